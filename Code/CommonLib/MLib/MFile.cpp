@@ -27,8 +27,7 @@ MFile::~MFile()
 
 void MFile::SetOpenMode(const char* key)
 {
-    std::memset(mOpenMode, 0, sizeof mOpenMode);
-    std::strncpy(mOpenMode, key, 3);
+    CopyModeKey(mOpenMode, key);
 }
 
 void MFile::Initialise(const char* path, bool isPipe)

@@ -59,8 +59,7 @@ void MFileBase::InitialiseOnOpen()
 
 void MFileBase::SetOpenMode(const char* key)
 {
-    std::memset(mOpenMode, 0, sizeof mOpenMode);
-    std::strncpy(mOpenMode, key, 3);
+    CopyModeKey(mOpenMode, key);
 }
 
 void MFileBase::SetIsPipe(bool isPipe, const char* commandTemplate)

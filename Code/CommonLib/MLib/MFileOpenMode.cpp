@@ -24,18 +24,14 @@ const char* const ListFileBaseTextOpenModeString[12] = {
 const char* const (&ListFileOpenModeNo)[12] = ListFileBaseTextOpenModeNo;
 const char* const (&ListFileOpenModeString)[12] = ListFileBaseTextOpenModeString;
 
-MFileOpenModeKey::MFileOpenModeKey(const char* key) : mKey{}
-{
-    if (key != nullptr)
-        std::strncpy(mKey, key, 3);
-}
+MFileOpenModeKey::MFileOpenModeKey(const char* key) : mKey{} { CopyModeKey(mKey, key); }
 
 size_t MFileOpenModeKey::FindKeyExactLength() const
 {
     for (size_t i = 0; i < kCount; ++i)
     {
-        char padded[3] = {};
-        std::strncpy(padded, ListFileBaseTextOpenModeNo[i], 3);
+        char padded[4];
+        CopyModeKey(padded, ListFileBaseTextOpenModeNo[i]);
         if (std::memcmp(padded, mKey, 3) == 0)
             return i;
     }

@@ -8,6 +8,16 @@ extern const char* const ListFileBaseTextOpenModeString[12];
 extern const char* const (&ListFileOpenModeNo)[12];
 extern const char* const (&ListFileOpenModeString)[12];
 
+// Copies a mode key of at most three characters into dest, padding with zero bytes.
+inline void CopyModeKey(char (&dest)[4], const char* key)
+{
+    size_t i = 0;
+    for (; key != nullptr && i < 3 && key[i] != '\0'; ++i)
+        dest[i] = key[i];
+    for (; i < 4; ++i)
+        dest[i] = '\0';
+}
+
 // An open mode held as its key text, padded with zero bytes to three bytes and kept
 // zero-terminated so that it serves directly as the stdio mode string.
 class MFileOpenModeKey
