@@ -1,5 +1,6 @@
 #include "MError.h"
 
+#include "MIToA.h"
 #include "MTrace.h"
 
 #include <algorithm>
@@ -67,42 +68,10 @@ void PreparePrefix(MErrorBuffer& buffer, const char* user, const char* system, c
     *buffer.mSource = '\0';
 }
 
-// Writes the line number as at least four digits; returns the digit count.
-size_t WriteLineNumber(char* out, uint32_t line)
-{
-    char digits[10];
-    size_t count = 0;
-    do
-    {
-        digits[count++] = static_cast<char>('0' + line % 10);
-        line /= 10;
-    } while (line != 0);
-    while (count < 4)
-        digits[count++] = '0';
-    for (size_t i = 0; i < count; ++i)
-        out[i] = digits[count - 1 - i];
-    return count;
-}
-
-size_t LineDigitCount(uint32_t line)
-{
-    size_t count = 1;
-    while (line >= 10)
-    {
-        line /= 10;
-        ++count;
-    }
-    return std::max<size_t>(count, 4);
-}
-
-// Writes n digits of value (n = 2, 3 or 4) at out.
+// Writes the last n digits (n = 2, 3 or 4) of value at out.
 void WriteDigits(char* out, uint32_t value, int n)
 {
-    for (int i = n - 1; i >= 0; --i)
-    {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
+    std::memcpy(out, MIToA::msDigitGroup[value % 10000].data() + 4 - n, static_cast<size_t>(n));
 }
 } // namespace
 
@@ -148,7 +117,8 @@ MError::MError(const char* source, uint32_t line, ERROR_LEVEL level, const char*
 
     char* out = buffer.mSource;
     size_t room = kMaxTextLength - static_cast<size_t>(out - buffer.mText);
-    const size_t lineDigits = LineDigitCount(line);
+    uint64_t lineDigits = 4;
+    const char* lineText = MIToA::Get0Format(line, lineDigits);
 
     // The source path is copied whole unless it would leave no room for the
     // line number and the message's terminator.
@@ -159,7 +129,8 @@ MError::MError(const char* source, uint32_t line, ERROR_LEVEL level, const char*
     room -= sourceLength;
 
     *out++ = '[';
-    out += WriteLineNumber(out, line);
+    std::memcpy(out, lineText, lineDigits);
+    out += lineDigits;
     *out++ = ']';
     *out++ = ' ';
     room -= lineDigits;
@@ -200,21 +171,8 @@ void MError::Dispatch(MErrorBuffer& buffer)
     else
     {
         if (mSyslog)
-        {
-            if (buffer.mLength > kMaxSyslogLength)
-            {
-                static char syslogText[kMaxSyslogLength + 1];
-                std::memcpy(syslogText, buffer.mText, kMaxSyslogLength);
-                syslogText[kMaxSyslogLength] = '\0';
-                MSystemLog::syslog(buffer.mLevel, syslogText, kMaxSyslogLength + 1, MErrorInit::mSystem.c_str(),
-                                   MErrorInit::mApplication.c_str());
-            }
-            else
-            {
-                MSystemLog::syslog(buffer.mLevel, buffer.mText, buffer.mLength, MErrorInit::mSystem.c_str(),
-                                   MErrorInit::mApplication.c_str());
-            }
-        }
+            MErrorInit::Msyslog(buffer.mLevel, buffer.mText, buffer.mLength, MErrorInit::mSystem.c_str(),
+                                MErrorInit::mApplication.c_str());
         if (pPublishError != nullptr)
         {
             pPublishError->Publish(buffer.mLevel, buffer.mMessage);
@@ -389,6 +347,7 @@ void MErrorInit::SetApplication(const char* application)
 void MErrorInit::Msyslog(ERROR_LEVEL level, const char* text, uint64_t length, const char* system,
                          const char* application)
 {
+    // A long text reaches the hook cut, in a buffer of its own.
     if (length > MError::kMaxSyslogLength)
     {
         static char syslogText[MError::kMaxSyslogLength + 1];
