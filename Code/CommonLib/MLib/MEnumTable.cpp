@@ -1,6 +1,7 @@
 #include "MEnumTable.h"
 
-#include <cstdio>
+#include "MError.h"
+
 #include <cstring>
 
 namespace MEnumTable
@@ -48,11 +49,16 @@ const char* BuildInvalidEnum(char* buffer, const char* text)
     return buffer;
 }
 
-void ReportSetDefinition(const char* file, int line, const char* format, const char* label, int a, int b)
+void ReportSetCount(const char* file, int line, const char* label, int n, int count)
 {
-    std::fprintf(stderr, "%s:%d: ", file, line);
-    std::fprintf(stderr, format, label, a, b);
-    std::fputc('\n', stderr);
+    MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL, "MSet [%s] NbEnum [%i] NbString [%i]", label, n,
+           count);
+}
+
+void ReportSetLength(const char* file, int line, const char* label, int maxLen, int total)
+{
+    MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL, "MSet [%s] MaxStringSize [%i] TotalLen [%i]",
+           label, maxLen, total);
 }
 
 bool KeyEquals(const char* key, const char* text, std::size_t k)

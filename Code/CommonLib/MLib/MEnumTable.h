@@ -80,8 +80,9 @@ bool ParseSetToken(const char* text, std::size_t len, const char* const* names, 
 bool ParseSetString(const char* text, std::size_t len, const char* const* names, const std::uint32_t* lens,
                     std::size_t n, std::uint64_t all, std::uint64_t& bits);
 
-// Reports a named set's definition error (critical) with the definition's file and line.
-void ReportSetDefinition(const char* file, int line, const char* format, const char* label, int a, int b);
+// Report a named set's definition errors (critical records) with the definition's file and line.
+void ReportSetCount(const char* file, int line, const char* label, int n, int count);
+void ReportSetLength(const char* file, int line, const char* label, int maxLen, int total);
 
 extern const char* const AllText;  // "All"
 extern const char* const NoneText; // "None"

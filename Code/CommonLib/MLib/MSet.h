@@ -24,8 +24,7 @@ template <std::size_t N> struct ValidSet
         if (count != N)
         {
             mCountOk = false;
-            MEnumTable::ReportSetDefinition(file, line, "MSet [%s] NbEnum [%i] NbString [%i]", label,
-                                            static_cast<int>(N), static_cast<int>(count));
+            MEnumTable::ReportSetCount(file, line, label, static_cast<int>(N), static_cast<int>(count));
         }
         mNames = count < N ? count : N;
         for (std::size_t i = 0; i < mNames; ++i)
@@ -37,8 +36,7 @@ template <std::size_t N> struct ValidSet
         if (mTotal > maxLen)
         {
             mLengthOk = false;
-            MEnumTable::ReportSetDefinition(file, line, "MSet [%s] MaxStringSize [%i] TotalLen [%i]", label,
-                                            static_cast<int>(maxLen), static_cast<int>(mTotal));
+            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen), static_cast<int>(mTotal));
         }
     }
 };

@@ -1,10 +1,12 @@
 #include "MSet.h"
 #include "MEnum.h"
+#include "MError.h"
 #include "MEnumSet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -166,8 +168,18 @@ TEST(MSet, TextNeverPassesItsBuffer)
     EXPECT_EQ("Beta", ShortSet(6).GetString()); // "Beta,Gamma" would not fit
 }
 
+// Collects the records published while it is installed.
+struct RecordCollector : MPublishErrorBase
+{
+    std::vector<std::pair<ERROR_LEVEL, std::string>> records;
+    RecordCollector() { MError::pPublishError = this; }
+    ~RecordCollector() override { MError::pPublishError = nullptr; }
+    void Publish(ERROR_LEVEL level, const char* message) override { records.emplace_back(level, message); }
+};
+
 TEST(MSet, ValidSetChecks)
 {
+    RecordCollector collector;
     const char* const names509[4] = {"", "", "", ""};
     std::string a(200, 'a'), b(200, 'b'), c(100, 'c'), d(9, 'd');
     const char* const names[4] = {a.c_str(), b.c_str(), c.c_str(), d.c_str()};
@@ -183,5 +195,11 @@ TEST(MSet, ValidSetChecks)
     ValidSet<4> fewer(__FILE__, __LINE__, 3, names509, "Fewer", 512);
     EXPECT_FALSE(fewer.mCountOk);
     EXPECT_EQ(3u, fewer.mNames);
+
+    ASSERT_EQ(2u, collector.records.size());
+    EXPECT_EQ(ERROR_LEVEL_CRITICAL, collector.records[0].first);
+    EXPECT_NE(std::string::npos, collector.records[0].second.find("MSet [Over] MaxStringSize [512] TotalLen [513]"));
+    EXPECT_EQ(ERROR_LEVEL_CRITICAL, collector.records[1].first);
+    EXPECT_NE(std::string::npos, collector.records[1].second.find("MSet [Fewer] NbEnum [4] NbString [3]"));
 }
 } // namespace
