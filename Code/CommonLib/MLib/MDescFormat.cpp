@@ -14,66 +14,63 @@ MDescFormat::~MDescFormat() = default;
 void MDescFormat::AddFunction(MObjectFunction& function)
 {
     if (mImport)
-        function.GetDescFormat(*this, mCurrentPath);
+        function.GetDescFormat(*this, mRoot);
     else
-        function.SetDescFormat(*this, mCurrentPath);
+        function.SetDescFormat(*this, mRoot);
 }
-
-void MDescFormat::Reset()
-{
-    if (mOutput)
-        mOutput->clear();
-}
-
-char* MDescFormat::GetBuffer() { return mOutput ? mOutput->data() : nullptr; }
-
-uint64_t MDescFormat::GetBufferLen() { return mOutput ? mOutput->size() : 0; }
-
-void MDescFormat::set_Stream(std::string& output) { mOutput = &output; }
 
 void MDescFormat::Initialise(const std::string& root, bool import)
 {
     mImport = import;
-    mCurrentPath = root;
+    mRoot = root;
 }
 
-void MDescFormat::Add(const std::string& path, const std::string& value)
+void MDescFormat::Reset()
 {
-    if (!mOutput)
+    if (mOut)
+        mOut->clear();
+}
+
+void MDescFormat::Add(const std::string& name, const std::string& value)
+{
+    if (!mOut)
     {
-        std::printf("%-*s [%s]%s", static_cast<int>(mNameWidth), path.c_str(), value.c_str(), mSeparator.c_str());
+        std::printf("%-*s [%s]%s", static_cast<int>(mNameWidth), name.c_str(), value.c_str(),
+                    mSeparator.c_str());
         return;
     }
-    if (!mOutput->empty() && !mSeparator.empty())
-        mOutput->append(mSeparator);
-    mOutput->append(path);
-    const int64_t fill = static_cast<int64_t>(mNameWidth) - static_cast<int64_t>(path.size());
+    if (!mOut->empty() && !mSeparator.empty())
+        mOut->append(mSeparator);
+    // Width arithmetic is 32-bit signed: a path longer than the width gets no blanks.
+    const int32_t fill = static_cast<int32_t>(static_cast<uint32_t>(mNameWidth) - static_cast<uint32_t>(name.size()));
+    mOut->append(name);
     if (fill > 0)
-        mOutput->append(static_cast<size_t>(fill), ' ');
-    mOutput->append(" [");
-    mOutput->append(value);
-    mOutput->append("]");
+        mOut->append(static_cast<size_t>(fill), ' ');
+    mOut->append(" [");
+    mOut->append(value);
+    mOut->push_back(']');
 }
 
-std::string MDescFormat::Retrieve(const std::string& path)
+std::string MDescFormat::Retrieve(const std::string& key)
 {
     mFound = false;
-    if (!mOutput)
+    if (!mOut)
         return std::string();
+    const std::string& text = *mOut;
     size_t start = 0;
-    if (mOutput->compare(0, path.size(), path) != 0)
+    if (text.compare(0, key.size(), key) != 0)
     {
-        const size_t at = mOutput->find(mSeparator + path);
+        const size_t at = text.find(mSeparator + key);
         if (at == std::string::npos)
             return std::string();
         start = at + mSeparator.size();
     }
-    const size_t open = mOutput->find('[', start);
+    const size_t open = text.find('[', start);
     if (open == std::string::npos)
         return std::string();
-    const size_t close = mOutput->find(']', open);
+    const size_t close = text.find(']', open);
     if (close == std::string::npos)
         return std::string();
     mFound = true;
-    return mOutput->substr(open + 1, close - open - 1);
+    return text.substr(open + 1, close - open - 1);
 }
