@@ -1,5 +1,6 @@
 #include "MStates.h"
 
+#include "MDescFormat.h"
 #include "MError.h"
 #include "MSourcePath.h"
 
@@ -37,6 +38,13 @@ std::string MStateDefs::GetTitleLine(const char* head, uint64_t current) const
     for (size_t i = 0; i < size(); ++i)
         (*this)[i].GetTitle(line, i == current);
     return line;
+}
+
+void MStateDefs::GetTitles(MDescFormat& out, const char* head, uint64_t current) const
+{
+    const std::string line = GetTitleLine(head, current);
+    out.Add(line, "");
+    out.Add(std::string(line.size(), '='), "");
 }
 
 namespace
@@ -110,6 +118,18 @@ void MStatusByTechnicalStates::AppendStatus(std::string& line) const
 }
 
 MStatusByBusinessStates::MStatusByBusinessStates() : std::vector<char>(MBusinessState::mStateDef.size(), 'c') {}
+
+void MStatusByTechnicalStates::GetFormatStatus(MDescFormat& out, std::string& line) const
+{
+    AppendStatus(line);
+    out.Add(line, "");
+}
+
+void MStatusByBusinessStates::GetFormatStatus(MDescFormat& out, std::string& line) const
+{
+    AppendStatus(line);
+    out.Add(line, "");
+}
 
 void MStatusByBusinessStates::AppendStatus(std::string& line) const
 {
