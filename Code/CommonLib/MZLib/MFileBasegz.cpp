@@ -23,7 +23,7 @@ unsigned ClampCount(uint64_t length)
 
 const char* const EnumFileBasegzOpenMode::ListFileBasegzOpenMode[kCount] = {"rb", "wb", "ab", "r+b", "w+b", "a+b"};
 
-EnumFileBasegzOpenMode EnumFileBasegzOpenMode::FromOpenMode(const MFileOpenModeKey& mode)
+EnumFileBasegzOpenMode EnumFileBasegzOpenMode::FromOpenMode(const EnumFileBaseOpenMode& mode)
 {
     // The twelve modes come in two runs of six (text, then binary) in the gzip modes' order.
     return EnumFileBasegzOpenMode(static_cast<uint8_t>(mode.FindKeyExactLength() % kCount));

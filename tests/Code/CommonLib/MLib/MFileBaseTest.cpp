@@ -26,7 +26,7 @@ TEST(EnumFileBaseOpenMode, KeysTextsAndExactLookup)
     for (size_t i = 0; i < 12; ++i)
     {
         EXPECT_EQ(EnumFileBaseOpenMode(ListFileBaseTextOpenModeNo[i]).FindKeyExactLength(), i);
-        EXPECT_STREQ(EnumFileOpenMode::FromIndex(i).ToBaseOpenMode().GetKey(), ListFileBaseTextOpenModeNo[i]);
+        EXPECT_STREQ(EnumFileOpenMode::FromIndex(i).ToBaseOpenMode().GetModeText(), ListFileBaseTextOpenModeNo[i]);
     }
     EXPECT_EQ(EnumFileBaseOpenMode("rw").FindKeyExactLength(), 0u);
     EXPECT_EQ(EnumFileBaseOpenMode("r+").FindKeyExactLength(), 3u); // not "r" followed by junk
