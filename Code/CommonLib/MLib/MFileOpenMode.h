@@ -82,5 +82,8 @@ public:
     {
         return EnumFileOpenMode(ListFileOpenModeNo[index < kCount ? index : 0]);
     }
-    EnumFileBaseOpenMode ToBaseOpenMode() const { return EnumFileBaseOpenMode::FromIndex(FindKeyExactLength()); }
+    EnumFileBaseOpenMode ToBaseOpenMode() const
+    {
+        return EnumFileBaseOpenMode::FromIndex(FindKeyExactLength());
+    }
 };
