@@ -1,0 +1,32 @@
+#include "MTimeZoneInfo.h"
+
+#include "MDateTimeUtil.h"
+#include "MTimeDuration.h"
+
+#include <cstdlib>
+#include <ctime>
+
+bool gInitLocalTimeZone = InitLocalTimeZone();
+
+bool InitLocalTimeZone() { return true; }
+
+std::string GetTimeZoneInfo()
+{
+    std::string text = "Environment variable TZ set to '";
+    if (const char* tz = std::getenv("TZ"))
+        text += tz;
+    text += "', offset ";
+    char digits[24];
+    text.append(digits, MDateTimeUtil::PutNumber(digits, static_cast<int64_t>(timezone) / 3600, 1));
+    return text;
+}
+
+void MTimeOutApplication::ActivateTimeOutApplication(const MTimeDuration& delay, void (*)(int))
+{
+    const int64_t seconds = delay.GetCount() / kNanoPerSecond;
+    if (seconds != 0 && !delay.IsNull())
+    {
+        msbUsed = true;
+        msKillAppDelay = seconds;
+    }
+}
