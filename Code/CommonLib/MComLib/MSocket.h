@@ -1,0 +1,153 @@
+#pragma once
+// The socket object of the framework: an IPv4 TCP or UDP socket with its local and peer
+// addresses, options, a connect that waits at most half a second, accept, non-blocking receive
+// and send with byte accounting, and its connection statistics.
+
+#include "MSocketAddress.h"
+#include "MSocketSet.h"
+#include "PlatformSocket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class MSocket
+{
+public:
+    // The handle of a socket object that never had a system socket.
+    static constexpr SOCKET msNoHandle = 0x7FFFFFFF;
+    // Accept's answer when nothing waits to be accepted.
+    static MSocket* const msNothingToAccept;
+    enum Type : int32_t
+    {
+        TypeNone = 0,
+        TypeStream = 1,
+        TypeDatagram = 2,
+    };
+    static constexpr uint32_t msMegaByte = 1048576;
+
+    // Traffic counters of the socket; the layers above keep the others.
+    struct Stat
+    {
+        int64_t TimeStamp = 0;
+        char LastReceivedMessageId[24];
+        uint32_t NbRespTimeMsg = 0;
+        uint32_t MinRespTime = 0;
+        uint32_t MaxRespTime = 0;
+        uint32_t AvgRespTime = 0;
+        uint32_t NbSentMsg = 0;
+        uint32_t NbSentMegaByte = 0;
+        uint32_t NbReceivedMsg = 0;
+        uint32_t NbReceivedMegaByte = 0;
+        uint32_t TotalRespTime = 0;
+        uint32_t SentBytesRemainder = 0;
+        uint32_t ReceivedBytesRemainder = 0;
+        Stat();
+    };
+
+    MSocket();
+    MSocket(SOCKET handle, MSocketAddress* peer, size_t receiveBuffer, size_t sendBuffer);
+    MSocket(const MSocket&) = delete;
+    MSocket& operator=(const MSocket&) = delete;
+    virtual ~MSocket();
+
+    virtual void SendUpdate(bool force);
+    // Bytes received (> 0), 0 when nothing is there yet, -1 when the peer closed or on failure
+    // (the socket is then closed).
+    virtual int Recv(void* buffer, size_t length, MSocketAddress* from);
+    // Bytes taken, 0 when the socket would block, -1 on failure (reported; the socket is closed).
+    virtual int Send(const void* buffer, size_t length, MSocketAddress* to);
+
+    bool Create(int family, int type);
+    void Close();
+    void Shutdown(int how);
+    bool Bind(MSocketAddress* local);
+    bool BindToVirtualAddress();
+    bool Listen(int backlog);
+    bool Connect(MSocketAddress* peer);
+    bool ConnectTheSocket(MSocketAddress& peer);
+    bool SetConnectTheSocket();
+    MSocket* Accept();
+
+    bool SetStdOption(int nonBlocking);
+    bool SetBroadcastOption();
+    bool SetJoinMulticastOption(MSocketAddress* group);
+    bool SetMulticastOption(MSocketAddress* group);
+
+    bool CreatePassive(MSocketAddress* local, int backlog, MSocketAddress* remote);
+    bool CreateActive(MSocketAddress* remote, MSocketAddress* local);
+    bool ReconnectActive();
+
+    static int Select(MSocketSet* read, MSocketSet* write, timeval* timeout);
+
+    bool TestRecvmmsg() { return false; }
+    int Recvmmsg(void*, unsigned);
+
+    std::string GetDescription() const;
+    std::string GetServiceDescription() const;
+    // Host (32, blank-padded), transport (3) and port (5 digits) fields of a technical message,
+    // without terminators, from the peer address or else the local one.
+    void PopulateConnectionInfo(char* port, char* transport, char* host) const;
+
+    void SendConnectionClose();
+    void CheckSocketOptions();
+    static bool CheckDefaultSocketOptions();
+
+    SOCKET GetHandle() const { return mHandle; }
+    bool IsOpen() const { return mOpen; }
+    bool IsBound() const { return mBound; }
+    int32_t GetType() const { return mType; }
+    int32_t GetBacklog() const { return mBacklog; }
+    MSocketAddress* GetLocalAddress() const { return mLocal; }
+    MSocketAddress* GetPeerAddress() const { return mPeer; }
+    // The address the socket talks to: the peer, else the local address.
+    MSocketAddress* GetCurrentAddress() const { return mPeer ? mPeer : mLocal; }
+    bool GetReportErrors() const { return mReportErrors; }
+    void SetReportErrors(bool report) { mReportErrors = report; }
+    bool OwnsPeer() const { return mOwnsPeer; }
+    size_t GetReceiveBufferSize() const { return mReceiveBufferSize; }
+    size_t GetSendBufferSize() const { return mSendBufferSize; }
+    void SetReceiveBufferSize(size_t bytes) { mReceiveBufferSize = bytes; }
+    void SetSendBufferSize(size_t bytes) { mSendBufferSize = bytes; }
+    uint32_t GetChangeCounter() const { return mChangeCounter; }
+    const Stat& GetStat() const { return mStat; }
+    Stat& GetStat() { return mStat; }
+    // Keep-alive of the socket options: -1 empty, else 0 or 1.
+    int GetKeepAlive() const { return mKeepAlive; }
+    void SetKeepAlive(int keepAlive) { mKeepAlive = keepAlive; }
+
+    // Local address client sockets bind to before connecting (port 0, 255.255.255.255: none).
+    static MSocketAddress& GetClientBindAddress();
+    // Hosts whose accepted connections are not announced, separated by blanks, ',' or ';'.
+    static std::string mNoMessageAddress;
+    static int32_t mTimeToLiveMulticast;
+    static bool mLoopBackMulticast;
+
+private:
+    bool ReportGate() const;
+    bool LightGate() const;
+    void ReportOptionFailure(const char* option);
+    bool SetIntOption(int level, int option, int value, const char* name);
+    bool CreateFor(const MSocketAddress& address);
+    void TraceBytes(const char* what, const void* buffer, size_t length) const;
+    void ResetStat();
+    static bool IsNoMessageHost(const std::string& host);
+
+    SOCKET mHandle = msNoHandle;
+    bool mOpen = false;
+    MSocketAddress* mLocal = nullptr;
+    MSocketAddress* mPeer = nullptr;
+    MSocketAddress mMulticastInterface;
+    int32_t mBacklog = 0;
+    bool mReportErrors = true;
+    bool mOwnsPeer = false;
+    int32_t mType = TypeNone;
+    size_t mReceiveBufferSize = 0;
+    size_t mSendBufferSize = 0;
+    int mKeepAlive = -1;
+    bool mFirstUpdatePending = true;
+    uint32_t mChangeCounter = 0;
+    uint32_t mPublishedCounter = 0;
+    Stat mStat;
+    bool mBound = false;
+};

@@ -1,0 +1,254 @@
+#include "MSocketAddress.h"
+
+#include "MComReport.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+const char* const sModule = "Code/CommonLib/MComLib/MSocketAddress";
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first IPv4 address of a host name, in network byte order.
+bool LookUpHost(const char* name, in_addr& address, std::string* canonical = nullptr)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = canonical ? AI_CANONNAME : 0;
+    addrinfo* result = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &result) != 0 || !result)
+        return false;
+    address = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
+    if (canonical && result->ai_canonname)
+        *canonical = result->ai_canonname;
+    ::freeaddrinfo(result);
+    return true;
+}
+
+std::string Dotted(in_addr address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address, text, sizeof(text));
+    return text;
+}
+} // namespace
+
+// ---- MIpService
+
+bool MIpService::IsNumeric() const
+{
+    const char* p = mText.c_str();
+    while (IsBlank(*p))
+        ++p;
+    uint32_t value = 0;
+    size_t digits = 0;
+    for (; IsDigit(*p); ++p, ++digits)
+    {
+        // More than five digits is never a port (and would wrap a 32-bit read).
+        if (digits == 5)
+            return false;
+        value = value * 10 + uint32_t(*p - '0');
+    }
+    return digits > 0 && value >= 1 && value <= 65535;
+}
+
+const char* MIpService::get_local(size_t& length) const
+{
+    size_t end = mText.size();
+    while (end > 0 && IsBlank(mText[end - 1]))
+        --end;
+    size_t i = 0;
+    while (i < end && (IsBlank(mText[i]) || IsDigit(mText[i])))
+        ++i;
+    if (i == end || mText[i] != '#')
+    {
+        length = 0;
+        return "";
+    }
+    size_t hash = i;
+    while (hash + 1 < end && IsBlank(mText[hash + 1]))
+        ++hash;
+    if (hash != i)
+    {
+        mText[i] = ' ';
+        mText[hash] = '#';
+    }
+    length = end - hash;
+    return mText.c_str() + hash;
+}
+
+// ---- MIpHostService
+
+MIpHostService& MIpHostService::operator=(const char* text)
+{
+    if (!text || !*text)
+        return *this;
+    const char* semicolon = std::strchr(text, ';');
+    if (!semicolon)
+        return *this;
+    mHost.assign(text, semicolon);
+    mService = MIpService(std::string(semicolon + 1));
+    return *this;
+}
+
+const char* MIpHostService::Validate(const char* text)
+{
+    if (!text || !*text)
+        return "Invalid null value!";
+    const char* first = std::strchr(text, ';');
+    if (first && std::strchr(first + 1, ';'))
+        return "Invalid number of ; in string!";
+    if (!first || first == text || first[1] == '\0')
+        return "Invalid string value!";
+    return nullptr;
+}
+
+// ---- MSocketAddress
+
+std::string MSocketAddress::mHostName;
+const std::string MSocketAddress::mIpHostLocalHost = "localhost";
+const std::string MSocketAddress::mIpHostAnyHost = "0.0.0.0";
+
+MSocketAddress::MSocketAddress(const std::string& host) : mHost(host), mService("0")
+{
+    WSAStartupOnce();
+    std::memset(&mAddress, 0, sizeof(mAddress));
+    mAddress.sin_family = AF_INET;
+    mAddress.sin_addr.s_addr = INADDR_NONE;
+    if (!mHost.empty())
+        ResolveHost();
+}
+
+MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host)
+    : mHost(host ? *host : mIpHostAnyHost), mService(service), mTransport(transport)
+{
+    WSAStartupOnce();
+    std::memset(&mAddress, 0, sizeof(mAddress));
+    mAddress.sin_family = AF_INET;
+    mAddress.sin_addr.s_addr = INADDR_NONE;
+
+    if (mService.IsNumeric())
+    {
+        const uint16_t port = uint16_t(std::atol(mService.c_str()));
+        if (port == 0)
+        {
+            MComReport(sModule, __LINE__, 6, "Cannot get \"%s\" service entry", mService.c_str());
+            return;
+        }
+        mAddress.sin_port = htons(port);
+    }
+    else
+    {
+        servent entry{};
+        servent* found = nullptr;
+        char buffer[1024];
+        ::getservbyname_r(mService.c_str(), EnumTransport::GetName(mTransport), &entry, buffer, sizeof(buffer),
+                          &found);
+        if (!found || found->s_port == 0)
+            return;
+        mAddress.sin_port = static_cast<in_port_t>(found->s_port);
+    }
+
+    if (host)
+    {
+        if (!ResolveHost())
+            return;
+    }
+    else
+        mAddress.sin_addr.s_addr = htonl(INADDR_ANY);
+    SetFlags();
+}
+
+MSocketAddress::MSocketAddress(const sockaddr_in& address, unsigned char transport)
+    : mAddress(address), mHost(Dotted(address.sin_addr)), mService(std::to_string(ntohs(address.sin_port))),
+      mTransport(transport)
+{
+}
+
+bool MSocketAddress::ResolveHost()
+{
+    in_addr resolved{};
+    if (LookUpHost(mHost.c_str(), resolved) || ::inet_pton(AF_INET, mHost.c_str(), &resolved) == 1)
+    {
+        mAddress.sin_addr = resolved;
+        return true;
+    }
+    MComReport(sModule, __LINE__, 2, "Cannot get \"%s\" host entry\n", mHost.c_str());
+    return false;
+}
+
+void MSocketAddress::SetFlags()
+{
+    const uint32_t address = GetHostOrderAddress();
+    mBroadcast = (address & 0x3FF) == 0x3FF;
+    mMulticast = !mBroadcast && (address & 0xF0000000u) == 0xE0000000u;
+}
+
+std::string MSocketAddress::GetDescription() const
+{
+    const char* service = mService.c_str();
+    while (IsBlank(*service))
+        ++service;
+    const char* digits = service;
+    while (IsDigit(*digits))
+        ++digits;
+    std::string text;
+    text.reserve(mHost.size() + size_t(digits - service) + 6);
+    text += mHost;
+    text += '/';
+    text.append(service, digits);
+    text += '/';
+    text += EnumTransport::GetName(mTransport);
+    return text;
+}
+
+bool MSocketAddress::Init()
+{
+    WSAStartupOnce();
+    InitHostName();
+    return true;
+}
+
+void MSocketAddress::InitHostName()
+{
+    char name[256] = {};
+    mHostName = ::gethostname(name, sizeof(name) - 1) == 0 ? name : "";
+}
+
+std::string MSocketAddress::GetHostName(bool official)
+{
+    WSAStartupOnce();
+    if (mHostName.empty())
+        InitHostName();
+    if (!official)
+        return mHostName;
+    in_addr address{};
+    std::string canonical;
+    if (!LookUpHost(mHostName.c_str(), address, &canonical))
+        return std::string();
+    return canonical;
+}
+
+std::string MSocketAddress::GetHostAddr()
+{
+    in_addr address{};
+    if (!LookUpHost(GetHostName(false).c_str(), address))
+        return std::string();
+    return Dotted(address);
+}
+
+std::string MSocketAddress::GetBroadcastAddr()
+{
+    in_addr address{};
+    if (!LookUpHost(GetHostName(false).c_str(), address))
+        return std::string();
+    address.s_addr = htonl(ntohl(address.s_addr) | 0x3FFu);
+    return Dotted(address);
+}
+
+bool MSocketAddress::IsHostLocal(const std::string*) { return false; }

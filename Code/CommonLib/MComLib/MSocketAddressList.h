@@ -1,0 +1,54 @@
+#pragma once
+// The ordered alternative addresses of one outgoing connection: a primary and backups, each with
+// its count of attempts, handed out primary, backup, primary, next backup and so on.
+
+#include "MSocketAddress.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class MSocketAddressList
+{
+public:
+    // Attempt counts run from 0 to 99; 0 asks for the default (3 for the first address, else 1).
+    using Attempts = unsigned int;
+    static constexpr Attempts msMaxAttempts = 99;
+
+    MSocketAddressList() = default;
+    MSocketAddressList(const MSocketAddress& address, Attempts attempts);
+    MSocketAddressList(const std::vector<std::string>& hosts, const std::vector<MIpService>& services,
+                       const std::vector<Attempts>* attempts);
+    MSocketAddressList(const std::string& host, const MIpService& service);
+    explicit MSocketAddressList(const std::vector<MIpHostService>& list);
+
+    void Add(const MSocketAddress& address, Attempts attempts);
+    void Add(const std::string& host, const MIpService& service, Attempts attempts);
+    void AddMultiple(const std::vector<std::string>& hosts, const std::vector<MIpService>& services,
+                     const std::vector<Attempts>* attempts, size_t first);
+
+    // The address for the next connection attempt (null for an empty list).
+    MSocketAddress* GetNextAddress();
+    // Back to the primary after a success; every address reports again.
+    void SuccessfullConnection();
+    void ResetReportErrors();
+    // Makes the address at position (from 1) active and the last backup.
+    void SetActiveAddress(size_t position);
+    void ResetAddressList();
+    // Position 0: the active address; 1 to size: that address; else null.
+    const MSocketAddress* GetAddress(size_t position, Attempts* attempts) const;
+    std::string GetDescription(size_t position, const std::string& separator) const;
+
+    size_t GetSize() const { return mAddresses.size(); }
+    bool IsEmpty() const { return mAddresses.empty(); }
+    size_t GetActiveIndex() const { return mActive; }
+
+private:
+    void Trace(const char* what, const MSocketAddress& address) const;
+
+    std::vector<MSocketAddress> mAddresses;
+    std::vector<Attempts> mAttempts;
+    size_t mActive = 0;
+    size_t mLastBackup = 0;
+    size_t mTries = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One single-letter command-line option of the process-wide argument registry. An option
+// registers itself when constructed; ParseAllArguments hands each value to its object, ends the
+// process with a help text on bad input and deletes every registered object.
+class MBaseArgument
+{
+public:
+    MBaseArgument();
+    MBaseArgument(char letter, const char* description, bool required, bool hasValue);
+    MBaseArgument(const MBaseArgument& other);
+    MBaseArgument& operator=(const MBaseArgument&) = delete;
+    virtual ~MBaseArgument();
+
+    // Receives the option's value ("true" for a flag); returns an error text, or null when accepted.
+    virtual const char* SetValue(const char* text);
+
+    void Set(char letter, const char* description, bool required, bool hasValue, bool seen);
+    // Appends the letter, ": " and the description.
+    void GetDescription(std::string& text) const;
+
+    static void ParseAllArguments(int argc, char** argv);
+    static void BuildArgumentLine(int argc, char** argv);
+    static const std::string& GetHelpDescriptionHeader();
+    static void AddParameter(char letter, const char* value);
+    static void AddParameter(const char* name, const char* value);
+    static void SetUsageDescription(const char* text);
+    static void ClearParameters();
+    // Reads <application>_<name> from the environment; the default when unset (result false).
+    static bool GetEnv(const char* name, std::string& value, const char* defaultValue);
+
+    char mLetter;
+    std::string mDescription;
+    bool mRequired;
+    bool mHasValue;
+    bool mSeen;
+
+    static std::string mArguments;
+    static std::string mDescriptionHeader;
+    static std::string mParameter;
+    static std::vector<std::string> mParameters;
+    static std::string mUsageDescription;
+    static bool mHelpRequired;
+    static bool mConfigFile;
+    static const char* const mCompileDate;
+    static const char* const mCompileTime;
+
+private:
+    void Register();
+};
+
+// The registered arguments in registration order; the registry owns them.
+extern std::vector<MBaseArgument*> gArgumentsList;
+
+char SpaceToUnderscore(char c);

@@ -1,0 +1,134 @@
+#include "MFilePath.h"
+
+#include "MError.h"
+#include "MSourcePath.h"
+#include "MStringUtil.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool MFilePath::Fits(const char* path) { return path == nullptr || std::strlen(path) <= kMaxLength; }
+
+bool MFilePath::Assign(const char* path)
+{
+    if (path == nullptr)
+    {
+        mPath[0] = '\0';
+        return true;
+    }
+    const size_t length = std::strlen(path);
+    if (length > kMaxLength)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "File name \"%.60s...\" is longer than %d characters", path,
+               static_cast<int>(kMaxLength));
+        return false;
+    }
+    std::memcpy(mPath, path, length + 1);
+    return true;
+}
+
+namespace MFileSystem
+{
+int OpenDescriptor(const char* path, const char* mode)
+{
+    int flags = 0;
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0])
+    {
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        errno = EINVAL;
+        return -1;
+    }
+    return ::open(path, flags | O_CLOEXEC, 0600);
+}
+
+FILE* OpenStream(const char* path, const char* mode)
+{
+    const int fd = OpenDescriptor(path, mode);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, mode);
+    if (stream == nullptr)
+    {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
+std::string ShellQuote(const char* path)
+{
+    std::string quoted("'");
+    for (const char* p = path; *p != '\0'; ++p)
+    {
+        if (*p == '\'')
+            quoted.append("'\\''");
+        else
+            quoted.push_back(*p);
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+std::string BuildPipeCommand(const std::string& commandTemplate, const char* path)
+{
+    if (commandTemplate.empty())
+        return path;
+    std::string command(commandTemplate);
+    Replace(command, "%FILE%", ShellQuote(path), 1, 32767);
+    return command;
+}
+
+const char* NonTruncatingMode(const char* key)
+{
+    static const struct
+    {
+        const char* from;
+        const char* to;
+    } kMap[] = {{"w", "a"}, {"wb", "ab"}, {"w+", "a+"}, {"w+b", "a+b"}};
+    for (const auto& entry : kMap)
+    {
+        if (std::strcmp(key, entry.from) == 0)
+            return entry.to;
+    }
+    return key;
+}
+
+const char* RenameErrorFormat(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+        return "Error renaming file from \"%s\" to \"%s\", file or path specified by oldname not found";
+    case EINVAL:
+        return "Error renaming file from \"%s\" to \"%s\", name contains invalid characters";
+    case EACCES:
+        return "Error renaming file from \"%s\" to \"%s\", file or directory specified by newname already exists or "
+               "could not be created (invalid path); or oldname is a directory and newname specifies a different "
+               "path";
+    default:
+        return "Error renaming file from \"%s\" to \"%s\", disk system returned an error";
+    }
+}
+
+long long SizeOf(const char* path)
+{
+    struct stat info;
+    if (path == nullptr || ::stat(path, &info) != 0)
+        return 0;
+    return static_cast<long long>(info.st_size);
+}
+} // namespace MFileSystem

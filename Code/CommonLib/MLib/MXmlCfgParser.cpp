@@ -1,0 +1,613 @@
+#include "MXmlCfgParser.h"
+
+#include "MError.h"
+#include "MFileBaseText.h"
+#include "MFilePath.h"
+#include "MSourcePath.h"
+#include "MStringUtil.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+const std::string kEmpty;
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_'; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsPrintable(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
+bool IsPunctuation(unsigned char c) { return IsPrintable(c) && !IsNameChar(c); }
+bool IsWhite(unsigned char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+} // namespace
+
+// Character-level reader of one configuration file; an included file gets its own.
+class MXmlCfgTokenizer
+{
+public:
+    enum class Outcome
+    {
+        Ok,
+        Syntax,
+        Unresolved,
+        IncludeFailed
+    };
+
+    MXmlCfgTokenizer(MXmlCfgParser& parser, const char* fileName) : mParser(parser), mFileName(fileName) {}
+
+    // Feeds one byte; false once reading must stop.
+    bool Feed(unsigned char c);
+
+    Outcome mOutcome = Outcome::Ok;
+    std::string mElementName; // of the element being read, for the unresolved-reference record
+
+private:
+    enum class State
+    {
+        Outside,
+        TagStart,
+        CommentOpen,
+        CommentOpen2,
+        Comment,
+        CommentDash,
+        CommentClose,
+        Declaration,
+        TagName,
+        InTag,
+        AttributeName,
+        AttributeEquals,
+        AttributeValue,
+        Content,
+        EndTag
+    };
+
+    bool Fail(Outcome outcome)
+    {
+        mOutcome = outcome;
+        return false;
+    }
+    bool RepeatCheck() const { return mLastContentTag.empty() || mLastContentTag != mElementName; }
+    void StoreEmptyElement();
+    bool EndOfContent();
+    bool Include(const std::string& value);
+
+    MXmlCfgParser& mParser;
+    const char* mFileName;
+    State mState = State::Outside;
+    std::string mAttributeName;
+    std::string mAttributeValue;
+    std::string mContent;
+    std::string mLastContentTag;
+    std::vector<MXmlCfgParser::MXmlCfgAttribute> mAttributes;
+};
+
+void MXmlCfgTokenizer::StoreEmptyElement()
+{
+    mParser.InsertUpdateTag(MXmlCfgParser::MXmlCfgTag(mElementName, std::string(), mAttributes));
+}
+
+bool MXmlCfgTokenizer::Feed(unsigned char c)
+{
+    switch (mState)
+    {
+    case State::Outside:
+        if (c == '<')
+        {
+            mElementName.clear();
+            mAttributes.clear();
+            mState = State::TagStart;
+        }
+        else if (c == '>')
+            return Fail(Outcome::Syntax);
+        return true;
+    case State::TagStart:
+        if (c == '!')
+        {
+            mContent.clear();
+            mState = State::CommentOpen;
+        }
+        else if (c == '/')
+        {
+            mElementName.clear();
+            mAttributes.clear();
+            mLastContentTag.clear();
+            mState = State::EndTag;
+        }
+        else if (c == '?')
+        {
+            mContent.clear();
+            mState = State::Declaration;
+        }
+        else if (c == '>')
+        {
+            mContent.clear();
+            mState = State::Content;
+        }
+        else if (IsNameStart(c))
+        {
+            mElementName.assign(1, static_cast<char>(c));
+            mState = State::TagName;
+        }
+        else if (IsPrintable(c))
+            return Fail(Outcome::Syntax); // '<', a digit or other punctuation
+        return true;
+    case State::CommentOpen:
+        if (c != '-')
+            return Fail(Outcome::Syntax);
+        mState = State::CommentOpen2;
+        return true;
+    case State::CommentOpen2:
+        if (c != '-')
+            return Fail(Outcome::Syntax);
+        mState = State::Comment;
+        return true;
+    case State::Comment:
+        if (c == '-')
+            mState = State::CommentDash;
+        return true;
+    case State::CommentDash:
+        if (c == '-')
+            mState = State::CommentClose;
+        else if (c == '>')
+            return Fail(Outcome::Syntax);
+        else
+            mState = State::Comment;
+        return true;
+    case State::CommentClose:
+        if (c != '>')
+            return Fail(Outcome::Syntax);
+        mContent.clear();
+        mState = State::Outside;
+        return true;
+    case State::Declaration:
+        if (c == '>')
+        {
+            mContent.clear();
+            mState = State::Outside;
+        }
+        return true;
+    case State::TagName:
+        if (IsNameChar(c))
+            mElementName.push_back(static_cast<char>(c));
+        else if (IsWhite(c))
+        {
+            if (!RepeatCheck())
+                return Fail(Outcome::Syntax);
+            mAttributeName.clear();
+            mState = State::InTag;
+        }
+        else if (c == '/')
+        {
+            if (!RepeatCheck())
+                return Fail(Outcome::Syntax);
+            mAttributes.clear();
+            StoreEmptyElement();
+            mElementName.clear();
+            mState = State::EndTag;
+        }
+        else if (c == '>')
+        {
+            if (!RepeatCheck())
+                return Fail(Outcome::Syntax);
+            mContent.clear();
+            mState = State::Content;
+        }
+        else if (IsPunctuation(c))
+            return Fail(Outcome::Syntax);
+        return true;
+    case State::InTag:
+        if (IsNameStart(c))
+        {
+            mAttributeName.assign(1, static_cast<char>(c));
+            mState = State::AttributeName;
+        }
+        else if (c == '/')
+        {
+            if (!mElementName.empty())
+                StoreEmptyElement();
+            mElementName.clear();
+            mAttributes.clear();
+            mLastContentTag.clear();
+            mState = State::EndTag;
+        }
+        else if (c == '>')
+        {
+            mContent.clear();
+            mState = State::Content;
+        }
+        else if (IsPrintable(c))
+            return Fail(Outcome::Syntax);
+        return true;
+    case State::AttributeName:
+        if (IsNameChar(c))
+            mAttributeName.push_back(static_cast<char>(c));
+        else if (c == '=')
+        {
+            mAttributeValue.clear();
+            mState = State::AttributeEquals;
+        }
+        else if (IsPunctuation(c))
+            return Fail(Outcome::Syntax);
+        return true;
+    case State::AttributeEquals:
+        if (c == '"' || c == '\'')
+        {
+            mAttributeValue.clear();
+            mState = State::AttributeValue;
+        }
+        else if (IsPrintable(c))
+            return Fail(Outcome::Syntax);
+        return true;
+    case State::AttributeValue:
+        if (c == '"' || c == '\'')
+        {
+            std::string value;
+            if (!mParser.ReplaceVariableByValue(mAttributeValue, true, value))
+                return Fail(Outcome::Unresolved);
+            mAttributes.push_back({mAttributeName, std::move(value)});
+            mState = State::InTag;
+        }
+        else if (c == '<' || c == '>')
+            return Fail(Outcome::Syntax);
+        else if (IsPrintable(c) || IsWhite(c))
+            mAttributeValue.push_back(static_cast<char>(c));
+        return true;
+    case State::Content:
+        if (c == '<')
+            return EndOfContent();
+        if (IsPrintable(c) || c == ' ')
+            mContent.push_back(static_cast<char>(c));
+        return true;
+    case State::EndTag:
+        if (c == '<')
+            return Fail(Outcome::Syntax);
+        if (c == '>')
+        {
+            mContent.clear();
+            mState = State::Outside;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool MXmlCfgTokenizer::EndOfContent()
+{
+    if (!mElementName.empty())
+    {
+        std::string value;
+        if (!mContent.empty() && !mParser.ReplaceVariableByValue(mContent, false, value))
+            return Fail(Outcome::Unresolved);
+        if (mElementName == "Include")
+        {
+            if (!Include(value))
+                return Fail(Outcome::IncludeFailed);
+        }
+        else
+        {
+            mParser.InsertUpdateTag(MXmlCfgParser::MXmlCfgTag(mElementName, std::move(value), mAttributes));
+            mLastContentTag = mElementName;
+        }
+    }
+    mAttributes.clear();
+    mElementName.clear();
+    mContent.clear();
+    mState = State::TagStart;
+    return true;
+}
+
+bool MXmlCfgTokenizer::Include(const std::string& value)
+{
+    std::string name;
+    if ((!value.empty() && value[0] == '/') || value.find(':') != std::string::npos)
+        name = value;
+    else
+        name = MXmlCfgParser::GetFullPath(mFileName) + value;
+    name = MXmlCfgParser::GetFileName(name.c_str());
+    for (const std::string& read : mParser.mFiles)
+    {
+        if (read == name)
+            return true;
+    }
+    return mParser.ParseFile(name.c_str());
+}
+
+const std::string& MXmlCfgParser::MXmlCfgTag::FindAttrStringValue(const char* name) const
+{
+    for (const MXmlCfgAttribute& attribute : mAttributes)
+    {
+        if (attribute.mName == name)
+            return attribute.mValue;
+    }
+    return kEmpty;
+}
+
+std::string MXmlCfgParser::GetFileName(const char* fileName)
+{
+    std::string name(fileName != nullptr ? fileName : "");
+    if (name.find(".xml") == std::string::npos)
+        name.append(".xml");
+    return name;
+}
+
+std::string MXmlCfgParser::GetFullPath(const char* fileName)
+{
+    std::string full;
+    if (fileName != nullptr && fileName[0] == '/')
+        full = fileName;
+    else
+    {
+        char directory[4096];
+        if (::getcwd(directory, sizeof directory) == nullptr)
+            return std::string();
+        full = directory;
+        full.push_back('/');
+        full.append(fileName != nullptr ? fileName : "");
+    }
+    const size_t slash = full.rfind('/');
+    return slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+}
+
+void MXmlCfgParser::Clear()
+{
+    mTags.clear();
+    mFiles.clear();
+}
+
+bool MXmlCfgParser::ParseFile(const char* fileName)
+{
+    const std::string name = GetFileName(fileName);
+    if (!MFilePath::Fits(name.c_str()))
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file name \"%.60s...\" is longer than %d characters",
+               name.c_str(), static_cast<int>(MFilePath::kMaxLength));
+        return false;
+    }
+    MFileBaseText file(name.c_str(), 1, false);
+    if (!file.Open(EnumFileBaseOpenMode("r")))
+        return false;
+    mFiles.push_back(name);
+
+    MXmlCfgTokenizer tokenizer(*this, fileName);
+    int line = 1;
+    char block[4096];
+    bool reading = true;
+    while (reading)
+    {
+        const int64_t count = file.ReadRaw(block, sizeof block);
+        if (count <= 0)
+            break;
+        for (int64_t i = 0; i < count; ++i)
+        {
+            const unsigned char c = static_cast<unsigned char>(block[i]);
+            const bool goOn = tokenizer.Feed(c);
+            if (c == '\n')
+                ++line;
+            if (!goOn)
+            {
+                reading = false;
+                break;
+            }
+        }
+    }
+    file.Close();
+
+    switch (tokenizer.mOutcome)
+    {
+    case MXmlCfgTokenizer::Outcome::Ok:
+        return true;
+    case MXmlCfgTokenizer::Outcome::Syntax:
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Syntax Error in Xml file \"%s\" at Line %d", name.c_str(),
+               line);
+        mTags.clear();
+        return false;
+    case MXmlCfgTokenizer::Outcome::Unresolved:
+        // Only the reference that failed is shown: the text expanded before it may hold secrets.
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Undefined Variable \"%s\" for Tag \"%s\" in Xml File \"%s\" at Line %d", mFailedReference.c_str(),
+               tokenizer.mElementName.c_str(), name.c_str(), line);
+        mTags.clear();
+        return false;
+    case MXmlCfgTokenizer::Outcome::IncludeFailed:
+        return false;
+    }
+    return false;
+}
+
+const MXmlCfgParser::MXmlCfgTag* MXmlCfgParser::FindTag(const char* tagName) const
+{
+    for (const MXmlCfgTag& tag : mTags)
+    {
+        if (tag.mName == tagName)
+            return &tag;
+    }
+    return nullptr;
+}
+
+const std::string& MXmlCfgParser::FindTagStringValue(const char* tagName) const
+{
+    const MXmlCfgTag* tag = FindTag(tagName);
+    return tag != nullptr ? tag->mValue : kEmpty;
+}
+
+const std::string& MXmlCfgParser::FindTagAttrStringValue(const char* tagName, const char* attributeName) const
+{
+    const MXmlCfgTag* tag = FindTag(tagName);
+    return tag != nullptr ? tag->FindAttrStringValue(attributeName) : kEmpty;
+}
+
+uint32_t MXmlCfgParser::GetNbTagAttr(const char* tagName) const
+{
+    const MXmlCfgTag* tag = FindTag(tagName);
+    return tag != nullptr ? static_cast<uint32_t>(tag->mAttributes.size()) : 0;
+}
+
+uint32_t MXmlCfgParser::GetNbTagAttr(uint32_t tagIndex) const
+{
+    return tagIndex < mTags.size() ? static_cast<uint32_t>(mTags[tagIndex].mAttributes.size()) : 0;
+}
+
+const std::string& MXmlCfgParser::GetTagStringName(uint32_t tagIndex) const
+{
+    return tagIndex < mTags.size() ? mTags[tagIndex].mName : kEmpty;
+}
+
+const std::string& MXmlCfgParser::GetTagStringValue(uint32_t tagIndex) const
+{
+    return tagIndex < mTags.size() ? mTags[tagIndex].mValue : kEmpty;
+}
+
+const std::string& MXmlCfgParser::GetTagAttrStringName(uint32_t tagIndex, uint32_t attributeIndex) const
+{
+    if (tagIndex >= mTags.size() || attributeIndex >= mTags[tagIndex].mAttributes.size())
+        return kEmpty;
+    return mTags[tagIndex].mAttributes[attributeIndex].mName;
+}
+
+const std::string& MXmlCfgParser::GetTagAttrStringValue(uint32_t tagIndex, uint32_t attributeIndex) const
+{
+    if (tagIndex >= mTags.size() || attributeIndex >= mTags[tagIndex].mAttributes.size())
+        return kEmpty;
+    return mTags[tagIndex].mAttributes[attributeIndex].mValue;
+}
+
+void MXmlCfgParser::InsertUpdateTag(const MXmlCfgTag& tag)
+{
+    for (MXmlCfgTag& existing : mTags)
+    {
+        if (existing.mName == tag.mName)
+        {
+            existing.mValue = tag.mValue;
+            existing.mAttributes = tag.mAttributes;
+            return;
+        }
+    }
+    mTags.push_back(tag);
+}
+
+void MXmlCfgParser::GetVarName(const std::string& reference, std::string& tagName, std::string& envName)
+{
+    const size_t length = reference.size();
+    const bool closed = length >= 2 && reference[length - 1] == '}';
+    if (closed && reference[0] == '{')
+    {
+        tagName = reference.substr(1, length - 2);
+        envName = tagName;
+    }
+    else if (closed && length > 5 && reference.compare(0, 4, "Var{") == 0)
+    {
+        tagName = reference.substr(4, length - 5);
+        envName.clear();
+    }
+    else if (closed && length > 5 && reference.compare(0, 4, "Env{") == 0)
+    {
+        tagName.clear();
+        envName = reference.substr(4, length - 5);
+    }
+    else
+    {
+        tagName = reference;
+        envName = reference;
+    }
+}
+
+bool MXmlCfgParser::GetVariableValue(const std::string& reference, std::string& output, int depth)
+{
+    output.clear();
+    if (reference.empty() || depth >= kMaxReferenceDepth)
+        return false;
+    std::string tagName;
+    std::string envName;
+    GetVarName(reference, tagName, envName);
+    if (!tagName.empty())
+    {
+        const std::string& stored = FindTagStringValue(tagName.c_str());
+        if (!stored.empty())
+        {
+            const std::string copy(stored); // the stored text may move while it is replaced
+            return ReplaceVariableByValue(copy, false, output, depth + 1);
+        }
+    }
+    if (!envName.empty())
+    {
+        if (const char* value = std::getenv(envName.c_str()))
+        {
+            output = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MXmlCfgParser::ReplaceVariableByValue(const std::string& input, bool keepBlanks, std::string& output,
+                                           int depth)
+{
+    std::string text(input);
+    Replace(text, "&lt;", "<", 1, 32767);
+    Replace(text, "&gt;", ">", 1, 32767);
+
+    bool quoted = false;
+    bool inReference = false;
+    std::string reference;
+    // Resolves the reference that just ended; terminator is the byte that ended it (0: none).
+    auto endReference = [&](char terminator) -> bool
+    {
+        std::string value;
+        if (!GetVariableValue(reference, value, depth))
+        {
+            output.push_back('$');
+            output.append(reference);
+            mFailedReference = "$" + reference;
+            return false;
+        }
+        output.append(value);
+        if (terminator == '"')
+            quoted = true;
+        else if (terminator != '\0' && terminator != '}' && terminator != '+')
+            output.push_back(terminator);
+        reference.clear();
+        inReference = false;
+        return true;
+    };
+
+    for (const char c : text)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (inReference)
+        {
+            if (IsNameChar(u) || c == '{')
+                reference.push_back(c);
+            else if (c == '}')
+            {
+                reference.push_back(c);
+                if (!endReference('}'))
+                    return false;
+            }
+            else if (!endReference(c))
+                return false;
+            continue;
+        }
+        if (quoted)
+        {
+            if (c == '"')
+                quoted = false;
+            else
+                output.push_back(c);
+            continue;
+        }
+        if (c == '"')
+            quoted = true;
+        else if (c == '$')
+        {
+            inReference = true;
+            reference.clear();
+        }
+        else if (IsPrintable(u) || (c == ' ' && keepBlanks))
+            output.push_back(c);
+    }
+    if (inReference && !reference.empty())
+        return endReference('\0');
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads a configuration file of a small XML dialect into a flat list of tags addressed by
+// element name alone. Values may refer to tags read earlier ($Name, ${Name}, $Var{Name}) and to
+// environment variables ($Env{NAME}); "Include" elements pull in further files.
+class MXmlCfgParser
+{
+public:
+    class MXmlCfgAttribute
+    {
+    public:
+        std::string mName;
+        std::string mValue;
+    };
+
+    class MXmlCfgTag
+    {
+    public:
+        MXmlCfgTag(std::string name, std::string value, std::vector<MXmlCfgAttribute> attributes)
+            : mName(std::move(name)), mValue(std::move(value)), mAttributes(std::move(attributes))
+        {
+        }
+        // Value of the first attribute of that name; empty when there is none.
+        const std::string& FindAttrStringValue(const char* name) const;
+
+        std::string mName;
+        std::string mValue;
+        std::vector<MXmlCfgAttribute> mAttributes;
+    };
+
+    // Reads a file into the tag list; false on a file that does not open, a syntax error, an
+    // unresolved reference (both empty the tag list) or an included file that failed.
+    bool ParseFile(const char* fileName);
+    // Empties the tag list and the file list, for a reload.
+    void Clear();
+
+    // The name unchanged when it holds ".xml", else the name with ".xml" appended.
+    static std::string GetFileName(const char* fileName);
+    // The directory of the file, with its trailing '/'; empty when it cannot be had.
+    static std::string GetFullPath(const char* fileName);
+
+    const std::string& FindTagStringValue(const char* tagName) const;
+    const std::string& FindTagAttrStringValue(const char* tagName, const char* attributeName) const;
+    uint32_t GetNbTagAttr(const char* tagName) const;
+    uint32_t GetNbTagAttr(uint32_t tagIndex) const;
+    const std::string& GetTagStringName(uint32_t tagIndex) const;
+    const std::string& GetTagStringValue(uint32_t tagIndex) const;
+    const std::string& GetTagAttrStringName(uint32_t tagIndex, uint32_t attributeIndex) const;
+    const std::string& GetTagAttrStringValue(uint32_t tagIndex, uint32_t attributeIndex) const;
+
+    void InsertUpdateTag(const MXmlCfgTag& tag);
+    // Appends text to output with its references replaced; false when one is unresolved.
+    bool ReplaceVariableByValue(const std::string& text, bool keepBlanks, std::string& output, int depth = 0);
+    bool GetVariableValue(const std::string& reference, std::string& output, int depth = 0);
+    static void GetVarName(const std::string& reference, std::string& tagName, std::string& envName);
+
+    std::vector<MXmlCfgTag> mTags;
+    std::vector<std::string> mFiles;
+
+    // References nest at most this deep; a deeper one (a value referring to itself) is unresolved.
+    static constexpr int kMaxReferenceDepth = 32;
+
+private:
+    const MXmlCfgTag* FindTag(const char* tagName) const;
+
+    std::string mFailedReference; // "$" and the name of the reference that did not resolve
+    friend class MXmlCfgTokenizer;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "IniFileData.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MemIniFile;
+
+// The client's access to every ini file: the whole file in memory from construction on, written
+// back whole when the object ends and something was written. Beyond plain keys it reads and
+// writes list-valued keys: items such as name(value) each ended by a separator, and lists that
+// continue in numbered keys K1, K2, ... counted by a count key.
+class BaseIniFile
+{
+public:
+    // Reads the file; a file that does not exist gives an empty ini. With an empty name the
+    // ini is never written back.
+    explicit BaseIniFile(const std::string& fileName);
+    // Writes the file back when something was changed and the name is not empty.
+    ~BaseIniFile();
+    BaseIniFile(const BaseIniFile&) = delete;
+    BaseIniFile& operator=(const BaseIniFile&) = delete;
+
+    const std::string& GetFileName() const { return mFileName; }
+    bool IsChanged() const { return mChanged; }
+
+    bool SectionExists(const std::string& section) const;
+    // A section name from the local date and time: year, month, day, hour, minute, second and
+    // millisecond, each unpadded, nothing between them.
+    std::string GetNewSectionName() const;
+    std::string GetNewSectionName(const std::string& prefix) const;
+    void GetAllSections(std::vector<std::string>& sections) const;
+    void GetSection(const std::string& section, std::vector<std::string>& keys) const;
+    void GetSectionValues(const std::string& section, std::vector<std::string>& lines) const;
+    void RemoveChildSection(const std::string& section);
+    void DeleteKey(const std::string& section, const std::string& key);
+
+    std::string GetKeyValue(const std::string& section, const std::string& key,
+                            const std::string& defaultValue) const;
+    void SetKeyValue(const std::string& section, const std::string& key, const std::string& value);
+    int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    void WriteBool(const std::string& section, const std::string& key, bool value);
+    // The value read as an integer, true when not 0; a missing, empty or non-numeric value is
+    // false.
+    bool GetBoolData(const std::string& section, const std::string& key) const;
+    // The count of a list's keys: 20 when the count key is absent, empty or not a number.
+    int GetConfigLineCount(const std::string& section, const std::string& countKey) const;
+
+    // List-valued keys: each replaces the list's content by the key's items.
+    void GetKeyData(const std::string& section, const std::string& key, const std::string& separator,
+                    std::vector<KeyData>& items) const;
+    void GetKey1ValueData(const std::string& section, const std::string& key, const std::string& separator,
+                          const std::string& open, const std::string& close,
+                          std::vector<Key1ValueData>& items) const;
+    void GetKey2ValueData(const std::string& section, const std::string& key, const std::string& separator,
+                          const std::string& valueSeparator, const std::string& open, const std::string& close,
+                          std::vector<Key2ValueData>& items) const;
+    // Bracketed rows of values; only rows with exactly the given number of values are kept.
+    void GetVectorData(const std::string& section, const std::string& key, const std::string& separator,
+                       const std::string& innerSeparator, const std::string& open, const std::string& close,
+                       std::vector<std::vector<std::string>>& rows, int columns) const;
+    // A ";"-separated list over the first key and its numbered continuation keys.
+    void GetASVData(std::vector<std::string>& items, const std::string& section, const std::string& firstKey,
+                    const std::string& countKey) const;
+    // Writes the list over the first key and as many continuation keys as its lines of at most
+    // 1024 characters need, and the count; stale continuation keys are left to the caller.
+    void SetASVData(const std::vector<std::string>& items, const std::string& section,
+                    const std::string& firstKey, const std::string& countKey);
+
+    // Truncates the file on disk; the copy in memory and the changed flag stay.
+    void Reset();
+
+private:
+    std::unique_ptr<MemIniFile> mIni;
+    std::string mFileName;
+    bool mChanged;
+};

@@ -1,4 +1,0 @@
-#include <gtest/gtest.h>
-
-// Placeholder until the library has its first classes.
-TEST(Skeleton, Builds) { SUCCEED(); }

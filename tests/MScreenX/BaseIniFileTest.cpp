@@ -1,0 +1,254 @@
+#include "BaseIniFile.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+std::vector<std::string> Texts(const std::vector<KeyData>& items)
+{
+    std::vector<std::string> result;
+    for (const KeyData& item : items)
+        result.push_back(item.Key);
+    return result;
+}
+
+std::vector<std::string> Pairs(const std::vector<Key1ValueData>& items)
+{
+    std::vector<std::string> result;
+    for (const Key1ValueData& item : items)
+        result.push_back(item.Key + "=" + item.Value);
+    return result;
+}
+
+// An ini on a file holding one section S with the given key lines.
+struct IniWith
+{
+    TempDir dir;
+    std::string path = dir / "t.ini";
+    explicit IniWith(const std::string& lines) { WriteFile(path, "[S]\n" + lines); }
+};
+} // namespace
+
+TEST(BaseIniFile, WritesBackOnlyWhenChangedAndNamed)
+{
+    TempDir dir;
+    const std::string path = dir / "a.ini";
+    WriteFile(path, "[VelmoraConfig]\r\nHostNameList=h1,h2\r\n");
+    struct stat before{};
+    ::stat(path.c_str(), &before);
+    {
+        BaseIniFile ini(path);
+        EXPECT_EQ(ini.GetKeyValue("VelmoraConfig", "HostNameList", ""), "h1,h2");
+        EXPECT_FALSE(ini.IsChanged());
+    }
+    struct stat after{};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(ReadFile(path), "[VelmoraConfig]\r\nHostNameList=h1,h2\r\n"); // untouched, CRLF kept
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    {
+        BaseIniFile ini(path);
+        ini.SetKeyValue("VelmoraConfig", "LoggingDir", "/var/log/velmora");
+    }
+    EXPECT_EQ(ReadFile(path), "[VelmoraConfig]\nHostNameList=h1,h2\nLoggingDir=/var/log/velmora\n");
+    {
+        BaseIniFile unnamed("");
+        unnamed.SetKeyValue("S", "k", "v");
+        EXPECT_TRUE(unnamed.IsChanged());
+    } // nothing to write, nothing written
+}
+
+TEST(BaseIniFile, FailedWriteBackIsRecordedAndTheProcessGoesOn)
+{
+    RecordCollector records;
+    {
+        BaseIniFile ini("/nonexistent-dir/velmora/a.ini");
+        ini.SetKeyValue("S", "k", "v");
+    }
+    ASSERT_EQ(records.Records().size(), 1u);
+    EXPECT_EQ(records.Records()[0].first, ERROR_LEVEL_ERROR);
+    EXPECT_NE(records.Records()[0].second.find("/nonexistent-dir/velmora/a.ini"), std::string::npos);
+}
+
+TEST(BaseIniFile, KeyValuesDefaultsAndCounts)
+{
+    IniWith file("Empty=\nCount0=0\nCount5=5\nBad=x\nFlag=2\nOff=0\n");
+    BaseIniFile ini(file.path);
+    EXPECT_EQ(ini.GetKeyValue("S", "Empty", "dflt"), "");
+    EXPECT_EQ(ini.GetKeyValue("S", "Absent", "dflt"), "dflt");
+    EXPECT_EQ(ini.GetConfigLineCount("S", "Absent"), 20);
+    EXPECT_EQ(ini.GetConfigLineCount("S", "Empty"), 20);
+    EXPECT_EQ(ini.GetConfigLineCount("S", "Count0"), 0);
+    EXPECT_EQ(ini.GetConfigLineCount("S", "Count5"), 5);
+    EXPECT_TRUE(ini.GetBoolData("S", "Flag"));
+    EXPECT_FALSE(ini.GetBoolData("S", "Off"));
+    EXPECT_FALSE(ini.GetBoolData("S", "Absent"));
+    {
+        // Not a number: a warning, and the reading goes on as for an absent key.
+        RecordCollector records;
+        EXPECT_EQ(ini.GetConfigLineCount("S", "Bad"), 20);
+        EXPECT_FALSE(ini.GetBoolData("S", "Bad"));
+        EXPECT_EQ(records.Records().size(), 2u);
+    }
+    EXPECT_EQ(ini.ReadInteger("S", "Bad", 9), 9);
+    EXPECT_FALSE(ini.IsChanged());
+}
+
+TEST(BaseIniFile, KeyDataSplitsAtTheSeparator)
+{
+    struct Case
+    {
+        std::string value;
+        std::string separator;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"a;b;c;", ";", {"a", "b", "c"}},
+        {"a;b", ";", {"a", "b"}},
+        {"a;;b;", ";", {"a", "", "b"}},
+        {"h1,,h3", ",", {"h1", "", "h3"}},
+        {"one,", ",", {"one"}},
+        {"", ",", {}},
+        {"a);b);", ");", {"a", "b"}},
+        {"a;b", "", {"a;b"}},
+    };
+    for (const Case& c : cases)
+    {
+        IniWith file("K=" + c.value + "\n");
+        BaseIniFile ini(file.path);
+        std::vector<KeyData> items{KeyData("stale")};
+        ini.GetKeyData("S", "K", c.separator, items);
+        EXPECT_EQ(Texts(items), c.items) << c.value;
+    }
+    BaseIniFile none("");
+    std::vector<KeyData> items{KeyData("stale")};
+    none.GetKeyData("S", "Absent", ",", items);
+    EXPECT_TRUE(items.empty());
+}
+
+TEST(BaseIniFile, NameValueItemsStopAtTheFirstBrokenItem)
+{
+    struct Case
+    {
+        std::string value;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"Firm(1);Status(0);", {"Firm=1", "Status=0"}},
+        {"a(1);b(2)", {"a=1"}}, // the last item lacks its separator
+        {"a(1;x);b(2);", {"a=1;x", "x);b=", "b=2"}}, // a separator inside the value cuts the rest
+        {"", {}},
+    };
+    for (const Case& c : cases)
+    {
+        IniWith file("K=" + c.value + "\n");
+        BaseIniFile ini(file.path);
+        std::vector<Key1ValueData> items;
+        ini.GetKey1ValueData("S", "K", ";", "(", ")", items);
+        EXPECT_EQ(Pairs(items), c.items) << c.value;
+    }
+    IniWith file("K=Status(65535,255);Flag(1,2,3);Bad(7);After(1,1);\n");
+    BaseIniFile ini(file.path);
+    std::vector<Key2ValueData> items;
+    ini.GetKey2ValueData("S", "K", ";", ",", "(", ")", items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Key, "Status");
+    EXPECT_EQ(items[0].Value, "65535");
+    EXPECT_EQ(items[0].Value2, "255");
+    EXPECT_EQ(items[1].Value, "1");
+    EXPECT_EQ(items[1].Value2, "2,3");
+}
+
+TEST(BaseIniFile, VectorDataKeepsRowsOfTheAskedWidth)
+{
+    IniWith file("K=(a,b,c);(d,e);(f,g,h);\n");
+    BaseIniFile ini(file.path);
+    std::vector<std::vector<std::string>> rows{{"stale"}};
+    ini.GetVectorData("S", "K", ";", ",", "(", ")", rows, 3);
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"a", "b", "c"}, {"f", "g", "h"}}));
+    ini.GetVectorData("S", "K", ";", ",", "(", ")", rows, 2);
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"d", "e"}}));
+}
+
+TEST(BaseIniFile, ListsContinueInNumberedKeysCountedByTheCountKey)
+{
+    TempDir dir;
+    const std::string path = dir / "w.ini";
+    std::vector<std::string> items;
+    for (int i = 0; i < 300; ++i)
+        items.push_back("Column" + std::to_string(i) + "(" + std::to_string(i % 7) + ")");
+    {
+        BaseIniFile ini(path);
+        ini.SetASVData(items, "Win", "Sort", "SortCount");
+        ini.SetASVData({}, "Win", "Empty", "EmptyCount");
+    }
+    BaseIniFile ini(path);
+    const int count = ini.GetConfigLineCount("Win", "SortCount");
+    EXPECT_GT(count, 2);
+    std::vector<std::string> lines;
+    ini.GetSectionValues("Win", lines);
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 1024u) << line;
+    for (int i = 1; i < count; ++i)
+        EXPECT_NE(ini.GetKeyValue("Win", "Sort" + std::to_string(i), "?"), "?");
+    EXPECT_EQ(ini.GetKeyValue("Win", "Sort" + std::to_string(count), "?"), "?");
+    std::vector<std::string> back{"stale"};
+    ini.GetASVData(back, "Win", "Sort", "SortCount");
+    EXPECT_EQ(back, items);
+
+    EXPECT_EQ(ini.GetKeyValue("Win", "Empty", "?"), "");
+    EXPECT_EQ(ini.GetKeyValue("Win", "EmptyCount", "?"), "1");
+    ini.GetASVData(back, "Win", "Empty", "EmptyCount");
+    EXPECT_TRUE(back.empty());
+}
+
+TEST(BaseIniFile, ListFillsAKeyLineToExactly1024Characters)
+{
+    // "K=" and items of 10 characters with ";": 102 items fill 2 + 1122 > 1024, so the line
+    // breaks after 92 items (2 + 92 * 11 = 1014), the 93rd would give 1025.
+    std::vector<std::string> items(93, std::string(10, 'x'));
+    BaseIniFile ini("");
+    ini.SetASVData(items, "S", "K", "KCount");
+    EXPECT_EQ(ini.GetKeyValue("S", "K", "").size(), 92u * 11);
+    EXPECT_EQ(ini.GetKeyValue("S", "K1", ""), std::string(10, 'x') + ";");
+    EXPECT_EQ(ini.GetKeyValue("S", "KCount", ""), "2");
+    // An item that alone passes the limit goes whole into a key of its own.
+    ini.SetASVData({std::string(2000, 'y'), "z"}, "S", "L", "LCount");
+    EXPECT_EQ(ini.GetKeyValue("S", "L", "?"), "");
+    EXPECT_EQ(ini.GetKeyValue("S", "L1", "").size(), 2001u);
+    EXPECT_EQ(ini.GetKeyValue("S", "L2", ""), "z;");
+    EXPECT_EQ(ini.GetKeyValue("S", "LCount", ""), "3");
+}
+
+TEST(BaseIniFile, SectionsAndKeysAreListedRemovedAndReset)
+{
+    TempDir dir;
+    const std::string path = dir / "s.ini";
+    WriteFile(path, "[A]\nx=1\ny=2\n[B]\nz=3\n");
+    BaseIniFile ini(path);
+    std::vector<std::string> list;
+    ini.GetAllSections(list);
+    EXPECT_EQ(list, (std::vector<std::string>{"A", "B"}));
+    ini.GetSection("A", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"x", "y"}));
+    ini.DeleteKey("A", "x");
+    ini.RemoveChildSection("B");
+    EXPECT_TRUE(ini.IsChanged());
+    EXPECT_FALSE(ini.SectionExists("B"));
+    ini.GetSectionValues("A", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"y=2"}));
+    ini.Reset();
+    EXPECT_EQ(ReadFile(path), "");
+    EXPECT_TRUE(ini.SectionExists("A")); // the copy in memory stays
+}
+
+TEST(BaseIniFile, NewSectionNamesComeFromTheLocalDateAndTime)
+{
+    BaseIniFile ini("");
+    const std::string name = ini.GetNewSectionName();
+    // Year (4 digits), then at least one digit for each of month, day, hour, minute, second, ms.
+    ASSERT_GE(name.size(), 10u);
+    EXPECT_EQ(name.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(ini.GetNewSectionName("Window").rfind("Window2", 0), 0u);
+}
