@@ -1,6 +1,7 @@
 #include "MTimeZoneInfo.h"
 
 #include "MDateTimeUtil.h"
+#include "MIToA.h"
 #include "MTimeDuration.h"
 
 #include <cstdlib>
@@ -16,8 +17,9 @@ std::string GetTimeZoneInfo()
     if (const char* tz = std::getenv("TZ"))
         text += tz;
     text += "', offset ";
-    char digits[24];
-    text.append(digits, MDateTimeUtil::PutNumber(digits, static_cast<int64_t>(timezone) / 3600, 1));
+    uint64_t length = 0;
+    const char* digits = MIToA::GetWithDigit(static_cast<int32_t>(timezone / 3600), length);
+    text.append(digits, length);
     return text;
 }
 
