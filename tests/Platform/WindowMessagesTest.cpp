@@ -99,7 +99,8 @@ TEST_F(WindowMessages, HandlersMayPostAndSendWhileTheQueueIsDelivered)
 {
     FakeWindow a;
     FakeWindow b;
-    a.onMessage = [&](UINT message) {
+    a.onMessage = [&](UINT message)
+    {
         if (message == WM_APP + 12)
         {
             PostMessage(b.id, WM_APP + 13, 0, 0);
@@ -119,10 +120,12 @@ TEST_F(WindowMessages, ToolkitHooksTakeOverPostingAndProcessing)
     int wakeUps = 0;
     int processed = 0;
     WindowRegistry::SetPostHook([&] { ++wakeUps; });
-    WindowRegistry::SetProcessMessagesHook([&] {
-        ++processed;
-        WindowRegistry::DispatchPostedMessages();
-    });
+    WindowRegistry::SetProcessMessagesHook(
+        [&]
+        {
+            ++processed;
+            WindowRegistry::DispatchPostedMessages();
+        });
     PostMessage(w.id, WM_APP + 12, 0, 0);
     PostMessage(w.id, WM_APP + 13, 1, 0);
     EXPECT_EQ(wakeUps, 2);

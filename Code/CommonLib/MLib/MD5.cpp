@@ -1,0 +1,287 @@
+#include "MD5.h"
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Alphabet character -> its index, '=' -> 0, anything else -> 0xFF.
+constexpr std::array<unsigned char, 256> MakeReverseTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (auto& entry : table)
+        entry = 0xFF;
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+    table['='] = 0;
+    return table;
+}
+constexpr std::array<unsigned char, 256> kReverse = MakeReverseTable();
+
+constexpr unsigned char kPadding[64] = {0x80};
+
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+template <uint32_t (*Fn)(uint32_t, uint32_t, uint32_t)>
+inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t ac)
+{
+    a += Fn(b, c, d) + x + ac;
+    a = RotateLeft(a, s) + b;
+}
+
+// Little-endian byte order of the words.
+void Encode(unsigned char* output, const uint32_t* input, unsigned int length)
+{
+    for (unsigned int i = 0, j = 0; j < length; ++i, j += 4)
+    {
+        output[j] = static_cast<unsigned char>(input[i] & 0xff);
+        output[j + 1] = static_cast<unsigned char>((input[i] >> 8) & 0xff);
+        output[j + 2] = static_cast<unsigned char>((input[i] >> 16) & 0xff);
+        output[j + 3] = static_cast<unsigned char>((input[i] >> 24) & 0xff);
+    }
+}
+
+void Decode(uint32_t* output, const unsigned char* input, unsigned int length)
+{
+    for (unsigned int i = 0, j = 0; j < length; ++i, j += 4)
+        output[i] = static_cast<uint32_t>(input[j]) | (static_cast<uint32_t>(input[j + 1]) << 8) |
+                    (static_cast<uint32_t>(input[j + 2]) << 16) | (static_cast<uint32_t>(input[j + 3]) << 24);
+}
+} // namespace
+
+void MD5Init(MD5_CTX* context)
+{
+    context->count[0] = context->count[1] = 0;
+    context->state[0] = 0x67452301;
+    context->state[1] = 0xefcdab89;
+    context->state[2] = 0x98badcfe;
+    context->state[3] = 0x10325476;
+}
+
+void MD5Update(MD5_CTX* context, const unsigned char* input, uint32_t inputLength)
+{
+    unsigned int index = (context->count[0] >> 3) & 0x3F;
+    const uint32_t bitsLow = inputLength << 3;
+    context->count[0] += bitsLow;
+    if (context->count[0] < bitsLow)
+        context->count[1]++;
+    context->count[1] += inputLength >> 29;
+
+    const unsigned int partLength = 64 - index;
+    uint32_t i = 0;
+    if (inputLength >= partLength)
+    {
+        std::memcpy(&context->buffer[index], input, partLength);
+        MD5Transform(context->state, context->buffer);
+        for (i = partLength; i + 63 < inputLength; i += 64)
+            MD5Transform(context->state, &input[i]);
+        index = 0;
+    }
+    if (inputLength > i)
+        std::memcpy(&context->buffer[index], &input[i], inputLength - i);
+}
+
+void MD5Final(unsigned char digest[16], MD5_CTX* context)
+{
+    unsigned char bits[8];
+    Encode(bits, context->count, 8);
+    const unsigned int index = (context->count[0] >> 3) & 0x3f;
+    const unsigned int padLength = index < 56 ? 56 - index : 120 - index;
+    MD5Update(context, kPadding, padLength);
+    MD5Update(context, bits, 8);
+    Encode(digest, context->state, 16);
+    std::memset(context, 0, sizeof(*context));
+}
+
+void MD5Transform(uint32_t state[4], const unsigned char block[64])
+{
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3], x[16];
+    Decode(x, block, 64);
+
+    Step<F>(a, b, c, d, x[0], 7, 0xd76aa478);
+    Step<F>(d, a, b, c, x[1], 12, 0xe8c7b756);
+    Step<F>(c, d, a, b, x[2], 17, 0x242070db);
+    Step<F>(b, c, d, a, x[3], 22, 0xc1bdceee);
+    Step<F>(a, b, c, d, x[4], 7, 0xf57c0faf);
+    Step<F>(d, a, b, c, x[5], 12, 0x4787c62a);
+    Step<F>(c, d, a, b, x[6], 17, 0xa8304613);
+    Step<F>(b, c, d, a, x[7], 22, 0xfd469501);
+    Step<F>(a, b, c, d, x[8], 7, 0x698098d8);
+    Step<F>(d, a, b, c, x[9], 12, 0x8b44f7af);
+    Step<F>(c, d, a, b, x[10], 17, 0xffff5bb1);
+    Step<F>(b, c, d, a, x[11], 22, 0x895cd7be);
+    Step<F>(a, b, c, d, x[12], 7, 0x6b901122);
+    Step<F>(d, a, b, c, x[13], 12, 0xfd987193);
+    Step<F>(c, d, a, b, x[14], 17, 0xa679438e);
+    Step<F>(b, c, d, a, x[15], 22, 0x49b40821);
+
+    Step<G>(a, b, c, d, x[1], 5, 0xf61e2562);
+    Step<G>(d, a, b, c, x[6], 9, 0xc040b340);
+    Step<G>(c, d, a, b, x[11], 14, 0x265e5a51);
+    Step<G>(b, c, d, a, x[0], 20, 0xe9b6c7aa);
+    Step<G>(a, b, c, d, x[5], 5, 0xd62f105d);
+    Step<G>(d, a, b, c, x[10], 9, 0x02441453);
+    Step<G>(c, d, a, b, x[15], 14, 0xd8a1e681);
+    Step<G>(b, c, d, a, x[4], 20, 0xe7d3fbc8);
+    Step<G>(a, b, c, d, x[9], 5, 0x21e1cde6);
+    Step<G>(d, a, b, c, x[14], 9, 0xc33707d6);
+    Step<G>(c, d, a, b, x[3], 14, 0xf4d50d87);
+    Step<G>(b, c, d, a, x[8], 20, 0x455a14ed);
+    Step<G>(a, b, c, d, x[13], 5, 0xa9e3e905);
+    Step<G>(d, a, b, c, x[2], 9, 0xfcefa3f8);
+    Step<G>(c, d, a, b, x[7], 14, 0x676f02d9);
+    Step<G>(b, c, d, a, x[12], 20, 0x8d2a4c8a);
+
+    Step<H>(a, b, c, d, x[5], 4, 0xfffa3942);
+    Step<H>(d, a, b, c, x[8], 11, 0x8771f681);
+    Step<H>(c, d, a, b, x[11], 16, 0x6d9d6122);
+    Step<H>(b, c, d, a, x[14], 23, 0xfde5380c);
+    Step<H>(a, b, c, d, x[1], 4, 0xa4beea44);
+    Step<H>(d, a, b, c, x[4], 11, 0x4bdecfa9);
+    Step<H>(c, d, a, b, x[7], 16, 0xf6bb4b60);
+    Step<H>(b, c, d, a, x[10], 23, 0xbebfbc70);
+    Step<H>(a, b, c, d, x[13], 4, 0x289b7ec6);
+    Step<H>(d, a, b, c, x[0], 11, 0xeaa127fa);
+    Step<H>(c, d, a, b, x[3], 16, 0xd4ef3085);
+    Step<H>(b, c, d, a, x[6], 23, 0x04881d05);
+    Step<H>(a, b, c, d, x[9], 4, 0xd9d4d039);
+    Step<H>(d, a, b, c, x[12], 11, 0xe6db99e5);
+    Step<H>(c, d, a, b, x[15], 16, 0x1fa27cf8);
+    Step<H>(b, c, d, a, x[2], 23, 0xc4ac5665);
+
+    Step<I>(a, b, c, d, x[0], 6, 0xf4292244);
+    Step<I>(d, a, b, c, x[7], 10, 0x432aff97);
+    Step<I>(c, d, a, b, x[14], 15, 0xab9423a7);
+    Step<I>(b, c, d, a, x[5], 21, 0xfc93a039);
+    Step<I>(a, b, c, d, x[12], 6, 0x655b59c3);
+    Step<I>(d, a, b, c, x[3], 10, 0x8f0ccc92);
+    Step<I>(c, d, a, b, x[10], 15, 0xffeff47d);
+    Step<I>(b, c, d, a, x[1], 21, 0x85845dd1);
+    Step<I>(a, b, c, d, x[8], 6, 0x6fa87e4f);
+    Step<I>(d, a, b, c, x[15], 10, 0xfe2ce6e0);
+    Step<I>(c, d, a, b, x[6], 15, 0xa3014314);
+    Step<I>(b, c, d, a, x[13], 21, 0x4e0811a1);
+    Step<I>(a, b, c, d, x[4], 6, 0xf7537e82);
+    Step<I>(d, a, b, c, x[11], 10, 0xbd3af235);
+    Step<I>(c, d, a, b, x[2], 15, 0x2ad7d2bb);
+    Step<I>(b, c, d, a, x[9], 21, 0xeb86d391);
+
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    // The message words may hold secret input: leave nothing on the stack.
+    std::memset(x, 0, sizeof(x));
+}
+
+void MDChallenge(const unsigned char* first, int32_t firstCount, const unsigned char* second, int32_t secondCount,
+                 unsigned char digest[16])
+{
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, first, firstCount > 0 ? static_cast<uint32_t>(firstCount) : 0);
+    MD5Update(&context, second, secondCount > 0 ? static_cast<uint32_t>(secondCount) : 0);
+    MD5Final(digest, &context);
+}
+
+void MDPrint(FILE* stream, const unsigned char digest[16])
+{
+    for (int i = 0; i < 16; ++i)
+        std::fprintf(stream, "%02x", digest[i]);
+}
+
+char* ByteStreamToBase64(const unsigned char* bytes, int32_t count, int32_t& size)
+{
+    if (count < 0)
+        count = 0;
+    size = 4 * (count / 3) + (count % 3 != 0 ? 4 : 0);
+    char* text = new char[static_cast<size_t>(size)];
+    char* out = text;
+    int32_t i = 0;
+    for (; i + 2 < count; i += 3)
+    {
+        const uint32_t group = (static_cast<uint32_t>(bytes[i]) << 16) | (static_cast<uint32_t>(bytes[i + 1]) << 8) |
+                               bytes[i + 2];
+        *out++ = kAlphabet[(group >> 18) & 0x3F];
+        *out++ = kAlphabet[(group >> 12) & 0x3F];
+        *out++ = kAlphabet[(group >> 6) & 0x3F];
+        *out++ = kAlphabet[group & 0x3F];
+    }
+    const int32_t left = count - i;
+    if (left > 0)
+    {
+        const uint32_t group =
+            (static_cast<uint32_t>(bytes[i]) << 16) | (left == 2 ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0);
+        *out++ = kAlphabet[(group >> 18) & 0x3F];
+        *out++ = kAlphabet[(group >> 12) & 0x3F];
+        *out++ = left == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=';
+        *out++ = '=';
+    }
+    return text;
+}
+
+unsigned char* Base64ToByteStream(const char* text, int32_t length, int32_t& size)
+{
+    size = 0;
+    if (length < 0 || length % 4 != 0)
+        return nullptr;
+    int32_t count = 3 * (length / 4);
+    for (int32_t k = 1; k <= 2 && k <= length && text[length - k] == '='; ++k)
+        --count;
+    unsigned char* bytes = new unsigned char[static_cast<size_t>(count)];
+    int32_t written = 0;
+    for (int32_t i = 0; i < length; i += 4)
+    {
+        const unsigned char v0 = kReverse[static_cast<unsigned char>(text[i])];
+        const unsigned char v1 = kReverse[static_cast<unsigned char>(text[i + 1])];
+        const unsigned char v2 = kReverse[static_cast<unsigned char>(text[i + 2])];
+        const unsigned char v3 = kReverse[static_cast<unsigned char>(text[i + 3])];
+        const unsigned char group[3] = {static_cast<unsigned char>((v0 << 2) | (v1 >> 4)),
+                                        static_cast<unsigned char>((v1 << 4) | (v2 >> 2)),
+                                        static_cast<unsigned char>((v2 << 6) | v3)};
+        for (int j = 0; j < 3 && written < count; ++j)
+            bytes[written++] = group[j];
+    }
+    size = count;
+    return bytes;
+}
+
+std::string MD5::GetMd5(const std::string& first, const std::string& second)
+{
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(first.data()), static_cast<uint32_t>(first.size()));
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(second.data()), static_cast<uint32_t>(second.size()));
+    unsigned char digest[16];
+    MD5Final(digest, &context);
+    std::string result(reinterpret_cast<const char*>(digest + 8), 8);
+    std::memset(digest, 0, sizeof(digest));
+    return result;
+}
+
+std::string MD5::GetBase64FromBinary(const std::string& bytes)
+{
+    int32_t size = 0;
+    char* text = ByteStreamToBase64(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                    static_cast<int32_t>(bytes.size()), size);
+    std::string result(text, static_cast<size_t>(size));
+    delete[] text;
+    return result;
+}
+
+std::string MD5::GetBinaryFromBase64(const std::string& text)
+{
+    int32_t size = 0;
+    unsigned char* bytes = Base64ToByteStream(text.data(), static_cast<int32_t>(text.size()), size);
+    if (bytes == nullptr)
+        return std::string();
+    std::string result(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    delete[] bytes;
+    return result;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Index-coded enumeration: a value held as its index 0..N-1 in the integer T, with the names
+// (and optional code characters) of the enumeration E as class tables.
+
+#include "MEnumTable.h"
+
+#include <cstdio>
+#include <string>
+
+template <typename T, typename E, std::size_t N> class MEnum
+{
+public:
+    using Def = MEnumDef<E>;
+    using ValueType = T;
+    static constexpr std::size_t Count = N;
+
+    // Class tables. The names and codes are constants of the definition; the lengths are built
+    // on first use, so no other file's start-up code can see them unbuilt.
+    static constexpr const char* const* ppStr = Def::ppStr;
+    static constexpr const char* pChar = Def::pChar;
+    static constexpr std::array<std::uint16_t, 256> sCharIndex = MEnumTable::BuildCharIndex<N>(Def::pChar, 0);
+    static inline char mErrorStr[MEnumTable::ErrorStrSize + 1] = {};
+    static const std::uint32_t* sStringLen()
+    {
+        static const MEnumTable::Lengths<N> lengths(ppStr);
+        return lengths.mLen.data();
+    }
+    // Builds the tables; look-ups do it themselves when needed.
+    static void Initialise() { (void)sStringLen(); }
+
+    MEnum() = default;
+    explicit MEnum(T index) : mValue(index) {}
+    explicit MEnum(const char* text) { FindSet(text); }
+    MEnum(const char* text, std::size_t len) : mValue(static_cast<T>(GetEnumFromString(text, len))) {}
+
+    T Get() const { return mValue; }
+    void Set(T index) { mValue = index; }
+    operator T() const { return mValue; }
+    bool operator==(const MEnum& other) const { return mValue == other.mValue; }
+    bool operator!=(const MEnum& other) const { return mValue != other.mValue; }
+    void Clear() { mValue = 0; }
+
+    // Index of the name equal to the text (exact length and bytes); 0 when none is.
+    static std::size_t GetEnumFromString(const char* text, std::size_t len)
+    {
+        const std::size_t i = MEnumTable::FindName(ppStr, sStringLen(), N, text, len);
+        return i < N ? i : 0;
+    }
+    // Value from a zero-terminated name; 0 when it names nothing.
+    void FindSet(const char* text)
+    {
+        mValue = static_cast<T>(text != nullptr ? GetEnumFromString(text, MEnumTable::Length(text)) : 0);
+    }
+    // Index of a code character; 0 for a byte that is no code.
+    static std::size_t FromCode(char code) { return sCharIndex[static_cast<unsigned char>(code)]; }
+    // No message for a name of the enumeration, else "Invalid enum [<text>]".
+    static const char* Validate(const char* text)
+    {
+        if (MEnumTable::IsName(ppStr, N, text))
+            return nullptr;
+        return MEnumTable::BuildInvalidEnum(mErrorStr, text);
+    }
+
+    // Name of an index; an index outside the table has the empty name.
+    static const char* Name(std::size_t index) { return index < N ? ppStr[index] : ""; }
+    static std::size_t NameLength(std::size_t index) { return index < N ? sStringLen()[index] : 0; }
+
+    // Display text: the name; empty for an index outside the table.
+    const char* GetCharArray(std::size_t& len, bool& terminated) const
+    {
+        terminated = true;
+        len = NameLength(mValue);
+        return Name(mValue);
+    }
+    void SetCharArray(const char* text, std::size_t len, bool /*terminated*/)
+    {
+        mValue = static_cast<T>(GetEnumFromString(text, len));
+    }
+    // Description text: the name, or "<index>]-->[<name>" when verbose.
+    std::string GetDescText(bool verbose) const
+    {
+        if (!verbose)
+            return Name(mValue);
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(mValue));
+        return std::string(digits) + "]-->[" + Name(mValue);
+    }
+    // Wire form: one character, '0' plus the index (wrapping in a byte); read back without a look-up.
+    char GetWireChar() const { return static_cast<char>(static_cast<unsigned char>('0' + mValue)); }
+    void SetWireChar(char c) { mValue = static_cast<T>(static_cast<unsigned char>(c) - '0'); }
+
+    T mValue = 0;
+};

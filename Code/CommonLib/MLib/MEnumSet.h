@@ -1,0 +1,101 @@
+#pragma once
+// Set of the values of an enumeration: a 32-bit word in which bit i stands for the value of
+// index i of the element enumeration (an MEnum, MEnumAlpha or MEnumString instance).
+
+#include "MEnumTable.h"
+
+#include <memory>
+#include <string>
+
+template <typename Element, std::size_t N, EnumSetAllBehavior B> class MEnumSet
+{
+public:
+    static_assert(Element::Count == N, "one member per element value");
+    static_assert(N <= 32, "a set holds at most 32 members");
+    static constexpr std::size_t Count = N;
+
+    static constexpr const char* const* msStr = Element::ppStr;
+    static constexpr const char* msAll = "All";
+    static constexpr const char* msNone = "None";
+    static constexpr std::uint32_t msEmptySet = 0;
+    static constexpr std::uint32_t msFullSet = static_cast<std::uint32_t>((1ull << N) - 1);
+    static constexpr std::array<std::uint32_t, 32> msMask = []
+    {
+        std::array<std::uint32_t, 32> mask{};
+        for (std::size_t i = 0; i < 32; ++i)
+            mask[i] = std::uint32_t(1) << i;
+        return mask;
+    }();
+    static const std::uint32_t* msLen() { return Element::sStringLen(); }
+    // Text buffer sized for every name, N-1 separators and the terminator; built on first use.
+    static char* msBufferIO()
+    {
+        static const std::unique_ptr<char[]> buffer = []
+        {
+            std::size_t size = N;
+            for (std::size_t i = 0; i < N; ++i)
+                size += msLen()[i];
+            return std::unique_ptr<char[]>(new char[size < 5 ? 5 : size]());
+        }();
+        return buffer.get();
+    }
+    static std::size_t msBufferCapacity()
+    {
+        std::size_t size = N;
+        for (std::size_t i = 0; i < N; ++i)
+            size += msLen()[i];
+        return (size < 5 ? 5 : size) - 1;
+    }
+    static void StaticInit() { (void)msBufferIO(); }
+
+    MEnumSet() = default;
+    explicit MEnumSet(std::uint32_t word) : mValue(word) {}
+
+    std::uint32_t Get() const { return mValue; }
+    void Set(std::uint32_t word) { mValue = word; }
+    bool operator==(const MEnumSet& other) const { return mValue == other.mValue; }
+    bool operator!=(const MEnumSet& other) const { return mValue != other.mValue; }
+    void Clear() { mValue = msEmptySet; }
+    bool IsMember(std::size_t i) const { return i < N && (mValue & msMask[i]) != 0; }
+    // True when every member of this set is a member of `other`.
+    bool IsSubsetOf(const MEnumSet& other) const { return (mValue & ~other.mValue) == 0; }
+
+    bool ParseString(const char* text, std::size_t len)
+    {
+        std::uint64_t bits = 0;
+        const bool ok = MEnumTable::ParseSetString(text, len, msStr, msLen(), N, msFullSet, bits);
+        mValue = static_cast<std::uint32_t>(bits);
+        return ok;
+    }
+    bool ParseToken(const char* text, std::size_t len, bool add)
+    {
+        std::uint64_t bits = 0;
+        const bool ok = text == nullptr || MEnumTable::ParseSetToken(text, len, msStr, msLen(), N, bits);
+        mValue = static_cast<std::uint32_t>(add ? (mValue | bits) : (mValue & ~bits));
+        return ok;
+    }
+    std::string GetString() const
+    {
+        std::size_t len = 0;
+        bool terminated = false;
+        const char* text = GetCharArray(len, terminated);
+        return std::string(text, len);
+    }
+    static const char* Validate(const char* text)
+    {
+        MEnumSet scratch;
+        return scratch.ParseString(text, text != nullptr ? MEnumTable::Length(text) : 0) ? nullptr
+                                                                                         : "Invalid value!";
+    }
+
+    const char* GetCharArray(std::size_t& len, bool& terminated) const
+    {
+        terminated = true;
+        len = MEnumTable::BuildSetText(mValue, msStr, msLen(), N, msBufferIO(), msBufferCapacity());
+        return msBufferIO();
+    }
+    void SetCharArray(const char* text, std::size_t len, bool /*terminated*/) { ParseString(text, len); }
+    std::string GetDescText(bool /*verbose*/) const { return GetString(); }
+
+    std::uint32_t mValue = msEmptySet;
+};

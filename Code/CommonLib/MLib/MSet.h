@@ -1,0 +1,139 @@
+#pragma once
+// Named bit set: a word of T in which bit i stands for name i of the set's name table.
+
+#include "MEnumTable.h"
+
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+// Start-up check of a named set's definition: the number of names listed and the length of
+// the full set's text against the set's text buffer. Reports a definition error as a critical
+// log record and lets the set work with the names it has.
+template <std::size_t N> struct ValidSet
+{
+    std::array<std::uint32_t, N> Len{};
+    std::size_t mNames = 0; // names present, at most N
+    std::size_t mTotal = 0; // length of the full set's text
+    bool mCountOk = true;
+    bool mLengthOk = true;
+
+    ValidSet(const char* file, int line, std::size_t count, const char* const* names, const char* label,
+             std::size_t maxLen)
+    {
+        if (count != N)
+        {
+            mCountOk = false;
+            MEnumTable::ReportSetCount(file, line, label, static_cast<int>(N), static_cast<int>(count));
+        }
+        mNames = count < N ? count : N;
+        for (std::size_t i = 0; i < mNames; ++i)
+        {
+            Len[i] = static_cast<std::uint32_t>(MEnumTable::Length(names[i]));
+            mTotal += Len[i];
+        }
+        mTotal += N - 1;
+        if (mTotal > maxLen)
+        {
+            mLengthOk = false;
+            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen), static_cast<int>(mTotal));
+        }
+    }
+};
+
+template <typename T, typename E, std::size_t N, std::size_t MaxLen, EnumSetAllBehavior B> class MSet
+{
+public:
+    using Def = MEnumDef<E>;
+    using WordType = T;
+    static constexpr std::size_t Count = N;
+    static_assert(N <= 8 * sizeof(T), "one bit per name");
+
+    static constexpr const char* const* ppStr = Def::ppStr;
+    static constexpr const char* All = "All";
+    static constexpr const char* None = "None";
+    static constexpr T FullSet = static_cast<T>(N >= 64 ? ~0ull : (1ull << N) - 1);
+
+    // The definition check runs on first use and fills the name lengths.
+    static const ValidSet<N>& Check()
+    {
+        static const ValidSet<N> check(Def::file, Def::line, Def::count, ppStr, Def::label, MaxLen);
+        return check;
+    }
+    static const std::uint32_t* Len() { return Check().Len.data(); }
+    static std::size_t NameCount() { return Check().mNames; }
+    static inline char sBuffer[MaxLen + 1] = {};
+
+    MSet() = default;
+    explicit MSet(T word) : mValue(word) {}
+
+    T Get() const { return mValue; }
+    void Set(T word) { mValue = word; }
+    bool operator==(const MSet& other) const { return mValue == other.mValue; }
+    bool operator!=(const MSet& other) const { return mValue != other.mValue; }
+    void Clear() { mValue = 0; }
+    bool IsMember(std::size_t i) const { return i < N && (Bits() >> i & 1) != 0; }
+
+    // Replaces the value by the set the text names ("", "None", "All" or names joined by ',').
+    bool ParseString(const char* text, std::size_t len)
+    {
+        std::uint64_t bits = 0;
+        const bool ok = MEnumTable::ParseSetString(text, len, ppStr, Len(), NameCount(),
+                                                   static_cast<std::uint64_t>(Bits(FullSet)), bits);
+        mValue = static_cast<T>(bits);
+        return ok;
+    }
+    // Adds the named members (removes them when `add` is false).
+    bool ParseToken(const char* text, std::size_t len, bool add)
+    {
+        std::uint64_t bits = 0;
+        const bool ok =
+            text == nullptr || MEnumTable::ParseSetToken(text, len, ppStr, Len(), NameCount(), bits);
+        mValue = static_cast<T>(add ? (Bits() | bits) : (Bits() & ~bits));
+        return ok;
+    }
+    // Set text into a caller's buffer of MaxLen + 1 characters; returns its length.
+    std::size_t BuildString(char* buffer) const
+    {
+        return MEnumTable::BuildSetText(Bits(), ppStr, Len(), NameCount(), buffer, MaxLen);
+    }
+    std::string GetString() const
+    {
+        char buffer[MaxLen + 1];
+        return std::string(buffer, BuildString(buffer));
+    }
+    static const char* Validate(const char* text)
+    {
+        MSet scratch;
+        return scratch.ParseString(text, text != nullptr ? MEnumTable::Length(text) : 0) ? nullptr
+                                                                                         : "Invalid value!";
+    }
+
+    // Display text, built in the type's buffer.
+    const char* GetCharArray(std::size_t& len, bool& terminated) const
+    {
+        terminated = true;
+        len = BuildString(sBuffer);
+        return sBuffer;
+    }
+    void SetCharArray(const char* text, std::size_t len, bool /*terminated*/) { ParseString(text, len); }
+    // Description text: the set text, or "<word>]-->[<set text>" when verbose.
+    std::string GetDescText(bool verbose) const
+    {
+        if (!verbose)
+            return GetString();
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(mValue));
+        return std::string(digits) + "]-->[" + GetString();
+    }
+
+    T mValue = 0;
+
+private:
+    static std::uint64_t Bits(T word)
+    {
+        using U = std::make_unsigned_t<T>;
+        return static_cast<U>(word);
+    }
+    std::uint64_t Bits() const { return Bits(mValue); }
+};
