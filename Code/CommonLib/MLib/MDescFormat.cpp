@@ -1,10 +1,22 @@
 #include "MDescFormat.h"
 
+#include "MObjectFunction.h"
+
 #include <cstdio>
 
 MDescFormat::MDescFormat(const std::string& separator, uint64_t nameWidth, bool verbose)
-    : mSeparator(separator), mVerbose(verbose), mNameWidth(nameWidth)
+    : MObjectFormat(true, true), mSeparator(separator), mVerbose(verbose), mNameWidth(nameWidth)
 {
+}
+
+MDescFormat::~MDescFormat() = default;
+
+void MDescFormat::AddFunction(MObjectFunction& function)
+{
+    if (mImport)
+        function.GetDescFormat(*this, mRoot);
+    else
+        function.SetDescFormat(*this, mRoot);
 }
 
 void MDescFormat::Initialise(const std::string& root, bool import)

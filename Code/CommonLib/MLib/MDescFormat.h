@@ -2,14 +2,25 @@
 // Description text of an object: one "name [value]" entry per field, entries joined by a
 // separator, written to a caller's string (or standard output) and read back by name.
 
+#include "MObjectFormat.h"
+
 #include <cstdint>
 #include <string>
 
-class MDescFormat
+// A record visitor: the field descriptors call Add (writing) or Retrieve (reading) and read
+// the verbose flag. Naming of attribute paths from the class descriptors comes with the full
+// description walk; until then fields are handed the current path.
+class MDescFormat : public MObjectFormat
 {
 public:
     MDescFormat(const std::string& separator, uint64_t nameWidth, bool verbose);
-    virtual ~MDescFormat() = default;
+    ~MDescFormat() override;
+
+    void AddFunction(MObjectFunction& function) override;
+    // Empties the caller's string, if one is set.
+    void Reset() override;
+    char* GetBuffer() override { return mOut ? mOut->data() : nullptr; }
+    uint64_t GetBufferLen() override { return mOut ? mOut->size() : 0; }
 
     // Entries go to (and are read from) the caller's string from now on.
     virtual void set_Stream(std::string& out) { mOut = &out; }
@@ -20,16 +31,10 @@ public:
 
     // Prepares a walk: root path and direction (true writes entries, false reads them).
     void Initialise(const std::string& root, bool import);
-    // Empties the caller's string, if one is set.
-    void Reset();
-
-    const char* GetBuffer() const { return mOut ? mOut->data() : nullptr; }
-    uint64_t GetBufferLen() const { return mOut ? mOut->size() : 0; }
 
     bool& Found() { return mFound; }
     bool GetFound() const { return mFound; }
     bool GetVerbose() const { return mVerbose; }
-    bool GetImport() const { return mImport; }
     const std::string& GetRoot() const { return mRoot; }
     const std::string& GetSeparator() const { return mSeparator; }
     uint64_t GetNameWidth() const { return mNameWidth; }
@@ -39,7 +44,6 @@ protected:
     std::string* mOut = nullptr;
     bool mFound = false;
     bool mVerbose;
-    bool mImport = true;
     std::string mRoot;
     uint64_t mNameWidth;
 };
