@@ -167,3 +167,55 @@ TEST(MVector, WireRoundTrip)
     back.ObjectIterator(reader);
     EXPECT_EQ(back, keys);
 }
+
+namespace
+{
+// Records the calls of a static walk.
+class StaticRecorder : public MStaticFormat
+{
+public:
+    void AddFunction(MStaticFunction&) override { mCalls.push_back("add"); }
+    void ClassStart(MStaticClassFunction& descriptor) override
+    {
+        const char* tag = descriptor.GetTag(1);
+        mCalls.push_back(std::string("start ") + descriptor.GetAttribut(0) + " " + (tag ? tag : "null"));
+    }
+    bool ClassAttribute() override
+    {
+        mCalls.push_back("attr");
+        return true;
+    }
+    void ClassEnd() override { mCalls.push_back("end"); }
+    void LoopStart(MStaticClassFunction& descriptor) override
+    {
+        mCalls.push_back(std::string("loop ") + descriptor.GetAttribut(0));
+    }
+    bool LoopItem() override
+    {
+        mCalls.push_back("item");
+        return true;
+    }
+    void LoopEnd() override { mCalls.push_back("loopend"); }
+    std::vector<std::string> mCalls;
+};
+
+#define LISTED_FIELDS(X)                                                                                      \
+    X((MTagClass<BaseKey, BaseKeyCancelList>), Cancel) X((MVector<BaseKey>), Keys) X((BaseKey::Part), Count)
+struct Listed
+{
+    M_RECORD_FIELDS(LISTED_FIELDS)
+    M_RECORD_WALKS(Listed, LISTED_FIELDS)
+    static const char* GetTag(uint64_t) { return nullptr; }
+};
+} // namespace
+
+TEST(StaticIterator, DescribesArraysOnceWithoutCount)
+{
+    StaticRecorder format;
+    Listed::StaticIterator(format);
+    const std::vector<std::string> expected = {
+        "start Cancel null", "attr", "start Session 633", "attr", "add", "attr", "add", "end",
+        "attr", "loop Size", "item", "start Session null", "attr", "add", "attr", "add", "end", "loopend",
+        "attr", "add", "end"};
+    EXPECT_EQ(format.mCalls, expected);
+}
