@@ -21,7 +21,7 @@ bool MFilePath::Assign(const char* path)
 {
     if (path == nullptr)
     {
-        mPath[0] = '\0';
+        Clear();
         return true;
     }
     const size_t length = std::strlen(path);
@@ -31,7 +31,7 @@ bool MFilePath::Assign(const char* path)
                path, static_cast<int>(kMaxLength));
         return false;
     }
-    std::memcpy(mPath, path, length + 1);
+    MZString::Assign(path, length);
     return true;
 }
 

@@ -1,30 +1,29 @@
 #pragma once
 
+#include "MVal.h"
+#include "MZString.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-// The path of a file object: at most 260 characters, zero-terminated. A longer path is
-// refused with an error record (the path is left empty), never cut.
-class MFilePath
+// The path of a file object: a text of at most 260 characters, zero-terminated. A longer path
+// is refused with an error record (the path is left unchanged), never cut.
+class MFilePath : public MZString<260, MValAccept>
 {
 public:
     static constexpr size_t kMaxLength = 260;
 
-    MFilePath() : mPath{} {}
-    explicit MFilePath(const char* path) : mPath{} { Assign(path); }
+    MFilePath() = default;
+    explicit MFilePath(const char* path) { Assign(path); }
 
-    const char* GetPath() const { return mPath; }
-    bool IsEmpty() const { return mPath[0] == '\0'; }
+    const char* GetPath() const { return GetString(); }
     // Returns false (and leaves the path unchanged) when the path is too long.
     bool Assign(const char* path);
 
     static bool Fits(const char* path);
-
-private:
-    char mPath[kMaxLength + 1];
 };
 
 // Helpers the file classes share.
