@@ -303,6 +303,22 @@ TEST_F(MFileBaseTextTest, SavedPositionIsRecalled)
     EXPECT_EQ(ReadBytes(path), "head\nTAIL\n");
 }
 
+TEST_F(MFileBaseTextTest, SizesBeyondTwoGigabytes)
+{
+    const std::string path = PathOf("big.bin");
+    const int64_t size = int64_t{3} << 30; // sparse: takes no room
+    ASSERT_EQ(truncate((WriteBytes(path, ""), path.c_str()), size), 0);
+    MFileBaseText file(path.c_str(), 64, false);
+    ASSERT_TRUE(file.Open(EnumFileBaseOpenMode("a")));
+    EXPECT_EQ(file.GetFileSize(), size);
+    ASSERT_TRUE(file.WriteLine("x"));
+    file.SavePosition();
+    EXPECT_EQ(file.mSavedPosition, size + 2);
+    EXPECT_EQ(file.GetSize(), size); // not flushed yet
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(file.GetSize(), size + 2);
+}
+
 TEST_F(MFileBaseTextTest, CreateFolderMakesNestedFolders)
 {
     const std::string path = PathOf("outer/inner/file.txt");
