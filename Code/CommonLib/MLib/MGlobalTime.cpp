@@ -72,8 +72,8 @@ void InitTimeModel()
     ResetKindCaches();
     MDateTimeStaticInfo::InitStatic();
     InitSentinels();
-    // The caches start afresh after the sentinels, then the clock is set up.
-    InitLocalTimeCaches();
+    // The entries the sentinels made are kept: the caches depend on the zone
+    // alone, and clearing the hour table again would touch all of its pages.
     ResetKindCaches();
     MGlobalTime::msLastUTCHours = -1;
     MGlobalTime::msLastMidnight = -1;

@@ -1,4 +1,5 @@
 #include "MError.h"
+#include "MGlobalTime.h"
 #include "MTrace.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,18 @@ TEST_F(MErrorTest, RefreshedStampFollowsTheClock)
     EXPECT_NE(line.substr(0, 4), "1970");
     EXPECT_EQ(line[10], '-');
     EXPECT_EQ(line[19], '.');
+}
+
+TEST_F(MErrorTest, RefreshedStampIsTheHeldProcessTime)
+{
+    // 2024-01-15 09:05:07.123456 UTC (TZ=UTC), held: not the system time.
+    MGlobalTime::SetTimeNow(1705309507LL * 1000000000 + 123456000);
+    MGlobalTime::msSet = true;
+    MTrace::mTraceLevel = 1;
+    MError::msAllowUpdateTimestamp = true;
+    MError("src/x", 7, ERROR_LEVEL_INFO, "held");
+    MGlobalTime::msSet = false;
+    EXPECT_EQ(mTraceOut.str().substr(0, 26), "2024/01/15-09:05:07.123456");
 }
 
 TEST_F(MErrorTest, OneShotTraceFlagPrintsOnceAndBypassesPublisher)
