@@ -60,8 +60,14 @@ void InitSentinels()
     MUTCDateTime::msMaxDate.SetValue(MDateTimeTraits::msMax);
 }
 
-// Runs the set-up before main, whatever the order of the other files.
-[[maybe_unused]] const bool sTimeModelReady = (InitTimeModel(), true);
+// Runs the set-up before main, unless a reader in another file's static
+// initialisation already did.
+[[maybe_unused]] const bool sTimeModelReady = []
+{
+    if (!sTimeModelInitialised)
+        InitTimeModel();
+    return true;
+}();
 } // namespace
 
 void InitTimeModel()
