@@ -94,5 +94,30 @@ public:
     char GetWireChar() const { return mValue; }
     void SetWireChar(char c) { mValue = c; }
 
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: the code character; a message with nothing left gives the default.
+    template <class F> void GetMsgFormat(F& format) const { format.Append(&mValue, 1); }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available > 0)
+        {
+            mValue = *text;
+            format.NbCharRetrieved(1);
+        }
+        else
+            mValue = sDefaultVal;
+    }
+
     char mValue = sDefaultVal;
 };

@@ -3,6 +3,8 @@
 // index i of the element enumeration (an MEnum, MEnumAlpha or MEnumString instance).
 
 #include "MEnumTable.h"
+#include "MIToA.h"
+#include "MScanDecimal.h"
 
 #include <memory>
 #include <string>
@@ -96,6 +98,38 @@ public:
     }
     void SetCharArray(const char* text, std::size_t len, bool /*terminated*/) { ParseString(text, len); }
     std::string GetDescText(bool /*verbose*/) const { return GetString(); }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: the word as unsigned decimal and the delimiter.
+    template <class F> void GetMsgFormat(F& format) const
+    {
+        std::uint64_t length = 0;
+        const char* digits = MIToA::GetWithDigit(mValue, length);
+        format.Append(digits, length);
+        format.AddDelimiter();
+    }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available <= 0 || *text == F::msDelimiter)
+        {
+            mValue = 0;
+            format.GoToAfterDelimiter();
+            return;
+        }
+        const std::uint64_t count = MScanDecimal(text, static_cast<std::uint64_t>(available), mValue);
+        format.GoToAfterDelimiter(static_cast<std::int64_t>(count));
+    }
 
     std::uint32_t mValue = msEmptySet;
 };

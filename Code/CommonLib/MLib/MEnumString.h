@@ -141,5 +141,27 @@ public:
         return text;
     }
 
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: exactly K characters, read only when all K are present.
+    template <class F> void GetMsgFormat(F& format) const { format.Append(mValue, K); }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available < static_cast<std::int64_t>(K))
+            format.NbCharRetrieved(K); // raises "Message is too short"
+        std::memcpy(mValue, text, K);
+        format.NbCharRetrieved(K);
+    }
+
     char mValue[K];
 };

@@ -2,6 +2,8 @@
 // Named bit set: a word of T in which bit i stands for name i of the set's name table.
 
 #include "MEnumTable.h"
+#include "MIToA.h"
+#include "MScanDecimal.h"
 
 #include <cstdio>
 #include <string>
@@ -125,6 +127,41 @@ public:
         char digits[24];
         std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(mValue));
         return std::string(digits) + "]-->[" + GetString();
+    }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: the word as signed decimal and the delimiter; only the N low bits are read back.
+    template <class F> void GetMsgFormat(F& format) const
+    {
+        std::uint64_t length = 0;
+        const char* digits = MIToA::GetWithDigit(static_cast<std::make_signed_t<T>>(mValue), length);
+        format.Append(digits, length);
+        format.AddDelimiter();
+    }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available <= 0 || *text == F::msDelimiter)
+        {
+            mValue = 0;
+            format.GoToAfterDelimiter();
+            return;
+        }
+        std::int32_t word = 0;
+        const std::uint64_t count = MScanDecimal(text, static_cast<std::uint64_t>(available), word);
+        mValue = static_cast<T>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(word)) &
+                                static_cast<std::uint64_t>(Bits(FullSet)));
+        format.GoToAfterDelimiter(static_cast<std::int64_t>(count));
     }
 
     T mValue = 0;
