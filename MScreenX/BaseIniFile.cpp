@@ -52,7 +52,10 @@ BaseIniFile::~BaseIniFile()
                std::strerror(errno));
 }
 
-bool BaseIniFile::SectionExists(const std::string& section) const { return mIni->SectionExists(section); }
+bool BaseIniFile::SectionExists(const std::string& section) const
+{
+    return mIni->SectionExists(section);
+}
 
 std::string BaseIniFile::GetNewSectionName() const
 {
@@ -61,9 +64,9 @@ std::string BaseIniFile::GetNewSectionName() const
     const tm date = LocalNow(unusedMs);
     long ms = 0;
     const tm time = LocalNow(ms);
-    return std::to_string(date.tm_year + 1900) + std::to_string(date.tm_mon + 1) + std::to_string(date.tm_mday) +
-           std::to_string(time.tm_hour) + std::to_string(time.tm_min) + std::to_string(time.tm_sec) +
-           std::to_string(ms);
+    return std::to_string(date.tm_year + 1900) + std::to_string(date.tm_mon + 1) +
+           std::to_string(date.tm_mday) + std::to_string(time.tm_hour) + std::to_string(time.tm_min) +
+           std::to_string(time.tm_sec) + std::to_string(ms);
 }
 
 std::string BaseIniFile::GetNewSectionName(const std::string& prefix) const
@@ -71,7 +74,10 @@ std::string BaseIniFile::GetNewSectionName(const std::string& prefix) const
     return prefix + GetNewSectionName();
 }
 
-void BaseIniFile::GetAllSections(std::vector<std::string>& sections) const { mIni->ReadSections(sections); }
+void BaseIniFile::GetAllSections(std::vector<std::string>& sections) const
+{
+    mIni->ReadSections(sections);
+}
 
 void BaseIniFile::GetSection(const std::string& section, std::vector<std::string>& keys) const
 {
@@ -222,10 +228,10 @@ void BaseIniFile::GetKey2ValueData(const std::string& section, const std::string
     }
 }
 
-void BaseIniFile::GetVectorData(const std::string& section, const std::string& key, const std::string& separator,
-                                const std::string& innerSeparator, const std::string& open,
-                                const std::string& close, std::vector<std::vector<std::string>>& rows,
-                                int columns) const
+void BaseIniFile::GetVectorData(const std::string& section, const std::string& key,
+                                const std::string& separator, const std::string& innerSeparator,
+                                const std::string& open, const std::string& close,
+                                std::vector<std::vector<std::string>>& rows, int columns) const
 {
     std::string rest = GetKeyValue(section, key, std::string());
     rows.clear();
@@ -237,12 +243,14 @@ void BaseIniFile::GetVectorData(const std::string& section, const std::string& k
         if (s == std::string::npos || o == std::string::npos || c == std::string::npos || separator.empty())
             break;
         // The row's text is taken as if the row began with its opening bracket.
-        const std::string rowText = c >= 1 && o + 1 <= rest.size() ? rest.substr(o + 1, c - 1) : std::string();
+        const std::string rowText =
+            c >= 1 && o + 1 <= rest.size() ? rest.substr(o + 1, c - 1) : std::string();
         std::vector<std::string> values;
         std::size_t pos = 0;
         while (pos < rowText.size())
         {
-            const std::size_t i = innerSeparator.empty() ? std::string::npos : rowText.find(innerSeparator, pos);
+            const std::size_t i =
+                innerSeparator.empty() ? std::string::npos : rowText.find(innerSeparator, pos);
             if (i == std::string::npos)
             {
                 values.push_back(rowText.substr(pos));
@@ -255,9 +263,8 @@ void BaseIniFile::GetVectorData(const std::string& section, const std::string& k
             rows.push_back(std::move(values));
         rest.erase(0, s + 1);
     }
-    std::erase_if(rows, [columns](const std::vector<std::string>& row) {
-        return static_cast<int>(row.size()) != columns;
-    });
+    std::erase_if(rows, [columns](const std::vector<std::string>& row)
+                  { return static_cast<int>(row.size()) != columns; });
 }
 
 void BaseIniFile::GetASVData(std::vector<std::string>& items, const std::string& section,

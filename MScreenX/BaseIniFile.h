@@ -57,8 +57,8 @@ public:
                           const std::string& open, const std::string& close,
                           std::vector<Key1ValueData>& items) const;
     void GetKey2ValueData(const std::string& section, const std::string& key, const std::string& separator,
-                          const std::string& valueSeparator, const std::string& open, const std::string& close,
-                          std::vector<Key2ValueData>& items) const;
+                          const std::string& valueSeparator, const std::string& open,
+                          const std::string& close, std::vector<Key2ValueData>& items) const;
     // Bracketed rows of values; only rows with exactly the given number of values are kept.
     void GetVectorData(const std::string& section, const std::string& key, const std::string& separator,
                        const std::string& innerSeparator, const std::string& open, const std::string& close,

@@ -19,14 +19,17 @@ const char kEndOfList[] = "EndOfList";
 std::vector<std::string> CopyNames(const char* const names[])
 {
     std::vector<std::string> result;
-    for (std::size_t i = 0; names != nullptr && names[i] != nullptr && std::strcmp(names[i], kEndOfList) != 0; ++i)
+    for (std::size_t i = 0; names != nullptr && names[i] != nullptr && std::strcmp(names[i], kEndOfList) != 0;
+         ++i)
         result.emplace_back(names[i]);
     return result;
 }
 
 bool FileExists(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -151,7 +154,10 @@ bool IniLookup::ConfigureUserIni()
     return true;
 }
 
-void IniLookup::Logout() { mUserIni.reset(); }
+void IniLookup::Logout()
+{
+    mUserIni.reset();
+}
 
 bool IniLookup::GetIniFilePath(const std::string& programName, const std::string& fileName, std::string& path,
                                const std::string& registryValueName)

@@ -28,4 +28,7 @@ std::string ExecutablePath::Directory()
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-void ExecutablePath::Override(const std::string& path) { OverridePath() = path; }
+void ExecutablePath::Override(const std::string& path)
+{
+    OverridePath() = path;
+}

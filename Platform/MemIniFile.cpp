@@ -119,7 +119,10 @@ const MemIniFile::Line* MemIniFile::FindLine(const Section& section, const std::
     return nullptr;
 }
 
-bool MemIniFile::SectionExists(const std::string& section) const { return FindSection(section) != nullptr; }
+bool MemIniFile::SectionExists(const std::string& section) const
+{
+    return FindSection(section) != nullptr;
+}
 
 bool MemIniFile::ValueExists(const std::string& section, const std::string& key) const
 {

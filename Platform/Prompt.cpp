@@ -16,7 +16,10 @@ PromptResponder* Prompt::SetResponder(PromptResponder* responder)
     return previous;
 }
 
-PromptResponder* Prompt::GetResponder() { return Slot(); }
+PromptResponder* Prompt::GetResponder()
+{
+    return Slot();
+}
 
 int Prompt::MessageBox(const MessageBoxRequest& request)
 {

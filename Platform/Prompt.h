@@ -60,7 +60,7 @@ struct FileChooserRequest
     std::string defaultExtension;
     std::string initialDirectory;
     std::string fileName;
-    bool mustExist = false;       // open: only existing files
+    bool mustExist = false;        // open: only existing files
     bool confirmOverwrite = false; // save: ask before replacing a file
 };
 

@@ -2,7 +2,10 @@
 
 ScriptedPromptResponder::ScriptedPromptResponder() : mPrevious(Prompt::SetResponder(this)) {}
 
-ScriptedPromptResponder::~ScriptedPromptResponder() { Prompt::SetResponder(mPrevious); }
+ScriptedPromptResponder::~ScriptedPromptResponder()
+{
+    Prompt::SetResponder(mPrevious);
+}
 
 int ScriptedPromptResponder::MessageBox(const MessageBoxRequest& request)
 {

@@ -101,7 +101,10 @@ void WindowRegistry::DiscardPostedMessages()
     state.queue.clear();
 }
 
-void WindowRegistry::SetPostHook(PostHook hook) { State().postHook = std::move(hook); }
+void WindowRegistry::SetPostHook(PostHook hook)
+{
+    State().postHook = std::move(hook);
+}
 
 void WindowRegistry::SetProcessMessagesHook(ProcessMessagesHook hook)
 {
@@ -128,7 +131,10 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
-bool IsWindow(HWND window) { return WindowRegistry::Find(window) != nullptr; }
+bool IsWindow(HWND window)
+{
+    return WindowRegistry::Find(window) != nullptr;
+}
 
 int GetWindowText(HWND window, char* buffer, int maxCount)
 {

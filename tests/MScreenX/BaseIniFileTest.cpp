@@ -37,14 +37,18 @@ TEST(BaseIniFile, WritesBackOnlyWhenChangedAndNamed)
     TempDir dir;
     const std::string path = dir / "a.ini";
     WriteFile(path, "[VelmoraConfig]\r\nHostNameList=h1,h2\r\n");
-    struct stat before{};
+    struct stat before
+    {
+    };
     ::stat(path.c_str(), &before);
     {
         BaseIniFile ini(path);
         EXPECT_EQ(ini.GetKeyValue("VelmoraConfig", "HostNameList", ""), "h1,h2");
         EXPECT_FALSE(ini.IsChanged());
     }
-    struct stat after{};
+    struct stat after
+    {
+    };
     ::stat(path.c_str(), &after);
     EXPECT_EQ(ReadFile(path), "[VelmoraConfig]\r\nHostNameList=h1,h2\r\n"); // untouched, CRLF kept
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
@@ -105,14 +109,9 @@ TEST(BaseIniFile, KeyDataSplitsAtTheSeparator)
         std::string separator;
         std::vector<std::string> items;
     } cases[] = {
-        {"a;b;c;", ";", {"a", "b", "c"}},
-        {"a;b", ";", {"a", "b"}},
-        {"a;;b;", ";", {"a", "", "b"}},
-        {"h1,,h3", ",", {"h1", "", "h3"}},
-        {"one,", ",", {"one"}},
-        {"", ",", {}},
-        {"a);b);", ");", {"a", "b"}},
-        {"a;b", "", {"a;b"}},
+        {"a;b;c;", ";", {"a", "b", "c"}},  {"a;b", ";", {"a", "b"}}, {"a;;b;", ";", {"a", "", "b"}},
+        {"h1,,h3", ",", {"h1", "", "h3"}}, {"one,", ",", {"one"}},   {"", ",", {}},
+        {"a);b);", ");", {"a", "b"}},      {"a;b", "", {"a;b"}},
     };
     for (const Case& c : cases)
     {
@@ -136,7 +135,7 @@ TEST(BaseIniFile, NameValueItemsStopAtTheFirstBrokenItem)
         std::vector<std::string> items;
     } cases[] = {
         {"Firm(1);Status(0);", {"Firm=1", "Status=0"}},
-        {"a(1);b(2)", {"a=1"}}, // the last item lacks its separator
+        {"a(1);b(2)", {"a=1"}},                      // the last item lacks its separator
         {"a(1;x);b(2);", {"a=1;x", "x);b=", "b=2"}}, // a separator inside the value cuts the rest
         {"", {}},
     };

@@ -1,5 +1,5 @@
-#include "ExecutablePath.h"
 #include "IniLookup.h"
+#include "ExecutablePath.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ const char* const kApplicationNames[] = {"Velmora",
                                          "LoggingDir",
                                          "ApplicationTarget",
                                          "EndOfList"};
-const char* const kUserNames[] = {"DefaultWorkspace", "ClearingType", "Reporting", "ReportPath",
-                                  "ReportType", "ReportGeneration", "ClassModel", "Schedule",
-                                  "ScheduleCount", "LastTradeBaseKey", "LastSequence", "LastReportDate",
-                                  "NumberOfDecimals", "ExportToCSVDir", "EndOfList"};
+const char* const kUserNames[] = {"DefaultWorkspace", "ClearingType",     "Reporting",    "ReportPath",
+                                  "ReportType",       "ReportGeneration", "ClassModel",   "Schedule",
+                                  "ScheduleCount",    "LastTradeBaseKey", "LastSequence", "LastReportDate",
+                                  "NumberOfDecimals", "ExportToCSVDir",   "EndOfList"};
 
 const char kApplicationIni[] = "[VelmoraConfig]\n"
                                "HostNameList=vlx1,vlx2\n"
@@ -129,8 +129,11 @@ TEST_F(IniLookupTest, FirstLoginCopiesTheApplicationIniWithoutConnectionKeys)
         ASSERT_TRUE(lookup.SetUserIni("USER01"));
         EXPECT_EQ(lookup.GetUserIniPath(), userPath);
     }
-    EXPECT_EQ(ReadFile(userPath), "[VelmoraConfig]\nDefaultWorkspace=Main.wrk\n\n[ColumnTitles]\nTitles=Firm(Member);\n");
-    struct stat info{};
+    EXPECT_EQ(ReadFile(userPath),
+              "[VelmoraConfig]\nDefaultWorkspace=Main.wrk\n\n[ColumnTitles]\nTitles=Firm(Member);\n");
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(userPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadFile(programDir / "Velmora.ini"), kApplicationIni); // only read, never rewritten
@@ -155,7 +158,8 @@ TEST_F(IniLookupTest, TwoUsersGetTheirOwnFiles)
         lookup.ReturnIni("ExportToCSVDir")->SetKeyValue("VelmoraConfig", "ExportToCSVDir", "/home/alice");
         lookup.Logout();
         ASSERT_TRUE(lookup.SetUserIni("BOB"));
-        EXPECT_EQ(lookup.ReturnIni("ExportToCSVDir")->GetKeyValue("VelmoraConfig", "ExportToCSVDir", "-"), "-");
+        EXPECT_EQ(lookup.ReturnIni("ExportToCSVDir")->GetKeyValue("VelmoraConfig", "ExportToCSVDir", "-"),
+                  "-");
     }
     EXPECT_NE(ReadFile(programDir / "Velmora.ALICE.qora.ini").find("ExportToCSVDir=/home/alice"),
               std::string::npos);
@@ -167,8 +171,8 @@ TEST_F(IniLookupTest, UnsafeUserIdsAreRefused)
     WriteFile(programDir / "Velmora.ini", kApplicationIni);
     IniLookup lookup(kApplicationNames, kUserNames, true);
     ASSERT_TRUE(lookup.SetUserIni("GOOD"));
-    const std::vector<std::string> refused = {"../evil", "a/b", "a\\b", "..", "x]y", "[x", "a\nb",
-                                              std::string("a\0b", 3), ""};
+    const std::vector<std::string> refused = {
+        "../evil", "a/b", "a\\b", "..", "x]y", "[x", "a\nb", std::string("a\0b", 3), ""};
     for (const std::string& id : refused)
     {
         RecordCollector records;

@@ -40,7 +40,7 @@ TEST(MemIniFile, ReadsLfAndCrlfWithCaseInsensitiveNames)
     EXPECT_EQ(ini.ReadString("VELMORACONFIG", "hostnamelist", "?"), "h1,h2");
     EXPECT_EQ(ini.ReadString("VelmoraConfig", "PortList", "?"), "7001,7002");
     EXPECT_EQ(ini.ReadString("VelmoraConfig", "Late", "?"), "1"); // a repeated section goes on
-    EXPECT_EQ(ini.ReadString("Other", "Key", "?"), "");             // present and empty
+    EXPECT_EQ(ini.ReadString("Other", "Key", "?"), "");           // present and empty
     EXPECT_EQ(ini.ReadString("Other", "Missing", "?"), "?");
     EXPECT_EQ(ini.ReadString("None", "Key", "?"), "?");
     std::vector<std::string> list;

@@ -35,10 +35,12 @@ TEST(Prompt, ScriptedResponderRecordsAndAnswersInOrder)
         ScriptedPromptResponder responder;
         responder.AnswerMessageBox(IDCANCEL);
         responder.AnswerFile(std::string("/tmp/a.wrk"));
-        responder.AnswerModal([](ModalDialog& d) {
-            static_cast<FakeDialog&>(d).field = "USER01";
-            return static_cast<int>(IDOK);
-        });
+        responder.AnswerModal(
+            [](ModalDialog& d)
+            {
+                static_cast<FakeDialog&>(d).field = "USER01";
+                return static_cast<int>(IDOK);
+            });
 
         EXPECT_EQ(Prompt::MessageBox("Refused <b>", "Login Validation", MB_OK | MB_ICONERROR), IDCANCEL);
         EXPECT_EQ(Prompt::MessageBox("second", "Server Message", MB_ICONINFORMATION), IDOK);

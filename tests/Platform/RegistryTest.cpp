@@ -1,5 +1,5 @@
-#include "ExecutablePath.h"
 #include "Registry.h"
+#include "ExecutablePath.h"
 #include "UserName.h"
 #include "VersionResource.h"
 

@@ -1,23 +1,28 @@
 #include "MComReport.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <iostream>
+#include "MTrace.h"
 
-void MComReport(const char* module, unsigned line, int level, const char* format, ...)
+#include <ostream>
+
+namespace
 {
-    char text[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    std::fprintf(stderr, "%s:%u [%d] %s\n", module, line, level, text);
+// The communication family of the trace mask.
+constexpr int sComFamily = 5;
+uint32_t ComBits() { return uint32_t(MTrace::mTraceLevelBitTrace) & MTrace::mTraceBit[sComFamily]; }
+} // namespace
+
+int MComTraceLevel() { return MTrace::mTraceLevel; }
+
+bool MComTraceFull() { return MTrace::mTraceLevel > 0 && ComBits() == MTrace::mTraceBit[sComFamily]; }
+
+bool MComTraceFirst() { return MTrace::mTraceLevel > 0 && ComBits() != 0; }
+
+void MComTrace(const std::string& line)
+{
+    if (!tttt)
+        return;
+    *tttt << line << '\n';
+    tttt->flush();
 }
-
-int MComTraceLevel() { return 0; }
-bool MComTraceFull() { return false; }
-bool MComTraceFirst() { return false; }
-
-void MComTrace(const std::string& line) { std::cout << line << std::endl; }
 
 std::string MComEventTimeText() { return std::string(); }

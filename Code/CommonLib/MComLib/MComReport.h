@@ -1,11 +1,7 @@
 #pragma once
-// Reporting and trace gates shared by the socket classes of this library.
+// Trace gates and trace output shared by the socket classes of this library.
 
 #include <string>
-
-// One log or error record of the given level (2 critical, 3 error, 6 information) from module.
-void MComReport(const char* module, unsigned line, int level, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
 
 // The process-wide trace level (0 to 7).
 int MComTraceLevel();

@@ -1,6 +1,7 @@
 #include "MSocket.h"
 
 #include "MComReport.h"
+#include "MError.h"
 #include "MEGetStrError.h"
 
 #include <cerrno>
@@ -14,7 +15,6 @@
 
 namespace
 {
-const char* const sModule = "Code/CommonLib/MComLib/MSocket";
 const char* const sSetOptionFailed = "Cannot set option %s to socket %s : %d - %s [%d]";
 
 int64_t NowNs()
@@ -86,7 +86,7 @@ bool MSocket::LightGate() const { return mReportErrors || MComTraceLevel() > 0; 
 void MSocket::ReportOptionFailure(const char* option)
 {
     const int error = WSAGetLastError();
-    MComReport(sModule, __LINE__, 2, sSetOptionFailed, option, GetDescription().c_str(), error, MEGetStrError(error),
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, sSetOptionFailed, option, GetDescription().c_str(), error, MEGetStrError(error),
                mHandle);
 }
 
@@ -106,7 +106,7 @@ bool MSocket::Create(int family, int type)
     if (handle == INVALID_SOCKET)
     {
         const int error = WSAGetLastError();
-        MComReport(sModule, __LINE__, 2, "Cannot create socket: %d - %s", error, MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot create socket: %d - %s", error, MEGetStrError(error));
         return false;
     }
     mHandle = handle;
@@ -126,7 +126,7 @@ void MSocket::Close()
     if (!mOpen)
         return;
     if (((!mPeer || mPeer->GetReport()) && mReportErrors) || MComTraceFull())
-        MComReport(sModule, __LINE__, 6, "Close connection from %s", GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Close connection from %s", GetDescription().c_str());
     ++mChangeCounter;
     ::shutdown(mHandle, SD_BOTH);
     closesocket(mHandle);
@@ -155,7 +155,7 @@ bool MSocket::Bind(MSocketAddress* local)
     if (!mLocal || ::bind(mHandle, reinterpret_cast<const sockaddr*>(&mLocal->GetSockAddr()), sizeof(sockaddr_in)) != 0)
     {
         const int error = mLocal ? WSAGetLastError() : WSAEINVAL;
-        MComReport(sModule, __LINE__, 2, "Cannot bind socket to %s : %d - %s",
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
                    mLocal ? mLocal->GetDescription().c_str() : "", error, MEGetStrError(error));
         Close();
         mBound = false;
@@ -163,7 +163,7 @@ bool MSocket::Bind(MSocketAddress* local)
     }
     mBound = true;
     if (LightGate())
-        MComReport(sModule, __LINE__, 6, "Bind to %s", GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Bind to %s", GetDescription().c_str());
     ++mChangeCounter;
     return true;
 }
@@ -177,13 +177,13 @@ bool MSocket::BindToVirtualAddress()
     if (::bind(mHandle, reinterpret_cast<const sockaddr*>(&bindAddress.GetSockAddr()), sizeof(sockaddr_in)) != 0)
     {
         const int error = WSAGetLastError();
-        MComReport(sModule, __LINE__, 2, "Cannot bind socket to %s : %d - %s", bindAddress.GetDescription().c_str(),
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s", bindAddress.GetDescription().c_str(),
                    error, MEGetStrError(error));
         Close();
         return false;
     }
     if (LightGate())
-        MComReport(sModule, __LINE__, 6, "Local Bind to %s", bindAddress.GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Local Bind to %s", bindAddress.GetDescription().c_str());
     ++mChangeCounter;
     return true;
 }
@@ -194,7 +194,7 @@ bool MSocket::Listen(int backlog)
     if (::listen(mHandle, backlog) != 0)
     {
         const int error = WSAGetLastError();
-        MComReport(sModule, __LINE__, 2, "Cannot listen on %s : %d - %s", GetDescription().c_str(), error,
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot listen on %s : %d - %s", GetDescription().c_str(), error,
                    MEGetStrError(error));
         Close();
         return false;
@@ -229,7 +229,7 @@ bool MSocket::SetConnectTheSocket()
     if (ioctlsocket_nonblocking(mHandle, 1) != 0)
     {
         const int error = WSAGetLastError();
-        MComReport(sModule, __LINE__, 2, "Cannot get option %s to socket %s : %d - %s", "O_NONBLOCK",
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get option %s to socket %s : %d - %s", "O_NONBLOCK",
                    GetDescription().c_str(), error, MEGetStrError(error));
         return false;
     }
@@ -257,7 +257,7 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     const bool report = ReportGate();
     if (::connect(mHandle, reinterpret_cast<const sockaddr*>(&peer.GetSockAddr()), sizeof(sockaddr_in)) == 0)
     {
-        MComReport(sModule, __LINE__, 6, "Connected to %s", GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connected to %s", GetDescription().c_str());
         ++mChangeCounter;
         return true;
     }
@@ -265,7 +265,7 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     if (error != WSAEWOULDBLOCK)
     {
         if (report)
-            MComReport(sModule, __LINE__, 3, "Cannot connect to %s: %d - %s", GetDescription().c_str(), error,
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), error,
                        MEGetStrError(error));
         Close();
         return false;
@@ -286,10 +286,10 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
             MComTrace("ConnectionStop " + MComEventTimeText());
         Close();
         if (ready < 0)
-            MComReport(sModule, __LINE__, 2, "Cannot select with sockets %d - %s", selectError,
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s", selectError,
                        MEGetStrError(selectError));
         else if (report)
-            MComReport(sModule, __LINE__, 3, "Cannot connect to %s: %d - %s", GetDescription().c_str(), 0,
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), 0,
                        "Connection Timeout");
         return false;
     }
@@ -298,7 +298,7 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     if (::getsockopt(mHandle, SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
     {
         const int readError = WSAGetLastError();
-        MComReport(sModule, __LINE__, 3, "Cannot connect to %s: %d - %s", GetDescription().c_str(), readError,
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), readError,
                    MEGetStrError(readError));
         Close();
         return false;
@@ -307,7 +307,7 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     {
         if (trace)
             MComTrace("ConnectionOK " + MComEventTimeText());
-        MComReport(sModule, __LINE__, 6, "Connected with delay to %s", GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connected with delay to %s", GetDescription().c_str());
         ++mChangeCounter;
         return true;
     }
@@ -315,7 +315,7 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
         MComTrace("ConnectionAbort " + MComEventTimeText());
     const int pendingError = WSAErrorFromErrno(pending);
     if (report)
-        MComReport(sModule, __LINE__, 3, "Cannot connect to %s: %d - %s", GetDescription().c_str(), pendingError,
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), pendingError,
                    MEGetStrError(pendingError));
     Close();
     return false;
@@ -370,7 +370,7 @@ bool MSocket::SetJoinMulticastOption(MSocketAddress* group)
     if (mMulticastInterface.GetPort() != 0 || (address != INADDR_ANY && address != INADDR_NONE))
     {
         request.imr_interface = mMulticastInterface.GetSockAddr().sin_addr;
-        MComReport(sModule, __LINE__, 6, "Multicast address ");
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Multicast address ");
     }
     else
         request.imr_interface.s_addr = htonl(INADDR_ANY);
@@ -409,7 +409,7 @@ bool MSocket::SetMulticastOption(MSocketAddress* group)
             Close();
             return false;
         }
-        MComReport(sModule, __LINE__, 6, "Multicast Bind to %s for %s", mMulticastInterface.GetHost().c_str(),
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Multicast Bind to %s for %s", mMulticastInterface.GetHost().c_str(),
                    group ? group->GetDescription().c_str() : "");
     }
     ++mChangeCounter;
@@ -527,7 +527,7 @@ MSocket* MSocket::Accept()
     {
         if (error == WSAEWOULDBLOCK)
             return msNothingToAccept;
-        MComReport(sModule, __LINE__, 3, "Cannot accept with socket %s : %d - %s", GetDescription().c_str(), error,
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot accept with socket %s : %d - %s", GetDescription().c_str(), error,
                    MEGetStrError(error));
         return error == WSAECONNABORTED ? msNothingToAccept : nullptr;
     }
@@ -539,7 +539,7 @@ MSocket* MSocket::Accept()
     if (IsNoMessageHost(peer->GetHost()))
         peer->SetReport(false);
     if (peer->GetReport() || MComTraceLevel() >= 2)
-        MComReport(sModule, __LINE__, 6, "Accept from %s connected to %s", GetDescription().c_str(),
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Accept from %s connected to %s", GetDescription().c_str(),
                    socket->GetDescription().c_str());
     return socket;
 }
@@ -583,7 +583,7 @@ int MSocket::Recv(void* buffer, size_t length, MSocketAddress* from)
     if (error == WSAEWOULDBLOCK)
         return 0;
     if (mPeer && mPeer->GetReport())
-        MComReport(sModule, __LINE__, 3, "Cannot receive with socket %s : %d - %s", GetDescription().c_str(), error,
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot receive with socket %s : %d - %s", GetDescription().c_str(), error,
                    MEGetStrError(error));
     Close();
     return -1;
@@ -604,7 +604,7 @@ int MSocket::Send(const void* buffer, size_t length, MSocketAddress* to)
         const int error = WSAGetLastError();
         if (error == WSAEWOULDBLOCK)
             return 0;
-        MComReport(sModule, __LINE__, 3, "Cannot send with socket %s : %d - %s", GetDescription().c_str(), error,
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot send with socket %s : %d - %s", GetDescription().c_str(), error,
                    MEGetStrError(error));
         Close();
         return -1;
@@ -634,7 +634,7 @@ int MSocket::Select(MSocketSet* read, MSocketSet*, timeval* timeout)
         {
             const int error = WSAGetLastError();
             active->fd_count = 0;
-            MComReport(sModule, __LINE__, 2, "Cannot select with sockets %d - %s", error, MEGetStrError(error));
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s", error, MEGetStrError(error));
             return -1;
         }
         // Like select: the active set keeps only the ready sockets.
@@ -801,9 +801,9 @@ void MSocket::CheckSocketOptions()
         std::memset(val, 0, sizeof(val));
         socklen_t length = sizeof(val);
         if (::getsockopt(mHandle, row.level, row.option, val, &length) != 0)
-            MComReport(sModule, __LINE__, 6, row.label, "getsockopt error");
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, row.label, "getsockopt error");
         else
-            MComReport(sModule, __LINE__, 6, row.label, FormatOption(row.format, length));
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, row.label, FormatOption(row.format, length));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MSocketAddress.h"
 
 #include "MComReport.h"
+#include "MError.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 
 namespace
 {
-const char* const sModule = "Code/CommonLib/MComLib/MSocketAddress";
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -137,7 +137,7 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
         const uint16_t port = uint16_t(std::atol(mService.c_str()));
         if (port == 0)
         {
-            MComReport(sModule, __LINE__, 6, "Cannot get \"%s\" service entry", mService.c_str());
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Cannot get \"%s\" service entry", mService.c_str());
             return;
         }
         mAddress.sin_port = htons(port);
@@ -178,7 +178,7 @@ bool MSocketAddress::ResolveHost()
         mAddress.sin_addr = resolved;
         return true;
     }
-    MComReport(sModule, __LINE__, 2, "Cannot get \"%s\" host entry\n", mHost.c_str());
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get \"%s\" host entry\n", mHost.c_str());
     return false;
 }
 

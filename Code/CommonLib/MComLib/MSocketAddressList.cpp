@@ -1,11 +1,7 @@
 #include "MSocketAddressList.h"
 
 #include "MComReport.h"
-
-namespace
-{
-const char* const sModule = "Code/CommonLib/MComLib/MSocketAddressList";
-}
+#include "MError.h"
 
 MSocketAddressList::MSocketAddressList(const MSocketAddress& address, Attempts attempts) { Add(address, attempts); }
 
@@ -46,7 +42,7 @@ void MSocketAddressList::AddMultiple(const std::vector<std::string>& hosts, cons
     size_t count = hosts.size();
     if (hosts.size() != services.size())
     {
-        MComReport(sModule, __LINE__, 2, "SocketAddressList number of host [%i] does not match number of service [%i].",
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "SocketAddressList number of host [%i] does not match number of service [%i].",
                    int(hosts.size()), int(services.size()));
         if (services.size() < count)
             count = services.size();

@@ -1,6 +1,7 @@
 #include "MSocketBufferingIn.h"
 
 #include "MComReport.h"
+#include "MError.h"
 #include "MSocket.h"
 #include "MSocketSet.h"
 
@@ -10,7 +11,6 @@
 
 namespace
 {
-const char* const sModule = "Code/CommonLib/MComLib/MSocketBufferingIn";
 }
 
 const char* const MSocketBufferingIn::msErrorMark = reinterpret_cast<const char*>(~uintptr_t(0));
@@ -25,7 +25,7 @@ MSocketBufferingIn::MSocketBufferingIn(MSocket* socket, unsigned long long buffe
     mBuffer = new (std::nothrow) char[mBufSize + 1];
     if (!mBuffer)
     {
-        MComReport(sModule, __LINE__, 2, "Cannot allocate memory");
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot allocate memory");
         mBufSize = 0;
     }
     ConstructDescription();
@@ -140,7 +140,7 @@ const char* MSocketBufferingIn::GetCommMessage(unsigned long long& size, MSocket
         return message;
     if (mEnd == mBufSize)
     {
-        MComReport(sModule, __LINE__, 2, "Buffer read too small (size %d), check params", int(mBufSize));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Buffer read too small (size %d), check params", int(mBufSize));
         mLastError = ErrorBufferTooSmall;
         size = msBroken;
         return nullptr;

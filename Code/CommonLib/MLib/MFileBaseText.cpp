@@ -119,7 +119,7 @@ int64_t MFileBaseText::ReadRaw(char* destination, uint64_t length)
 {
     if (mpFile == nullptr)
         return 0;
-    const size_t count = std::fread(destination, 1, length, mpFile);
+    const size_t count = ::fread_unlocked(destination, 1, length, mpFile);
     if (count == length)
         return static_cast<int64_t>(count);
     if (std::feof(mpFile))
@@ -135,7 +135,8 @@ bool MFileBaseText::WriteRaw(const char* source, uint64_t length)
 {
     if (!CheckIfOpened())
         return false;
-    if (std::fwrite(source, 1, length, mpFile) == length)
+    // An object belongs to one thread: the stream's lock is not needed.
+    if (::fwrite_unlocked(source, 1, length, mpFile) == length)
     {
         mFileSize += static_cast<int64_t>(length);
         mEof = false;

@@ -1,5 +1,6 @@
 #include "LoopbackPeer.h"
 #include "MSocket.h"
+#include "ReportCapture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -57,10 +58,21 @@ TEST(MSocket, ActiveConnectSendAndReceive)
 
 TEST(MSocket, RefusedConnectFailsAndCloses)
 {
-    MSocketAddress remote = Loopback(std::to_string(ClosedLoopbackPort()));
+    const std::string port = std::to_string(ClosedLoopbackPort());
+    MSocketAddress remote = Loopback(port);
+    ReportCapture reports;
     MSocket socket;
     EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
     EXPECT_FALSE(socket.IsOpen());
+    const std::string text = "Cannot connect to address: 127.0.0.1/" + port + "/tcp: 10061 - Connection refused";
+    EXPECT_EQ(reports.Count(text), 1);
+    EXPECT_EQ(reports.LevelOf(text), ERROR_LEVEL_ERROR);
+
+    // With the report flag clear the failure stays silent.
+    MSocket quiet;
+    quiet.SetReportErrors(false);
+    EXPECT_FALSE(quiet.CreateActive(&remote, nullptr));
+    EXPECT_EQ(reports.Count(text), 1);
 }
 
 TEST(MSocket, ConnectToSilentAddressTimesOutAfterHalfASecond)
@@ -81,6 +93,7 @@ TEST(MSocket, ConnectToSilentAddressTimesOutAfterHalfASecond)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     MSocketAddress remote = Loopback(listener.GetService());
+    ReportCapture reports;
     MSocket socket;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
@@ -88,6 +101,10 @@ TEST(MSocket, ConnectToSilentAddressTimesOutAfterHalfASecond)
     EXPECT_GE(elapsed, std::chrono::milliseconds(450));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
     EXPECT_FALSE(socket.IsOpen());
+    const std::string text =
+        "Cannot connect to address: 127.0.0.1/" + listener.GetService() + "/tcp: 0 - Connection Timeout";
+    EXPECT_EQ(reports.Count(text), 1);
+    EXPECT_EQ(reports.LevelOf(text), ERROR_LEVEL_ERROR);
     for (int handle : fillers)
         ::close(handle);
 }
@@ -103,12 +120,16 @@ TEST(MSocket, SendToAResetPeerFailsWithoutEndingTheProcess)
     ResetClose(peer);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
+    ReportCapture reports;
     std::string block(4096, 'x');
     int result = 0;
     for (int i = 0; i < 50 && result >= 0; ++i)
         result = socket.Send(block.data(), block.size(), nullptr);
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(reports.Count("Cannot send with socket address: 127.0.0.1/" + listener.GetService() +
+                            "/tcp : 10054 - Connection reset by peer"),
+              1);
 }
 
 TEST(MSocket, PassiveSocketAcceptsAndFailedBindIsAFailure)
@@ -141,8 +162,12 @@ TEST(MSocket, PassiveSocketAcceptsAndFailedBindIsAFailure)
     delete accepted;
 
     // The port is taken: the second server reports, closes and fails, so its owner retries.
+    ReportCapture reports;
     MSocket second;
     EXPECT_FALSE(second.CreatePassive(&bound, 5, nullptr));
+    EXPECT_EQ(reports.Count("Cannot bind socket to 127.0.0.1/" + std::to_string(port) +
+                            "/tcp : 10048 - Address already in use"),
+              1);
     EXPECT_FALSE(second.IsBound());
     EXPECT_FALSE(second.IsOpen());
 }
@@ -226,4 +251,32 @@ TEST(MSocket, SelectWithoutSocketsSleeps)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(MSocket::Select(nullptr, nullptr, &timeout), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(1000));
+}
+
+TEST(MSocket, NoMessageAddressesMatchWholeEntries)
+{
+    const int port = ClosedLoopbackPort();
+    MSocketAddress bound = Loopback(std::to_string(port));
+    MSocket server;
+    ASSERT_TRUE(server.CreatePassive(&bound, 5, nullptr));
+    const struct
+    {
+        const char* list;
+        bool announced;
+    } cases[] = {{"127.0.0.10;10.1.1.1", true}, {"27.0.0.1", true}, {"10.1.1.1, 127.0.0.1", false}};
+    for (const auto& c : cases)
+    {
+        MSocket::mNoMessageAddress = c.list;
+        MSocketAddress remote = Loopback(std::to_string(port));
+        MSocket client;
+        ASSERT_TRUE(client.CreateActive(&remote, nullptr));
+        MSocket* accepted = MSocket::msNothingToAccept;
+        for (int i = 0; i < 50 && accepted == MSocket::msNothingToAccept; ++i)
+            accepted = server.Accept();
+        ASSERT_NE(accepted, MSocket::msNothingToAccept);
+        ASSERT_NE(accepted, nullptr);
+        EXPECT_EQ(accepted->GetPeerAddress()->GetReport(), c.announced) << c.list;
+        delete accepted;
+    }
+    MSocket::mNoMessageAddress.clear();
 }

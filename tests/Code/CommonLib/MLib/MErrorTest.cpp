@@ -224,6 +224,19 @@ TEST_F(MErrorTest, ShowSettingAlignsAndHidesPasswords)
     EXPECT_EQ(Text(MError::mLastInfo).substr(0, 30), "alice I[ORBO]Velmora - [0000] ");
 }
 
+// A record built before any identity exists (as in static initialisation)
+// gets an empty prefix; checked in a fresh process.
+TEST(MErrorDeathTest, RecordBeforeIdentityHasEmptyPrefix)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MError("src/x", 1, ERROR_LEVEL_INFO, "early %d", 1);
+            std::exit(std::strcmp(MError::mLastInfo.mText, " I[] - src/x[0001] early 1") == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(MTimestampUpdater, RewritesFieldsByDelta)
 {
     char stamp[27] = "----------+---------------";

@@ -1,0 +1,19 @@
+#pragma once
+// Plain outgoing queue over its own chunked store.
+
+#include "MComVectorMessageMasterBase.h"
+#include "MMsgVector.h"
+
+class MComVectorMessageMaster : public MComVectorMessageMasterBase<MMsgVector>
+{
+public:
+    // Sizes of the store: first block and growth block in KB, index capacity.
+    MComVectorMessageMaster(size_t firstBlockKB, size_t growthBlockKB, size_t indexCapacity)
+        : MComVectorMessageMasterBase<MMsgVector>(&mVector), mVector(firstBlockKB, growthBlockKB, indexCapacity)
+    {
+    }
+    ~MComVectorMessageMaster() override { clear(); }
+
+private:
+    MMsgVector mVector;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "MDescFormat.h"
+#include "MMsgFormat.h"
+#include "MTInterface.h"
+
+#include <cstdint>
+#include <string>
+
+// One character; a blank when assigned from an empty text.
+class MChar
+{
+public:
+    MChar(char value = ' ') : mValue(value) {}
+    char Get() const { return mValue; }
+    operator char() const { return mValue; }
+
+    void Assign(const char* text, uint64_t length) { mValue = length ? text[0] : ' '; }
+
+    void GetDescFormat(MDescFormat& format, const std::string& path) const
+    {
+        format.Add(path, std::string(1, mValue));
+    }
+    void SetDescFormat(MDescFormat& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        Assign(text.data(), text.size());
+    }
+    void GetMsgFormat(MMsgFormat& format) const { format.Append(&mValue, 1); }
+    void SetMsgFormat(MMsgFormat& format)
+    {
+        if (format.Available() < 1)
+            MMsgFormat::RaiseTooShort();
+        mValue = *format.Current();
+        format.NbCharRetrieved(1);
+    }
+    const char* GetCharArray(uint64_t& length, bool& terminated) const
+    {
+        length = 1;
+        terminated = false;
+        return &mValue;
+    }
+    void SetCharArray(const char* text, uint64_t length, bool) { Assign(text, length); }
+    void Clear() { mValue = ' '; }
+
+    bool operator==(const MChar& other) const { return mValue == other.mValue; }
+    bool operator!=(const MChar& other) const { return mValue != other.mValue; }
+
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceText);
+        column.SetMaxInputLength(1);
+    }
+    void InterfaceSet(const char* text)
+    {
+        if (text)
+            mValue = text[0];
+    }
+    static const char* InterfaceValidate(const char* text)
+    {
+        const unsigned char c = text ? static_cast<unsigned char>(text[0]) : 0;
+        return c >= 0x20 && c <= 0x7E ? nullptr : "Invalid char!";
+    }
+    bool InterfaceLess(const MChar& other) const
+    {
+        return static_cast<unsigned char>(mValue) < static_cast<unsigned char>(other.mValue);
+    }
+
+private:
+    char mValue;
+};

@@ -1,0 +1,76 @@
+#include "MDescFormat.h"
+
+#include "MObjectFunction.h"
+
+#include <cstdio>
+
+MDescFormat::MDescFormat(const std::string& separator, uint64_t nameWidth, bool verbose)
+    : MObjectFormat(true, true), mSeparator(separator), mVerbose(verbose), mNameWidth(nameWidth)
+{
+}
+
+MDescFormat::~MDescFormat() = default;
+
+void MDescFormat::AddFunction(MObjectFunction& function)
+{
+    if (mImport)
+        function.GetDescFormat(*this, mRoot);
+    else
+        function.SetDescFormat(*this, mRoot);
+}
+
+void MDescFormat::Initialise(const std::string& root, bool import)
+{
+    mImport = import;
+    mRoot = root;
+}
+
+void MDescFormat::Reset()
+{
+    if (mOut)
+        mOut->clear();
+}
+
+void MDescFormat::Add(const std::string& name, const std::string& value)
+{
+    if (!mOut)
+    {
+        std::printf("%-*s [%s]%s", static_cast<int>(mNameWidth), name.c_str(), value.c_str(),
+                    mSeparator.c_str());
+        return;
+    }
+    if (!mOut->empty() && !mSeparator.empty())
+        mOut->append(mSeparator);
+    // Width arithmetic is 32-bit signed: a path longer than the width gets no blanks.
+    const int32_t fill = static_cast<int32_t>(static_cast<uint32_t>(mNameWidth) - static_cast<uint32_t>(name.size()));
+    mOut->append(name);
+    if (fill > 0)
+        mOut->append(static_cast<size_t>(fill), ' ');
+    mOut->append(" [");
+    mOut->append(value);
+    mOut->push_back(']');
+}
+
+std::string MDescFormat::Retrieve(const std::string& key)
+{
+    mFound = false;
+    if (!mOut)
+        return std::string();
+    const std::string& text = *mOut;
+    size_t start = 0;
+    if (text.compare(0, key.size(), key) != 0)
+    {
+        const size_t at = text.find(mSeparator + key);
+        if (at == std::string::npos)
+            return std::string();
+        start = at + mSeparator.size();
+    }
+    const size_t open = text.find('[', start);
+    if (open == std::string::npos)
+        return std::string();
+    const size_t close = text.find(']', open);
+    if (close == std::string::npos)
+        return std::string();
+    mFound = true;
+    return text.substr(open + 1, close - open - 1);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "MDescFormat.h"
+#include "MMsgFormat.h"
+#include "MTInterface.h"
+#include "MVal.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+// Exactly N characters, the text right-aligned and padded on the left with Pad; no
+// terminator.
+template <uint64_t N, char Pad, class V> class MLPString
+{
+public:
+    MLPString() { std::memset(mData, Pad, N); }
+    MLPString(const char* text) { Assign(text, text ? std::strlen(text) : 0); }
+
+    const char* GetBuffer() const { return mData; }
+    // Number of leading pad characters.
+    uint64_t GetPadding() const
+    {
+        uint64_t n = 0;
+        while (n < N && mData[n] == Pad)
+            ++n;
+        return n;
+    }
+    std::string GetString() const
+    {
+        const uint64_t pad = GetPadding();
+        return std::string(mData + pad, N - pad);
+    }
+
+    void Assign(const char* text, uint64_t length)
+    {
+        if (length >= N)
+        {
+            std::memmove(mData, text, N);
+            return;
+        }
+        std::memmove(mData + (N - length), text, length);
+        std::memset(mData, Pad, N - length);
+    }
+    MLPString& operator=(const char* text)
+    {
+        Assign(text, text ? std::strlen(text) : 0);
+        return *this;
+    }
+
+    void GetDescFormat(MDescFormat& format, const std::string& path) const
+    {
+        format.Add(path, format.GetVerbose() ? std::string(mData, N) : GetString());
+    }
+    void SetDescFormat(MDescFormat& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        Assign(text.data(), text.size());
+    }
+    void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
+    // Read only when the whole width is present.
+    void SetMsgFormat(MMsgFormat& format)
+    {
+        if (format.Available() < static_cast<int64_t>(N))
+            MMsgFormat::RaiseTooShort();
+        std::memcpy(mData, format.Current(), N);
+        format.NbCharRetrieved(static_cast<int64_t>(N));
+    }
+    const char* GetCharArray(uint64_t& length, bool& terminated) const
+    {
+        const uint64_t pad = GetPadding();
+        length = N - pad;
+        terminated = false;
+        return mData + pad;
+    }
+    void SetCharArray(const char* text, uint64_t length, bool) { Assign(text, length); }
+    void Clear() { std::memset(mData, Pad, N); }
+
+    bool operator==(const MLPString& other) const { return std::memcmp(mData, other.mData, N) == 0; }
+    bool operator!=(const MLPString& other) const { return !(*this == other); }
+    bool operator<(const MLPString& other) const { return std::memcmp(mData, other.mData, N) < 0; }
+
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceText);
+        column.SetMaxInputLength(N);
+    }
+    void InterfaceSet(const char* text)
+    {
+        if (text)
+            Assign(text, std::strlen(text));
+    }
+    static const char* InterfaceValidate(const char* text) { return MValidateText<V>(text); }
+    bool InterfaceLess(const MLPString& other) const { return *this < other; }
+
+private:
+    char mData[N];
+};

@@ -1,0 +1,5 @@
+#include "MObjectFormat.h"
+#include "MStaticFormat.h"
+
+MObjectFormat::~MObjectFormat() = default;
+MStaticFormat::~MStaticFormat() = default;

@@ -1,0 +1,5 @@
+#include "MObjectFunction.h"
+#include "MStaticFunction.h"
+
+MObjectFunction::~MObjectFunction() = default;
+MStaticFunction::~MStaticFunction() = default;

@@ -1,0 +1,117 @@
+#pragma once
+
+// Record walks generated from one field list. A record lists its fields once as an
+// X-macro of (type, name) pairs, the type in parentheses:
+//
+//   #define MYRECORD_FIELDS(X) X((BaseKey), Key) X((MZString<8, MValAccept>), Name)
+//   class MyRecord
+//   {
+//   public:
+//       M_RECORD_FIELDS(MYRECORD_FIELDS)
+//       M_RECORD_WALKS(MyRecord, MYRECORD_FIELDS)
+//       static const char* GetTag(uint64_t) { return nullptr; }
+//   };
+//
+// which declares the fields and generates the attribute-name table, ObjectIterator,
+// StaticIterator and equality. Derived records use M_RECORD_WALKS_DERIVED.
+
+#include "MObjectClassFunction.h"
+#include "MObjectFormat.h"
+#include "MObjectFunction.h"
+#include "MStaticFormat.h"
+#include "MStaticFunction.h"
+
+#include <cstdint>
+
+template <class T> struct MFieldArgType;
+template <class T> struct MFieldArgType<void(T)>
+{
+    using type = T;
+};
+#define M_FIELD_TYPE(fieldType) typename MFieldArgType<void fieldType>::type
+
+// A nested record (or array) walks itself; a plain field goes through its descriptor.
+template <class T>
+concept MNestedRecord = requires(T& value, MObjectFormat& format) { value.ObjectIterator(format); };
+template <class T>
+concept MStaticNestedRecord = requires(MStaticFormat& format) { T::StaticIterator(format); };
+
+// A value without its ClassAttribute (array items).
+template <class T> inline void MWalkValue(MObjectFormat& format, T& field)
+{
+    if constexpr (MNestedRecord<T>)
+        field.ObjectIterator(format);
+    else
+    {
+        MTObjectFunction<T> function(&field);
+        format.AddFunction(function);
+    }
+}
+
+// One attribute of an instance walk: ClassAttribute, then the field or nested record.
+template <class T> inline void MWalkField(MObjectFormat& format, T& field)
+{
+    if (!format.ClassAttribute())
+        return;
+    MWalkValue(format, field);
+}
+
+template <class T> inline void MWalkStaticValue(MStaticFormat& format)
+{
+    if constexpr (MStaticNestedRecord<T>)
+        T::StaticIterator(format);
+    else
+    {
+        MTStaticFunction<T> function;
+        format.AddFunction(function);
+    }
+}
+
+template <class T> inline void MWalkStaticField(MStaticFormat& format)
+{
+    if (format.ClassAttribute())
+        MWalkStaticValue<T>(format);
+}
+
+#define M_RECORD_DECLARE_FIELD(type, name) M_FIELD_TYPE(type) name{};
+#define M_RECORD_FIELD_NAME(type, name) #name,
+#define M_RECORD_WALK_FIELD(type, name) MWalkField(format, name);
+#define M_RECORD_WALK_STATIC_FIELD(type, name) MWalkStaticField<M_FIELD_TYPE(type)>(format);
+#define M_RECORD_EQUAL_FIELD(type, name) &&name == other.name
+
+#define M_RECORD_FIELDS(FIELDS) FIELDS(M_RECORD_DECLARE_FIELD)
+
+#define M_RECORD_ATTRIBUTES(FIELDS)                                                                           \
+    static const char* GetAttribut(uint64_t i)                                                                \
+    {                                                                                                         \
+        static const char* const names[] = {FIELDS(M_RECORD_FIELD_NAME)};                                     \
+        return names[i];                                                                                      \
+    }
+
+#define M_RECORD_WALK_BODY(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                            \
+    M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
+    void ObjectIterator(MObjectFormat& format)                                                                \
+    {                                                                                                         \
+        BASE_WALK                                                                                             \
+        MTObjectClassFunction<Class> descriptor(this);                                                        \
+        format.ClassStart(descriptor);                                                                        \
+        FIELDS(M_RECORD_WALK_FIELD)                                                                           \
+        format.ClassEnd();                                                                                    \
+    }                                                                                                         \
+    static void StaticIterator(MStaticFormat& format)                                                         \
+    {                                                                                                         \
+        BASE_STATIC_WALK                                                                                      \
+        MTStaticClassFunction<Class> descriptor;                                                              \
+        format.ClassStart(descriptor);                                                                        \
+        FIELDS(M_RECORD_WALK_STATIC_FIELD)                                                                    \
+        format.ClassEnd();                                                                                    \
+    }                                                                                                         \
+    bool operator==(const Class& other) const { return BASE_EQUAL FIELDS(M_RECORD_EQUAL_FIELD); }             \
+    bool operator!=(const Class& other) const { return !(*this == other); }
+
+#define M_RECORD_WALKS(Class, FIELDS) M_RECORD_WALK_BODY(Class, FIELDS, , , true)
+
+// The base record's complete walk comes first.
+#define M_RECORD_WALKS_DERIVED(Class, Base, FIELDS)                                                           \
+    M_RECORD_WALK_BODY(Class, FIELDS, Base::ObjectIterator(format);, Base::StaticIterator(format);,             \
+                       static_cast<const Base&>(*this) == static_cast<const Base&>(other))
