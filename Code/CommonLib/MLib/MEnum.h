@@ -3,6 +3,7 @@
 // (and optional code characters) of the enumeration E as class tables.
 
 #include "MEnumTable.h"
+#include "MInterface.h"
 
 #include <cstdio>
 #include <string>
@@ -113,6 +114,16 @@ public:
         format.NbCharRetrieved(1);
         SetWireChar(c);
     }
+
+    // Grid column: a choice list of the names, ordered by index as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceChoice);
+        column.SetValueList(ppStr, N);
+    }
+    void InterfaceSet(const char* text) { FindSet(text); }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnum& other) const { return mValue < other.mValue; }
 
     T mValue = 0;
 };

@@ -3,6 +3,7 @@
 // of the enumeration E as class tables.
 
 #include "MEnumTable.h"
+#include "MInterface.h"
 
 #include <string>
 
@@ -117,6 +118,22 @@ public:
         }
         else
             mValue = sDefaultVal;
+    }
+
+    // Grid column: a choice list of the names, ordered by code character as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceChoice);
+        column.SetValueList(ppStr, N);
+    }
+    void InterfaceSet(const char* text)
+    {
+        FindSet(mValue, text, text != nullptr ? MEnumTable::Length(text) : 0);
+    }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnumAlpha& other) const
+    {
+        return static_cast<unsigned char>(mValue) < static_cast<unsigned char>(other.mValue);
     }
 
     char mValue = sDefaultVal;

@@ -4,6 +4,7 @@
 
 #include "MEnumTable.h"
 #include "MIToA.h"
+#include "MInterface.h"
 #include "MScanDecimal.h"
 
 #include <memory>
@@ -130,6 +131,19 @@ public:
         const std::uint64_t count = MScanDecimal(text, static_cast<std::uint64_t>(available), mValue);
         format.GoToAfterDelimiter(static_cast<std::int64_t>(count));
     }
+
+    // Grid column: the member names with the "All" and "None" items; a proper subset orders first.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceSet);
+        column.SetValueList(msStr, N);
+        column.SetAll_SetItem(msAll);
+        column.SetNone_SetItem(msNone);
+        column.SetSeparator_SetItem(',');
+    }
+    void InterfaceSet(const char* text) { ParseString(text, text != nullptr ? MEnumTable::Length(text) : 0); }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnumSet& other) const { return mValue != other.mValue && IsSubsetOf(other); }
 
     std::uint32_t mValue = msEmptySet;
 };

@@ -4,6 +4,7 @@
 // (a direct index over every pair of key characters).
 
 #include "MEnumTable.h"
+#include "MInterface.h"
 
 #include <cstring>
 #include <memory>
@@ -162,6 +163,19 @@ public:
         std::memcpy(mValue, text, K);
         format.NbCharRetrieved(K);
     }
+
+    // Grid column: a choice list of the names, ordered by key bytes as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceChoice);
+        column.SetValueList(ppStr, N);
+    }
+    void InterfaceSet(const char* text)
+    {
+        SetIndex(Find(text, text != nullptr ? MEnumTable::Length(text) : 0));
+    }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnumString& other) const { return std::memcmp(mValue, other.mValue, K) < 0; }
 
     char mValue[K];
 };

@@ -3,6 +3,7 @@
 
 #include "MEnumTable.h"
 #include "MIToA.h"
+#include "MInterface.h"
 #include "MScanDecimal.h"
 
 #include <cstdio>
@@ -38,7 +39,8 @@ template <std::size_t N> struct ValidSet
         if (mTotal > maxLen)
         {
             mLengthOk = false;
-            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen), static_cast<int>(mTotal));
+            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen),
+                                        static_cast<int>(mTotal));
         }
     }
 };
@@ -163,6 +165,19 @@ public:
                                 static_cast<std::uint64_t>(Bits(FullSet)));
         format.GoToAfterDelimiter(static_cast<std::int64_t>(count));
     }
+
+    // Grid column: the member names with the "All" and "None" items, ordered by the word as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceSet);
+        column.SetValueList(ppStr, NameCount());
+        column.SetAll_SetItem(All);
+        column.SetNone_SetItem(None);
+        column.SetSeparator_SetItem(',');
+    }
+    void InterfaceSet(const char* text) { ParseString(text, text != nullptr ? MEnumTable::Length(text) : 0); }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MSet& other) const { return mValue < other.mValue; }
 
     T mValue = 0;
 
