@@ -15,15 +15,27 @@ bool IsBooleanText(const std::string& value)
 }
 } // namespace
 
-bool MSocketOptions::operator==(const MSocketOptions& other) const
+uint64_t MSocketOptions::GetAttributeLength(uint64_t i)
 {
-    return KeepAlive == other.KeepAlive && KeepAliveCount == other.KeepAliveCount &&
-           KeepAliveIdle == other.KeepAliveIdle && KeepAliveInterval == other.KeepAliveInterval;
+    static const uint64_t lengths[] = {9, 14, 13, 17};
+    return lengths[i];
+}
+
+void MSocketOptions::GetDescFormat(MDescFormat& format, const std::string& root)
+{
+    format.Initialise(root, true);
+    ObjectIterator(format);
+}
+
+void MSocketOptions::SetDescFormat(MDescFormat& format, const std::string& root)
+{
+    format.Initialise(root, false);
+    ObjectIterator(format);
 }
 
 bool MSocketOptions::Set(const std::string& text)
 {
-    MCanBeEmpty<bool> keepAlive;
+    MCanBeEmpty<MBool> keepAlive;
     size_t start = 0;
     while (start <= text.size())
     {
@@ -60,7 +72,7 @@ bool MSocketOptions::Set(const std::string& text)
                        value.c_str(), name.c_str(), "Invalid value!");
                 return false;
             }
-            keepAlive.Set(value[0] == 't' || value[0] == 'T');
+            keepAlive.Set(MBool(value[0] == 't' || value[0] == 'T'));
         }
         else if (name == "KEEPCNT" || name == "KEEPIDLE" || name == "KEEPINTVL")
         {

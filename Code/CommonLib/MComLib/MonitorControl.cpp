@@ -1,5 +1,7 @@
 #include "MonitorControl.h"
 
+#include "MMsgFormat.h"
+
 #include <vector>
 
 int32_t MonitorControl::mNextId = 0;
@@ -8,6 +10,12 @@ MonitorControl::View& MonitorControl::GetView()
 {
     static View view;
     return view;
+}
+
+MMsgWriter& MonitorControl::GetMsgWriter()
+{
+    static MMsgWriter writer;
+    return writer;
 }
 
 bool MonitorControl::View::AddControl(MonitorControl* control)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 
+class MMsgWriter;
+
 class MonitorControl
 {
 public:
@@ -38,6 +40,8 @@ public:
     // SendUpdate on every registered control, in ascending key order.
     static void SendAllUpdatedControls(bool force);
     static View& GetView();
+    // The wire writer shared by every control to write its messages.
+    static MMsgWriter& GetMsgWriter();
 
     // Last id given out; the first control gets 1, the count wraps after 2147483647.
     static int32_t mNextId;

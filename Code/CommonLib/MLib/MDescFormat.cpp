@@ -1,34 +1,84 @@
 #include "MDescFormat.h"
 
+#include "MObjectClassFunction.h"
 #include "MObjectFunction.h"
 
 #include <cstdio>
 
 MDescFormat::MDescFormat(const std::string& separator, uint64_t nameWidth, bool verbose)
-    : MObjectFormat(true, true), mSeparator(separator), mVerbose(verbose), mNameWidth(nameWidth)
+    : MObjectFormat(true, true), mSeparator(separator), mVerbose(verbose), mPath('.', 200), mNameWidth(nameWidth)
 {
-}
-
-MDescFormat::~MDescFormat() = default;
-
-void MDescFormat::AddFunction(MObjectFunction& function)
-{
-    if (mImport)
-        function.GetDescFormat(*this, mRoot);
-    else
-        function.SetDescFormat(*this, mRoot);
 }
 
 void MDescFormat::Initialise(const std::string& root, bool import)
 {
-    mImport = import;
-    mRoot = root;
+    SetImport() = import;
+    mPath.Clear();
+    mPath.AddCharArray(0, root.c_str());
+}
+
+void MDescFormat::Init(char* root, unsigned long long)
+{
+    mPath.Clear();
+    mPath.AddCharArray(0, root ? root : "");
 }
 
 void MDescFormat::Reset()
 {
     if (mOut)
         mOut->clear();
+}
+
+void MDescFormat::AddFunction(MObjectFunction& function)
+{
+    const std::string path = mPath.mText;
+    if (GetImport())
+        function.GetDescFormat(*this, path);
+    else
+        function.SetDescFormat(*this, path);
+}
+
+void MDescFormat::ClassStart(MObjectClassFunction& descriptor)
+{
+    mContexts.emplace_back(&descriptor, 0);
+}
+
+void MDescFormat::LoopStart(MObjectClassFunction& descriptor)
+{
+    mContexts.emplace_back(&descriptor, 0);
+}
+
+void MDescFormat::ClassEnd()
+{
+    if (!mContexts.empty())
+        mContexts.pop_back();
+}
+
+void MDescFormat::LoopEnd()
+{
+    if (!mContexts.empty())
+        mContexts.pop_back();
+}
+
+void MDescFormat::NameNext()
+{
+    if (mContexts.empty())
+        return;
+    auto& context = mContexts.back();
+    mPath.AddCharArray(mContexts.size(), context.first->GetAttribut(context.second));
+    ++context.second;
+}
+
+bool MDescFormat::ClassAttribute()
+{
+    NameNext();
+    return true;
+}
+
+bool MDescFormat::LoopItem()
+{
+    NameNext();
+    return true;
 }
 
 void MDescFormat::Add(const std::string& name, const std::string& value)
@@ -42,7 +92,8 @@ void MDescFormat::Add(const std::string& name, const std::string& value)
     if (!mOut->empty() && !mSeparator.empty())
         mOut->append(mSeparator);
     // Width arithmetic is 32-bit signed: a path longer than the width gets no blanks.
-    const int32_t fill = static_cast<int32_t>(static_cast<uint32_t>(mNameWidth) - static_cast<uint32_t>(name.size()));
+    const int32_t fill =
+        static_cast<int32_t>(static_cast<uint32_t>(mNameWidth) - static_cast<uint32_t>(name.size()));
     mOut->append(name);
     if (fill > 0)
         mOut->append(static_cast<size_t>(fill), ' ');

@@ -1,32 +1,42 @@
 #pragma once
-// Description text of an object: one "name [value]" entry per field, entries joined by a
-// separator, written to a caller's string (or standard output) and read back by name.
+// Description text of a record: one "path [value]" entry per field, the path padded to a name
+// width, entries joined by a separator, written to a caller's string (or standard output)
+// and read back by path.
 
 #include "MObjectFormat.h"
+#include "MStringDepth.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
-// A record visitor: the field descriptors call Add (writing) or Retrieve (reading) and read
-// the verbose flag. Naming of attribute paths from the class descriptors comes with the full
-// description walk; until then fields are handed the current path.
+class MObjectClassFunction;
+class MObjectFunction;
+
 class MDescFormat : public MObjectFormat
 {
 public:
     MDescFormat(const std::string& separator, uint64_t nameWidth, bool verbose);
-    ~MDescFormat() override;
+    ~MDescFormat() override = default;
 
     void AddFunction(MObjectFunction& function) override;
-    // Empties the caller's string, if one is set.
+    void ClassStart(MObjectClassFunction& descriptor) override;
+    bool ClassAttribute() override;
+    void ClassEnd() override;
+    void LoopStart(MObjectClassFunction& descriptor) override;
+    bool LoopItem() override;
+    void LoopEnd() override;
     void Reset() override;
+    void Init(char* root, unsigned long long length) override;
     char* GetBuffer() override { return mOut ? mOut->data() : nullptr; }
     uint64_t GetBufferLen() override { return mOut ? mOut->size() : 0; }
 
     // Entries go to (and are read from) the caller's string from now on.
     virtual void set_Stream(std::string& out) { mOut = &out; }
-    // Writes one entry: name padded to the name width, " [", value, "]".
+    // Writes one entry: path padded to the name width, " [", value, "]".
     virtual void Add(const std::string& name, const std::string& value);
-    // Value of the first entry whose name starts with key; sets the found flag.
+    // Value of the first entry whose path starts with key; sets the found flag.
     virtual std::string Retrieve(const std::string& key);
 
     // Prepares a walk: root path and direction (true writes entries, false reads them).
@@ -35,7 +45,7 @@ public:
     bool& Found() { return mFound; }
     bool GetFound() const { return mFound; }
     bool GetVerbose() const { return mVerbose; }
-    const std::string& GetRoot() const { return mRoot; }
+    const std::string& GetPath() const { return mPath.mText; }
     const std::string& GetSeparator() const { return mSeparator; }
     uint64_t GetNameWidth() const { return mNameWidth; }
 
@@ -44,6 +54,11 @@ protected:
     std::string* mOut = nullptr;
     bool mFound = false;
     bool mVerbose;
-    std::string mRoot;
+    MStringDepth mPath;
     uint64_t mNameWidth;
+    // Descriptor being walked and the index of its next attribute, one per open class or loop.
+    std::vector<std::pair<MObjectClassFunction*, uint64_t>> mContexts;
+
+private:
+    void NameNext();
 };

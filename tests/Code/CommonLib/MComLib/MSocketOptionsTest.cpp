@@ -43,7 +43,7 @@ TEST(MSocketOptions, SetParsesItemsAndReportsTheFirstBadOne)
         EXPECT_EQ(options.Set(c.text), c.ok);
         EXPECT_EQ(options.KeepAlive.IsEmpty(), c.keepAlive < 0);
         if (c.keepAlive >= 0)
-            EXPECT_EQ(options.KeepAlive.Get(), c.keepAlive == 1);
+            EXPECT_EQ(bool(options.KeepAlive.Get()), c.keepAlive == 1);
         EXPECT_TRUE(options.KeepAliveCount.IsEmpty());
         if (c.record)
         {
@@ -62,7 +62,7 @@ TEST(MSocketOptions, FailureLeavesTheSetAndSuccessReplacesIt)
     MSocketOptions options;
     ASSERT_TRUE(options.Set("KEEPALIVE=true"));
     EXPECT_FALSE(options.Set("KEEPALIVE=false;BROKEN"));
-    EXPECT_TRUE(options.KeepAlive.Get());
+    EXPECT_TRUE(bool(options.KeepAlive.Get()));
     EXPECT_FALSE(options.KeepAlive.IsEmpty());
     EXPECT_TRUE(options.Set("KEEPALIVE=t;;"));
     EXPECT_TRUE(options.Set(""));
@@ -73,10 +73,38 @@ TEST(MSocketOptions, EqualityComparesFlagsAndValues)
 {
     MSocketOptions a, b;
     EXPECT_EQ(a, b);
-    b.KeepAlive.Set(false);
+    b.KeepAlive.Set(MBool(false));
     EXPECT_NE(a, b);
-    a.KeepAlive.Set(false);
+    a.KeepAlive.Set(MBool(false));
     EXPECT_EQ(a, b);
-    EXPECT_TRUE(MCanBeEmpty<bool>() < MCanBeEmpty<bool>(false));
-    EXPECT_TRUE(MCanBeEmpty<bool>(false) < MCanBeEmpty<bool>(true));
+    EXPECT_TRUE(MCanBeEmpty<MBool>() < MCanBeEmpty<MBool>(false));
+    EXPECT_TRUE(MCanBeEmpty<MBool>(false) < MCanBeEmpty<MBool>(true));
+}
+
+TEST(MSocketOptions, WireAndDescriptionForms)
+{
+    MSocketOptions options;
+    options.KeepAlive.Set(true);
+    options.KeepAliveIdle.Set(MSocketOptionCount(30));
+    char buffer[64];
+    MMsgFormat writer(buffer, sizeof buffer, true);
+    options.ObjectIterator(writer);
+    const std::string wire(buffer, writer.GetBufferLen());
+    EXPECT_EQ(wire, std::string("1\xFE") + "30\xFE" + "\xFE");
+
+    MSocketOptions read;
+    read.KeepAliveCount.Set(MSocketOptionCount(9));
+    MMsgFormat reader(buffer, static_cast<int32_t>(wire.size()), false);
+    read.ObjectIterator(reader);
+    EXPECT_EQ(read, options);
+
+    std::string text;
+    MDescFormat desc(",", 0, false);
+    desc.set_Stream(text);
+    options.GetDescFormat(desc, "Opt");
+    EXPECT_EQ(text, "Opt.KeepAlive [true],Opt.KeepAliveCount [Empty],Opt.KeepAliveIdle [30],"
+                    "Opt.KeepAliveInterval [Empty]");
+    MSocketOptions back;
+    back.SetDescFormat(desc, "Opt");
+    EXPECT_EQ(back, options);
 }

@@ -35,3 +35,45 @@ TEST(MDescFormat, RetrieveFindsEntriesByPrefix)
     format.Reset();
     EXPECT_TRUE(text.empty());
 }
+
+#include "MBool.h"
+#include "MRPString.h"
+#include "MRecord.h"
+#include "MVal.h"
+
+namespace
+{
+#define DESC_INNER_FIELDS(X) X((MBool), Flag)
+struct DescInner
+{
+    M_RECORD_FIELDS(DESC_INNER_FIELDS)
+    M_RECORD_WALKS(DescInner, DESC_INNER_FIELDS)
+    static const char* GetTag(uint64_t) { return nullptr; }
+};
+#define DESC_OUTER_FIELDS(X) X((MRPString<3, ' ', MValAccept>), Name) X((DescInner), Inner)
+struct DescOuter
+{
+    M_RECORD_FIELDS(DESC_OUTER_FIELDS)
+    M_RECORD_WALKS(DescOuter, DESC_OUTER_FIELDS)
+    static const char* GetTag(uint64_t) { return nullptr; }
+};
+} // namespace
+
+TEST(MDescFormat, RecordWalkBuildsDottedPathsAndReadsThemBack)
+{
+    DescOuter record;
+    record.Name = "ab";
+    record.Inner.Flag = true;
+    std::string out;
+    MDescFormat format(",", 0, false);
+    format.set_Stream(out);
+    format.Initialise("R", true);
+    record.ObjectIterator(format);
+    EXPECT_EQ(out.substr(0, 8), "R.Name [");
+    EXPECT_NE(out.find(",R.Inner.Flag ["), std::string::npos) << out;
+
+    DescOuter copy;
+    format.Initialise("R", false);
+    copy.ObjectIterator(format);
+    EXPECT_EQ(copy, record);
+}

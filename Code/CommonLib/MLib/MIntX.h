@@ -1,0 +1,166 @@
+#pragma once
+
+#include "AToI.h"
+#include "MDescFormat.h"
+#include "MIToA.h"
+#include "MMsgFormat.h"
+#include "MScanDecimal.h"
+#include "MTInterface.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace MIntXText
+{
+inline constexpr const char* InvalidNull = "Invalid null value!";
+inline constexpr const char* Negative = "Negative value!";
+inline constexpr const char* OutOfRange = "Value outside of the range!";
+inline constexpr const char* InvalidNumeric = "Invalid numeric value!";
+} // namespace MIntXText
+
+// Strict test of a typed integer text for an integer of Digits digits at most, whose
+// extremes are the texts MaxText (positive) and MinText (magnitude after '-'); unsigned
+// types refuse a '-'. On success value holds the converted number.
+const char* MIntXValidate(const char* text, bool isSigned, uint64_t digits, const char* maxText,
+                          const char* minText, int64_t& value);
+
+// 1 when the text starts with a sign, else 0.
+inline uint64_t MScanSignLength(const char* text) { return *text == '-' || *text == '+' ? 1 : 0; }
+
+// Bounded integer of type T (32-bit long is int32_t here) with range [Min, Max] and a
+// null value. Text: decimal digits, '-' first when negative.
+template <class T, T Max, T Min, T Null> class MIntX
+{
+    static_assert(std::is_integral_v<T> && sizeof(T) <= 4);
+    using U = std::make_unsigned_t<T>;
+
+public:
+    MIntX(T value = Null) : mValue(value) {}
+    operator T() const { return mValue; }
+    T Get() const { return mValue; }
+    MIntX& operator=(T value)
+    {
+        mValue = value;
+        return *this;
+    }
+
+    // Lenient assignment: the digit scan of the whole text, the sign counting as a zero
+    // digit, negated for '-'; no range test (a too large number wraps).
+    void Assign(const char* text, uint64_t length)
+    {
+        if (length == 0)
+        {
+            mValue = 0;
+            return;
+        }
+        const char first = text[0];
+        if (first == '+' || first == '-' || (first >= '0' && first <= '9'))
+        {
+            U value = AToIDigitTables::Scan<U>(text, length);
+            if (first == '-')
+                value = static_cast<U>(U(0) - value);
+            mValue = static_cast<T>(value);
+        }
+        else
+            mValue = 0;
+    }
+
+    // Strict test of a typed text: null when valid, otherwise the message.
+    static const char* Validate(const char* text)
+    {
+        int64_t value = 0;
+        const char* message = MIntXValidate(text, std::is_signed_v<T>, Digits(), MaxText(), MinText(), value);
+        if (message)
+            return message;
+        if (value < static_cast<int64_t>(Min) || value > static_cast<int64_t>(Max))
+            return MIntXText::OutOfRange;
+        return nullptr;
+    }
+
+    void GetDescFormat(MDescFormat& format, const std::string& path) const
+    {
+        uint64_t length = 0;
+        const char* text = MIToA::GetWithDigit(mValue, length);
+        format.Add(path, std::string(text, length));
+    }
+    void SetDescFormat(MDescFormat& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        Assign(text.data(), text.size());
+    }
+    void GetMsgFormat(MMsgFormat& format) const
+    {
+        uint64_t length = 0;
+        const char* text = MIToA::GetWithDigit(mValue, length);
+        format.Append(text, length);
+        format.AddDelimiter();
+    }
+    // An empty field gives the null value; otherwise a checked decimal scan.
+    void SetMsgFormat(MMsgFormat& format)
+    {
+        const int64_t available = format.Available();
+        if (available <= 0 || *format.Current() == MMsgFormat::msDelimiter)
+        {
+            mValue = Null;
+            format.GoToAfterDelimiter();
+            return;
+        }
+        const char* text = format.Current();
+        const uint64_t digits = MScanCheckDecimal(text, static_cast<uint64_t>(available), Null, mValue, Min, Max);
+        // The scan counts digits only; the sign is consumed with them.
+        format.GoToAfterDelimiter(static_cast<int64_t>(digits + MScanSignLength(text)));
+    }
+    const char* GetCharArray(uint64_t& length, bool& terminated) const
+    {
+        terminated = true;
+        return MIToA::GetWithDigit(mValue, length);
+    }
+    void SetCharArray(const char* text, uint64_t length, bool) { Assign(text, length); }
+    void Clear() { mValue = Null; }
+
+    bool operator==(const MIntX& other) const { return mValue == other.mValue; }
+    bool operator!=(const MIntX& other) const { return mValue != other.mValue; }
+    bool operator<(const MIntX& other) const { return mValue < other.mValue; }
+
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceNumber);
+        column.SetMaxInputLength(10);
+    }
+    // As the lenient assignment, then clamped into [Min, Max]; an absent text gives Null.
+    void InterfaceSet(const char* text)
+    {
+        if (!text)
+        {
+            mValue = Null;
+            return;
+        }
+        Assign(text, std::strlen(text));
+        if (mValue < Min)
+            mValue = Min;
+        else if (mValue > Max)
+            mValue = Max;
+    }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MIntX& other) const { return mValue < other.mValue; }
+
+    T mValue;
+
+private:
+    static constexpr uint64_t Digits() { return std::numeric_limits<U>::digits10 + 1; }
+    static const char* MaxText()
+    {
+        static const std::string text = std::to_string(std::numeric_limits<T>::max());
+        return text.c_str();
+    }
+    static const char* MinText()
+    {
+        static const std::string text =
+            std::to_string(static_cast<uint64_t>(0) - static_cast<uint64_t>(static_cast<int64_t>(
+                                                          std::numeric_limits<T>::min())));
+        return text.c_str();
+    }
+};
