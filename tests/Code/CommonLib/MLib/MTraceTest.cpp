@@ -135,7 +135,7 @@ TEST_F(MTraceTest, KeywordsAndOptionsKeepTheirCase)
     EXPECT_TRUE(MTrace::mTestNoRegression);
     EXPECT_TRUE(MTrace::mChangeOutputOnChangeLog);
     // Only the first 100 characters are compared with the names.
-    EXPECT_EQ(MTrace::ParseTraceLevel("COM1" + std::string(100, ' ') + "x", parameters), 0);
+    EXPECT_EQ(MTrace::ParseTraceLevel(("COM1" + std::string(100, ' ') + "x").c_str(), parameters), 0);
 }
 
 TEST_F(MTraceTest, LevelStringNamesFullDepthsAndOptions)
