@@ -123,9 +123,9 @@ TEST_F(MTraceFileTest, PeriodAndSizeNameFilesByTimeAndNumber)
 
     MTrace::DoCheckTraceSwitch(At("2026/12/16 10:30:15.250"));
     EXPECT_EQ(std::string(MTrace::TraceCurrentFileName), mDir + "/gw_20261216103015.001.log");
-    MTrace::DoCheckTraceSwitch(At("2026/12/16 11:30:15.000"));
+    MTrace::DoCheckTraceSwitch(At("2026/12/16 11:30:14.999"));
     EXPECT_EQ(std::string(MTrace::TraceCurrentFileName), mDir + "/gw_20261216103015.001.log");
-    MTrace::DoCheckTraceSwitch(At("2026/12/16 11:30:15.250"));
+    MTrace::DoCheckTraceSwitch(At("2026/12/16 11:30:15.000"));
     EXPECT_EQ(std::string(MTrace::TraceCurrentFileName), mDir + "/gw_20261216113015.001.log");
     EXPECT_TRUE(std::filesystem::exists(mDir + "/gw_20261216103015.001.log"));
 
@@ -227,7 +227,8 @@ TEST_F(MTraceFileTest, ResetToStdoutLeavesTheFileOpen)
 // At process end the trace file sends the trace back to standard output and is closed.
 TEST_F(MTraceFileTest, TraceFileIsClosedAtProcessEnd)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child must see this test's directory: fork without re-running the test.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const std::string name = mDir + "/end.log";
     auto run = [&name] {
         MError::pPublishError = nullptr;
