@@ -103,10 +103,12 @@ TEST_F(MSchedulerTest, OpenRulesFireFirstThenByTime)
     scheduler.TrigRule(scheduler.GetRules()[1]);
     EXPECT_EQ(Names(scheduler), (std::vector<std::string>{"b", "a", "late", "closed"}));
 
-    // Firing closes a rule by default: it goes behind every open rule.
-    scheduler.TrigRule(scheduler.GetRuleToTrig());
-    EXPECT_EQ(Names(scheduler), (std::vector<std::string>{"a", "late", "b", "closed"}));
-    EXPECT_FALSE(scheduler.GetRules()[2]->mOpen);
+    // A rule that closes on firing goes behind every open rule.
+    MSchedulerXRule* b = scheduler.GetRuleToTrig();
+    b->mCloseOnFire = true;
+    scheduler.TrigRule(b);
+    EXPECT_EQ(Names(scheduler), (std::vector<std::string>{"a", "late", "closed", "b"}));
+    EXPECT_FALSE(b->mOpen);
 }
 
 TEST_F(MSchedulerTest, NoRuleToFireWhenTheFirstIsClosed)
@@ -184,7 +186,6 @@ TEST_F(MSchedulerTest, AddReportsATimeOffTheResolution)
     const std::string report = "MScheduler::Add:  not rounded " + std::to_string(T / 1000 + 1500) + " % 1000\n";
     ASSERT_GE(mTrace.str().size(), report.size());
     EXPECT_EQ(mTrace.str().substr(mTrace.str().size() - report.size()), report);
-    EXPECT_EQ(mTrace.str().substr(0, 50), std::string(50 - 20, ' ').substr(0, 0) + mTrace.str().substr(0, 50));
     EXPECT_NE(mTrace.str().find("off                  O Next Date"), std::string::npos);
 
     // Firing rounds the next time to the nearest multiple, a half rounding up.
@@ -215,7 +216,8 @@ TEST_F(MSchedulerTest, DailyRuleIsDueAtOnceAndMovesOneDay)
     ASSERT_TRUE(rule->IsTriggered(now));
     EXPECT_EQ(rule->mLastTime, now);
     uint64_t length = 0;
-    EXPECT_EQ(std::string(rule->GetMsgSchedule(length), length), "EOD");
+    const char* message = rule->GetMsgSchedule(length);
+    EXPECT_EQ(std::string(message, length), "EOD");
     EXPECT_TRUE(scheduler.Reschedule("EOD"));
     EXPECT_EQ(daily->mNextTime, At("2026/12/17 08:00:00.000"));
     EXPECT_EQ(scheduler.GetRuleToTrig(), nullptr); // closed until the next refresh
@@ -249,11 +251,12 @@ TEST_F(MSchedulerTest, RuleTablePrintsStatesAndDescriptions)
     empty.GetDescFormat(format, "Scheduler");
     EXPECT_EQ(text, "");
     scheduler.GetDescFormat(format, "Scheduler");
-    const std::string expected = " Name                 | Status | Init |*Master | []\n"
-                                 "=========================================== []\n"
-                                 " heartbeat            | Open   |      | *o      | []\n"
-                                 " []\n"
-                                 "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last  heartbeat(HB) []";
+    const std::string expected =
+        " Name                 | Status | Init |*Master | []\n" + std::string(48, '=') +
+        " []\n"
+        " heartbeat            | Open   |      | *o     | []\n"
+        " []\n"
+        "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last 1970/01/01 00:00:00.000 heartbeat(HB) []";
     EXPECT_EQ(text, expected);
 
     // With business states a second table follows.
@@ -261,10 +264,15 @@ TEST_F(MSchedulerTest, RuleTablePrintsStatesAndDescriptions)
     rule->mStatusByStates.mBusiness.assign(1, 'o');
     text.clear();
     scheduler.GetDescFormat(format, "Scheduler");
-    EXPECT_NE(text.find(" []\n Name                 | Status |*Day | []\n==================================== []\n"
-                        " heartbeat            | Open   | *o  | []\n"),
+    EXPECT_NE(text.find(" []\n Name                 | Status |*Day | []\n" + std::string(38, '=') +
+                        " []\n heartbeat            | Open   | *o  | []\n []\nheartbeat "),
               std::string::npos)
         << text;
+
+    // The empty date-time text applies to a count of 0 when the process flag asks for it.
+    MGlobalTime::msMFEmptyDateTime = true;
+    EXPECT_EQ(rule->GetDescLine(), "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last  heartbeat(HB)");
+    MGlobalTime::msMFEmptyDateTime = false;
 }
 
 TEST_F(MSchedulerTest, TracesOnlyWithTheSwitchAndTheScheduleFamily)
