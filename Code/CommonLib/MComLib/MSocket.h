@@ -4,14 +4,16 @@
 // and send with byte accounting, and its connection statistics.
 
 #include "MSocketAddress.h"
+#include "MSocketOptions.h"
 #include "MSocketSet.h"
+#include "MonitorControl.h"
 #include "PlatformSocket.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class MSocket
+class MSocket : public MonitorControl
 {
 public:
     // The handle of a socket object that never had a system socket.
@@ -51,7 +53,8 @@ public:
     MSocket& operator=(const MSocket&) = delete;
     virtual ~MSocket();
 
-    virtual void SendUpdate(bool force);
+    // Publishes the socket's connection-new message once and its state when it changed.
+    void SendUpdate(bool force) override;
     // Bytes received (> 0), 0 when nothing is there yet, -1 when the peer closed or on failure
     // (the socket is then closed).
     virtual int Recv(void* buffer, size_t length, MSocketAddress* from);
@@ -112,9 +115,8 @@ public:
     uint32_t GetChangeCounter() const { return mChangeCounter; }
     const Stat& GetStat() const { return mStat; }
     Stat& GetStat() { return mStat; }
-    // Keep-alive of the socket options: -1 empty, else 0 or 1.
-    int GetKeepAlive() const { return mKeepAlive; }
-    void SetKeepAlive(int keepAlive) { mKeepAlive = keepAlive; }
+    const MSocketOptions& GetSocketOptions() const { return mOptions; }
+    void SetSocketOptions(const MSocketOptions& options) { mOptions = options; }
 
     // Local address client sockets bind to before connecting (port 0, 255.255.255.255: none).
     static MSocketAddress& GetClientBindAddress();
@@ -144,7 +146,7 @@ private:
     int32_t mType = TypeNone;
     size_t mReceiveBufferSize = 0;
     size_t mSendBufferSize = 0;
-    int mKeepAlive = -1;
+    MSocketOptions mOptions;
     bool mFirstUpdatePending = true;
     uint32_t mChangeCounter = 0;
     uint32_t mPublishedCounter = 0;
