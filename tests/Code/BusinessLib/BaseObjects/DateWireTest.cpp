@@ -57,11 +57,11 @@ TEST(DateWire, Forms)
 }
 
 // Seconds whose nanoseconds would not fit in 64 bits are refused with code 2; the field keeps
-// its value.
+// its value. (A leading '-' is the zero date's marker, so no negative count reaches the scan.)
 TEST(DateWire, SecondsOverflowRefused)
 {
     for (const std::string seconds :
-         {"9223372037", "-9223372037", "9223372036854775807", "-9223372036854775807"})
+         {"9223372037", "9223372036854775807", "99999999999999999999"})
     {
         SCOPED_TRACE(seconds);
         MDate value(kDaySeconds * kNano, true);
