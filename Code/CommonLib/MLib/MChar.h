@@ -21,10 +21,7 @@ public:
     void GetMsgFormat(MMsgFormat& format) const { format.Append(&mValue, 1); }
     void SetMsgFormat(MMsgFormat& format)
     {
-        if (format.Available() < 1)
-            MMsgFormat::RaiseTooShort();
-        mValue = *format.Current();
-        format.NbCharRetrieved(1);
+        format.TakeExactly(&mValue, 1);
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {

@@ -57,10 +57,7 @@ public:
     // Read only when the whole width is present.
     void SetMsgFormat(MMsgFormat& format)
     {
-        if (format.Available() < static_cast<int64_t>(N))
-            MMsgFormat::RaiseTooShort();
-        std::memcpy(mData, format.Current(), N);
-        format.NbCharRetrieved(static_cast<int64_t>(N));
+        format.TakeExactly(mData, N);
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {

@@ -53,10 +53,7 @@ public:
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
     void SetMsgFormat(MMsgFormat& format)
     {
-        if (format.Available() < static_cast<int64_t>(N))
-            MMsgFormat::RaiseTooShort();
-        std::memcpy(mData, format.Current(), N);
-        format.NbCharRetrieved(static_cast<int64_t>(N));
+        format.TakeExactly(mData, N);
     }
     // The number without its leading '0', in a buffer shared by the type.
     const char* GetCharArray(uint64_t& length, bool& terminated) const
