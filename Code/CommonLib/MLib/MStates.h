@@ -2,17 +2,46 @@
 // Process-wide technical and business state tables, and the per-state status letters that
 // events and scheduler rules carry ('c' close, 'o' open, 'A' open whatever the business state).
 
+#include "MCallBack.h"
+#include "MEnumAlpha.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class MDescFormat;
 
-// One state definition: a column title (at most 40 characters) and a description.
+// Status letter of a rule or event in one technical state.
+enum EnumStatusByTechnicalStateTag : int
+{
+};
+extern const char* const StatusByTechnicalStateString[3];
+template <> struct MEnumDef<EnumStatusByTechnicalStateTag>
+{
+    static constexpr const char* const* ppStr = StatusByTechnicalStateString;
+    static constexpr const char* pChar = "coA";
+};
+using EnumStatusByTechnicalState = MEnumAlpha<EnumStatusByTechnicalStateTag, 3>;
+
+// Status letter of a rule or event in one business state.
+enum EnumStatusByBusinessStateTag : int
+{
+};
+extern const char* const StatusByBusinessStateString[2];
+template <> struct MEnumDef<EnumStatusByBusinessStateTag>
+{
+    static constexpr const char* const* ppStr = StatusByBusinessStateString;
+    static constexpr const char* pChar = "co";
+};
+using EnumStatusByBusinessState = MEnumAlpha<EnumStatusByBusinessStateTag, 2>;
+
+// One state definition: a column title (at most 40 characters) and a description (at most 255).
 struct MStateDef
 {
     MStateDef(const std::string& title, const std::string& description);
 
+    const char* GetTitle() const { return mTitle; }
+    const char* GetDescription() const { return mDescription; }
     // Appends "%c%s |" ('*' for the current state) when the title is not empty.
     void GetTitle(std::string& line, bool current) const;
 
@@ -26,21 +55,32 @@ class MStateDefs : public std::vector<MStateDef>
 public:
     // Title row (head, then one cell per titled state) and its '=' underline.
     void GetTitles(MDescFormat& out, const char* head, uint64_t current) const;
+    // The title row alone.
+    std::string GetTitleLine(const char* head, uint64_t current) const;
 };
 
+// The technical state of the process: definitions, current index and the callbacks told of a change.
 class MTechnicalState
 {
 public:
     static MStateDefs mStateDef;
+    static MCallBacks<const char*> mCallBacks;
     static uint64_t mState;
+
+    // Logs the change, makes index current and tells the callbacks the trigger text.
+    static void Set(uint64_t index, const char* trigger);
     static void Clear();
 };
 
+// The business state of the process, when business states are defined.
 class MBusinessState
 {
 public:
     static MStateDefs mStateDef;
+    static MCallBacks<const char*> mCallBacks;
     static uint64_t mState;
+
+    static void Set(uint64_t index, const char* trigger);
     static void Clear();
 };
 
@@ -52,7 +92,11 @@ class MStatusByTechnicalStates : public std::vector<char>
 {
 public:
     MStatusByTechnicalStates();
+    // The letter at index; 'c' beyond the list.
+    char At(uint64_t index) const { return index < size() ? (*this)[index] : 'c'; }
+    // Appends one status cell per titled state and adds the line to out.
     void GetFormatStatus(MDescFormat& out, std::string& line) const;
+    void AppendStatus(std::string& line) const;
 };
 
 // One status letter per business state; 'c' by default.
@@ -60,12 +104,23 @@ class MStatusByBusinessStates : public std::vector<char>
 {
 public:
     MStatusByBusinessStates();
+    char At(uint64_t index) const { return index < size() ? (*this)[index] : 'c'; }
     void GetFormatStatus(MDescFormat& out, std::string& line) const;
+    void AppendStatus(std::string& line) const;
 };
 
 // Status of an event or rule in each technical and business state.
 struct MStatusByStates
 {
+    MStatusByStates() = default;
+    // One 'c' per defined state (at least seven technical letters), then the first seven
+    // technical letters as given.
+    MStatusByStates(char t0, char t1, char t2, char t3, char t4, char t5, char t6);
+
+    // Active in the current states: 'A' always, 'o' when there are no business letters or the
+    // business letter is 'o'; false (with a critical record) for any letter but 'c'.
+    bool IsOpen() const;
+
     MStatusByTechnicalStates mTechnical;
     MStatusByBusinessStates mBusiness;
 };

@@ -12,6 +12,7 @@ int32_t MTrace::mTraceLevelBitTrace = 0;
 const uint32_t MTrace::mTraceBit[MTrace::kFamilyCount] = {0x7,    0x18,   0x60,   0x180,  0x600,
                                                           0x1800, 0x6000, 0x8000, 0x30000};
 bool MTrace::mTestNoRegression = MTrace::InitFlagTestNoRegression();
+MTraceMsg MTrace::mTraceMsg(true);
 
 bool MTrace::InitFlagTestNoRegression()
 {

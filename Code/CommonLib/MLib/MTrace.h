@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MTraceMsg.h"
+
 #include <cstdint>
 #include <ostream>
 
@@ -31,4 +33,8 @@ public:
     // Reads the environment variable "TestNoRegression"; "Yes" turns the flag
     // on and announces it on standard output. Returns the flag.
     static bool InitFlagTestNoRegression();
+
+    // The process-wide message tracer: writes every line as soon as it is built.
+    static MTraceMsg mTraceMsg;
+    static MTraceMsg& GetTraceMsg() { return mTraceMsg; }
 };
