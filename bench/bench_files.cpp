@@ -26,8 +26,8 @@ const std::vector<std::string>& Lines()
         for (int i = 0; i < 4096; ++i)
         {
             seed = seed * 1103515245u + 12345u;
-            std::string line = "2026/12/16 10:00:00.123 trade " + std::to_string(seed) + " qty " +
-                               std::to_string(i) + " ";
+            std::string line =
+                "2026/12/16 10:00:00.123 trade " + std::to_string(seed) + " qty " + std::to_string(i) + " ";
             line.append((seed >> 8) % 100, static_cast<char>('a' + i % 26));
             line.push_back('\n');
             made.push_back(std::move(line));
@@ -37,7 +37,10 @@ const std::vector<std::string>& Lines()
     return lines;
 }
 
-std::string PathFor(const char* name) { return std::string("/tmp/velmora_bench_") + name + "_" + std::to_string(getpid()); }
+std::string PathFor(const char* name)
+{
+    return std::string("/tmp/velmora_bench_") + name + "_" + std::to_string(getpid());
+}
 
 template <class Write> void WriteLines(Write write)
 {
@@ -115,7 +118,8 @@ void BM_Write_gzwrite(benchmark::State& state)
     for (auto _ : state)
     {
         gzFile out = gzopen(path.c_str(), "wb");
-        WriteLines([out](const std::string& line) { gzwrite(out, line.data(), static_cast<unsigned>(line.size())); });
+        WriteLines([out](const std::string& line)
+                   { gzwrite(out, line.data(), static_cast<unsigned>(line.size())); });
         gzclose(out);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));

@@ -17,8 +17,8 @@ namespace
 bool IsOptionCharacter(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '-' || c == '_' ||
-           c == '@';
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '-' ||
+           c == '_' || c == '@';
 }
 
 std::string UpperUnderscore(const std::string& text)
@@ -32,9 +32,10 @@ std::string UpperUnderscore(const std::string& text)
 void PrintHelp(const char* message, const char* title)
 {
     std::printf("\n%s\n%s", message, title);
-    std::stable_sort(gArgumentsList.begin(), gArgumentsList.end(),
-                     [](const MBaseArgument* a, const MBaseArgument* b)
-                     { return static_cast<unsigned char>(a->mLetter) < static_cast<unsigned char>(b->mLetter); });
+    std::stable_sort(
+        gArgumentsList.begin(), gArgumentsList.end(),
+        [](const MBaseArgument* a, const MBaseArgument* b)
+        { return static_cast<unsigned char>(a->mLetter) < static_cast<unsigned char>(b->mLetter); });
     for (const MBaseArgument* argument : gArgumentsList)
     {
         if (argument->mLetter != ' ')
@@ -151,7 +152,10 @@ void MBaseArgument::Register()
     gArgumentsList.push_back(this);
 }
 
-const char* MBaseArgument::SetValue(const char*) { return nullptr; }
+const char* MBaseArgument::SetValue(const char*)
+{
+    return nullptr;
+}
 
 void MBaseArgument::Set(char letter, const char* description, bool required, bool hasValue, bool seen)
 {
@@ -211,7 +215,10 @@ void MBaseArgument::AddParameter(const char* name, const char* value)
     mParameters.push_back(std::move(item));
 }
 
-void MBaseArgument::SetUsageDescription(const char* text) { mUsageDescription = text != nullptr ? text : ""; }
+void MBaseArgument::SetUsageDescription(const char* text)
+{
+    mUsageDescription = text != nullptr ? text : "";
+}
 
 void MBaseArgument::ClearParameters()
 {
@@ -327,4 +334,7 @@ void MBaseArgument::ParseAllArguments(int argc, char** argv)
     gArgumentsList.clear();
 }
 
-char SpaceToUnderscore(char c) { return c == ' ' ? '_' : c; }
+char SpaceToUnderscore(char c)
+{
+    return c == ' ' ? '_' : c;
+}

@@ -2,19 +2,16 @@
 
 #include "MFileBase.h"
 #include "MSourcePath.h"
-#include "MTrace.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <ostream>
 #include <sys/stat.h>
 
 MFile::MFile() : MFile("", false) {}
 
 MFile::MFile(const char* path, bool isPipe)
-    : MFilePath(path), mpFile(nullptr), mIsOpen(false), mIsPipe(isPipe), mOpenMode{}, mEof(false), mFileSize(0),
-      mStdioBuffer{}
+    : MFilePath(path), mpFile(nullptr), mIsOpen(false), mIsPipe(isPipe), mOpenMode{}, mEof(false),
+      mFileSize(0), mStdioBuffer{}
 {
     SetOpenMode("r");
 }
@@ -42,7 +39,10 @@ void MFile::Initialise(const char* path, bool isPipe)
     mPipeCommand.clear();
 }
 
-void MFile::SetName(const char* path) { Assign(path); }
+void MFile::SetName(const char* path)
+{
+    Assign(path);
+}
 
 void MFile::SetIsPipe(bool isPipe, const char* commandTemplate)
 {
@@ -52,7 +52,10 @@ void MFile::SetIsPipe(bool isPipe, const char* commandTemplate)
     mPipeCommand = commandTemplate != nullptr ? commandTemplate : "";
 }
 
-std::string MFile::GetPipeName() const { return MFileSystem::BuildPipeCommand(mPipeCommand, GetName()); }
+std::string MFile::GetPipeName() const
+{
+    return MFileSystem::BuildPipeCommand(mPipeCommand, GetName());
+}
 
 void MFile::Set(FILE* stream)
 {
@@ -72,19 +75,13 @@ bool MFile::Open(EnumFileOpenMode mode, bool quiet, ERROR_LEVEL level)
     }
     mEof = false;
     SetOpenMode(mode.GetKey());
-    if (MTrace::mTraceLevel >= 2 && !quiet && tttt != nullptr)
-        *tttt << "Open file [" << GetName() << "] in mode [" << mOpenMode << "]" << std::endl;
-    if (mIsPipe)
-    {
-        const bool write = std::strcmp(mOpenMode, "w") == 0 || std::strcmp(mOpenMode, "wb") == 0;
-        mpFile = ::popen(GetPipeName().c_str(), write ? "w" : "r");
-    }
-    else
-        mpFile = MFileSystem::OpenStream(GetName(), mOpenMode);
+    MFileSystem::TraceOpen(GetName(), mOpenMode, quiet);
+    mpFile = MFileSystem::OpenFileOrPipe(GetName(), mOpenMode, mIsPipe, mPipeCommand);
     if (mpFile == nullptr)
     {
         if (!quiet)
-            MError(M_SOURCE, __LINE__, level, "Error opening file \"%s\" in mode \"%s\"", GetName(), mOpenMode);
+            MError(M_SOURCE, __LINE__, level, "Error opening file \"%s\" in mode \"%s\"", GetName(),
+                   mOpenMode);
         return false;
     }
     struct stat info;
@@ -99,15 +96,11 @@ bool MFile::Close(bool quiet)
 {
     if (!mIsOpen)
         return true;
-    if (MTrace::mTraceLevel >= 2 && !quiet && tttt != nullptr)
-        *tttt << "Close file [" << GetName() << "]" << std::endl;
+    MFileSystem::TraceClose(GetName(), quiet);
     mIsOpen = false;
     FILE* stream = mpFile;
     mpFile = nullptr;
-    if (stream == stdin || stream == stdout)
-        return true;
-    const int result = mIsPipe ? ::pclose(stream) : std::fclose(stream);
-    if (result != 0)
+    if (MFileSystem::CloseFileOrPipe(stream, mIsPipe) != 0)
     {
         if (!quiet)
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
@@ -119,18 +112,7 @@ bool MFile::Close(bool quiet)
 
 int64_t MFile::ReadRaw(char* destination, uint64_t length)
 {
-    if (mpFile == nullptr)
-        return 0;
-    const size_t count = std::fread(destination, 1, length, mpFile);
-    if (count == length)
-        return static_cast<int64_t>(count);
-    if (std::feof(mpFile))
-    {
-        mEof = true;
-        return static_cast<int64_t>(count);
-    }
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error reading from file \"%s\"", GetName());
-    return 0;
+    return MFileSystem::ReadStream(mpFile, destination, length, mEof, GetName());
 }
 
 bool MFile::ReadLine(char* destination, uint64_t size)
@@ -166,16 +148,11 @@ bool MFile::ReadLine(char* destination, uint64_t size)
 
 bool MFile::WriteRaw(const char* source, uint64_t length)
 {
-    if (!CheckIfOpened())
+    if (!CheckIfOpened() || !MFileSystem::WriteStream(mpFile, source, length, GetName()))
         return false;
-    if (std::fwrite(source, 1, length, mpFile) == length)
-    {
-        mFileSize += static_cast<int64_t>(length);
-        mEof = false;
-        return true;
-    }
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error writing to file \"%s\"", GetName());
-    return false;
+    mFileSize += static_cast<int64_t>(length);
+    mEof = false;
+    return true;
 }
 
 bool MFile::Printf(const char* format, ...)
@@ -184,13 +161,10 @@ bool MFile::Printf(const char* format, ...)
         return false;
     va_list args;
     va_start(args, format);
-    const int count = std::vfprintf(mpFile, format, args);
+    const int count = MFileSystem::PrintfStream(mpFile, GetName(), format, args);
     va_end(args);
     if (count < 0)
-    {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error writing to file \"%s\"", GetName());
         return false;
-    }
     mFileSize += count;
     mEof = false;
     return true;
@@ -203,7 +177,10 @@ bool MFile::WriteRawLine(const char* data, uint64_t length)
     return WriteRaw("\n", 1);
 }
 
-bool MFile::WriteLine(const char* text) { return WriteRawLine(text, std::strlen(text)); }
+bool MFile::WriteLine(const char* text)
+{
+    return WriteRawLine(text, std::strlen(text));
+}
 
 void MFile::Flush()
 {
@@ -239,11 +216,26 @@ int64_t MFile::GetSize() const
     return static_cast<int64_t>(info.st_size);
 }
 
-bool MFile::Exist(const char* path) { return MFileBase::Exist(path); }
-bool MFile::Erase(const char* path) { return MFileBase::Erase(path); }
-bool MFile::HaveWriteAccess(const char* path) { return MFileBase::HaveWriteAccess(path); }
-bool MFile::HaveReadAccess(const char* path) { return MFileBase::HaveReadAccess(path); }
-bool MFile::HaveReadWriteAccess(const char* path) { return MFileBase::HaveReadWriteAccess(path); }
+bool MFile::Exist(const char* path)
+{
+    return MFileBase::Exist(path);
+}
+bool MFile::Erase(const char* path)
+{
+    return MFileBase::Erase(path);
+}
+bool MFile::HaveWriteAccess(const char* path)
+{
+    return MFileBase::HaveWriteAccess(path);
+}
+bool MFile::HaveReadAccess(const char* path)
+{
+    return MFileBase::HaveReadAccess(path);
+}
+bool MFile::HaveReadWriteAccess(const char* path)
+{
+    return MFileBase::HaveReadWriteAccess(path);
+}
 
 bool MFile::Erase()
 {
@@ -264,36 +256,16 @@ bool MFile::Erase()
     return true;
 }
 
-bool MFile::Reopen(const char* key)
-{
-    return Open(EnumFileOpenMode(MFileSystem::NonTruncatingMode(key)), false, ERROR_LEVEL_ERROR);
-}
-
 bool MFile::Rename(const char* newPath)
 {
-    if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
-        *tttt << "Rename file [" << GetName() << " to " << newPath << "]" << std::endl;
-    if (!MFilePath::Fits(newPath))
-        return Assign(newPath); // refused with its error record
-    const bool wasOpen = mIsOpen;
-    const std::string key(mOpenMode);
-    if (wasOpen && !Close(false))
-        return false;
-    if (!MFileBase::Rename(GetName(), newPath))
-    {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, MFileSystem::RenameErrorFormat(errno), GetName(), newPath);
-        if (wasOpen)
-            Reopen(key.c_str());
-        return false;
-    }
-    SetName(newPath);
-    return wasOpen ? Reopen(key.c_str()) : true;
+    return MFileSystem::RenameAndReopen(
+        *this, newPath, [this](const char* path) { SetName(path); },
+        [this](const char* key) { return Open(EnumFileOpenMode(key), false, ERROR_LEVEL_ERROR); });
 }
 
 bool MFile::Copy(const char* destination)
 {
-    if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
-        *tttt << "Copy file [" << GetName() << " to " << destination << "]" << std::endl;
+    MFileSystem::TraceTransfer("Copy", GetName(), destination);
     if (mIsOpen && !Close(false))
         return false;
     if (!Open(EnumFileOpenMode("r"), false, ERROR_LEVEL_ERROR))

@@ -72,5 +72,4 @@ public:
 
 private:
     void SetOpenMode(const char* key);
-    bool Reopen(const char* key);
 };

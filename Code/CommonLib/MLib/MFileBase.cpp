@@ -2,11 +2,9 @@
 
 #include "MError.h"
 #include "MSourcePath.h"
-#include "MTrace.h"
 
 #include <cerrno>
 #include <cstring>
-#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,8 +26,8 @@ bool MFileLineSplitter::FindLine(char* data, int32_t endChar, uint64_t length, u
 
 MFileBase::MFileBase(const char* path, uint64_t bufferSize, bool isPipe)
     : mpBuffer(nullptr), mBufferPos(0), mBufferLen(0), mBufferSize(0), mLineCount(0), mLineEndChar('\n'),
-      mpLineSplitter(&msFileLineSplitter), mIsOpen(false), mIsPipe(false), mOpenMode{}, mEof(false), mFileSize(0),
-      mSavedPosition(0)
+      mpLineSplitter(&msFileLineSplitter), mIsOpen(false), mIsPipe(false), mOpenMode{}, mEof(false),
+      mFileSize(0), mSavedPosition(0)
 {
     Initialise(path, isPipe);
     // One spare byte so that a line filling the whole buffer can still be zero-terminated.
@@ -37,7 +35,10 @@ MFileBase::MFileBase(const char* path, uint64_t bufferSize, bool isPipe)
     mBufferSize = bufferSize;
 }
 
-MFileBase::~MFileBase() { delete[] mpBuffer; }
+MFileBase::~MFileBase()
+{
+    delete[] mpBuffer;
+}
 
 void MFileBase::Initialise(const char* path, bool isPipe)
 {
@@ -70,18 +71,19 @@ void MFileBase::SetIsPipe(bool isPipe, const char* commandTemplate)
     mPipeCommand = commandTemplate != nullptr ? commandTemplate : "";
 }
 
-std::string MFileBase::GetPipeName() const { return MFileSystem::BuildPipeCommand(mPipeCommand, GetName()); }
+std::string MFileBase::GetPipeName() const
+{
+    return MFileSystem::BuildPipeCommand(mPipeCommand, GetName());
+}
 
 void MFileBase::TraceOpen(const char* mode, bool quiet) const
 {
-    if (MTrace::mTraceLevel >= 2 && !quiet && tttt != nullptr)
-        *tttt << "Open file [" << GetName() << "] in mode [" << mode << "]" << std::endl;
+    MFileSystem::TraceOpen(GetName(), mode, quiet);
 }
 
 void MFileBase::TraceClose(bool quiet) const
 {
-    if (MTrace::mTraceLevel >= 2 && !quiet && tttt != nullptr)
-        *tttt << "Close file [" << GetName() << "]" << std::endl;
+    MFileSystem::TraceClose(GetName(), quiet);
 }
 
 bool MFileBase::ReadBuffer()
@@ -93,7 +95,8 @@ bool MFileBase::ReadBuffer()
     int64_t count = ReadRaw(mpBuffer + kept, mBufferSize - kept);
     if (count < 0)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Function ReadRaw() returned: %d", static_cast<int>(count));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Function ReadRaw() returned: %d",
+               static_cast<int>(count));
         count = 0;
     }
     if (IsError() || count == 0)
@@ -143,7 +146,10 @@ bool MFileBase::WriteRawLine(const char* data, uint64_t length)
     return WriteRaw("\n", 1);
 }
 
-bool MFileBase::WriteLine(const char* text) { return WriteRawLine(text, std::strlen(text)); }
+bool MFileBase::WriteLine(const char* text)
+{
+    return WriteRawLine(text, std::strlen(text));
+}
 
 bool MFileBase::CheckIfOpened() const
 {
@@ -165,19 +171,40 @@ bool MFileBase::Exist() const
     return Exist(GetName());
 }
 
-int64_t MFileBase::GetSize() const { return MFileSystem::SizeOf(GetName()); }
+int64_t MFileBase::GetSize() const
+{
+    return MFileSystem::SizeOf(GetName());
+}
 
-bool MFileBase::Exist(const char* path) { return ::access(path, F_OK) == 0; }
+bool MFileBase::Exist(const char* path)
+{
+    return ::access(path, F_OK) == 0;
+}
 
-bool MFileBase::Erase(const char* path) { return ::remove(path) == 0; }
+bool MFileBase::Erase(const char* path)
+{
+    return ::remove(path) == 0;
+}
 
-bool MFileBase::Rename(const char* from, const char* to) { return ::rename(from, to) == 0; }
+bool MFileBase::Rename(const char* from, const char* to)
+{
+    return ::rename(from, to) == 0;
+}
 
-bool MFileBase::HaveWriteAccess(const char* path) { return ::access(path, W_OK) == 0; }
+bool MFileBase::HaveWriteAccess(const char* path)
+{
+    return ::access(path, W_OK) == 0;
+}
 
-bool MFileBase::HaveReadAccess(const char* path) { return ::access(path, R_OK) == 0; }
+bool MFileBase::HaveReadAccess(const char* path)
+{
+    return ::access(path, R_OK) == 0;
+}
 
-bool MFileBase::HaveReadWriteAccess(const char* path) { return ::access(path, R_OK | W_OK) == 0; }
+bool MFileBase::HaveReadWriteAccess(const char* path)
+{
+    return ::access(path, R_OK | W_OK) == 0;
+}
 
 int64_t MFileBase::GetLastWriteTime(const char* path)
 {

@@ -2,12 +2,9 @@
 
 #include "MError.h"
 #include "MSourcePath.h"
-#include "MTrace.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <ostream>
 
 MFileBaseText::MFileBaseText(const char* path, uint64_t bufferSize, bool isPipe)
     : MFileBase(path, bufferSize, isPipe), mpFile(nullptr), mStdioBuffer{}
@@ -53,18 +50,12 @@ bool MFileBaseText::Open(EnumFileBaseOpenMode mode, bool quiet)
     mEof = false;
     SetOpenMode(mode.GetKey());
     TraceOpen(mOpenMode, quiet);
-    if (mIsPipe)
-    {
-        const bool write = std::strcmp(mOpenMode, "w") == 0 || std::strcmp(mOpenMode, "wb") == 0;
-        mpFile = ::popen(GetPipeName().c_str(), write ? "w" : "r");
-    }
-    else
-        mpFile = MFileSystem::OpenStream(GetName(), mOpenMode);
+    mpFile = MFileSystem::OpenFileOrPipe(GetName(), mOpenMode, mIsPipe, mPipeCommand);
     if (mpFile == nullptr)
     {
         if (!quiet)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"%s\"", GetName(),
-                   mOpenMode);
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"%s\"",
+                   GetName(), mOpenMode);
         return false;
     }
     mFileSize = GetSize();
@@ -73,7 +64,10 @@ bool MFileBaseText::Open(EnumFileBaseOpenMode mode, bool quiet)
     return true;
 }
 
-bool MFileBaseText::Open(EnumFileOpenMode mode, bool quiet) { return Open(mode.ToBaseOpenMode(), quiet); }
+bool MFileBaseText::Open(EnumFileOpenMode mode, bool quiet)
+{
+    return Open(mode.ToBaseOpenMode(), quiet);
+}
 
 bool MFileBaseText::Close(bool quiet)
 {
@@ -83,10 +77,7 @@ bool MFileBaseText::Close(bool quiet)
     mIsOpen = false;
     FILE* stream = mpFile;
     mpFile = nullptr;
-    if (stream == stdin || stream == stdout)
-        return true;
-    const int result = mIsPipe ? ::pclose(stream) : std::fclose(stream);
-    if (result != 0)
+    if (MFileSystem::CloseFileOrPipe(stream, mIsPipe) != 0)
     {
         if (!quiet)
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
@@ -104,9 +95,15 @@ bool MFileBaseText::Flush()
     return true;
 }
 
-bool MFileBaseText::IsError() const { return mpFile != nullptr && std::ferror(mpFile) != 0; }
+bool MFileBaseText::IsError() const
+{
+    return mpFile != nullptr && std::ferror(mpFile) != 0;
+}
 
-void MFileBaseText::SavePosition() { mSavedPosition = mFileSize; }
+void MFileBaseText::SavePosition()
+{
+    mSavedPosition = mFileSize;
+}
 
 int MFileBaseText::RecallPosition()
 {
@@ -117,33 +114,16 @@ int MFileBaseText::RecallPosition()
 
 int64_t MFileBaseText::ReadRaw(char* destination, uint64_t length)
 {
-    if (mpFile == nullptr)
-        return 0;
-    const size_t count = ::fread_unlocked(destination, 1, length, mpFile);
-    if (count == length)
-        return static_cast<int64_t>(count);
-    if (std::feof(mpFile))
-    {
-        mEof = true;
-        return static_cast<int64_t>(count);
-    }
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error reading from file \"%s\"", GetName());
-    return 0;
+    return MFileSystem::ReadStream(mpFile, destination, length, mEof, GetName());
 }
 
 bool MFileBaseText::WriteRaw(const char* source, uint64_t length)
 {
-    if (!CheckIfOpened())
+    if (!CheckIfOpened() || !MFileSystem::WriteStream(mpFile, source, length, GetName()))
         return false;
-    // An object belongs to one thread: the stream's lock is not needed.
-    if (::fwrite_unlocked(source, 1, length, mpFile) == length)
-    {
-        mFileSize += static_cast<int64_t>(length);
-        mEof = false;
-        return true;
-    }
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error writing to file \"%s\"", GetName());
-    return false;
+    mFileSize += static_cast<int64_t>(length);
+    mEof = false;
+    return true;
 }
 
 bool MFileBaseText::Printf(const char* format, ...)
@@ -152,13 +132,10 @@ bool MFileBaseText::Printf(const char* format, ...)
         return false;
     va_list args;
     va_start(args, format);
-    const int count = std::vfprintf(mpFile, format, args);
+    const int count = MFileSystem::PrintfStream(mpFile, GetName(), format, args);
     va_end(args);
     if (count < 0)
-    {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error writing to file \"%s\"", GetName());
         return false;
-    }
     mFileSize += count;
     mEof = false;
     return true;
@@ -178,28 +155,9 @@ bool MFileBaseText::Erase()
     return true;
 }
 
-bool MFileBaseText::Reopen(const char* key)
-{
-    return Open(EnumFileBaseOpenMode(MFileSystem::NonTruncatingMode(key)), false);
-}
-
 bool MFileBaseText::Rename(const char* newPath)
 {
-    if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
-        *tttt << "Rename file [" << GetName() << " to " << newPath << "]" << std::endl;
-    if (!MFilePath::Fits(newPath))
-        return Assign(newPath); // refused with its error record
-    const bool wasOpen = mIsOpen;
-    const std::string key(mOpenMode);
-    if (wasOpen && !Close(false))
-        return false;
-    if (!MFileBase::Rename(GetName(), newPath))
-    {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, MFileSystem::RenameErrorFormat(errno), GetName(), newPath);
-        if (wasOpen)
-            Reopen(key.c_str());
-        return false;
-    }
-    Assign(newPath);
-    return wasOpen ? Reopen(key.c_str()) : true;
+    return MFileSystem::RenameAndReopen(
+        *this, newPath, [this](const char* path) { Assign(path); },
+        [this](const char* key) { return Open(EnumFileBaseOpenMode(key), false); });
 }

@@ -35,7 +35,4 @@ public:
 
     FILE* mpFile;
     char mStdioBuffer[4096];
-
-private:
-    bool Reopen(const char* key);
 };

@@ -23,22 +23,3 @@ const char* const ListFileBaseTextOpenModeString[12] = {
 // Both enumerations have the same keys and texts.
 const char* const (&ListFileOpenModeNo)[12] = ListFileBaseTextOpenModeNo;
 const char* const (&ListFileOpenModeString)[12] = ListFileBaseTextOpenModeString;
-
-MFileOpenModeKey::MFileOpenModeKey(const char* key) : mKey{} { CopyModeKey(mKey, key); }
-
-size_t MFileOpenModeKey::FindKeyExactLength() const
-{
-    for (size_t i = 0; i < kCount; ++i)
-    {
-        char padded[4];
-        CopyModeKey(padded, ListFileBaseTextOpenModeNo[i]);
-        if (std::memcmp(padded, mKey, 3) == 0)
-            return i;
-    }
-    return 0;
-}
-
-bool MFileOpenModeKey::operator==(const MFileOpenModeKey& other) const
-{
-    return std::memcmp(mKey, other.mKey, 3) == 0;
-}

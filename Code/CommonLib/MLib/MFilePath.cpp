@@ -3,30 +3,35 @@
 #include "MError.h"
 #include "MSourcePath.h"
 #include "MStringUtil.h"
+#include "MTrace.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool MFilePath::Fits(const char* path) { return path == nullptr || std::strlen(path) <= kMaxLength; }
+bool MFilePath::Fits(const char* path)
+{
+    return path == nullptr || std::strlen(path) <= kMaxLength;
+}
 
 bool MFilePath::Assign(const char* path)
 {
     if (path == nullptr)
     {
-        mPath[0] = '\0';
+        Clear();
         return true;
     }
     const size_t length = std::strlen(path);
     if (length > kMaxLength)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "File name \"%.60s...\" is longer than %d characters", path,
-               static_cast<int>(kMaxLength));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "File name \"%.60s...\" is longer than %d characters",
+               path, static_cast<int>(kMaxLength));
         return false;
     }
-    std::memcpy(mPath, path, length + 1);
+    MZString::Assign(path, length);
     return true;
 }
 
@@ -116,8 +121,10 @@ const char* RenameErrorFormat(int error)
     case EINVAL:
         return "Error renaming file from \"%s\" to \"%s\", name contains invalid characters";
     case EACCES:
-        return "Error renaming file from \"%s\" to \"%s\", file or directory specified by newname already exists or "
-               "could not be created (invalid path); or oldname is a directory and newname specifies a different "
+        return "Error renaming file from \"%s\" to \"%s\", file or directory specified by newname already "
+               "exists or "
+               "could not be created (invalid path); or oldname is a directory and newname specifies a "
+               "different "
                "path";
     default:
         return "Error renaming file from \"%s\" to \"%s\", disk system returned an error";
@@ -130,5 +137,79 @@ long long SizeOf(const char* path)
     if (path == nullptr || ::stat(path, &info) != 0)
         return 0;
     return static_cast<long long>(info.st_size);
+}
+
+FILE* OpenFileOrPipe(const char* path, const char* mode, bool isPipe, const std::string& pipeCommand)
+{
+    if (!isPipe)
+        return OpenStream(path, mode);
+    const bool write = std::strcmp(mode, "w") == 0 || std::strcmp(mode, "wb") == 0;
+    return ::popen(BuildPipeCommand(pipeCommand, path).c_str(), write ? "w" : "r");
+}
+
+int CloseFileOrPipe(FILE* stream, bool isPipe)
+{
+    if (stream == stdin || stream == stdout)
+        return 0;
+    return isPipe ? ::pclose(stream) : std::fclose(stream);
+}
+
+int64_t ReadStream(FILE* stream, char* destination, uint64_t length, bool& eof, const char* path)
+{
+    if (stream == nullptr)
+        return 0;
+    // An object belongs to one thread: the stream's lock is not needed.
+    const size_t count = ::fread_unlocked(destination, 1, length, stream);
+    if (count == length)
+        return static_cast<int64_t>(count);
+    if (std::feof(stream))
+    {
+        eof = true;
+        return static_cast<int64_t>(count);
+    }
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error reading from file \"%s\"", path);
+    return 0;
+}
+
+bool WriteStream(FILE* stream, const char* source, uint64_t length, const char* path)
+{
+    if (::fwrite_unlocked(source, 1, length, stream) == length)
+        return true;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error writing to file \"%s\"", path);
+    return false;
+}
+
+int PrintfStream(FILE* stream, const char* path, const char* format, va_list args)
+{
+    const int count = std::vfprintf(stream, format, args);
+    if (count < 0)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error writing to file \"%s\"", path);
+    return count;
+}
+
+bool RenameLogged(const char* from, const char* to)
+{
+    if (::rename(from, to) == 0)
+        return true;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, RenameErrorFormat(errno), from, to);
+    return false;
+}
+
+void TraceOpen(const char* path, const char* mode, bool quiet)
+{
+    if (MTrace::mTraceLevel >= 2 && !quiet && tttt != nullptr)
+        *tttt << "Open file [" << path << "] in mode [" << mode << "]" << std::endl;
+}
+
+void TraceClose(const char* path, bool quiet)
+{
+    if (MTrace::mTraceLevel >= 2 && !quiet && tttt != nullptr)
+        *tttt << "Close file [" << path << "]" << std::endl;
+}
+
+void TraceTransfer(const char* what, const char* from, const char* to)
+{
+    if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
+        *tttt << what << " file [" << from << " to " << to << "]" << std::endl;
 }
 } // namespace MFileSystem

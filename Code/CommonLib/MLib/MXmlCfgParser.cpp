@@ -14,13 +14,34 @@ namespace
 {
 const std::string kEmpty;
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_'; }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || IsDigit(c); }
-bool IsPrintable(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
-bool IsPunctuation(unsigned char c) { return IsPrintable(c) && !IsNameChar(c); }
-bool IsWhite(unsigned char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+bool IsLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsNameStart(unsigned char c)
+{
+    return IsLetter(c) || c == '_';
+}
+bool IsNameChar(unsigned char c)
+{
+    return IsNameStart(c) || IsDigit(c);
+}
+bool IsPrintable(unsigned char c)
+{
+    return c >= 0x21 && c <= 0x7E;
+}
+bool IsPunctuation(unsigned char c)
+{
+    return IsPrintable(c) && !IsNameChar(c);
+}
+bool IsWhite(unsigned char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
 } // namespace
 
 // Character-level reader of one configuration file; an included file gets its own.
@@ -361,8 +382,9 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     const std::string name = GetFileName(fileName);
     if (!MFilePath::Fits(name.c_str()))
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file name \"%.60s...\" is longer than %d characters",
-               name.c_str(), static_cast<int>(MFilePath::kMaxLength));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Xml file name \"%.60s...\" is longer than %d characters", name.c_str(),
+               static_cast<int>(MFilePath::kMaxLength));
         return false;
     }
     MFileBaseText file(name.c_str(), 1, false);
@@ -399,15 +421,15 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     case MXmlCfgTokenizer::Outcome::Ok:
         return true;
     case MXmlCfgTokenizer::Outcome::Syntax:
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Syntax Error in Xml file \"%s\" at Line %d", name.c_str(),
-               line);
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Syntax Error in Xml file \"%s\" at Line %d",
+               name.c_str(), line);
         mTags.clear();
         return false;
     case MXmlCfgTokenizer::Outcome::Unresolved:
         // Only the reference that failed is shown: the text expanded before it may hold secrets.
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
-               "Undefined Variable \"%s\" for Tag \"%s\" in Xml File \"%s\" at Line %d", mFailedReference.c_str(),
-               tokenizer.mElementName.c_str(), name.c_str(), line);
+               "Undefined Variable \"%s\" for Tag \"%s\" in Xml File \"%s\" at Line %d",
+               mFailedReference.c_str(), tokenizer.mElementName.c_str(), name.c_str(), line);
         mTags.clear();
         return false;
     case MXmlCfgTokenizer::Outcome::IncludeFailed:

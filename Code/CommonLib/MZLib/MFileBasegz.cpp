@@ -12,7 +12,10 @@
 
 namespace
 {
-gzFile Stream(void* handle) { return static_cast<gzFile>(handle); }
+gzFile Stream(void* handle)
+{
+    return static_cast<gzFile>(handle);
+}
 
 unsigned ClampCount(uint64_t length)
 {
@@ -21,9 +24,10 @@ unsigned ClampCount(uint64_t length)
 }
 } // namespace
 
-const char* const EnumFileBasegzOpenMode::ListFileBasegzOpenMode[kCount] = {"rb", "wb", "ab", "r+b", "w+b", "a+b"};
+const char* const EnumFileBasegzOpenMode::ListFileBasegzOpenMode[kCount] = {"rb",  "wb",  "ab",
+                                                                            "r+b", "w+b", "a+b"};
 
-EnumFileBasegzOpenMode EnumFileBasegzOpenMode::FromOpenMode(const MFileOpenModeKey& mode)
+EnumFileBasegzOpenMode EnumFileBasegzOpenMode::FromOpenMode(const EnumFileBaseOpenMode& mode)
 {
     // The twelve modes come in two runs of six (text, then binary) in the gzip modes' order.
     return EnumFileBasegzOpenMode(static_cast<uint8_t>(mode.FindKeyExactLength() % kCount));
@@ -115,8 +119,8 @@ bool MFileBasegz::Open(EnumFileBaseOpenMode mode, bool quiet)
     if (stream == nullptr)
     {
         if (!quiet)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"%s\"", GetName(),
-                   gzMode.GetString());
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"%s\"",
+                   GetName(), gzMode.GetString());
         return false;
     }
     mpGzFile = stream;
@@ -125,7 +129,10 @@ bool MFileBasegz::Open(EnumFileBaseOpenMode mode, bool quiet)
     return true;
 }
 
-bool MFileBasegz::Open(EnumFileOpenMode mode, bool quiet) { return Open(mode.ToBaseOpenMode(), quiet); }
+bool MFileBasegz::Open(EnumFileOpenMode mode, bool quiet)
+{
+    return Open(mode.ToBaseOpenMode(), quiet);
+}
 
 bool MFileBasegz::Close(bool quiet)
 {
@@ -189,7 +196,10 @@ bool MFileBasegz::WriteRaw(const char* source, uint64_t length)
     return true;
 }
 
-bool MFileBasegz::WriteString(const char* text) { return WriteRaw(text, std::strlen(text)); }
+bool MFileBasegz::WriteString(const char* text)
+{
+    return WriteRaw(text, std::strlen(text));
+}
 
 bool MFileBasegz::CheckWrittenLen(int64_t count) const
 {

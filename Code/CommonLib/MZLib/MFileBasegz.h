@@ -15,7 +15,7 @@ public:
 
     explicit EnumFileBasegzOpenMode(uint8_t index = 0) : mIndex(index < kCount ? index : 0) {}
     // The gzip mode of one of the twelve stdio open modes.
-    static EnumFileBasegzOpenMode FromOpenMode(const MFileOpenModeKey& mode);
+    static EnumFileBasegzOpenMode FromOpenMode(const EnumFileBaseOpenMode& mode);
 
     const char* GetString() const { return ListFileBasegzOpenMode[mIndex]; }
     char GetChar() const { return kCodes[mIndex]; }

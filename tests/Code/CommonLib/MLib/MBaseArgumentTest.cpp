@@ -148,8 +148,8 @@ TEST_F(MBaseArgumentTest, HelpWithConfigFileGoesOn)
     testing::internal::CaptureStdout();
     Parse({"-h", "-C", "-sX"});
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string header = std::string("App, 64-bit, version 1.2 (") + MBaseArgument::mCompileDate + " : " +
-                               MBaseArgument::mCompileTime + ")";
+    const std::string header = std::string("App, 64-bit, version 1.2 (") + MBaseArgument::mCompileDate +
+                               " : " + MBaseArgument::mCompileTime + ")";
     EXPECT_EQ(out, "\nHelp for " + header +
                        "\ngw [-C] [-a] -s value [-t value]"
                        "\nXML : LOG_DIR\n-C: Config\n-a: All\n-s: Symbol name\n-t: Trace level"
@@ -215,7 +215,8 @@ TEST_F(MBaseArgumentTest, LetterRegisteredTwiceOrHelpLetterExits)
                 new RecordingArgument(letter, "Again", false, false);
                 std::exit(0);
             },
-            testing::ExitedWithCode(1), testing::HasSubstr(std::string("\n") + letter + "\nParms letter already defined"));
+            testing::ExitedWithCode(1),
+            testing::HasSubstr(std::string("\n") + letter + "\nParms letter already defined"));
     }
 }
 } // namespace

@@ -26,11 +26,13 @@ TEST(EnumFileBaseOpenMode, KeysTextsAndExactLookup)
     for (size_t i = 0; i < 12; ++i)
     {
         EXPECT_EQ(EnumFileBaseOpenMode(ListFileBaseTextOpenModeNo[i]).FindKeyExactLength(), i);
-        EXPECT_STREQ(EnumFileOpenMode::FromIndex(i).ToBaseOpenMode().GetKey(), ListFileBaseTextOpenModeNo[i]);
+        EXPECT_STREQ(EnumFileOpenMode::FromIndex(i).ToBaseOpenMode().GetModeText(),
+                     ListFileBaseTextOpenModeNo[i]);
     }
     EXPECT_EQ(EnumFileBaseOpenMode("rw").FindKeyExactLength(), 0u);
     EXPECT_EQ(EnumFileBaseOpenMode("r+").FindKeyExactLength(), 3u); // not "r" followed by junk
-    EXPECT_STREQ(EnumFileBaseOpenMode("a+").GetString(), "Append; open or create file for update, writing  at EOF");
+    EXPECT_STREQ(EnumFileBaseOpenMode("a+").GetString(),
+                 "Append; open or create file for update, writing  at EOF");
 }
 
 // Every mode opens; what a mode does to existing content and whether it can read and write.
@@ -44,10 +46,10 @@ TEST_F(MFileBaseTextTest, AllTwelveModes)
         bool writes;
         bool createsMissing;
     } cases[] = {
-        {"r", true, true, false, false},     {"w", false, false, true, true},   {"a", true, false, true, true},
-        {"r+", true, true, true, false},     {"w+", false, true, true, true},   {"a+", true, true, true, true},
-        {"rb", true, true, false, false},    {"wb", false, false, true, true},  {"ab", true, false, true, true},
-        {"r+b", true, true, true, false},    {"w+b", false, true, true, true},  {"a+b", true, true, true, true},
+        {"r", true, true, false, false},  {"w", false, false, true, true},  {"a", true, false, true, true},
+        {"r+", true, true, true, false},  {"w+", false, true, true, true},  {"a+", true, true, true, true},
+        {"rb", true, true, false, false}, {"wb", false, false, true, true}, {"ab", true, false, true, true},
+        {"r+b", true, true, true, false}, {"w+b", false, true, true, true}, {"a+b", true, true, true, true},
     };
     for (const auto& c : cases)
     {
@@ -197,8 +199,8 @@ TEST_F(MFileBaseTextTest, WritePipeThroughCommandWithQuotedPath)
     const std::string path = PathOf("it's here.txt");
     MFileBaseText file(path.c_str(), 64, false);
     file.SetIsPipe(true, "cat > %FILE%; cat %FILE% > %FILE%.copy");
-    EXPECT_EQ(file.GetPipeName(), "cat > '" + mDir + "/it'\\''s here.txt'; cat '" + mDir + "/it'\\''s here.txt' > '" +
-                                      mDir + "/it'\\''s here.txt'.copy");
+    EXPECT_EQ(file.GetPipeName(), "cat > '" + mDir + "/it'\\''s here.txt'; cat '" + mDir +
+                                      "/it'\\''s here.txt' > '" + mDir + "/it'\\''s here.txt'.copy");
     ASSERT_TRUE(file.Open(EnumFileBaseOpenMode("w")));
     EXPECT_TRUE(file.WriteLine("through the pipe"));
     EXPECT_TRUE(file.Printf("%d\n", 42));
@@ -299,6 +301,22 @@ TEST_F(MFileBaseTextTest, SavedPositionIsRecalled)
     ASSERT_TRUE(file.WriteLine("TAIL"));
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(ReadBytes(path), "head\nTAIL\n");
+}
+
+TEST_F(MFileBaseTextTest, SizesBeyondTwoGigabytes)
+{
+    const std::string path = PathOf("big.bin");
+    const int64_t size = int64_t{3} << 30; // sparse: takes no room
+    ASSERT_EQ(truncate((WriteBytes(path, ""), path.c_str()), size), 0);
+    MFileBaseText file(path.c_str(), 64, false);
+    ASSERT_TRUE(file.Open(EnumFileBaseOpenMode("a")));
+    EXPECT_EQ(file.GetFileSize(), size);
+    ASSERT_TRUE(file.WriteLine("x"));
+    file.SavePosition();
+    EXPECT_EQ(file.mSavedPosition, size + 2);
+    EXPECT_EQ(file.GetSize(), size); // not flushed yet
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(file.GetSize(), size + 2);
 }
 
 TEST_F(MFileBaseTextTest, CreateFolderMakesNestedFolders)

@@ -1,5 +1,5 @@
-#include "FileTestSupport.h"
 #include "MFile.h"
+#include "FileTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -25,7 +25,8 @@ TEST_F(MFileTest, ReadLineKeepsLineEndAndFoldsCrLf)
     EXPECT_TRUE(mRecords.mMessages.empty());
     EXPECT_FALSE(file.ReadLine(line, sizeof line));
     ASSERT_EQ(mRecords.mMessages.size(), 1u);
-    EXPECT_EQ(mRecords.mMessages[0], "Error reading from file \"" + path + "\" since end of file already reached");
+    EXPECT_EQ(mRecords.mMessages[0],
+              "Error reading from file \"" + path + "\" since end of file already reached");
     EXPECT_EQ(mRecords.mLevels[0], ERROR_LEVEL_INFO);
 }
 

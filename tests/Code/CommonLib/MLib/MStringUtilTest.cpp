@@ -1,5 +1,5 @@
-#include "MStringDepth.h"
 #include "MStringUtil.h"
+#include "MStringDepth.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ const EditCase kEditCases[] = {
     {Op::Replace, "aaaa", "aa", "x", 1, 32767, "xx"},
     {Op::Replace, "aaaa", "aa", "x", 2, 2, "axa"},
     {Op::Replace, "abab", "a", "aa", 1, 32767, "aabaab"}, // the replacement is never searched again
-    {Op::Replace, "abc", "", "x", 1, 32767, "abc"},        // empty pattern does nothing
+    {Op::Replace, "abc", "", "x", 1, 32767, "abc"},       // empty pattern does nothing
     {Op::Replace, "cmd %FILE% %FILE%", "%FILE%", "/p", 1, 32767, "cmd /p /p"},
     {Op::ReplaceFromEnd, "a/b/c", "/", "-", 1, 1, "a/b-c"},
     {Op::ReplaceFromEnd, "a/b/c", "/", "-", 2, 2, "a-b/c"},
@@ -98,8 +98,8 @@ TEST(MStringUtil, Split)
         char separator;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"", ',', {}},           {"1:2", ':', {"1", "2"}},  {":", ':', {""}},
-        {",a", ',', {"", "a"}},  {"a,,b", ',', {"a", "", "b"}}, {"a,b,", ',', {"a", "b"}},
+        {"", ',', {}},          {"1:2", ':', {"1", "2"}},      {":", ':', {""}},
+        {",a", ',', {"", "a"}}, {"a,,b", ',', {"a", "", "b"}}, {"a,b,", ',', {"a", "b"}},
         {"abc", ',', {"abc"}},
     };
     for (const auto& c : cases)

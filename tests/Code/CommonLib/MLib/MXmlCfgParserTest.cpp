@@ -1,5 +1,5 @@
-#include "FileTestSupport.h"
 #include "MXmlCfgParser.h"
+#include "FileTestSupport.h"
 
 namespace
 {
@@ -95,10 +95,16 @@ TEST_F(MXmlCfgParserTest, References)
         const char* content;
         const char* expected;
     } cases[] = {
-        {"$A+$A/y", "xx/y"},   {"$A$A", "x$A"},       {"${A}z", "xz"},
-        {"$Var{A}", "x"},      {"$A/", "x/"},         {"$A \"q $A\"", "x q $A"},
-        {"$Env{VELMORA_T_XML}", "env $value"},        {"${VELMORA_T_XML}", "env $value"},
-        {"pre$", "pre"},       {"$Q", "xy"}, // a second pass drops the blank quotes kept         {"$A\"b c\"", "xb c"},
+        {"$A+$A/y", "xx/y"},
+        {"$A$A", "x$A"},
+        {"${A}z", "xz"},
+        {"$Var{A}", "x"},
+        {"$A/", "x/"},
+        {"$A \"q $A\"", "x q $A"},
+        {"$Env{VELMORA_T_XML}", "env $value"},
+        {"${VELMORA_T_XML}", "env $value"},
+        {"pre$", "pre"},
+        {"$Q", "xy"}, // a second pass drops the blank quotes kept         {"$A\"b c\"", "xb c"},
     };
     for (const auto& c : cases)
     {

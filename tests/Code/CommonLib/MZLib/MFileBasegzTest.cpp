@@ -1,5 +1,5 @@
-#include "../MLib/FileTestSupport.h"
 #include "MFileBasegz.h"
+#include "../MLib/FileTestSupport.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -22,7 +22,8 @@ TEST(EnumFileBasegzOpenMode, MapsTheTwelveModes)
     const char* expected[] = {"rb", "wb", "ab", "r+b", "w+b", "a+b", "rb", "wb", "ab", "r+b", "w+b", "a+b"};
     for (size_t i = 0; i < 12; ++i)
     {
-        const EnumFileBasegzOpenMode mode = EnumFileBasegzOpenMode::FromOpenMode(EnumFileBaseOpenMode::FromIndex(i));
+        const EnumFileBasegzOpenMode mode =
+            EnumFileBasegzOpenMode::FromOpenMode(EnumFileBaseOpenMode::FromIndex(i));
         EXPECT_STREQ(mode.GetString(), expected[i]);
         EXPECT_EQ(mode.GetChar(), "rwaRWA"[i % 6]);
         EXPECT_EQ(mode.NeedsSizeCheck(), i % 6 == 0 || i % 6 == 3);
