@@ -1,5 +1,6 @@
 // Velmora: the clearing back-office client.
 #include "MError.h"
+#include "MGlobalTime.h"
 
 #include <unistd.h>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     if (gethostname(hostName, sizeof(hostName) - 1) != 0)
         hostName[0] = '\0';
     MErrorInit errorInit("ORBO", "Velmora", "", "", hostName);
+
+    // The maximum dates of the time model: 2038-01-01 05:00:00 UTC for dates,
+    // 10:00:00 UTC for date-times.
+    MGlobalTime::mGlobal.OverrideMaxDateWith2038LegacyValue();
 
     return 0;
 }

@@ -341,7 +341,8 @@ bool MSocket::SetStdOption(int nonBlocking)
         Close();
         return false;
     }
-    if (mKeepAlive >= 0 && !SetIntOption(SOL_SOCKET, SO_KEEPALIVE, mKeepAlive, "SO_KEEPALIVE"))
+    if (!mOptions.KeepAlive.IsEmpty() &&
+        !SetIntOption(SOL_SOCKET, SO_KEEPALIVE, mOptions.KeepAlive.Get() ? 1 : 0, "SO_KEEPALIVE"))
         return false;
     ++mChangeCounter;
     return true;
@@ -533,7 +534,7 @@ MSocket* MSocket::Accept()
     }
     MSocketAddress* peer = new MSocketAddress(from, EnumTransport::tcp);
     MSocket* socket = new MSocket(handle, peer, mReceiveBufferSize, mSendBufferSize);
-    socket->mKeepAlive = mKeepAlive;
+    socket->mOptions = mOptions;
     socket->SetStdOption(1);
     socket->mOwnsPeer = true;
     if (IsNoMessageHost(peer->GetHost()))

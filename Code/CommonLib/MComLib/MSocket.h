@@ -4,6 +4,7 @@
 // and send with byte accounting, and its connection statistics.
 
 #include "MSocketAddress.h"
+#include "MSocketOptions.h"
 #include "MSocketSet.h"
 #include "PlatformSocket.h"
 
@@ -112,9 +113,8 @@ public:
     uint32_t GetChangeCounter() const { return mChangeCounter; }
     const Stat& GetStat() const { return mStat; }
     Stat& GetStat() { return mStat; }
-    // Keep-alive of the socket options: -1 empty, else 0 or 1.
-    int GetKeepAlive() const { return mKeepAlive; }
-    void SetKeepAlive(int keepAlive) { mKeepAlive = keepAlive; }
+    const MSocketOptions& GetSocketOptions() const { return mOptions; }
+    void SetSocketOptions(const MSocketOptions& options) { mOptions = options; }
 
     // Local address client sockets bind to before connecting (port 0, 255.255.255.255: none).
     static MSocketAddress& GetClientBindAddress();
@@ -144,7 +144,7 @@ private:
     int32_t mType = TypeNone;
     size_t mReceiveBufferSize = 0;
     size_t mSendBufferSize = 0;
-    int mKeepAlive = -1;
+    MSocketOptions mOptions;
     bool mFirstUpdatePending = true;
     uint32_t mChangeCounter = 0;
     uint32_t mPublishedCounter = 0;

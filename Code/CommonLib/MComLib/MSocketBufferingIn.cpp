@@ -3,6 +3,7 @@
 #include "MComReport.h"
 #include "MError.h"
 #include "MSocket.h"
+#include "MTControlString.h"
 #include "MSocketSet.h"
 
 #include <cstdio>
@@ -177,6 +178,12 @@ bool MSocketBufferingIn::CreateActive(MSocketAddress* remote, MSocketAddress* lo
 {
     Init();
     return mSocket && mSocket->CreateActive(remote, local);
+}
+
+void MSocketBufferingIn::AddControlView(MControlView* view)
+{
+    if (view)
+        view->AddControl(new MTControl<std::string>("Desc", true, &mDescription));
 }
 
 void MSocketBufferingIn::ConstructDescription()

@@ -9,6 +9,7 @@
 class MSocket;
 class MSocketSet;
 class MSocketAddress;
+class MControlView;
 
 class MSocketBufferingIn
 {
@@ -44,6 +45,8 @@ public:
     virtual const char* GetCommMessage(unsigned long long& size, MSocketSet* readSet);
     virtual bool SendCommMessage(const void* data, unsigned long long length);
 
+    // Adds the read-only control "Desc" showing the description to the view.
+    void AddControlView(MControlView* view);
     // The next complete message already buffered, without reading.
     const char* GetBufferMessage(unsigned long long& size);
     void ConstructDescription();

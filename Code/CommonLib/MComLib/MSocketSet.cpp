@@ -1,5 +1,6 @@
 #include "MSocketSet.h"
 
+#include "MEventSocketSelect.h"
 #include "MSocket.h"
 
 #include <cstdlib>
@@ -125,4 +126,10 @@ MFdSet* MSocketSetEpoll::Get()
     std::abort();
 }
 
-void MSocketSetEpoll::NotifySelector(bool, SOCKET) {}
+void MSocketSetEpoll::NotifySelector(bool registered, SOCKET handle)
+{
+    if (registered)
+        mSelector.Register(mReadSet, handle);
+    else
+        mSelector.Unregister(mReadSet, handle);
+}

@@ -1,6 +1,7 @@
 #include "MError.h"
 
 #include "MIToA.h"
+#include "MTTimePoint.h"
 #include "MTrace.h"
 
 #include <algorithm>
@@ -219,16 +220,13 @@ void MError::InitTimestamp()
 
 void MError::UpdateTimestamp(int64_t nanoseconds) { msTimestampUpdater.Update(msTimestamp, nanoseconds); }
 
-// The one place where the trace stamp reads the clock. It stands in for the
-// process clock (held, with its offset and speed) until that clock exists:
-// the system's real time, refused when negative.
+// The one place where the trace stamp reads the clock: the process clock's
+// current date-time (held, with its offset and speed), written only when valid.
 void MError::RefreshTimestamp()
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    int64_t nanoseconds = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    if (nanoseconds >= 0)
-        UpdateTimestamp(nanoseconds);
+    const MDateTime now;
+    if (now.IsValid())
+        UpdateTimestamp(now.GetValue());
 }
 
 void MTimestampUpdater::Update(char* stamp, int64_t nanoseconds)

@@ -1,4 +1,6 @@
 #include "LoopbackPeer.h"
+#include "MEventMediatorLegacy.h"
+#include "MEventSocketSelect.h"
 #include "MSocket.h"
 #include "MSocketBufferingIn.h"
 #include "ReportCapture.h"
@@ -138,8 +140,8 @@ TEST(MSocketBufferingIn, PeerCloseBreaksTheLink)
 TEST(MSocketBufferingIn, ReadsOncePerWaitOfTheSet)
 {
     Link link;
-    MSocketSet& set = *new MSocketSet(*reinterpret_cast<MEventSocketSelect*>(&link), true);
-    std::unique_ptr<MSocketSet> owner(&set);
+    MEventMediatorLegacy mediator;
+    MSocketSet& set = *mediator.GetOwnSelector()->GetSocketReadSet();
     set.Register(link.socket);
     SendAll(link.peer, Frame("Q"));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

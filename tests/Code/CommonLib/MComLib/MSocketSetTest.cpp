@@ -1,14 +1,14 @@
+#include "MEventSocketSelect.h"
 #include "MSocketSet.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// The set only keeps a reference to its selector.
 MEventSocketSelect& NoSelector()
 {
-    static char storage[64];
-    return *reinterpret_cast<MEventSocketSelect*>(storage);
+    static MEventSocketSelect selector(nullptr, false, 0, 0);
+    return selector;
 }
 } // namespace
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "MError.h"
+
+#include <string>
+#include <vector>
+
+// One collected record: its level and the display line.
+class GUIErrorDetails
+{
+public:
+    GUIErrorDetails(ERROR_LEVEL level, const char* text) : mLevel(level), mText(text != nullptr ? text : "") {}
+
+    ERROR_LEVEL GetLevel() const { return mLevel; }
+    const char* GetError() const { return mText.c_str(); }
+
+private:
+    ERROR_LEVEL mLevel;
+    std::string mText;
+};
+
+// The publisher of a windowed program: keeps each record as a dated line
+// with a severity word until the windows fetch it.
+class MGUIPublishError : public MPublishErrorBase
+{
+public:
+    MGUIPublishError() = default;
+    ~MGUIPublishError() override = default;
+
+    // Appends "<date-time> - [<severity>]<message>".
+    void Publish(ERROR_LEVEL level, const char* message) override;
+
+    // "CRITICAL", "ERROR", "WARNING", "INFO", or empty.
+    static const char* GetSeverity(ERROR_LEVEL level);
+    // Appends the collected entries to errors, oldest first, and empties the collection.
+    void GetErrors(std::vector<GUIErrorDetails>& errors);
+    void Clear() { mErrors.clear(); }
+
+private:
+    std::vector<GUIErrorDetails> mErrors;
+};
