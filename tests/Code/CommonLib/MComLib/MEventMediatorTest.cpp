@@ -262,3 +262,28 @@ TEST(MEventMediator, EventsOutlivingTheMediatorDoNotReachBack)
     delete mediator;
     EXPECT_EQ(event.GetMediator(), nullptr);
 }
+
+namespace
+{
+class KeepAliveEvent : public FakeEvent
+{
+public:
+    using FakeEvent::FakeEvent;
+    void KeepAlive() override { ++mKeepAlives; }
+    int mKeepAlives = 0;
+};
+} // namespace
+
+TEST(MEventMediator, KeepAliveReachesActiveInputEventsThenSends)
+{
+    MEventMediator mediator;
+    KeepAliveEvent active(3, &mediator, true, true);
+    KeepAliveEvent inactive(4, &mediator, true, false);
+    inactive.set_Actif(false);
+    active.mSendScript = {2};
+    EXPECT_TRUE(mediator.KeepAlive());
+    EXPECT_EQ(active.mKeepAlives, 1);
+    EXPECT_EQ(inactive.mKeepAlives, 0);
+    EXPECT_EQ(active.mSends, 1);
+    EXPECT_TRUE(mediator.RefreshClockEachPass());
+}
