@@ -1,10 +1,7 @@
 #include "MEventActiveTcpSocket.h"
 
 #include "MComVectorMessageBase.h"
-#if __has_include("MControlFunction.h")
 #include "MControlFunction.h"
-#define VELMORA_HAS_CONTROL_FUNCTION 1
-#endif
 #include "MEventMediator.h"
 #include "MEventSocketSelect.h"
 #include "MSocket.h"
@@ -60,9 +57,7 @@ MEventActiveTcpSocket::MEventActiveTcpSocket(int32_t id, MEventMediator* mediato
         }
     }
     mTrigger = new ControlTriggerDisconnect(this);
-#ifdef VELMORA_HAS_CONTROL_FUNCTION
     AddControl(new MControlFunction("Disconnect", mTrigger));
-#endif
     mAddresses = new MSocketAddressList(addresses);
     InitObject(selector);
 }

@@ -6,13 +6,14 @@
 #include "MSocketAddress.h"
 #include "MSocketOptions.h"
 #include "MSocketSet.h"
+#include "MonitorControl.h"
 #include "PlatformSocket.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class MSocket
+class MSocket : public MonitorControl
 {
 public:
     // The handle of a socket object that never had a system socket.
@@ -52,7 +53,8 @@ public:
     MSocket& operator=(const MSocket&) = delete;
     virtual ~MSocket();
 
-    virtual void SendUpdate(bool force);
+    // Publishes the socket's connection-new message once and its state when it changed.
+    void SendUpdate(bool force) override;
     // Bytes received (> 0), 0 when nothing is there yet, -1 when the peer closed or on failure
     // (the socket is then closed).
     virtual int Recv(void* buffer, size_t length, MSocketAddress* from);

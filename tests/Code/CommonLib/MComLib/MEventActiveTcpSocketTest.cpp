@@ -100,6 +100,7 @@ TEST(MEventActiveTcpSocket, TitleControlsAndLists)
     std::vector<std::string> names;
     for (const MControl* control : fixture.link->GetControls())
         names.push_back(control->GetName());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Disconnect"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "com"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Desc"), names.end());
     EXPECT_EQ(fixture.mediator.GetEventsIn().size(), 1u);
