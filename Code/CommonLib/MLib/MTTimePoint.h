@@ -481,19 +481,18 @@ void MTTimePoint<C, T>::AddDuration(const MTimeDuration& duration)
             ++year;
         }
     }
-    if (parts.tm_mon != 0)
+    // Months and years together, the day cut once to the resulting month (a
+    // normalised minus one month is minus one year plus eleven months: cutting
+    // in between would lose 29 February).
+    if (parts.tm_mon != 0 || parts.tm_year != 0)
     {
         month += parts.tm_mon;
-        year += FloorDiv(month, 12);
+        year += FloorDiv(month, 12) + parts.tm_year;
         month = FloorMod(month, 12);
         const int64_t length = MDateTimeStaticInfo::DaysInMonth(year, static_cast<int32_t>(month));
         if (day > length)
             day = length;
     }
-    year += parts.tm_year;
-    const int64_t length = MDateTimeStaticInfo::DaysInMonth(year, static_cast<int32_t>(month));
-    if (day > length)
-        day = length;
     tm.tm_year = static_cast<int>(year - 1900);
     tm.tm_mon = static_cast<int>(month);
     tm.tm_mday = static_cast<int>(day);
