@@ -19,9 +19,15 @@ void MDateText::SetDate(const std::tm& tm)
     MDateTimeUtil::PutNumber(out, tm.tm_mday % 100, 2);
 }
 
-void MTimeText::SetTime(const std::tm& tm) { WriteTime(mText, tm); }
+void MTimeText::SetTime(const std::tm& tm)
+{
+    WriteTime(mText, tm);
+}
 
-void MTimeTextMs::SetTime(const std::tm& tm) { WriteTime(mText, tm); }
+void MTimeTextMs::SetTime(const std::tm& tm)
+{
+    WriteTime(mText, tm);
+}
 
 bool MDateTimeText::FillStructTm(std::tm& tm) const
 {

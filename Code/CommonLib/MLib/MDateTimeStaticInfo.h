@@ -7,7 +7,8 @@
 class MDateTimeStaticInfo
 {
 public:
-    static constexpr int32_t mNbDayBeforeMonth[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+    static constexpr int32_t mNbDayBeforeMonth[13] = {0,   31,  59,  90,  120, 151, 181,
+                                                      212, 243, 273, 304, 334, 365};
     static constexpr int32_t mNbDayBeforeMonthLeapYear[13] = {0,   31,  60,  91,  121, 152, 182,
                                                               213, 244, 274, 305, 335, 366};
     static constexpr int32_t mDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

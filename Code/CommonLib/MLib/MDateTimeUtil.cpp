@@ -1,7 +1,7 @@
 #include "MDateTimeUtil.h"
 
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -210,14 +210,30 @@ std::string MDateTimeUtil::GetFormatDateTime(const char* format, const MExtended
     {
         switch (*f)
         {
-        case 'D': p = Put2(p, tm.tm_mday); break;
-        case 'M': p = Put2(p, tm.tm_mon + 1); break;
-        case 'Y': p = PutNumber(p, tm.tm_year + 1900, 4); break;
-        case 'y': p = Put2(p, (tm.tm_year + 1900) % 100); break;
-        case 'h': p = Put2(p, tm.tm_hour); break;
-        case 'm': p = Put2(p, tm.tm_min); break;
-        case 's': p = Put2(p, tm.tm_sec); break;
-        default: *p++ = *f; break;
+        case 'D':
+            p = Put2(p, tm.tm_mday);
+            break;
+        case 'M':
+            p = Put2(p, tm.tm_mon + 1);
+            break;
+        case 'Y':
+            p = PutNumber(p, tm.tm_year + 1900, 4);
+            break;
+        case 'y':
+            p = Put2(p, (tm.tm_year + 1900) % 100);
+            break;
+        case 'h':
+            p = Put2(p, tm.tm_hour);
+            break;
+        case 'm':
+            p = Put2(p, tm.tm_min);
+            break;
+        case 's':
+            p = Put2(p, tm.tm_sec);
+            break;
+        default:
+            *p++ = *f;
+            break;
         }
     }
     size_t length = static_cast<size_t>(p - buffer);

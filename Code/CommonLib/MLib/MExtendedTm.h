@@ -56,8 +56,8 @@ struct MExtendedTm : std::tm
 {
     enum EnumInitializationBehavior : int32_t
     {
-        InitUTCZero = 0,  // the UTC form of instant 0: 1970-01-01 00:00:00, Thursday
-        InitAllZero = 1   // every field 0, daylight-saving flag -1
+        InitUTCZero = 0, // the UTC form of instant 0: 1970-01-01 00:00:00, Thursday
+        InitAllZero = 1  // every field 0, daylight-saving flag -1
     };
 
     int32_t mMilliSeconds;
@@ -97,10 +97,10 @@ struct MDurationTm : MExtendedTm
 // One row of the unit table.
 struct MTimeUnitInfo
 {
-    int64_t mNanoSeconds;           // nanoseconds per unit
-    int32_t mCountInNext;           // units in the next larger unit
-    int MExtendedTm::* mDateField;  // field of a date-time form
-    int MExtendedTm::* mDurationField;
+    int64_t mNanoSeconds;         // nanoseconds per unit
+    int32_t mCountInNext;         // units in the next larger unit
+    int MExtendedTm::*mDateField; // field of a date-time form
+    int MExtendedTm::*mDurationField;
 };
 
 // The constant unit table, indexed by EnumTimeUnit. Days and years have no
@@ -131,4 +131,7 @@ constexpr int64_t FloorDiv(int64_t a, int64_t b)
     int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
-constexpr int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+constexpr int64_t FloorMod(int64_t a, int64_t b)
+{
+    return a - FloorDiv(a, b) * b;
+}

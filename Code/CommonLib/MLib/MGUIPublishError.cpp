@@ -22,16 +22,22 @@ const char* MGUIPublishError::GetSeverity(ERROR_LEVEL level)
 {
     switch (level)
     {
-    case ERROR_LEVEL_CRITICAL: return "CRITICAL";
-    case ERROR_LEVEL_ERROR: return "ERROR";
-    case ERROR_LEVEL_WARNING: return "WARNING";
-    case ERROR_LEVEL_INFO: return "INFO";
-    default: return "";
+    case ERROR_LEVEL_CRITICAL:
+        return "CRITICAL";
+    case ERROR_LEVEL_ERROR:
+        return "ERROR";
+    case ERROR_LEVEL_WARNING:
+        return "WARNING";
+    case ERROR_LEVEL_INFO:
+        return "INFO";
+    default:
+        return "";
     }
 }
 
 void MGUIPublishError::GetErrors(std::vector<GUIErrorDetails>& errors)
 {
-    errors.insert(errors.end(), std::make_move_iterator(mErrors.begin()), std::make_move_iterator(mErrors.end()));
+    errors.insert(errors.end(), std::make_move_iterator(mErrors.begin()),
+                  std::make_move_iterator(mErrors.end()));
     mErrors.clear();
 }

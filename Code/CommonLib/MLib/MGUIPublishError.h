@@ -9,7 +9,9 @@
 class GUIErrorDetails
 {
 public:
-    GUIErrorDetails(ERROR_LEVEL level, const char* text) : mLevel(level), mText(text != nullptr ? text : "") {}
+    GUIErrorDetails(ERROR_LEVEL level, const char* text) : mLevel(level), mText(text != nullptr ? text : "")
+    {
+    }
 
     ERROR_LEVEL GetLevel() const { return mLevel; }
     const char* GetError() const { return mText.c_str(); }

@@ -21,11 +21,11 @@ bool sTimeModelInitialised = false;
 int32_t EnvNumber(const char* name)
 {
     const char* value = std::getenv(name);
-    return value == nullptr ? 0 : static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(value, nullptr, 10)));
+    return value == nullptr ? 0
+                            : static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(value, nullptr, 10)));
 }
 
-template <class Point>
-void ResetKind()
+template <class Point> void ResetKind()
 {
     Point::ResetCache();
 }
@@ -159,8 +159,8 @@ void MGlobalTimeInit::InitTimePlay()
     mTestMode = mode != nullptr && std::strcmp(mode, "TEST") == 0;
     InitTimeOverwriteDate();
     // Days times 86,400 in 64 bits: a large day count must not wrap.
-    const int64_t seconds =
-        static_cast<int64_t>(EnvNumber("QORA_DELTA_TIME_SECONDS")) + 86400LL * EnvNumber("QORA_DELTA_TIME_DAYS");
+    const int64_t seconds = static_cast<int64_t>(EnvNumber("QORA_DELTA_TIME_SECONDS")) +
+                            86400LL * EnvNumber("QORA_DELTA_TIME_DAYS");
     mOffset += seconds * kNanoPerSecond;
     InitTimeSpeed();
     if ((mOffset != 0 || mSpeed >= 2) && !mTestMode)
@@ -207,7 +207,10 @@ void MGlobalTimeInit::AdjustTime(long long& t)
     Apply(t);
 }
 
-void MGlobalTimeInit::ApplyTimeTravel(long long& t) { Apply(t); }
+void MGlobalTimeInit::ApplyTimeTravel(long long& t)
+{
+    Apply(t);
+}
 
 void MGlobalTimeInit::UpdateDeltaSeconds(int32_t seconds)
 {
@@ -228,7 +231,8 @@ void MGlobalTimeInit::UpdateTimeSpeed(int32_t speed)
 std::string MGlobalTimeInit::GetTxt() const
 {
     std::string text;
-    auto add = [&text](const char* label, const char* name, const char* unset) {
+    auto add = [&text](const char* label, const char* name, const char* unset)
+    {
         text += label;
         const char* value = std::getenv(name);
         text += value != nullptr ? value : unset;
@@ -315,7 +319,8 @@ void MGlobalTime::SleepMilliSec(uint32_t milliseconds)
 {
     if (milliseconds == 0)
         return;
-    timespec request{static_cast<time_t>(milliseconds / 1000), static_cast<long>((milliseconds % 1000) * 1000000L)};
+    timespec request{static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>((milliseconds % 1000) * 1000000L)};
     timespec remaining;
     while (nanosleep(&request, &remaining) != 0 && errno == EINTR)
         request = remaining;
@@ -333,7 +338,10 @@ int64_t MRealDateTimeClock::Now()
     return t;
 }
 
-int64_t MRealTimeClock::Now() { return Normalize(MRealDateTimeClock::Now()); }
+int64_t MRealTimeClock::Now()
+{
+    return Normalize(MRealDateTimeClock::Now());
+}
 
 int64_t MRealTimeClock::Normalize(int64_t t)
 {

@@ -9,15 +9,15 @@
 class MGlobalTimeInit
 {
 public:
-    bool mNormal = true;           // no adjustment applies
-    int64_t mLastRawReading = 0;   // last system reading passed through AdjustTime
-    int64_t mSpeedReference = 0;   // instant from which the speed stretches time
-    int64_t mOffset = 0;           // added to every reading
-    bool mTestMode = false;        // "QORA_EXEC_MODE" is "TEST"
-    int32_t mSpeed = 0;            // 0 or 1: real speed
+    bool mNormal = true;         // no adjustment applies
+    int64_t mLastRawReading = 0; // last system reading passed through AdjustTime
+    int64_t mSpeedReference = 0; // instant from which the speed stretches time
+    int64_t mOffset = 0;         // added to every reading
+    bool mTestMode = false;      // "QORA_EXEC_MODE" is "TEST"
+    int32_t mSpeed = 0;          // 0 or 1: real speed
     int32_t mReserved = 0;
-    int32_t mTimeZone = 0;         // seconds west of UTC
-    bool mOverflow = false;        // an adjusted time fell below 0, or offsets were dropped
+    int32_t mTimeZone = 0;  // seconds west of UTC
+    bool mOverflow = false; // an adjusted time fell below 0, or offsets were dropped
 
     // The set-up: time zone, environment, first reading.
     void Initialise();

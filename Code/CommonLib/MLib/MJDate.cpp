@@ -16,13 +16,27 @@ std::string MJDate::Format(const MJDate& date, const char* format)
         char* end = digits;
         switch (*f)
         {
-        case 'Y': end = MDateTimeUtil::PutNumber(digits, year, 4); break;
-        case 'y': end = MDateTimeUtil::Put2(digits, static_cast<int>(year % 100)); break;
-        case 'M': end = MDateTimeUtil::Put2(digits, static_cast<int>(month)); break;
-        case 'm': end = MDateTimeUtil::PutNumber(digits, month, 1); break;
-        case 'D': end = MDateTimeUtil::Put2(digits, static_cast<int>(day)); break;
-        case 'd': end = MDateTimeUtil::PutNumber(digits, day, 1); break;
-        default: text.push_back(*f); continue;
+        case 'Y':
+            end = MDateTimeUtil::PutNumber(digits, year, 4);
+            break;
+        case 'y':
+            end = MDateTimeUtil::Put2(digits, static_cast<int>(year % 100));
+            break;
+        case 'M':
+            end = MDateTimeUtil::Put2(digits, static_cast<int>(month));
+            break;
+        case 'm':
+            end = MDateTimeUtil::PutNumber(digits, month, 1);
+            break;
+        case 'D':
+            end = MDateTimeUtil::Put2(digits, static_cast<int>(day));
+            break;
+        case 'd':
+            end = MDateTimeUtil::PutNumber(digits, day, 1);
+            break;
+        default:
+            text.push_back(*f);
+            continue;
         }
         text.append(digits, end);
     }

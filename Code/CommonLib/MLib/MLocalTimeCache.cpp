@@ -76,8 +76,7 @@ int64_t ComputeUTCOffset(long long nanoseconds)
 // ---------------------------------------------------------------------------
 // BufferTime
 
-template <class F>
-void BufferTime<F>::Compute(DayRecord& record, int64_t day)
+template <class F> void BufferTime<F>::Compute(DayRecord& record, int64_t day)
 {
     record.mFirstSecond = day * kSecondsPerDay;
     if (F::Breakdown(record.mFirstSecond, record.mTm) == nullptr)
@@ -93,8 +92,7 @@ void BufferTime<F>::Compute(DayRecord& record, int64_t day)
     record.mOffset = static_cast<int64_t>(timegm(&asUtc)) - record.mFirstSecond;
 }
 
-template <class F>
-typename BufferTime<F>::DayRecord* BufferTime<F>::Record(int64_t day)
+template <class F> typename BufferTime<F>::DayRecord* BufferTime<F>::Record(int64_t day)
 {
     if (day >= 0 && day < kDays)
     {
@@ -117,8 +115,7 @@ typename BufferTime<F>::DayRecord* BufferTime<F>::Record(int64_t day)
     return &spare;
 }
 
-template <class F>
-std::tm* BufferTime<F>::FindDayBuffer(int64_t s)
+template <class F> std::tm* BufferTime<F>::FindDayBuffer(int64_t s)
 {
     const int64_t day = FloorDiv(s, kSecondsPerDay);
     DayRecord* record = Record(day);
@@ -164,8 +161,7 @@ std::tm* BufferTime<F>::FindDayBuffer(int64_t s)
     return &mGeneral;
 }
 
-template <class F>
-void BufferTime<F>::Clear()
+template <class F> void BufferTime<F>::Clear()
 {
     for (DayRecord*& slot : mDays)
     {
@@ -181,8 +177,7 @@ void BufferTime<F>::Clear()
 // ---------------------------------------------------------------------------
 // BufferTM
 
-template <class F>
-int64_t BufferTM<F>::Convert(const std::tm& tm)
+template <class F> int64_t BufferTM<F>::Convert(const std::tm& tm)
 {
     if (mHasLast && tm.tm_hour == mLast.tm_hour && tm.tm_mday == mLast.tm_mday && tm.tm_mon == mLast.tm_mon &&
         tm.tm_year == mLast.tm_year && tm.tm_isdst == mLast.tm_isdst)
@@ -195,8 +190,7 @@ int64_t BufferTM<F>::Convert(const std::tm& tm)
     return mLastResult;
 }
 
-template <class F>
-int64_t BufferTM<F>::operator()(const std::tm& tm)
+template <class F> int64_t BufferTM<F>::operator()(const std::tm& tm)
 {
     const int64_t extra = static_cast<int64_t>(tm.tm_sec) + 60 * static_cast<int64_t>(tm.tm_min);
     if (tm.tm_year >= 0 && tm.tm_year < 200 && tm.tm_mon >= 0 && tm.tm_mon < 12 && tm.tm_mday >= 0 &&
@@ -216,8 +210,7 @@ int64_t BufferTM<F>::operator()(const std::tm& tm)
     return result == -1 ? -1 : result + extra;
 }
 
-template <class F>
-void BufferTM<F>::Clear()
+template <class F> void BufferTM<F>::Clear()
 {
     if (mUsed)
         std::memset(mCells, 0, sizeof mCells);

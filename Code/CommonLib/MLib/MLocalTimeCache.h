@@ -32,8 +32,7 @@ int64_t ComputeUTCOffset(long long nanoseconds);
 // calendar date and UTC offset, so that a breakdown outside daylight-saving
 // days costs a few divisions. Process-wide, unlocked, one thread. The type is
 // trivial so that its zero-initialised static instances need no constructor.
-template <class F>
-class BufferTime
+template <class F> class BufferTime
 {
 public:
     static constexpr int64_t kDays = 76800; // whole UTC days since 1970, up to 2180
@@ -43,10 +42,10 @@ public:
     struct DayRecord
     {
         int32_t mState;
-        int32_t mHour;          // local hour at the first second
-        int64_t mFirstSecond;   // d x 86,400
-        int64_t mOffset;        // local time minus UTC at the first second
-        std::tm mTm;            // breakdown at the first second; h/m/s rewritten by each use
+        int32_t mHour;        // local hour at the first second
+        int64_t mFirstSecond; // d x 86,400
+        int64_t mOffset;      // local time minus UTC at the first second
+        std::tm mTm;          // breakdown at the first second; h/m/s rewritten by each use
     };
 
     // Breakdown of s seconds, reusing the last result within the same local hour.
@@ -84,8 +83,7 @@ private:
 // Conversion cache of broken-down times to seconds: one cell per hour of the
 // years 1900-2099 holding the seconds of the hour's first second (0: not yet
 // computed); the first daylight-saving flag used for an hour decides its cell.
-template <class F>
-class BufferTM
+template <class F> class BufferTM
 {
 public:
     int64_t operator()(const std::tm& tm);
@@ -96,9 +94,9 @@ private:
 
     F mFunction;
     bool mHasLast;
-    std::tm mLast;          // last converted time, seconds and minutes 0
+    std::tm mLast; // last converted time, seconds and minutes 0
     int64_t mLastResult;
-    bool mUsed;             // some cell may be non-zero
+    bool mUsed; // some cell may be non-zero
     int64_t mCells[200][12][32][24];
 };
 

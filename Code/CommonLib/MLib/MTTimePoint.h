@@ -17,8 +17,7 @@ class MMsgFormat;
 
 // Conversions between kinds: a date from a date, a date-time from a date or a
 // date-time, a time of day from a time of day or a date-time.
-template <class T1, class T2>
-constexpr bool TimePointConvertible()
+template <class T1, class T2> constexpr bool TimePointConvertible()
 {
     constexpr bool otherDate = std::is_base_of_v<MDateTraits, T2>;
     constexpr bool otherTime = std::is_same_v<T2, MTimeTraits>;
@@ -36,8 +35,7 @@ constexpr bool TimePointConvertible()
 // broken down, shown and carried on the wire. Each kind keeps its last
 // breakdown (msExtendedTm for the count msExtendedTmSource); process-wide,
 // one thread.
-template <class Clock, class Traits>
-class MTTimePoint
+template <class Clock, class Traits> class MTTimePoint
 {
 public:
     static constexpr bool kIsDate = std::is_base_of_v<MDateTraits, Traits>;
@@ -61,8 +59,8 @@ public:
     // Conversions between kinds: date from date, date-time from date or
     // date-time, time of day from time of day or date-time.
     template <class C2, class T2>
-        requires(TimePointConvertible<Traits, T2>())
-    MTTimePoint(const MTTimePoint<C2, T2>& other) : mValue(0), mValid(false)
+    requires(TimePointConvertible<Traits, T2>()) MTTimePoint(const MTTimePoint<C2, T2>& other)
+        : mValue(0), mValid(false)
     {
         if constexpr (kIsDateTime && MTTimePoint<C2, T2>::kIsDate)
         {
@@ -73,8 +71,7 @@ public:
             AssignFrom(other);
     }
     template <class C2, class T2>
-        requires(TimePointConvertible<Traits, T2>())
-    MTTimePoint& operator=(const MTTimePoint<C2, T2>& other)
+    requires(TimePointConvertible<Traits, T2>()) MTTimePoint& operator=(const MTTimePoint<C2, T2>& other)
     {
         AssignFrom(other);
         return *this;
@@ -122,22 +119,22 @@ public:
         *this = copy.c_str();
     }
 
+    // The kind's null value.
+    void Clear() { SetNull(); }
+
     // Local midnight of the date of a broken-down form.
-    void Set(const MExtendedTm& tm)
-        requires kIsDate
+    void Set(const MExtendedTm& tm) requires kIsDate
     {
         mValue = Traits::MakeValue(tm);
         mValid = Traits::InRange(mValue);
     }
-    MTTimePoint& operator=(const MExtendedTm& tm)
-        requires kIsDate
+    MTTimePoint& operator=(const MExtendedTm& tm) requires kIsDate
     {
         Set(tm);
         return *this;
     }
     // A count; above one day an instant whose local time of day is taken.
-    void Update(int64_t count)
-        requires kIsTime
+    void Update(int64_t count) requires kIsTime
     {
         mValue = MTimeTraits::Update(count);
         mValid = Traits::InRange(mValue);
@@ -168,31 +165,29 @@ public:
         const MExtendedTm* tm = TextTm();
         return tm == nullptr ? std::string() : Traits::GetText(*tm, c1, c2);
     }
-    std::string GetTimestampString() const
-        requires kIsDateTime
+    std::string GetTimestampString() const requires kIsDateTime
     {
         const MExtendedTm* tm = TextTm();
         return tm == nullptr ? std::string() : Traits::GetTimestampString(*tm);
     }
-    std::string GetDateString(char separator) const
-        requires kIsDateTime
+    std::string GetDateString(char separator) const requires kIsDateTime
     {
         return MDateTraits::GetText(mValue == 0 ? kDefaultTm : GetExtendedTm(), separator);
     }
-    std::string GetTimeString(char separator, bool milliseconds) const
-        requires kIsDateTime
+    std::string GetTimeString(char separator, bool milliseconds) const requires kIsDateTime
     {
         const MExtendedTm& tm = mValue == 0 ? kDefaultTm : GetExtendedTm();
-        return milliseconds ? MTimeTraits::GetText(tm, separator) : MTimeTraits::GetTextWithoutMilliseconds(tm, separator);
+        return milliseconds ? MTimeTraits::GetText(tm, separator)
+                            : MTimeTraits::GetTextWithoutMilliseconds(tm, separator);
     }
     // Empty for an invalid time of day.
-    std::string GetString(char separator, bool milliseconds) const
-        requires kIsTime
+    std::string GetString(char separator, bool milliseconds) const requires kIsTime
     {
         if (!mValid)
             return std::string();
         const MExtendedTm& tm = GetExtendedTm();
-        return milliseconds ? MTimeTraits::GetText(tm, separator) : MTimeTraits::GetTextWithoutMilliseconds(tm, separator);
+        return milliseconds ? MTimeTraits::GetText(tm, separator)
+                            : MTimeTraits::GetTextWithoutMilliseconds(tm, separator);
     }
     // Fixed-width text in the traits' buffer; the null value gives "-" (or the
     // empty text while MGlobalTime::msMFEmptyDateTime is on).
@@ -226,8 +221,7 @@ public:
     }
 
     // Rounds the value to n units (Traits::RoundTo).
-    void RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior behavior)
-        requires(!kIsDate)
+    void RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior behavior) requires(!kIsDate)
     {
         mValue = Traits::RoundTo(n, unit, behavior, mValue, GetExtendedTm());
         mValid = Traits::InRange(mValue);
@@ -251,13 +245,13 @@ public:
         else
         {
             MTimeDuration negated;
-            negated.Set(duration.GetCount() == LLONG_MIN ? LLONG_MAX : -duration.GetCount(), TimeUnitNanoSecond);
+            negated.Set(duration.GetCount() == LLONG_MIN ? LLONG_MAX : -duration.GetCount(),
+                        TimeUnitNanoSecond);
             AddDuration(negated);
         }
         return *this;
     }
-    void AddDays(int days)
-        requires(kIsDate || kIsDateTime)
+    void AddDays(int days) requires(kIsDate || kIsDateTime)
     {
         MTimeDuration duration;
         duration.Set(days, TimeUnitDay);
@@ -273,14 +267,14 @@ public:
     bool operator>=(const MTTimePoint& other) const { return mValue >= other.mValue; }
     // Dates also compare with the other date kind.
     template <class C2, class T2>
-        requires(kIsDate && MTTimePoint<C2, T2>::kIsDate && !std::is_same_v<T2, Traits>)
-    bool operator==(const MTTimePoint<C2, T2>& other) const
+    requires(kIsDate&& MTTimePoint<C2, T2>::kIsDate && !std::is_same_v<T2, Traits>) bool
+    operator==(const MTTimePoint<C2, T2>& other) const
     {
         return mValue == other.GetValue();
     }
     template <class C2, class T2>
-        requires(kIsDate && MTTimePoint<C2, T2>::kIsDate && !std::is_same_v<T2, Traits>)
-    bool operator<(const MTTimePoint<C2, T2>& other) const
+    requires(kIsDate&& MTTimePoint<C2, T2>::kIsDate && !std::is_same_v<T2, Traits>) bool
+    operator<(const MTTimePoint<C2, T2>& other) const
     {
         return mValue < other.GetValue();
     }
@@ -313,8 +307,7 @@ public:
 private:
     static constexpr MExtendedTm kDefaultTm{};
 
-    template <class C2, class T2>
-    void AssignFrom(const MTTimePoint<C2, T2>& other)
+    template <class C2, class T2> void AssignFrom(const MTTimePoint<C2, T2>& other)
     {
         using Other = MTTimePoint<C2, T2>;
         if constexpr (kIsDate)
@@ -383,25 +376,17 @@ private:
     mutable bool mValid;
 };
 
-template <class C, class T>
-MTTimePoint<C, T> MTTimePoint<C, T>::msNull{T::kNullValue, T::kNullValue == 0};
-template <class C, class T>
-MTTimePoint<C, T> MTTimePoint<C, T>::msMinDate{0, true};
+template <class C, class T> MTTimePoint<C, T> MTTimePoint<C, T>::msNull{T::kNullValue, T::kNullValue == 0};
+template <class C, class T> MTTimePoint<C, T> MTTimePoint<C, T>::msMinDate{0, true};
 template <class C, class T>
 MTTimePoint<C, T> MTTimePoint<C, T>::msMaxDate{MTTimePoint<C, T>::InitialMax(), !MTTimePoint<C, T>::kIsTime};
-template <class C, class T>
-MTTimePoint<C, T> MTTimePoint<C, T>::msMinTime{0, true};
-template <class C, class T>
-MTTimePoint<C, T> MTTimePoint<C, T>::msMaxTime{kNanoPerDay, false};
-template <class C, class T>
-MExtendedTm MTTimePoint<C, T>::msExtendedTm{};
-template <class C, class T>
-int64_t MTTimePoint<C, T>::msExtendedTmSource = LLONG_MIN;
-template <class C, class T>
-bool MTTimePoint<C, T>::msExtendedTmMidnight = false;
+template <class C, class T> MTTimePoint<C, T> MTTimePoint<C, T>::msMinTime{0, true};
+template <class C, class T> MTTimePoint<C, T> MTTimePoint<C, T>::msMaxTime{kNanoPerDay, false};
+template <class C, class T> MExtendedTm MTTimePoint<C, T>::msExtendedTm{};
+template <class C, class T> int64_t MTTimePoint<C, T>::msExtendedTmSource = LLONG_MIN;
+template <class C, class T> bool MTTimePoint<C, T>::msExtendedTmMidnight = false;
 
-template <class C, class T>
-MTTimePoint<C, T>& MTTimePoint<C, T>::operator=(const char* text)
+template <class C, class T> MTTimePoint<C, T>& MTTimePoint<C, T>::operator=(const char* text)
 {
     if (text == nullptr || text[0] == '\0' || text[0] == '-')
     {
@@ -435,8 +420,7 @@ MTTimePoint<C, T>& MTTimePoint<C, T>::operator=(const char* text)
     return *this;
 }
 
-template <class C, class T>
-void MTTimePoint<C, T>::AddDuration(const MTimeDuration& duration)
+template <class C, class T> void MTTimePoint<C, T>::AddDuration(const MTimeDuration& duration)
 {
     static constexpr int64_t kElapsedLimit = 23 * kNanoPerHour - 1;
     const int64_t count = duration.GetCount();
@@ -453,7 +437,8 @@ void MTTimePoint<C, T>::AddDuration(const MTimeDuration& duration)
     const MDurationTm& parts = duration.GetTm();
     // Field-wise sum with floor carries up to the hours.
     int64_t carry = 0;
-    auto add = [&carry](int& field, int value, int64_t inNext) {
+    auto add = [&carry](int& field, int value, int64_t inNext)
+    {
         const int64_t sum = static_cast<int64_t>(field) + value + carry;
         carry = FloorDiv(sum, inNext);
         field = static_cast<int>(sum - carry * inNext);

@@ -1,8 +1,10 @@
 #include "MTimeDuration.h"
 
 #include "MDateTimeUtil.h"
+#include "MDescFormat.h"
 #include "MGlobalTime.h"
 #include "MTimeTraits.h"
+#include "MTitleFormat.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,8 +21,14 @@ MTimeDuration MTimeDuration::msMaxDuration(LLONG_MAX, false);
 namespace
 {
 // The unit fields of a duration's broken-down form, by unit.
-int& Field(MDurationTm& tm, int unit) { return tm.*(gTimeUnitInfo[unit].mDurationField); }
-int Field(const MDurationTm& tm, int unit) { return tm.*(gTimeUnitInfo[unit].mDurationField); }
+int& Field(MDurationTm& tm, int unit)
+{
+    return tm.*(gTimeUnitInfo[unit].mDurationField);
+}
+int Field(const MDurationTm& tm, int unit)
+{
+    return tm.*(gTimeUnitInfo[unit].mDurationField);
+}
 
 int64_t SaturatingAdd(int64_t a, int64_t b)
 {
@@ -129,7 +137,9 @@ void MTimeDuration::Set(double count, EnumTimeUnit unit)
     double whole;
     const double fraction = std::modf(count, &whole);
     // Doubles beyond the 64-bit range are held at its ends.
-    const int64_t wholeCount = whole >= 9.2e18 ? LLONG_MAX : whole <= -9.2e18 ? LLONG_MIN : static_cast<int64_t>(whole);
+    const int64_t wholeCount = whole >= 9.2e18    ? LLONG_MAX
+                               : whole <= -9.2e18 ? LLONG_MIN
+                                                  : static_cast<int64_t>(whole);
     AssignToParts(wholeCount, unit, mTm);
     if (unit >= TimeUnitMicroSecond && unit <= TimeUnitDay)
         AssignToParts(static_cast<int64_t>(fraction * static_cast<double>(gTimeUnitInfo[unit].mNanoSeconds)),
@@ -147,17 +157,36 @@ void MTimeDuration::Set(int value, EnumDateTimeComponent component)
     mTm = MDurationTm();
     switch (component)
     {
-    case DateTimeComponentYear: mTm.tm_year = value; break;
-    case DateTimeComponentMonth: mTm.tm_mon = value; break;
+    case DateTimeComponentYear:
+        mTm.tm_year = value;
+        break;
+    case DateTimeComponentMonth:
+        mTm.tm_mon = value;
+        break;
     case DateTimeComponentDayOfMonth:
-    case DateTimeComponentDayOfYear: mTm.tm_yday = value; break;
-    case DateTimeComponentHour: mTm.tm_hour = value; break;
-    case DateTimeComponentMinute: mTm.tm_min = value; break;
-    case DateTimeComponentSecond: mTm.tm_sec = value; break;
-    case DateTimeComponentMilliSecond: mTm.mMilliSeconds = value; break;
-    case DateTimeComponentMicroSecond: mTm.mMicroSeconds = value; break;
-    case DateTimeComponentNanoSecond: mTm.mNanoSeconds = value; break;
-    default: break;
+    case DateTimeComponentDayOfYear:
+        mTm.tm_yday = value;
+        break;
+    case DateTimeComponentHour:
+        mTm.tm_hour = value;
+        break;
+    case DateTimeComponentMinute:
+        mTm.tm_min = value;
+        break;
+    case DateTimeComponentSecond:
+        mTm.tm_sec = value;
+        break;
+    case DateTimeComponentMilliSecond:
+        mTm.mMilliSeconds = value;
+        break;
+    case DateTimeComponentMicroSecond:
+        mTm.mMicroSeconds = value;
+        break;
+    case DateTimeComponentNanoSecond:
+        mTm.mNanoSeconds = value;
+        break;
+    default:
+        break;
     }
     Normalize(mTm);
     mCount = Recompute(mTm);
@@ -183,7 +212,8 @@ MTimeDuration& MTimeDuration::operator=(const char* text)
         *this = msNull;
         return *this;
     }
-    const int64_t seconds = static_cast<int64_t>(tm.tm_hour) * 3600 + static_cast<int64_t>(tm.tm_min) * 60 + tm.tm_sec;
+    const int64_t seconds =
+        static_cast<int64_t>(tm.tm_hour) * 3600 + static_cast<int64_t>(tm.tm_min) * 60 + tm.tm_sec;
     const int64_t count = seconds * kNanoPerSecond + static_cast<int64_t>(tm.mMilliSeconds) * kNanoPerMilli +
                           static_cast<int64_t>(tm.mMicroSeconds) * kNanoPerMicro;
     SetCount(count, TimeUnitNanoSecond);
@@ -239,16 +269,26 @@ int32_t MTimeDuration::GetPart(EnumDateTimeComponent component) const
     const MDurationTm& tm = GetTm();
     switch (component)
     {
-    case DateTimeComponentYear: return tm.tm_year;
-    case DateTimeComponentMonth: return tm.tm_mon;
-    case DateTimeComponentDayOfYear: return tm.tm_yday;
-    case DateTimeComponentHour: return tm.tm_hour;
-    case DateTimeComponentMinute: return tm.tm_min;
-    case DateTimeComponentSecond: return tm.tm_sec;
-    case DateTimeComponentMilliSecond: return tm.mMilliSeconds;
-    case DateTimeComponentMicroSecond: return tm.mMicroSeconds;
-    case DateTimeComponentNanoSecond: return tm.mNanoSeconds;
-    default: return 0;
+    case DateTimeComponentYear:
+        return tm.tm_year;
+    case DateTimeComponentMonth:
+        return tm.tm_mon;
+    case DateTimeComponentDayOfYear:
+        return tm.tm_yday;
+    case DateTimeComponentHour:
+        return tm.tm_hour;
+    case DateTimeComponentMinute:
+        return tm.tm_min;
+    case DateTimeComponentSecond:
+        return tm.tm_sec;
+    case DateTimeComponentMilliSecond:
+        return tm.mMilliSeconds;
+    case DateTimeComponentMicroSecond:
+        return tm.mMicroSeconds;
+    case DateTimeComponentNanoSecond:
+        return tm.mNanoSeconds;
+    default:
+        return 0;
     }
 }
 
@@ -354,7 +394,8 @@ void MTimeDuration::RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehav
     int64_t step;
     if (n == 0 || __builtin_mul_overflow(static_cast<int64_t>(n), gTimeUnitInfo[unit].mNanoSeconds, &step))
         return;
-    auto adjust = [&](int64_t count) {
+    auto adjust = [&](int64_t count)
+    {
         int64_t delta = 0;
         if (behavior == TimeRoundingNearest)
             delta = count > 0 ? step / 2 : -(step / 2);
@@ -400,11 +441,25 @@ void MTimeDuration::Sleep() const
     if (mCount <= 0)
         return;
     const int64_t milliseconds = mCount / kNanoPerMilli;
-    timespec request{static_cast<time_t>(milliseconds / 1000), static_cast<long>((milliseconds % 1000) * kNanoPerMilli)};
+    timespec request{static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>((milliseconds % 1000) * kNanoPerMilli)};
     timespec remaining;
     while (nanosleep(&request, &remaining) != 0 && errno == EINTR)
         request = remaining;
 }
+
+void MTimeDuration::GetDescFormat(MDescFormat& format, const std::string& name) const
+{
+    format.Add(name, GetString(':', true));
+}
+
+void MTimeDuration::SetDescFormat(MDescFormat& format, const std::string& name)
+{
+    const std::string text = format.Retrieve(name);
+    *this = text.c_str();
+}
+
+void MTimeDuration::GetTitleFormat(MTitleFormat& format, const std::string& name) { format.Add(name); }
 
 std::ostream& operator<<(std::ostream& out, const MTimeDuration& duration)
 {

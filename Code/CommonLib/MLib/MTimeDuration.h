@@ -7,7 +7,9 @@
 #include <iosfwd>
 #include <string>
 
+class MDescFormat;
 class MMsgFormat;
+class MTitleFormat;
 
 // A signed span of nanoseconds with a validity flag (magnitude at most 28
 // days) and a lazily computed broken-down form: days, hours, minutes,
@@ -26,8 +28,7 @@ public:
     constexpr MTimeDuration() : mCount(0), mTm(), mStale(true), mValid(false) {}
 
     // count x nanoseconds per unit.
-    template <std::integral I>
-    void Set(I count, EnumTimeUnit unit)
+    template <std::integral I> void Set(I count, EnumTimeUnit unit)
     {
         SetCount(static_cast<int64_t>(count), unit);
     }
@@ -80,6 +81,17 @@ public:
     // of zero or below returns at once.
     void Sleep() const;
     void Wait() const { Sleep(); }
+
+    // The null duration.
+    void Clear() { *this = msNull; }
+    // Counts only.
+    bool operator==(const MTimeDuration& other) const { return mCount == other.mCount; }
+
+    // Description entry: the text of GetString(':', true); read back by parsing.
+    void GetDescFormat(MDescFormat& format, const std::string& name) const;
+    void SetDescFormat(MDescFormat& format, const std::string& name);
+    // The attribute name as a column title.
+    static void GetTitleFormat(MTitleFormat& format, const std::string& name);
 
     // Wire form of a time of day: "-" for the null duration, else seconds and
     // milliseconds each followed by the delimiter.

@@ -26,7 +26,10 @@ void WriteNumber(MMsgFormat& format, long long value)
     format.AddDelimiter();
 }
 
-void WriteNull(MMsgFormat& format) { format.Add(gMsgFormatDashEmpty, 1); }
+void WriteNull(MMsgFormat& format)
+{
+    format.Add(gMsgFormatDashEmpty, 1);
+}
 
 // A null field: "-" first, consumed alone.
 bool ReadNull(MMsgFormat& format)
@@ -47,9 +50,8 @@ long long ReadNumber(MMsgFormat& format)
     int64_t available = 0;
     const char* text = format.Retrieve(available);
     long long value = 0;
-    const uint64_t digits =
-        MScanCheckDecimal<long long>(text, available < 0 ? 0 : static_cast<uint64_t>(available), 0, value, LLONG_MIN,
-                                     LLONG_MAX);
+    const uint64_t digits = MScanCheckDecimal<long long>(
+        text, available < 0 ? 0 : static_cast<uint64_t>(available), 0, value, LLONG_MIN, LLONG_MAX);
     format.GoToAfterDelimiter(static_cast<int64_t>(digits));
     return value;
 }
@@ -133,7 +135,10 @@ int64_t MDateWithNullTimeTraits::SetMsgFormat(MMsgFormat& format)
     return count;
 }
 
-void MDateTimeTraits::GetMsgFormat(int64_t count, MMsgFormat& format) { WriteSecondsAndMilliseconds(format, count); }
+void MDateTimeTraits::GetMsgFormat(int64_t count, MMsgFormat& format)
+{
+    WriteSecondsAndMilliseconds(format, count);
+}
 
 int64_t MDateTimeTraits::SetMsgFormat(MMsgFormat& format)
 {

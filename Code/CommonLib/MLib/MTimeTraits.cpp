@@ -50,8 +50,7 @@ int64_t RoundToStep(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior beha
 }
 
 // Local (or UTC) midnight of the day of tm, in nanoseconds, 0 when not positive.
-template <class Cache>
-int64_t MidnightOf(Cache& cache, const MExtendedTm& tm, int32_t day)
+template <class Cache> int64_t MidnightOf(Cache& cache, const MExtendedTm& tm, int32_t day)
 {
     std::tm midnight = tm;
     midnight.tm_mday = day;
@@ -82,7 +81,8 @@ int64_t MTimeTraits::Update(int64_t count)
     const std::tm* local = gsLocalTime.Get(count / kNanoPerSecond);
     if (local == nullptr)
         return kNullValue;
-    return (static_cast<int64_t>(local->tm_hour) * 3600 + local->tm_min * 60 + local->tm_sec) * kNanoPerSecond +
+    return (static_cast<int64_t>(local->tm_hour) * 3600 + local->tm_min * 60 + local->tm_sec) *
+               kNanoPerSecond +
            count % kNanoPerSecond;
 }
 
@@ -97,7 +97,8 @@ void MTimeTraits::Convert(int64_t count, MExtendedTm& tm)
 
 int64_t MTimeTraits::MakeValue(const MExtendedTm& tm)
 {
-    const int64_t seconds = static_cast<int64_t>(tm.tm_hour) * 3600 + static_cast<int64_t>(tm.tm_min) * 60 + tm.tm_sec;
+    const int64_t seconds =
+        static_cast<int64_t>(tm.tm_hour) * 3600 + static_cast<int64_t>(tm.tm_min) * 60 + tm.tm_sec;
     return SecondsToNs(seconds) + SubSeconds(tm);
 }
 
@@ -282,8 +283,8 @@ const char* MDateTimeTraits::GetCharArray(const MExtendedTm& tm, uint64_t& lengt
     return WriteCharArray(sTextAdapterBuffer, tm, length);
 }
 
-int64_t MDateTimeTraits::RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior behavior, int64_t value,
-                                 const MExtendedTm& tm)
+int64_t MDateTimeTraits::RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior behavior,
+                                 int64_t value, const MExtendedTm& tm)
 {
     if (unit <= TimeUnitHour)
         return RoundToStep(n, unit, behavior, value);
@@ -353,8 +354,8 @@ const char* MUTCDateTimeTraits::GetCharArray(const MExtendedTm& tm, uint64_t& le
     return WriteCharArray(sTextAdapterBuffer, tm, length);
 }
 
-int64_t MUTCDateTimeTraits::RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior behavior, int64_t value,
-                                    const MExtendedTm& tm)
+int64_t MUTCDateTimeTraits::RoundTo(uint32_t n, EnumTimeUnit unit, EnumTimeRoundingBehavior behavior,
+                                    int64_t value, const MExtendedTm& tm)
 {
     if (unit <= TimeUnitDay)
         return RoundToStep(n, unit, behavior, value);

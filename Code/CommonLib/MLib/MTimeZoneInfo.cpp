@@ -9,7 +9,10 @@
 
 bool gInitLocalTimeZone = InitLocalTimeZone();
 
-bool InitLocalTimeZone() { return true; }
+bool InitLocalTimeZone()
+{
+    return true;
+}
 
 std::string GetTimeZoneInfo()
 {

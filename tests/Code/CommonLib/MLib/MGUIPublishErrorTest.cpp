@@ -32,7 +32,8 @@ TEST(MGUIPublishError, SeverityWords)
 {
     const char* expected[] = {"", "", "CRITICAL", "ERROR", "WARNING", "", "INFO", ""};
     for (int level = 0; level < 8; ++level)
-        EXPECT_STREQ(MGUIPublishError::GetSeverity(static_cast<ERROR_LEVEL>(level)), expected[level]) << level;
+        EXPECT_STREQ(MGUIPublishError::GetSeverity(static_cast<ERROR_LEVEL>(level)), expected[level])
+            << level;
     EXPECT_STREQ(MGUIPublishError::GetSeverity(static_cast<ERROR_LEVEL>(42)), "");
 }
 

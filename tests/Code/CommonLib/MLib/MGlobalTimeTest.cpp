@@ -18,8 +18,9 @@ extern char** environ;
 
 namespace
 {
-constexpr const char* kPlainTxt = "QORA_EXEC_MODE=NULL QORA_TIME_OVERWRITE_DATE=YYYYMMDD[HHMMSS] "
-                                  "QORA_DELTA_TIME_SECONDS=NULL QORA_DELTA_TIME_DAYS=NULL QORA_TIME_SPEED=NULL";
+constexpr const char* kPlainTxt =
+    "QORA_EXEC_MODE=NULL QORA_TIME_OVERWRITE_DATE=YYYYMMDD[HHMMSS] "
+    "QORA_DELTA_TIME_SECONDS=NULL QORA_DELTA_TIME_DAYS=NULL QORA_TIME_SPEED=NULL";
 
 // A fresh process time ("now" after releasing the hold).
 int64_t FreshNow()
@@ -28,85 +29,108 @@ int64_t FreshNow()
     return MDateTime().GetValue();
 }
 
-bool Near(int64_t a, int64_t b, int64_t tolerance) { return a - b <= tolerance && b - a <= tolerance; }
+bool Near(int64_t a, int64_t b, int64_t tolerance)
+{
+    return a - b <= tolerance && b - a <= tolerance;
+}
 } // namespace
 
 TEST(MGlobalTime, WithoutVariablesTheProcessTimeIsTheSystemTime)
 {
-    RunWithEnvironment({}, [] {
-        int failures = 0;
-        const int64_t before = MDateTimeUtil::GetTimeOfDayNs();
-        const int64_t now = FreshNow();
-        const int64_t after = MDateTimeUtil::GetTimeOfDayNs();
-        CHILD_CHECK(before <= now && now <= after, failures);
-        CHILD_CHECK(now % 1000 == 0, failures);
-        CHILD_CHECK(MGlobalTime::mGlobal.GetTxt() == kPlainTxt, failures);
-        CHILD_CHECK(MGlobalTime::mGlobal.mNormal, failures);
-        return failures;
-    });
+    RunWithEnvironment({},
+                       []
+                       {
+                           int failures = 0;
+                           const int64_t before = MDateTimeUtil::GetTimeOfDayNs();
+                           const int64_t now = FreshNow();
+                           const int64_t after = MDateTimeUtil::GetTimeOfDayNs();
+                           CHILD_CHECK(before <= now && now <= after, failures);
+                           CHILD_CHECK(now % 1000 == 0, failures);
+                           CHILD_CHECK(MGlobalTime::mGlobal.GetTxt() == kPlainTxt, failures);
+                           CHILD_CHECK(MGlobalTime::mGlobal.mNormal, failures);
+                           return failures;
+                       });
 }
 
 TEST(MGlobalTime, OffsetsOutsideTestModeAreDropped)
 {
-    RunWithEnvironment({{"QORA_DELTA_TIME_DAYS", "1"}}, [] {
-        int failures = 0;
-        CHILD_CHECK(Near(FreshNow(), MDateTimeUtil::GetTimeOfDayNs(), kNanoPerSecond), failures);
-        CHILD_CHECK(MGlobalTime::mGlobal.GetTxt() ==
-                        std::string("OVERFLOW ERROR, check SPEED settings!  QORA_EXEC_MODE=NULL "
-                                    "QORA_TIME_OVERWRITE_DATE=YYYYMMDD[HHMMSS] QORA_DELTA_TIME_SECONDS=NULL "
-                                    "QORA_DELTA_TIME_DAYS=1 QORA_TIME_SPEED=NULL"),
-                    failures);
-        return failures;
-    });
+    RunWithEnvironment(
+        {{"QORA_DELTA_TIME_DAYS", "1"}},
+        []
+        {
+            int failures = 0;
+            CHILD_CHECK(Near(FreshNow(), MDateTimeUtil::GetTimeOfDayNs(), kNanoPerSecond), failures);
+            CHILD_CHECK(
+                MGlobalTime::mGlobal.GetTxt() ==
+                    std::string("OVERFLOW ERROR, check SPEED settings!  QORA_EXEC_MODE=NULL "
+                                "QORA_TIME_OVERWRITE_DATE=YYYYMMDD[HHMMSS] QORA_DELTA_TIME_SECONDS=NULL "
+                                "QORA_DELTA_TIME_DAYS=1 QORA_TIME_SPEED=NULL"),
+                failures);
+            return failures;
+        });
 }
 
 TEST(MGlobalTime, DeltaSecondsAndDaysShiftTheClockInTestMode)
 {
-    RunWithEnvironment({{"QORA_EXEC_MODE", "TEST"}, {"QORA_DELTA_TIME_DAYS", "2"}, {"QORA_DELTA_TIME_SECONDS", "-30"}},
-                       [] {
-                           int failures = 0;
-                           const int64_t expected = MDateTimeUtil::GetTimeOfDayNs() + (2 * 86400 - 30) * kNanoPerSecond;
-                           CHILD_CHECK(Near(FreshNow(), expected, kNanoPerSecond), failures);
-                           CHILD_CHECK(!MGlobalTime::mGlobal.mOverflow, failures);
-                           return failures;
-                       });
+    RunWithEnvironment(
+        {{"QORA_EXEC_MODE", "TEST"}, {"QORA_DELTA_TIME_DAYS", "2"}, {"QORA_DELTA_TIME_SECONDS", "-30"}},
+        []
+        {
+            int failures = 0;
+            const int64_t expected = MDateTimeUtil::GetTimeOfDayNs() + (2 * 86400 - 30) * kNanoPerSecond;
+            CHILD_CHECK(Near(FreshNow(), expected, kNanoPerSecond), failures);
+            CHILD_CHECK(!MGlobalTime::mGlobal.mOverflow, failures);
+            return failures;
+        });
 }
 
 TEST(MGlobalTime, LargeDayCountsDoNotWrap)
 {
     // 30,000 days is 2,592,000,000 seconds: beyond 32 bits.
-    RunWithEnvironment({{"QORA_EXEC_MODE", "TEST"}, {"QORA_DELTA_TIME_DAYS", "-30000"}}, [] {
-        int failures = 0;
-        CHILD_CHECK(MGlobalTime::mGlobal.mOffset == -30000LL * 86400 * kNanoPerSecond, failures);
-        return failures;
-    });
+    RunWithEnvironment({{"QORA_EXEC_MODE", "TEST"}, {"QORA_DELTA_TIME_DAYS", "-30000"}},
+                       []
+                       {
+                           int failures = 0;
+                           CHILD_CHECK(MGlobalTime::mGlobal.mOffset == -30000LL * 86400 * kNanoPerSecond,
+                                       failures);
+                           return failures;
+                       });
 }
 
 TEST(MGlobalTime, OverwriteDateKeepsTheTimeOfDay)
 {
-    RunWithEnvironment({{"QORA_EXEC_MODE", "TEST"}, {"QORA_TIME_OVERWRITE_DATE", "20240115"}}, [] {
-        int failures = 0;
-        const MDateTime now;
-        CHILD_CHECK(now.GetDateString('/') == "2024/01/15", failures);
-        const int64_t realTimeOfDay = MDateTimeUtil::GetTimeOfDayNs() % kNanoPerDay; // TZ is UTC
-        CHILD_CHECK(Near(MGlobalTime::msTimeOfDay, realTimeOfDay, kNanoPerSecond) ||
-                        Near(MGlobalTime::msTimeOfDay, realTimeOfDay + kNanoPerDay, kNanoPerSecond),
-                    failures);
-        // It runs on in real time.
-        MGlobalTime::SleepMilliSec(50);
-        const int64_t later = FreshNow();
-        CHILD_CHECK(later - now.GetValue() >= 50 * kNanoPerMilli && later - now.GetValue() < kNanoPerSecond, failures);
-        return failures;
-    });
+    RunWithEnvironment(
+        {{"QORA_EXEC_MODE", "TEST"}, {"QORA_TIME_OVERWRITE_DATE", "20240115"}},
+        []
+        {
+            int failures = 0;
+            const MDateTime now;
+            CHILD_CHECK(now.GetDateString('/') == "2024/01/15", failures);
+            const int64_t realTimeOfDay = MDateTimeUtil::GetTimeOfDayNs() % kNanoPerDay; // TZ is UTC
+            CHILD_CHECK(Near(MGlobalTime::msTimeOfDay, realTimeOfDay, kNanoPerSecond) ||
+                            Near(MGlobalTime::msTimeOfDay, realTimeOfDay + kNanoPerDay, kNanoPerSecond),
+                        failures);
+            // It runs on in real time.
+            MGlobalTime::SleepMilliSec(50);
+            const int64_t later = FreshNow();
+            CHILD_CHECK(later - now.GetValue() >= 50 * kNanoPerMilli &&
+                            later - now.GetValue() < kNanoPerSecond,
+                        failures);
+            return failures;
+        });
 }
 
 TEST(MGlobalTime, OverwriteDateAndTime)
 {
-    RunWithEnvironment({{"QORA_EXEC_MODE", "TEST"}, {"QORA_TIME_OVERWRITE_DATE", "20240115093000"}}, [] {
-        int failures = 0;
-        CHILD_CHECK(Near(FreshNow(), UtcSeconds(2024, 1, 15, 9, 30) * kNanoPerSecond, kNanoPerSecond), failures);
-        return failures;
-    });
+    RunWithEnvironment(
+        {{"QORA_EXEC_MODE", "TEST"}, {"QORA_TIME_OVERWRITE_DATE", "20240115093000"}},
+        []
+        {
+            int failures = 0;
+            CHILD_CHECK(Near(FreshNow(), UtcSeconds(2024, 1, 15, 9, 30) * kNanoPerSecond, kNanoPerSecond),
+                        failures);
+            return failures;
+        });
 }
 
 TEST(MGlobalTime, SpeedStretchesTimeFromTheReference)
@@ -119,42 +143,52 @@ TEST(MGlobalTime, SpeedStretchesTimeFromTheReference)
         gmtime_r(&hourAgo, &tm);
         std::strftime(reference, sizeof reference, "%Y%m%d %H%M%S", &tm);
     }
-    RunWithEnvironment({{"QORA_TIME_SPEED", "10"}, {"QORA_TIME_SPEED_REFERENCE", reference}}, [] {
-        int failures = 0;
-        const int64_t real = MDateTimeUtil::GetTimeOfDayNs();
-        const int64_t now = FreshNow();
-        CHILD_CHECK(Near(now, real + 9 * 3600 * kNanoPerSecond, 2 * 10 * kNanoPerSecond), failures);
-        MGlobalTime::SleepMilliSec(200);
-        const int64_t later = FreshNow();
-        CHILD_CHECK(Near(later - now, 2 * kNanoPerSecond, kNanoPerSecond), failures);
-        const std::string txt = MGlobalTime::mGlobal.GetTxt();
-        CHILD_CHECK(txt.find(std::string(" QORA_TIME_SPEED=10 QORA_TIME_SPEED_REFERENCE=") + reference) !=
-                        std::string::npos,
-                    failures);
-        return failures;
-    });
+    RunWithEnvironment(
+        {{"QORA_TIME_SPEED", "10"}, {"QORA_TIME_SPEED_REFERENCE", reference}},
+        []
+        {
+            int failures = 0;
+            const int64_t real = MDateTimeUtil::GetTimeOfDayNs();
+            const int64_t now = FreshNow();
+            CHILD_CHECK(Near(now, real + 9 * 3600 * kNanoPerSecond, 2 * 10 * kNanoPerSecond), failures);
+            MGlobalTime::SleepMilliSec(200);
+            const int64_t later = FreshNow();
+            CHILD_CHECK(Near(later - now, 2 * kNanoPerSecond, kNanoPerSecond), failures);
+            const std::string txt = MGlobalTime::mGlobal.GetTxt();
+            CHILD_CHECK(txt.find(std::string(" QORA_TIME_SPEED=10 QORA_TIME_SPEED_REFERENCE=") + reference) !=
+                            std::string::npos,
+                        failures);
+            return failures;
+        });
 }
 
 TEST(MGlobalTime, SpeedWithoutReferenceIsIgnored)
 {
-    RunWithEnvironment({{"QORA_TIME_SPEED", "10"}}, [] {
-        int failures = 0;
-        CHILD_CHECK(MGlobalTime::mGlobal.mSpeed == 0, failures);
-        CHILD_CHECK(Near(FreshNow(), MDateTimeUtil::GetTimeOfDayNs(), kNanoPerSecond), failures);
-        CHILD_CHECK(MGlobalTime::mGlobal.GetTxt().find("REFERENCE") == std::string::npos, failures);
-        return failures;
-    });
+    RunWithEnvironment(
+        {{"QORA_TIME_SPEED", "10"}},
+        []
+        {
+            int failures = 0;
+            CHILD_CHECK(MGlobalTime::mGlobal.mSpeed == 0, failures);
+            CHILD_CHECK(Near(FreshNow(), MDateTimeUtil::GetTimeOfDayNs(), kNanoPerSecond), failures);
+            CHILD_CHECK(MGlobalTime::mGlobal.GetTxt().find("REFERENCE") == std::string::npos, failures);
+            return failures;
+        });
 }
 
 TEST(MGlobalTime, AnAdjustedTimeThatDoesNotFitBecomesZero)
 {
-    RunWithEnvironment({{"QORA_TIME_SPEED", "2000000000"}, {"QORA_TIME_SPEED_REFERENCE", "19700102 000000"}}, [] {
-        int failures = 0;
-        CHILD_CHECK(FreshNow() == 0, failures);
-        CHILD_CHECK(MGlobalTime::mGlobal.mOverflow, failures);
-        CHILD_CHECK(MGlobalTime::mGlobal.GetTxt().rfind("OVERFLOW ERROR, check SPEED settings!  ", 0) == 0, failures);
-        return failures;
-    });
+    RunWithEnvironment({{"QORA_TIME_SPEED", "2000000000"}, {"QORA_TIME_SPEED_REFERENCE", "19700102 000000"}},
+                       []
+                       {
+                           int failures = 0;
+                           CHILD_CHECK(FreshNow() == 0, failures);
+                           CHILD_CHECK(MGlobalTime::mGlobal.mOverflow, failures);
+                           CHILD_CHECK(MGlobalTime::mGlobal.GetTxt().rfind(
+                                           "OVERFLOW ERROR, check SPEED settings!  ", 0) == 0,
+                                       failures);
+                           return failures;
+                       });
 }
 
 TEST(MGlobalTime, HeldClockReturnsTheSameNowUntilReleased)
@@ -174,44 +208,49 @@ TEST(MGlobalTime, HeldClockReturnsTheSameNowUntilReleased)
 
 TEST(MGlobalTime, DaylightSavingChangeMovesTheLocalValues)
 {
-    RunInZone("Europe/Paris", [] {
-        int failures = 0;
-        // 2024-03-31 01:00 UTC: 02:00 CET becomes 03:00 CEST.
-        MGlobalTime::SetTimeNow(UtcSeconds(2024, 3, 31, 0, 59, 59) * kNanoPerSecond);
-        CHILD_CHECK(MGlobalTime::msLocalOffsetInHours == 1, failures);
-        CHILD_CHECK(MGlobalTime::msTimeOfDay == (3600 + 59 * 60 + 59) * kNanoPerSecond, failures);
-        MGlobalTime::SetTimeNow(UtcSeconds(2024, 3, 31, 1, 0, 1) * kNanoPerSecond);
-        CHILD_CHECK(MGlobalTime::msLocalOffsetInHours == 2, failures);
-        CHILD_CHECK(MGlobalTime::msTimeOfDay == (3 * 3600 + 1) * kNanoPerSecond, failures);
-        CHILD_CHECK(MGlobalTime::msDate == UtcSeconds(2024, 3, 30, 23) * kNanoPerSecond, failures);
-        // Local midnight at 22:00 UTC.
-        MGlobalTime::SetTimeNow(UtcSeconds(2024, 3, 31, 22, 0, 1) * kNanoPerSecond);
-        CHILD_CHECK(MGlobalTime::msDate == UtcSeconds(2024, 3, 31, 22) * kNanoPerSecond, failures);
-        CHILD_CHECK(MGlobalTime::msTimeOfDay == kNanoPerSecond, failures);
-        return failures;
-    });
+    RunInZone("Europe/Paris",
+              []
+              {
+                  int failures = 0;
+                  // 2024-03-31 01:00 UTC: 02:00 CET becomes 03:00 CEST.
+                  MGlobalTime::SetTimeNow(UtcSeconds(2024, 3, 31, 0, 59, 59) * kNanoPerSecond);
+                  CHILD_CHECK(MGlobalTime::msLocalOffsetInHours == 1, failures);
+                  CHILD_CHECK(MGlobalTime::msTimeOfDay == (3600 + 59 * 60 + 59) * kNanoPerSecond, failures);
+                  MGlobalTime::SetTimeNow(UtcSeconds(2024, 3, 31, 1, 0, 1) * kNanoPerSecond);
+                  CHILD_CHECK(MGlobalTime::msLocalOffsetInHours == 2, failures);
+                  CHILD_CHECK(MGlobalTime::msTimeOfDay == (3 * 3600 + 1) * kNanoPerSecond, failures);
+                  CHILD_CHECK(MGlobalTime::msDate == UtcSeconds(2024, 3, 30, 23) * kNanoPerSecond, failures);
+                  // Local midnight at 22:00 UTC.
+                  MGlobalTime::SetTimeNow(UtcSeconds(2024, 3, 31, 22, 0, 1) * kNanoPerSecond);
+                  CHILD_CHECK(MGlobalTime::msDate == UtcSeconds(2024, 3, 31, 22) * kNanoPerSecond, failures);
+                  CHILD_CHECK(MGlobalTime::msTimeOfDay == kNanoPerSecond, failures);
+                  return failures;
+              });
 }
 
 TEST(MGlobalTime, HalfHourZoneChangesDateAtLocalMidnight)
 {
-    RunInZone("Asia/Kolkata", [] {
-        int failures = 0;
-        // Local midnight is 18:30 UTC, inside one UTC hour.
-        MGlobalTime::SetTimeNow(UtcSeconds(2024, 6, 1, 18, 10) * kNanoPerSecond);
-        CHILD_CHECK(MGlobalTime::msTimeOfDay == (23 * 3600 + 40 * 60) * kNanoPerSecond, failures);
-        MGlobalTime::SetTimeNow(UtcSeconds(2024, 6, 1, 18, 45) * kNanoPerSecond);
-        CHILD_CHECK(MGlobalTime::msTimeOfDay == 15 * 60 * kNanoPerSecond, failures);
-        CHILD_CHECK(MGlobalTime::msDate == UtcSeconds(2024, 6, 1, 18, 30) * kNanoPerSecond, failures);
-        CHILD_CHECK(MTime().GetString(':', false) == "00:15:00", failures);
-        CHILD_CHECK(MDate().GetText('/', 0) == "2024/06/02", failures);
-        CHILD_CHECK(MRealTimeClock::Normalize(UtcSeconds(2024, 6, 1, 18, 10) * kNanoPerSecond) ==
-                        (23 * 3600 + 40 * 60) * kNanoPerSecond,
-                    failures);
-        CHILD_CHECK(MRealTimeClock::Normalize(UtcSeconds(2024, 6, 1, 18, 45) * kNanoPerSecond) ==
-                        15 * 60 * kNanoPerSecond,
-                    failures);
-        return failures;
-    });
+    RunInZone("Asia/Kolkata",
+              []
+              {
+                  int failures = 0;
+                  // Local midnight is 18:30 UTC, inside one UTC hour.
+                  MGlobalTime::SetTimeNow(UtcSeconds(2024, 6, 1, 18, 10) * kNanoPerSecond);
+                  CHILD_CHECK(MGlobalTime::msTimeOfDay == (23 * 3600 + 40 * 60) * kNanoPerSecond, failures);
+                  MGlobalTime::SetTimeNow(UtcSeconds(2024, 6, 1, 18, 45) * kNanoPerSecond);
+                  CHILD_CHECK(MGlobalTime::msTimeOfDay == 15 * 60 * kNanoPerSecond, failures);
+                  CHILD_CHECK(MGlobalTime::msDate == UtcSeconds(2024, 6, 1, 18, 30) * kNanoPerSecond,
+                              failures);
+                  CHILD_CHECK(MTime().GetString(':', false) == "00:15:00", failures);
+                  CHILD_CHECK(MDate().GetText('/', 0) == "2024/06/02", failures);
+                  CHILD_CHECK(MRealTimeClock::Normalize(UtcSeconds(2024, 6, 1, 18, 10) * kNanoPerSecond) ==
+                                  (23 * 3600 + 40 * 60) * kNanoPerSecond,
+                              failures);
+                  CHILD_CHECK(MRealTimeClock::Normalize(UtcSeconds(2024, 6, 1, 18, 45) * kNanoPerSecond) ==
+                                  15 * 60 * kNanoPerSecond,
+                              failures);
+                  return failures;
+              });
 }
 
 TEST(MGlobalTime, MonthNames)
@@ -259,8 +298,9 @@ TEST(MGlobalTime, VariablesAreReadBeforeMain)
     int status = 0;
     waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_NE(output.find("<<QORA_EXEC_MODE=TEST QORA_TIME_OVERWRITE_DATE=YYYYMMDD[HHMMSS] "
-                          "QORA_DELTA_TIME_SECONDS=NULL QORA_DELTA_TIME_DAYS=3 QORA_TIME_SPEED=NULL|259200>>"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("<<QORA_EXEC_MODE=TEST QORA_TIME_OVERWRITE_DATE=YYYYMMDD[HHMMSS] "
+                    "QORA_DELTA_TIME_SECONDS=NULL QORA_DELTA_TIME_DAYS=3 QORA_TIME_SPEED=NULL|259200>>"),
+        std::string::npos)
         << output;
 }

@@ -13,20 +13,20 @@ namespace
 bool SameFields(const std::tm& a, const std::tm& b)
 {
     return a.tm_sec == b.tm_sec && a.tm_min == b.tm_min && a.tm_hour == b.tm_hour && a.tm_mday == b.tm_mday &&
-           a.tm_mon == b.tm_mon && a.tm_year == b.tm_year && a.tm_wday == b.tm_wday && a.tm_yday == b.tm_yday &&
-           a.tm_isdst == b.tm_isdst;
+           a.tm_mon == b.tm_mon && a.tm_year == b.tm_year && a.tm_wday == b.tm_wday &&
+           a.tm_yday == b.tm_yday && a.tm_isdst == b.tm_isdst;
 }
 
 void Report(const char* what, int64_t s, const std::tm* got, const std::tm& expected)
 {
-    std::fprintf(stderr, "%s at %lld: got %s expected %04d-%02d-%02d %02d:%02d:%02d wday %d yday %d dst %d\n", what,
-                 static_cast<long long>(s), got == nullptr ? "none" : "", expected.tm_year + 1900, expected.tm_mon + 1,
-                 expected.tm_mday, expected.tm_hour, expected.tm_min, expected.tm_sec, expected.tm_wday,
-                 expected.tm_yday, expected.tm_isdst);
+    std::fprintf(stderr, "%s at %lld: got %s expected %04d-%02d-%02d %02d:%02d:%02d wday %d yday %d dst %d\n",
+                 what, static_cast<long long>(s), got == nullptr ? "none" : "", expected.tm_year + 1900,
+                 expected.tm_mon + 1, expected.tm_mday, expected.tm_hour, expected.tm_min, expected.tm_sec,
+                 expected.tm_wday, expected.tm_yday, expected.tm_isdst);
     if (got != nullptr)
-        std::fprintf(stderr, "    got %04d-%02d-%02d %02d:%02d:%02d wday %d yday %d dst %d\n", got->tm_year + 1900,
-                     got->tm_mon + 1, got->tm_mday, got->tm_hour, got->tm_min, got->tm_sec, got->tm_wday,
-                     got->tm_yday, got->tm_isdst);
+        std::fprintf(stderr, "    got %04d-%02d-%02d %02d:%02d:%02d wday %d yday %d dst %d\n",
+                     got->tm_year + 1900, got->tm_mon + 1, got->tm_mday, got->tm_hour, got->tm_min,
+                     got->tm_sec, got->tm_wday, got->tm_yday, got->tm_isdst);
 }
 
 // Compares the caches with the C run-time at one instant; returns failures.
@@ -66,7 +66,8 @@ int CheckInstant(int64_t s)
         std::tm again{};
         const time_t b = static_cast<time_t>(back);
         localtime_r(&b, &again);
-        if (again.tm_hour != expected.tm_hour || again.tm_min != expected.tm_min || again.tm_mday != expected.tm_mday)
+        if (again.tm_hour != expected.tm_hour || again.tm_min != expected.tm_min ||
+            again.tm_mday != expected.tm_mday)
         {
             std::fprintf(stderr, "gsMkLocalTime at %lld gave %lld\n", static_cast<long long>(s),
                          static_cast<long long>(back));
@@ -121,46 +122,55 @@ int CheckMinutesAround(int64_t day)
 
 TEST(MLocalTimeCache, EqualsTheRunTimeInEveryZone)
 {
-    for (const char* zone : {"UTC", "Europe/Paris", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"})
-        RunInZone(zone, [] {
-            return CheckZone() + CheckMinutesAround(UtcSeconds(2024, 3, 10)) +
-                   CheckMinutesAround(UtcSeconds(2024, 3, 31)) + CheckMinutesAround(UtcSeconds(2024, 10, 27)) +
-                   CheckMinutesAround(UtcSeconds(2024, 11, 3)) + CheckMinutesAround(UtcSeconds(2024, 4, 7));
-        });
+    for (const char* zone :
+         {"UTC", "Europe/Paris", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"})
+        RunInZone(zone,
+                  []
+                  {
+                      return CheckZone() + CheckMinutesAround(UtcSeconds(2024, 3, 10)) +
+                             CheckMinutesAround(UtcSeconds(2024, 3, 31)) +
+                             CheckMinutesAround(UtcSeconds(2024, 10, 27)) +
+                             CheckMinutesAround(UtcSeconds(2024, 11, 3)) +
+                             CheckMinutesAround(UtcSeconds(2024, 4, 7));
+                  });
 }
 
 TEST(MLocalTimeCache, NewYorkEpochIsTheLastDayOf1969)
 {
-    RunInZone("America/New_York", [] {
-        int failures = 0;
-        for (int64_t s : {int64_t{0}, int64_t{3600}, int64_t{4 * 3600 + 59 * 60}})
-        {
-            const std::tm* tm = gsLocalTime.Get(s);
-            if (tm == nullptr || tm->tm_year != 69 || tm->tm_mon != 11 || tm->tm_mday != 31 || tm->tm_wday != 3 ||
-                tm->tm_yday != 364)
-            {
-                std::fprintf(stderr, "instant %lld is not 1969-12-31\n", static_cast<long long>(s));
-                ++failures;
-            }
-        }
-        return failures;
-    });
+    RunInZone("America/New_York",
+              []
+              {
+                  int failures = 0;
+                  for (int64_t s : {int64_t{0}, int64_t{3600}, int64_t{4 * 3600 + 59 * 60}})
+                  {
+                      const std::tm* tm = gsLocalTime.Get(s);
+                      if (tm == nullptr || tm->tm_year != 69 || tm->tm_mon != 11 || tm->tm_mday != 31 ||
+                          tm->tm_wday != 3 || tm->tm_yday != 364)
+                      {
+                          std::fprintf(stderr, "instant %lld is not 1969-12-31\n", static_cast<long long>(s));
+                          ++failures;
+                      }
+                  }
+                  return failures;
+              });
 }
 
 TEST(MLocalTimeCache, KolkataDateChangesAtLocalMidnight)
 {
-    RunInZone("Asia/Kolkata", [] {
-        int failures = 0;
-        // 18:30 UTC is local midnight (+05:30).
-        const int64_t before = UtcSeconds(2024, 6, 1, 18, 29, 59);
-        const std::tm* tm = gsLocalTime.Get(before);
-        if (tm->tm_mday != 1 || tm->tm_hour != 23 || tm->tm_min != 59 || tm->tm_sec != 59)
-            ++failures;
-        tm = gsLocalTime.Get(before + 1);
-        if (tm->tm_mday != 2 || tm->tm_hour != 0 || tm->tm_min != 0 || tm->tm_sec != 0)
-            ++failures;
-        return failures;
-    });
+    RunInZone("Asia/Kolkata",
+              []
+              {
+                  int failures = 0;
+                  // 18:30 UTC is local midnight (+05:30).
+                  const int64_t before = UtcSeconds(2024, 6, 1, 18, 29, 59);
+                  const std::tm* tm = gsLocalTime.Get(before);
+                  if (tm->tm_mday != 1 || tm->tm_hour != 23 || tm->tm_min != 59 || tm->tm_sec != 59)
+                      ++failures;
+                  tm = gsLocalTime.Get(before + 1);
+                  if (tm->tm_mday != 2 || tm->tm_hour != 0 || tm->tm_min != 0 || tm->tm_sec != 0)
+                      ++failures;
+                  return failures;
+              });
 }
 
 TEST(MLocalTimeCache, SameHourReturnsTheSameObjectWithNewMinutes)
@@ -176,14 +186,16 @@ TEST(MLocalTimeCache, SameHourReturnsTheSameObjectWithNewMinutes)
 
 TEST(MLocalTimeCache, UtcOffsetIsZeroPast2038)
 {
-    RunInZone("Europe/Paris", [] {
-        int failures = 0;
-        if (ComputeUTCOffset(2147483647LL * kNanoPerSecond) != 3600)
-            ++failures;
-        if (ComputeUTCOffset(2147483648LL * kNanoPerSecond) != 0)
-            ++failures;
-        return failures;
-    });
+    RunInZone("Europe/Paris",
+              []
+              {
+                  int failures = 0;
+                  if (ComputeUTCOffset(2147483647LL * kNanoPerSecond) != 3600)
+                      ++failures;
+                  if (ComputeUTCOffset(2147483648LL * kNanoPerSecond) != 0)
+                      ++failures;
+                  return failures;
+              });
 }
 
 TEST(MLocalTimeCache, ConversionBeyondTheCellTableIsStillRight)

@@ -1,9 +1,11 @@
 #include "MTimeDuration.h"
 
+#include "MDateTimeUtil.h"
+#include "MDescFormat.h"
+#include "MTitleFormat.h"
 #include "MException.h"
 #include "MGlobalTime.h"
 #include "MMsgFormat.h"
-#include "MDateTimeUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -168,8 +170,9 @@ TEST(MTimeDuration, Rounding)
         int64_t expected;
     };
     const Case cases[] = {
-        {1500, TimeRoundingNearest, 2000}, {-1500, TimeRoundingNearest, -2000}, {1001, TimeRoundingUp, 2000},
-        {-1001, TimeRoundingUp, -2000},    {-1999, TimeRoundingTruncate, -1000}, {1499, TimeRoundingNearest, 1000},
+        {1500, TimeRoundingNearest, 2000},    {-1500, TimeRoundingNearest, -2000},
+        {1001, TimeRoundingUp, 2000},         {-1001, TimeRoundingUp, -2000},
+        {-1999, TimeRoundingTruncate, -1000}, {1499, TimeRoundingNearest, 1000},
     };
     for (const Case& c : cases)
     {
@@ -206,7 +209,8 @@ TEST(MTimeDuration, WireForm)
     Of(3723250, TimeUnitMilliSecond).GetMsgFormat(writer);
     MTimeDuration::msNull.GetMsgFormat(writer);
     Of(-1500, TimeUnitMilliSecond).GetMsgFormat(writer);
-    EXPECT_EQ(std::string(buffer, writer.GetBufferLen()), "3723" + d + "250" + d + "-" + "-1" + d + "-500" + d);
+    EXPECT_EQ(std::string(buffer, writer.GetBufferLen()),
+              "3723" + d + "250" + d + "-" + "-1" + d + "-500" + d);
 
     MMsgFormat reader(buffer, static_cast<int32_t>(writer.GetBufferLen()), true);
     MTimeDuration read;
@@ -229,4 +233,24 @@ TEST(MTimeDuration, WireForm)
     {
         EXPECT_EQ(e.mCode, 2);
     }
+}
+
+TEST(MTimeDuration, DescriptionAndTitleHooks)
+{
+    MDescFormat format(";", 10, false);
+    std::string text;
+    format.set_Stream(text);
+    Of(3723250, TimeUnitMilliSecond).GetDescFormat(format, "Delay");
+    EXPECT_EQ(text.rfind("Delay      [01:02:03.250]", 0), 0u) << text;
+    MTimeDuration read;
+    read.SetDescFormat(format, "Delay");
+    EXPECT_EQ(read.GetCount(), 3723250 * kNanoPerMilli);
+    read.Clear();
+    EXPECT_TRUE(read.IsNull());
+    EXPECT_TRUE(read == MTimeDuration::msNull);
+
+    MTitleFormat titles;
+    MTimeDuration::GetTitleFormat(titles, "Delay");
+    ASSERT_EQ(titles.GetSize(), 1u);
+    EXPECT_EQ(titles.get_Titles()[0], "Delay");
 }

@@ -92,15 +92,17 @@ TEST(MTTimePoint, SentinelsAndRanges)
 
 TEST(MTTimePoint, MaximaInAZoneWestOfUtc)
 {
-    RunInZone("America/New_York", [] {
-        int failures = 0;
-        MGlobalTime::mGlobal.OverrideMaxDateWith2038LegacyValue();
-        // 2038-01-01 05:00 UTC is local midnight starting 2038-01-01.
-        CHILD_CHECK(MDate::msMaxDate.GetValue() == Ns(2038, 1, 1, 5), failures);
-        CHILD_CHECK(MDate::msMaxDate.GetText('/', 0) == "2038/01/01", failures);
-        CHILD_CHECK(MDateTime::msMaxDate.GetText('/', ':') == "2038/01/01 05:00:00.000", failures);
-        return failures;
-    });
+    RunInZone("America/New_York",
+              []
+              {
+                  int failures = 0;
+                  MGlobalTime::mGlobal.OverrideMaxDateWith2038LegacyValue();
+                  // 2038-01-01 05:00 UTC is local midnight starting 2038-01-01.
+                  CHILD_CHECK(MDate::msMaxDate.GetValue() == Ns(2038, 1, 1, 5), failures);
+                  CHILD_CHECK(MDate::msMaxDate.GetText('/', 0) == "2038/01/01", failures);
+                  CHILD_CHECK(MDateTime::msMaxDate.GetText('/', ':') == "2038/01/01 05:00:00.000", failures);
+                  return failures;
+              });
 }
 
 TEST(MTTimePoint, ParsingTexts)
@@ -202,31 +204,33 @@ TEST(MTTimePoint, CalendarArithmeticAtMonthEnds)
 
 TEST(MTTimePoint, DaysAcrossADaylightSavingChangeKeepTheWallClock)
 {
-    RunInZone("Europe/Paris", [] {
-        int failures = 0;
-        // 2024-03-30 12:00 CET; the clocks go forward the next night.
-        MDateTime point(MDateTime::NoInit);
-        point.SetValue(Ns(2024, 3, 30, 11));
-        MDateTime oneDay = point;
-        oneDay.AddDays(1);
-        CHILD_CHECK(oneDay.GetValue() - point.GetValue() == 23 * kNanoPerHour, failures);
-        CHILD_CHECK(oneDay.GetText('/', ':') == "2024/03/31 12:00:00.000", failures);
-        MDateTime elapsed = point;
-        elapsed.AddDuration(Hours(22));
-        CHILD_CHECK(elapsed.GetValue() - point.GetValue() == 22 * kNanoPerHour, failures);
-        // And back in autumn: 25 hours.
-        point.SetValue(Ns(2024, 10, 26, 10));
-        oneDay = point;
-        oneDay.AddDays(1);
-        CHILD_CHECK(oneDay.GetValue() - point.GetValue() == 25 * kNanoPerHour, failures);
-        // A date on that day is local midnight.
-        MDate date(MDate::NoInit);
-        date.SetValue(Ns(2024, 3, 31, 15));
-        CHILD_CHECK(date.GetValue() == Ns(2024, 3, 30, 23), failures);
-        date.AddDays(1);
-        CHILD_CHECK(date.GetValue() == Ns(2024, 3, 31, 22), failures);
-        return failures;
-    });
+    RunInZone("Europe/Paris",
+              []
+              {
+                  int failures = 0;
+                  // 2024-03-30 12:00 CET; the clocks go forward the next night.
+                  MDateTime point(MDateTime::NoInit);
+                  point.SetValue(Ns(2024, 3, 30, 11));
+                  MDateTime oneDay = point;
+                  oneDay.AddDays(1);
+                  CHILD_CHECK(oneDay.GetValue() - point.GetValue() == 23 * kNanoPerHour, failures);
+                  CHILD_CHECK(oneDay.GetText('/', ':') == "2024/03/31 12:00:00.000", failures);
+                  MDateTime elapsed = point;
+                  elapsed.AddDuration(Hours(22));
+                  CHILD_CHECK(elapsed.GetValue() - point.GetValue() == 22 * kNanoPerHour, failures);
+                  // And back in autumn: 25 hours.
+                  point.SetValue(Ns(2024, 10, 26, 10));
+                  oneDay = point;
+                  oneDay.AddDays(1);
+                  CHILD_CHECK(oneDay.GetValue() - point.GetValue() == 25 * kNanoPerHour, failures);
+                  // A date on that day is local midnight.
+                  MDate date(MDate::NoInit);
+                  date.SetValue(Ns(2024, 3, 31, 15));
+                  CHILD_CHECK(date.GetValue() == Ns(2024, 3, 30, 23), failures);
+                  date.AddDays(1);
+                  CHILD_CHECK(date.GetValue() == Ns(2024, 3, 31, 22), failures);
+                  return failures;
+              });
 }
 
 TEST(MTTimePoint, ComparisonsAndConversions)

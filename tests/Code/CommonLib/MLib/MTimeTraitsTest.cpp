@@ -34,8 +34,7 @@ struct ReadCase
 };
 
 // Wire text of a writer.
-template <class Write>
-std::string Wire(Write write)
+template <class Write> std::string Wire(Write write)
 {
     char buffer[64];
     MMsgFormat format(buffer, sizeof buffer, false);
@@ -43,8 +42,7 @@ std::string Wire(Write write)
     return std::string(buffer, format.GetBufferLen());
 }
 
-template <class Read>
-auto ReadWire(const std::string& text, Read read)
+template <class Read> auto ReadWire(const std::string& text, Read read)
 {
     std::string copy = text;
     MMsgFormat format(copy.data(), static_cast<int32_t>(copy.size()), true);
@@ -156,8 +154,10 @@ TEST(MTimeTraits, Rounding)
     MExtendedTm tm;
     MDateTimeTraits::Convert(s, tm);
     const int64_t quarter = UtcSeconds(2024, 1, 15, 10, 0) * kNanoPerSecond;
-    EXPECT_EQ(MDateTimeTraits::RoundTo(15, TimeUnitMinute, TimeRoundingNearest, s, tm), quarter + 15 * kNanoPerMinute);
-    EXPECT_EQ(MDateTimeTraits::RoundTo(15, TimeUnitMinute, TimeRoundingUp, s, tm), quarter + 15 * kNanoPerMinute);
+    EXPECT_EQ(MDateTimeTraits::RoundTo(15, TimeUnitMinute, TimeRoundingNearest, s, tm),
+              quarter + 15 * kNanoPerMinute);
+    EXPECT_EQ(MDateTimeTraits::RoundTo(15, TimeUnitMinute, TimeRoundingUp, s, tm),
+              quarter + 15 * kNanoPerMinute);
     EXPECT_EQ(MDateTimeTraits::RoundTo(15, TimeUnitMinute, TimeRoundingTruncate, s, tm), quarter);
     // The day of month is rounded as a number: 15 + 3 = 18, cut to 14.
     EXPECT_EQ(MDateTimeTraits::RoundTo(7, TimeUnitDay, TimeRoundingNearest, s, tm),
@@ -174,8 +174,9 @@ TEST(MTimeTraits, Rounding)
 TEST(MTimeTraits, WireForms)
 {
     const std::string d = "\xFE";
-    EXPECT_EQ(Wire([](MMsgFormat& f) { MTimeTraits::GetMsgFormat(3723 * kNanoPerSecond + 45 * kNanoPerMilli, f); }),
-              "3723" + d + "45" + d);
+    EXPECT_EQ(
+        Wire([](MMsgFormat& f) { MTimeTraits::GetMsgFormat(3723 * kNanoPerSecond + 45 * kNanoPerMilli, f); }),
+        "3723" + d + "45" + d);
     EXPECT_EQ(Wire([](MMsgFormat& f) { MTimeTraits::GetMsgFormat(-kNanoPerSecond, f); }), "-");
     EXPECT_EQ(Wire([](MMsgFormat& f) { MDateTraits::GetMsgFormat(0, f); }), "-");
     EXPECT_EQ(Wire([](MMsgFormat& f) { MDateTraits::GetMsgFormat(86400 * kNanoPerSecond, f); }), "86400" + d);
@@ -186,7 +187,8 @@ TEST(MTimeTraits, WireForms)
     EXPECT_EQ(Wire([](MMsgFormat& f) { MDateTimeTraits::GetMsgFormat(1700000000123456789, f); }),
               "1700000000" + d + "123" + d);
 
-    EXPECT_EQ(ReadWire("3723" + d + "45" + d, MTimeTraits::SetMsgFormat), 3723 * kNanoPerSecond + 45 * kNanoPerMilli);
+    EXPECT_EQ(ReadWire("3723" + d + "45" + d, MTimeTraits::SetMsgFormat),
+              3723 * kNanoPerSecond + 45 * kNanoPerMilli);
     EXPECT_EQ(ReadWire("-", MTimeTraits::SetMsgFormat), -kNanoPerSecond);
     EXPECT_EQ(ReadWire("-", MDateTraits::SetMsgFormat), 0);
     EXPECT_EQ(ReadWire("86400" + d, MDateTraits::SetMsgFormat), 86400 * kNanoPerSecond);
@@ -194,10 +196,12 @@ TEST(MTimeTraits, WireForms)
     EXPECT_EQ(ReadWire("-", MDateTimeTraits::SetMsgFormat), 0);
     EXPECT_EQ(ReadWire("1700000000" + d + "123" + d, MDateTimeTraits::SetMsgFormat), 1700000000123000000);
     // Two fields in a row: each reader stops after its own.
-    EXPECT_EQ(ReadWire("-5" + d + "1" + d, [](MMsgFormat& f) {
-                  MDateTraits::SetMsgFormat(f);
-                  return MDateTraits::SetMsgFormat(f);
-              }),
+    EXPECT_EQ(ReadWire("-5" + d + "1" + d,
+                       [](MMsgFormat& f)
+                       {
+                           MDateTraits::SetMsgFormat(f);
+                           return MDateTraits::SetMsgFormat(f);
+                       }),
               5 * kNanoPerSecond);
 }
 

@@ -10,20 +10,25 @@
 
 TEST(MTimeZoneInfo, DescribesTheZoneVariableAndOffset)
 {
-    RunInZone("Europe/Paris", [] {
-        int failures = 0;
-        CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to 'Europe/Paris', offset -1", failures);
-        timezone = 5400;
-        CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to 'Europe/Paris', offset 1", failures);
-        timezone = -5400;
-        CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to 'Europe/Paris', offset -1", failures);
-        setenv("TZ", "", 1);
-        timezone = 0;
-        CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to '', offset 0", failures);
-        unsetenv("TZ");
-        CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to '', offset 0", failures);
-        return failures;
-    });
+    RunInZone("Europe/Paris",
+              []
+              {
+                  int failures = 0;
+                  CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to 'Europe/Paris', offset -1",
+                              failures);
+                  timezone = 5400;
+                  CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to 'Europe/Paris', offset 1",
+                              failures);
+                  timezone = -5400;
+                  CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to 'Europe/Paris', offset -1",
+                              failures);
+                  setenv("TZ", "", 1);
+                  timezone = 0;
+                  CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to '', offset 0", failures);
+                  unsetenv("TZ");
+                  CHILD_CHECK(GetTimeZoneInfo() == "Environment variable TZ set to '', offset 0", failures);
+                  return failures;
+              });
     EXPECT_TRUE(gInitLocalTimeZone);
 }
 
@@ -35,7 +40,8 @@ TEST(MTimeOutApplication, RecordsOnlyWholeSeconds)
         bool used;
         int64_t seconds;
     };
-    const Case cases[] = {{1500, true, 1}, {500, false, 0}, {-1000, false, 0}, {0, false, 0}, {-2000, true, -2}};
+    const Case cases[] = {
+        {1500, true, 1}, {500, false, 0}, {-1000, false, 0}, {0, false, 0}, {-2000, true, -2}};
     for (const Case& c : cases)
     {
         MTimeOutApplication::msbUsed = false;

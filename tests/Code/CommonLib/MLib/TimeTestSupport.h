@@ -9,8 +9,8 @@
 #include <ctime>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 // Runs body in a child process whose time zone is tz (the whole time model set
 // up again for it); body returns the number of failures, which it reports on
@@ -75,12 +75,12 @@ inline void RunWithEnvironment(std::initializer_list<std::pair<const char*, cons
 }
 
 // Counts a failed condition and says which.
-#define CHILD_CHECK(condition, failures)                                                                          \
-    do                                                                                                            \
-    {                                                                                                             \
-        if (!(condition))                                                                                         \
-        {                                                                                                         \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                                  \
-            ++(failures);                                                                                         \
-        }                                                                                                         \
+#define CHILD_CHECK(condition, failures)                                                                     \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+        {                                                                                                    \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                             \
+            ++(failures);                                                                                    \
+        }                                                                                                    \
     } while (false)
