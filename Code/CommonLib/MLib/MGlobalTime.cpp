@@ -60,8 +60,14 @@ void InitSentinels()
     MUTCDateTime::msMaxDate.SetValue(MDateTimeTraits::msMax);
 }
 
-// Runs the set-up before main, whatever the order of the other files.
-[[maybe_unused]] const bool sTimeModelReady = (InitTimeModel(), true);
+// Runs the set-up before main, unless a reader in another file's static
+// initialisation already did.
+[[maybe_unused]] const bool sTimeModelReady = []
+{
+    if (!sTimeModelInitialised)
+        InitTimeModel();
+    return true;
+}();
 } // namespace
 
 void InitTimeModel()
@@ -72,8 +78,8 @@ void InitTimeModel()
     ResetKindCaches();
     MDateTimeStaticInfo::InitStatic();
     InitSentinels();
-    // The caches start afresh after the sentinels, then the clock is set up.
-    InitLocalTimeCaches();
+    // The entries the sentinels made are kept: the caches depend on the zone
+    // alone, and clearing the hour table again would touch all of its pages.
     ResetKindCaches();
     MGlobalTime::msLastUTCHours = -1;
     MGlobalTime::msLastMidnight = -1;

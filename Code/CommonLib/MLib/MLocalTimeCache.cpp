@@ -164,10 +164,11 @@ template <class F> std::tm* BufferTime<F>::FindDayBuffer(int64_t s)
 template <class F> void BufferTime<F>::Clear()
 {
     for (DayRecord*& slot : mDays)
-    {
-        delete slot;
-        slot = nullptr;
-    }
+        if (slot != nullptr)
+        {
+            delete slot;
+            slot = nullptr;
+        }
     mSpareUsed[0] = mSpareUsed[1] = false;
     mCurrent = nullptr;
     mHourStart = 0;

@@ -459,7 +459,10 @@ void MTimeDuration::SetDescFormat(MDescFormat& format, const std::string& name)
     *this = text.c_str();
 }
 
-void MTimeDuration::GetTitleFormat(MTitleFormat& format, const std::string& name) { format.Add(name); }
+void MTimeDuration::GetTitleFormat(MTitleFormat& format, const std::string& name)
+{
+    format.Add(name);
+}
 
 std::ostream& operator<<(std::ostream& out, const MTimeDuration& duration)
 {

@@ -1,4 +1,5 @@
 #include "MError.h"
+#include "MGlobalTime.h"
 #include "MTrace.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,12 @@ TEST_F(MErrorTest, RecordTextByLevelAndLine)
         const char* text;
     };
     const Case cases[] = {
-        {ERROR_LEVEL_WARNING, 7, "hi\tthere", &MError::mLastWarning, "alice W[ORBO]Velmora - src/x[0007] hi.there"},
+        {ERROR_LEVEL_WARNING, 7, "hi\tthere", &MError::mLastWarning,
+         "alice W[ORBO]Velmora - src/x[0007] hi.there"},
         {ERROR_LEVEL_ERROR, 12345, "x", &MError::mLastError, "alice E[ORBO]Velmora - src/x[12345] x"},
         {ERROR_LEVEL_CRITICAL, 0, "y", &MError::mLastError, "alice C[ORBO]Velmora - src/x[0000] y"},
-        {ERROR_LEVEL_EMERGENCY, 4294967295u, "", &MError::mLastInfo, "alice X[ORBO]Velmora - src/x[4294967295] "},
+        {ERROR_LEVEL_EMERGENCY, 4294967295u, "", &MError::mLastInfo,
+         "alice X[ORBO]Velmora - src/x[4294967295] "},
         {ERROR_LEVEL_DEBUG, 99, "a\x7f\xff", &MError::mLastInfo, "alice D[ORBO]Velmora - src/x[0099] a.."},
         {ERROR_LEVEL_NOTICE, 1000, "n", &MError::mLastInfo, "alice N[ORBO]Velmora - src/x[1000] n"},
     };
@@ -157,6 +160,18 @@ TEST_F(MErrorTest, RefreshedStampFollowsTheClock)
     EXPECT_EQ(line[19], '.');
 }
 
+TEST_F(MErrorTest, RefreshedStampIsTheHeldProcessTime)
+{
+    // 2024-01-15 09:05:07.123456 UTC (TZ=UTC), held: not the system time.
+    MGlobalTime::SetTimeNow(1705309507LL * 1000000000 + 123456000);
+    MGlobalTime::msSet = true;
+    MTrace::mTraceLevel = 1;
+    MError::msAllowUpdateTimestamp = true;
+    MError("src/x", 7, ERROR_LEVEL_INFO, "held");
+    MGlobalTime::msSet = false;
+    EXPECT_EQ(mTraceOut.str().substr(0, 26), "2024/01/15-09:05:07.123456");
+}
+
 TEST_F(MErrorTest, OneShotTraceFlagPrintsOnceAndBypassesPublisher)
 {
     RecordingPublisher publisher;
@@ -181,7 +196,8 @@ TEST_F(MErrorTest, PendingSignalTextIsLoggedOnceAfterTheRecord)
     MError("src/x", 8, ERROR_LEVEL_WARNING, "next");
     EXPECT_EQ(publisher.mMessages, (std::vector<std::string>{"record", "Signal received", "next"}));
     EXPECT_EQ(publisher.mLevels[1], ERROR_LEVEL_INFO);
-    EXPECT_EQ(Text(MError::mLastInfo), "alice I[ORBO]Velmora - ..\\..\\Code\\CommonLib\\MLib\\MError[0190] Signal received");
+    EXPECT_EQ(Text(MError::mLastInfo),
+              "alice I[ORBO]Velmora - ..\\..\\Code\\CommonLib\\MLib\\MError[0190] Signal received");
     EXPECT_EQ(MError::mpSignalMsg, nullptr);
 }
 
@@ -190,11 +206,13 @@ TEST_F(MErrorTest, IdentityStartAndEndAreLogged)
     MTrace::mTraceLevel = 1;
     delete mInit;
     mInit = nullptr;
-    EXPECT_EQ(Text(MError::mLastInfo), "alice I[ORBO]Velmora - ..\\..\\Code\\CommonLib\\MLib\\MError[0359] Logging "
-                                       "disabled in ORBO, Velmora on Host host1");
+    EXPECT_EQ(Text(MError::mLastInfo),
+              "alice I[ORBO]Velmora - ..\\..\\Code\\CommonLib\\MLib\\MError[0359] Logging "
+              "disabled in ORBO, Velmora on Host host1");
     mInit = new MErrorInit("SYS", "App", "ignored", "1.2.3", "h2");
-    EXPECT_EQ(Text(MError::mLastInfo), "alice I[SYS]App - ..\\..\\Code\\CommonLib\\MLib\\MError[0352] Logging enabled in "
-                                       "SYS, App on Host h2");
+    EXPECT_EQ(Text(MError::mLastInfo),
+              "alice I[SYS]App - ..\\..\\Code\\CommonLib\\MLib\\MError[0352] Logging enabled in "
+              "SYS, App on Host h2");
     EXPECT_EQ(MErrorInit::mApplicationVersion, "1.2.3");
     EXPECT_EQ(MErrorInit::mPlatform, "64-bit");
     EXPECT_EQ(MErrorInit::mUserName, "alice");
@@ -219,7 +237,8 @@ TEST_F(MErrorTest, ShowSettingAlignsAndHidesPasswords)
     for (size_t i = 1; i < 4; ++i)
     {
         EXPECT_EQ(publisher.mMessages[i].find("secret"), std::string::npos) << i;
-        EXPECT_NE(publisher.mMessages[i].find("[]" + std::string(35, ' ') + " -> EnvVar"), std::string::npos) << i;
+        EXPECT_NE(publisher.mMessages[i].find("[]" + std::string(35, ' ') + " -> EnvVar"), std::string::npos)
+            << i;
     }
     EXPECT_EQ(Text(MError::mLastInfo).substr(0, 30), "alice I[ORBO]Velmora - [0000] ");
 }

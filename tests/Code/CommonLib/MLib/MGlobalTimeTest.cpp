@@ -191,6 +191,35 @@ TEST(MGlobalTime, AnAdjustedTimeThatDoesNotFitBecomesZero)
                        });
 }
 
+TEST(MGlobalTime, RunTimeSpeedChangeContinuesWithoutAJump)
+{
+    RunWithEnvironment(
+        {},
+        []
+        {
+            int failures = 0;
+            const int64_t before = FreshNow();
+            MGlobalTime::msSet = false;
+            MGlobalTime::mGlobal.UpdateTimeSpeed(10);
+            const int64_t reference = MGlobalTime::mGlobal.mSpeedReference;
+            CHILD_CHECK(reference - before >= 0 && reference - before < 100 * kNanoPerMilli, failures);
+            CHILD_CHECK(!MGlobalTime::mGlobal.mNormal, failures);
+            MGlobalTime::SleepMilliSec(100);
+            const int64_t later = FreshNow();
+            CHILD_CHECK(Near(later - reference, kNanoPerSecond, 500 * kNanoPerMilli), failures);
+            // A run-time offset of one hour at real speed.
+            MGlobalTime::mGlobal.mSpeed = 0;
+            MGlobalTime::mGlobal.UpdateDeltaSeconds(3600);
+            CHILD_CHECK(
+                Near(FreshNow(), MDateTimeUtil::GetTimeOfDayNs() + 3600 * kNanoPerSecond, kNanoPerSecond),
+                failures);
+            long long raw = 0;
+            MGlobalTime::mGlobal.ApplyTimeTravel(raw);
+            CHILD_CHECK(raw == 3600 * kNanoPerSecond, failures);
+            return failures;
+        });
+}
+
 TEST(MGlobalTime, HeldClockReturnsTheSameNowUntilReleased)
 {
     MGlobalTime::msSet = false;

@@ -2,10 +2,10 @@
 
 #include "MDateTimeUtil.h"
 #include "MDescFormat.h"
-#include "MTitleFormat.h"
 #include "MException.h"
 #include "MGlobalTime.h"
 #include "MMsgFormat.h"
+#include "MTitleFormat.h"
 
 #include <gtest/gtest.h>
 
