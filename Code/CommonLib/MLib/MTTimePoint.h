@@ -2,6 +2,7 @@
 
 #include "MDateTimeStaticInfo.h"
 #include "MDateTimeUtil.h"
+#include "MDescFormat.h"
 #include "MExtendedTm.h"
 #include "MGlobalTime.h"
 #include "MLocalTimeCache.h"
@@ -189,8 +190,8 @@ public:
         return milliseconds ? MTimeTraits::GetText(tm, separator)
                             : MTimeTraits::GetTextWithoutMilliseconds(tm, separator);
     }
-    // Fixed-width text in the traits' buffer; the null value gives "-" (or the
-    // empty text while MGlobalTime::msMFEmptyDateTime is on).
+    // Fixed-width text in the traits' buffer (refreshing the flag); the null
+    // value gives "-" (or the empty text while MGlobalTime::msMFEmptyDateTime is on).
     const char* GetCharArray(uint64_t& length, bool& zeroTerminated) const
     {
         zeroTerminated = true;
@@ -200,12 +201,19 @@ public:
             length = std::strlen(text);
             return text;
         }
-        if (!mValid)
-        {
-            length = 0;
-            return gMsgFormatEmpty;
-        }
         return Traits::GetCharArray(GetExtendedTm(), length);
+    }
+
+    // Description entry: the display text ('/' between date parts, ':'
+    // between time parts); read back by the text assignment.
+    void GetDescFormat(MDescFormat& format, const std::string& name) const
+    {
+        format.Add(name, kIsTime ? GetText(':', 0) : GetText('/', ':'));
+    }
+    void SetDescFormat(MDescFormat& format, const std::string& name)
+    {
+        const std::string text = format.Retrieve(name);
+        SetCharArray(text.c_str(), text.size(), true);
     }
 
     // Wire forms through the traits; a date read is normalised.

@@ -278,6 +278,30 @@ TEST(MTTimePoint, DateValidityFollowsLocalMidnight)
     EXPECT_TRUE(date.IsValid());
 }
 
+TEST(MTTimePoint, FixedTextAndDescription)
+{
+    MDateTime dateTime(MDateTime::NoInit);
+    dateTime.SetRaw(Ns(2040, 1, 2, 3, 4, 5), true);
+    uint64_t length = 0;
+    bool terminated = false;
+    EXPECT_STREQ(dateTime.GetCharArray(length, terminated), "20400102030405");
+    EXPECT_FALSE(dateTime.IsValid()); // refreshed: beyond the maximum
+
+    MDescFormat format(";", 4, false);
+    std::string text;
+    format.set_Stream(text);
+    dateTime.SetValue(Ns(2024, 1, 15, 9, 5, 7));
+    dateTime.GetDescFormat(format, "At");
+    MTime(dateTime).GetDescFormat(format, "T");
+    EXPECT_NE(text.find("At   [2024/01/15 09:05:07.000]"), std::string::npos) << text;
+    EXPECT_NE(text.find("T    [09:05:07.000]"), std::string::npos) << text;
+    MDateTime read(MDateTime::NoInit);
+    read.SetDescFormat(format, "At");
+    EXPECT_EQ(read, dateTime);
+    read.Clear();
+    EXPECT_EQ(read.GetValue(), 0);
+}
+
 TEST(MTTimePoint, TimeOfAnInstant)
 {
     MTime time(MTime::NoInit);
