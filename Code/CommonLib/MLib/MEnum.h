@@ -3,6 +3,7 @@
 // (and optional code characters) of the enumeration E as class tables.
 
 #include "MEnumTable.h"
+#include "MInterface.h"
 
 #include <cstdio>
 #include <string>
@@ -88,6 +89,41 @@ public:
     // Wire form: one character, '0' plus the index (wrapping in a byte); read back without a look-up.
     char GetWireChar() const { return static_cast<char>(static_cast<unsigned char>('0' + mValue)); }
     void SetWireChar(char c) { mValue = static_cast<T>(static_cast<unsigned char>(c) - '0'); }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: one character; reading past the message raises "Message is too short".
+    template <class F> void GetMsgFormat(F& format) const
+    {
+        const char c = GetWireChar();
+        format.Append(&c, 1);
+    }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        const char c = available > 0 ? *text : '0';
+        format.NbCharRetrieved(1);
+        SetWireChar(c);
+    }
+
+    // Grid column: a choice list of the names, ordered by index as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceChoice);
+        column.SetValueList(ppStr, N);
+    }
+    void InterfaceSet(const char* text) { FindSet(text); }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnum& other) const { return mValue < other.mValue; }
 
     T mValue = 0;
 };

@@ -3,6 +3,7 @@
 // of the enumeration E as class tables.
 
 #include "MEnumTable.h"
+#include "MInterface.h"
 
 #include <string>
 
@@ -93,6 +94,47 @@ public:
     }
     char GetWireChar() const { return mValue; }
     void SetWireChar(char c) { mValue = c; }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: the code character; a message with nothing left gives the default.
+    template <class F> void GetMsgFormat(F& format) const { format.Append(&mValue, 1); }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available > 0)
+        {
+            mValue = *text;
+            format.NbCharRetrieved(1);
+        }
+        else
+            mValue = sDefaultVal;
+    }
+
+    // Grid column: a choice list of the names, ordered by code character as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceChoice);
+        column.SetValueList(ppStr, N);
+    }
+    void InterfaceSet(const char* text)
+    {
+        FindSet(mValue, text, text != nullptr ? MEnumTable::Length(text) : 0);
+    }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnumAlpha& other) const
+    {
+        return static_cast<unsigned char>(mValue) < static_cast<unsigned char>(other.mValue);
+    }
 
     char mValue = sDefaultVal;
 };

@@ -3,6 +3,9 @@
 // index i of the element enumeration (an MEnum, MEnumAlpha or MEnumString instance).
 
 #include "MEnumTable.h"
+#include "MIToA.h"
+#include "MInterface.h"
+#include "MScanDecimal.h"
 
 #include <memory>
 #include <string>
@@ -96,6 +99,51 @@ public:
     }
     void SetCharArray(const char* text, std::size_t len, bool /*terminated*/) { ParseString(text, len); }
     std::string GetDescText(bool /*verbose*/) const { return GetString(); }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: the word as unsigned decimal and the delimiter.
+    template <class F> void GetMsgFormat(F& format) const
+    {
+        std::uint64_t length = 0;
+        const char* digits = MIToA::GetWithDigit(mValue, length);
+        format.Append(digits, length);
+        format.AddDelimiter();
+    }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available <= 0 || *text == F::msDelimiter)
+        {
+            mValue = 0;
+            format.GoToAfterDelimiter();
+            return;
+        }
+        const std::uint64_t count = MScanDecimal(text, static_cast<std::uint64_t>(available), mValue);
+        format.GoToAfterDelimiter(static_cast<std::int64_t>(count));
+    }
+
+    // Grid column: the member names with the "All" and "None" items; a proper subset orders first.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceSet);
+        column.SetValueList(msStr, N);
+        column.SetAll_SetItem(msAll);
+        column.SetNone_SetItem(msNone);
+        column.SetSeparator_SetItem(',');
+    }
+    void InterfaceSet(const char* text) { ParseString(text, text != nullptr ? MEnumTable::Length(text) : 0); }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnumSet& other) const { return mValue != other.mValue && IsSubsetOf(other); }
 
     std::uint32_t mValue = msEmptySet;
 };

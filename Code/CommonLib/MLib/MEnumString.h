@@ -4,6 +4,7 @@
 // (a direct index over every pair of key characters).
 
 #include "MEnumTable.h"
+#include "MInterface.h"
 
 #include <cstring>
 #include <memory>
@@ -140,6 +141,41 @@ public:
             text.append("]-->[").append(Name());
         return text;
     }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: exactly K characters, read only when all K are present.
+    template <class F> void GetMsgFormat(F& format) const { format.Append(mValue, K); }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available < static_cast<std::int64_t>(K))
+            format.NbCharRetrieved(K); // raises "Message is too short"
+        std::memcpy(mValue, text, K);
+        format.NbCharRetrieved(K);
+    }
+
+    // Grid column: a choice list of the names, ordered by key bytes as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceChoice);
+        column.SetValueList(ppStr, N);
+    }
+    void InterfaceSet(const char* text)
+    {
+        SetIndex(Find(text, text != nullptr ? MEnumTable::Length(text) : 0));
+    }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MEnumString& other) const { return std::memcmp(mValue, other.mValue, K) < 0; }
 
     char mValue[K];
 };

@@ -2,6 +2,9 @@
 // Named bit set: a word of T in which bit i stands for name i of the set's name table.
 
 #include "MEnumTable.h"
+#include "MIToA.h"
+#include "MInterface.h"
+#include "MScanDecimal.h"
 
 #include <cstdio>
 #include <string>
@@ -36,7 +39,8 @@ template <std::size_t N> struct ValidSet
         if (mTotal > maxLen)
         {
             mLengthOk = false;
-            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen), static_cast<int>(mTotal));
+            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen),
+                                        static_cast<int>(mTotal));
         }
     }
 };
@@ -126,6 +130,54 @@ public:
         std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(mValue));
         return std::string(digits) + "]-->[" + GetString();
     }
+
+    // Record formats: description entry, and text read back from a description.
+    template <class F> void GetDescFormat(F& format, const std::string& path) const
+    {
+        format.Add(path, GetDescText(format.GetVerbose()));
+    }
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        SetCharArray(text.c_str(), text.size(), true);
+    }
+    // Wire form: the word as signed decimal and the delimiter; only the N low bits are read back.
+    template <class F> void GetMsgFormat(F& format) const
+    {
+        std::uint64_t length = 0;
+        const char* digits = MIToA::GetWithDigit(static_cast<std::make_signed_t<T>>(mValue), length);
+        format.Append(digits, length);
+        format.AddDelimiter();
+    }
+    template <class F> void SetMsgFormat(F& format)
+    {
+        std::int64_t available = 0;
+        const char* text = format.Retrieve(available);
+        if (available <= 0 || *text == F::msDelimiter)
+        {
+            mValue = 0;
+            format.GoToAfterDelimiter();
+            return;
+        }
+        std::int32_t word = 0;
+        const std::uint64_t count = MScanDecimal(text, static_cast<std::uint64_t>(available), word);
+        mValue = static_cast<T>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(word)) &
+                                static_cast<std::uint64_t>(Bits(FullSet)));
+        format.GoToAfterDelimiter(static_cast<std::int64_t>(count));
+    }
+
+    // Grid column: the member names with the "All" and "None" items, ordered by the word as a value.
+    static void InterfaceSetup(MInterface& column)
+    {
+        column.SetInterfaceType(EditInterfaceSet);
+        column.SetValueList(ppStr, NameCount());
+        column.SetAll_SetItem(All);
+        column.SetNone_SetItem(None);
+        column.SetSeparator_SetItem(',');
+    }
+    void InterfaceSet(const char* text) { ParseString(text, text != nullptr ? MEnumTable::Length(text) : 0); }
+    static const char* InterfaceValidate(const char* text) { return Validate(text); }
+    bool InterfaceLess(const MSet& other) const { return mValue < other.mValue; }
 
     T mValue = 0;
 
