@@ -1,5 +1,6 @@
 #include "MComReport.h"
 
+#include "MTTimePoint.h"
 #include "MTrace.h"
 
 #include <ostream>
@@ -10,8 +11,6 @@ namespace
 constexpr int sComFamily = 5;
 uint32_t ComBits() { return uint32_t(MTrace::mTraceLevelBitTrace) & MTrace::mTraceBit[sComFamily]; }
 } // namespace
-
-int MComTraceLevel() { return MTrace::mTraceLevel; }
 
 bool MComTraceFull() { return MTrace::mTraceLevel > 0 && ComBits() == MTrace::mTraceBit[sComFamily]; }
 
@@ -25,4 +24,4 @@ void MComTrace(const std::string& line)
     tttt->flush();
 }
 
-std::string MComEventTimeText() { return std::string(); }
+std::string MComEventTimeText() { return MEventDateTime().GetText('/', ':'); }

@@ -1,10 +1,12 @@
 #pragma once
 // Trace gates and trace output shared by the socket classes of this library.
 
+#include "MTrace.h"
+
 #include <string>
 
 // The process-wide trace level (0 to 7).
-int MComTraceLevel();
+inline int MComTraceLevel() { return MTrace::mTraceLevel; }
 // Communication tracing fully on: the trace level is above 0 and both COM bits are set.
 bool MComTraceFull();
 // Communication tracing at its first level: the trace level is above 0 and a COM bit is set.

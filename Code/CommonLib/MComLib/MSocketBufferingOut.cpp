@@ -216,7 +216,8 @@ int MSocketBufferingOut::FlushBulkBuffer()
 
 int MSocketBufferingOut::SendMessages(MEventLog* log, int32_t id)
 {
-    const int64_t now = EventNowNs();
+    // The clock is read only for heartbeats, which the client never switches on.
+    const int64_t now = mHeartbeatOn ? EventNowNs() : 0;
     switch (FlushBulkBuffer())
     {
     case 1: return 1;

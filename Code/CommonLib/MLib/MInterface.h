@@ -39,6 +39,21 @@ public:
     virtual bool Equal(const void* a, const void* b) = 0;
     virtual void SetOffSet(const void* record) = 0;
 
+    // Filter predicates of the grid's filter dialog ("<", "<=", ">=", ">", "Having",
+    // "Is Like", "=", "Between"). They never change the record.
+    virtual bool IsLessThan(const void* record, const std::string& operand) = 0;
+    virtual bool IsLessOrEqual(const void* record, const std::string& operand) = 0;
+    virtual bool IsGreaterOrEqual(const void* record, const std::string& operand) = 0;
+    virtual bool IsGreaterThan(const void* record, const std::string& operand) = 0;
+    virtual bool IsHaving(const void* record, const std::string& pattern, bool acceptEmpty) = 0;
+    virtual bool IsLike(const void* record, const std::string& pattern) = 0;
+    // The list must be sorted in the text order of MInterfaceCompareText.
+    virtual bool IsEqualTo(const void* record, const StringVector& values) = 0;
+    virtual bool IsBetween(const void* record, const std::string& minimum, const std::string& maximum,
+                           bool minimumIncluded, bool maximumIncluded) = 0;
+    // <0, 0, >0: the order of Smaller and Equal in one call (sorting).
+    virtual int Compare(const void* a, const void* b) = 0;
+
     EditInterfaceType GetInterfaceType() const { return mInterfaceType; }
     void SetInterfaceType(EditInterfaceType type) { mInterfaceType = type; }
     StringVector GetValueList() const { return *mValueList; }
@@ -74,3 +89,12 @@ private:
 // Text order of display texts: characters compare as signed 8-bit values, a proper
 // prefix first.
 int MInterfaceCompareText(const char* a, uint64_t lengthA, const char* b, uint64_t lengthB);
+
+// Whole-text wildcard match: "\0" digit, "\9" non-digit, "\A"/"\a" letter, "\Z"/"\z"
+// non-letter, "\." any character, "\*" any run, "\\" a backslash; other characters match
+// themselves.
+bool MTInterface_IsLikeChar(const char* text, const char* pattern);
+// Binary search of a text in a list sorted in the order of MInterfaceCompareText.
+bool MTInterface_IsEqualTo(const std::string& text, const StringVector& values);
+// Substring test of the "Having" filter on a display text.
+bool MTInterface_IsHavingText(const std::string& text, const std::string& pattern, bool acceptEmpty);

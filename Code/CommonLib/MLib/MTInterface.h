@@ -50,12 +50,74 @@ public:
     const char* GetName() override { return typeid(T).name(); }
     void Set(void* record, const char* text) override { Kind::Set(*Field(record), text); }
     const char* Validate(const char* text) override { return Kind::Validate(text); }
-    bool Smaller(const void* a, const void* b) override { return Compare(*Field(a), *Field(b)) < 0; }
-    bool Equal(const void* a, const void* b) override { return Compare(*Field(a), *Field(b)) == 0; }
+    bool Smaller(const void* a, const void* b) override { return Compare(a, b) < 0; }
+    bool Equal(const void* a, const void* b) override { return Compare(a, b) == 0; }
     void SetOffSet(const void* record) override
     {
         mLocation -= reinterpret_cast<uintptr_t>(record);
         mMode = 1;
+    }
+
+    bool IsLessThan(const void* record, const std::string& operand) override
+    {
+        return CompareOperand(record, operand) < 0;
+    }
+    bool IsLessOrEqual(const void* record, const std::string& operand) override
+    {
+        return CompareOperand(record, operand) <= 0;
+    }
+    bool IsGreaterOrEqual(const void* record, const std::string& operand) override
+    {
+        return CompareOperand(record, operand) >= 0;
+    }
+    bool IsGreaterThan(const void* record, const std::string& operand) override
+    {
+        return CompareOperand(record, operand) > 0;
+    }
+    bool IsHaving(const void* record, const std::string& pattern, bool acceptEmpty) override
+    {
+        std::string text;
+        Kind::Text(*Field(record), text);
+        return MTInterface_IsHavingText(text, pattern, acceptEmpty);
+    }
+    bool IsLike(const void* record, const std::string& pattern) override
+    {
+        std::string text;
+        Kind::Text(*Field(record), text);
+        return MTInterface_IsLikeChar(text.c_str(), pattern.c_str());
+    }
+    bool IsEqualTo(const void* record, const StringVector& values) override
+    {
+        if (values.empty())
+            return false;
+        std::string text;
+        Kind::Text(*Field(record), text);
+        return MTInterface_IsEqualTo(text, values);
+    }
+    bool IsBetween(const void* record, const std::string& minimum, const std::string& maximum,
+                   bool minimumIncluded, bool maximumIncluded) override
+    {
+        const int low = CompareOperand(record, minimum);
+        if (minimumIncluded ? low < 0 : low <= 0)
+            return false;
+        const int high = CompareOperand(record, maximum);
+        return maximumIncluded ? high <= 0 : high < 0;
+    }
+
+    // Order on the column's comparison basis: display texts for choice lists and sets,
+    // stored values otherwise.
+    int Compare(const void* a, const void* b) override
+    {
+        const T& x = *Field(a);
+        const T& y = *Field(b);
+        if (ComparesTexts())
+        {
+            std::string tx, ty;
+            Kind::Text(x, tx);
+            Kind::Text(y, ty);
+            return MInterfaceCompareText(tx.data(), tx.size(), ty.data(), ty.size());
+        }
+        return CompareValues(x, y);
     }
 
 protected:
@@ -64,22 +126,29 @@ protected:
         return reinterpret_cast<T*>(mMode == 1 ? reinterpret_cast<uintptr_t>(record) + mLocation : mLocation);
     }
 
-    // <0, 0, >0 on the column's comparison basis: display texts for choice lists and
-    // sets, stored values otherwise.
-    int Compare(const T& a, const T& b) const
+    static int CompareValues(const T& a, const T& b)
     {
-        if (ComparesTexts())
-        {
-            std::string ta, tb;
-            Kind::Text(a, ta);
-            Kind::Text(b, tb);
-            return MInterfaceCompareText(ta.data(), ta.size(), tb.data(), tb.size());
-        }
         if (Kind::Less(a, b))
             return -1;
         if (Kind::Less(b, a))
             return 1;
         return 0;
+    }
+
+    // Field against a filter operand: texts for choice lists and sets; otherwise the
+    // operand is read into a value of the kind by the kind's Set rule.
+    int CompareOperand(const void* record, const std::string& operand) const
+    {
+        const T& field = *Field(record);
+        if (ComparesTexts())
+        {
+            std::string text;
+            Kind::Text(field, text);
+            return MInterfaceCompareText(text.data(), text.size(), operand.data(), operand.size());
+        }
+        T scratch{};
+        Kind::Set(scratch, operand.c_str());
+        return CompareValues(field, scratch);
     }
 
     uintptr_t mLocation;

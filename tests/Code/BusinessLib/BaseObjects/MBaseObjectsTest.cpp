@@ -230,6 +230,18 @@ TEST(MBaseObjects, Sets)
     EXPECT_EQ("AmericanOption,EuropeanOption,Empty", options.GetString());
 }
 
+// Filled by this file's static initialisation, whatever order the files' initialisers run in.
+const std::string gEarlyName = Name(MEnum<unsigned char, EnumClearingStatus, 9>(8));
+const std::size_t gEarlyIndex = MEnum<unsigned char, EnumClearingStatus, 9>::GetEnumFromString("CancelSent", 10);
+const std::string gEarlySet = MSet<uint32_t, EnumTransactionFlag, 2, 1024, EnumSetAllBehavior(1)>(3).GetString();
+
+TEST(MBaseObjects, TablesServeStaticInitialisation)
+{
+    EXPECT_EQ("SentInProgress", gEarlyName);
+    EXPECT_EQ(4u, gEarlyIndex);
+    EXPECT_EQ("ApsEligible,ApsLocked", gEarlySet);
+}
+
 TEST(MBaseObjects, NullSequenceNumber)
 {
     EXPECT_EQ(0, std::memcmp(NullSeqNumber, "000000000", 9));
