@@ -3,12 +3,13 @@
 #include "MDescFormat.h"
 #include "MEvent.h"
 #include "MEventLog.h"
+#include "MGlobalTime.h"
+#include "MTimeTraits.h"
 #include "MStates.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 MEventMediator::MEventMediator()
 {
@@ -29,16 +30,19 @@ MEventMediator::~MEventMediator()
 
 EventTime MEventMediator::CurrentTime()
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
     EventTime time;
-    time.mValue = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-    time.mValid = time.mValue >= 0;
+    time.mValue = MGlobalDateTimeClock::Now();
+    time.mValid = MDateTimeTraits::InRange(time.mValue);
     return time;
 }
 
 void MEventMediator::RefreshClock()
 {
+    MGlobalTime::Refresh();
+    MGlobalTime::msEventTimeNow = MGlobalTime::msDateTime;
+    // The next time stamp reads the system clock again.
+    if (mRefreshClockEachPass)
+        MGlobalTime::msSet = false;
 }
 
 void MEventMediator::Init(const MEventMediatorSettings& settings)

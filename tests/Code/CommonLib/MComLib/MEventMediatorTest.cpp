@@ -287,3 +287,23 @@ TEST(MEventMediator, KeepAliveReachesActiveInputEventsThenSends)
     EXPECT_EQ(active.mSends, 1);
     EXPECT_TRUE(mediator.RefreshClockEachPass());
 }
+
+#include "MGlobalTime.h"
+
+#include <ctime>
+
+TEST(MEventMediator, EntriesAreStampedWithTheProcessClock)
+{
+    MEventMediator mediator;
+    mediator.Init(Small(200, 16384, true));
+    FakeEvent event(3, &mediator);
+    event.mScript = {2};
+    MGlobalTime::msEventTimeNow = 0;
+    mediator.Select();
+    ASSERT_TRUE(mediator.GetNextInfoIn());
+    const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000000000LL;
+    const EventEntry& entry = mediator.GetEntries()[0];
+    EXPECT_TRUE(entry.mTime.mValid);
+    EXPECT_LT(std::llabs(entry.mTime.mValue - now), 5 * 1000000000LL);
+    EXPECT_LT(std::llabs(MGlobalTime::msEventTimeNow - now), 5 * 1000000000LL);
+}
