@@ -4,10 +4,8 @@
 // a bare loopback socket pair with recv.
 
 #include "EventEntry.h"
-#include "MComVectorMessageMaster.h"
-#include "MEventActiveTcpSocket.h"
-#include "MSocketBufferingIn.h"
-#include "MSocketBufferingOut.h"
+#include "MEventClientClearing.h"
+#include "MTimeDuration.h"
 #include "MEventMediatorLegacy.h"
 #include "MSocketAddressList.h"
 
@@ -76,11 +74,9 @@ void BM_FramedClearingLink(benchmark::State& state)
         std::thread feeder(Feed, listener);
         {
             MEventMediatorLegacy mediator;
-            MComVectorMessageMaster queue(100, 100, 1000);
-            MEventActiveTcpSocket link(3, &mediator, new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1),
-                                       new MSocketBufferingOut(&queue, nullptr, 0x02, 0x03, false, 5, 65536, false),
-                                       mediator.GetOwnSelector(),
-                                       MSocketAddressList("127.0.0.1", MIpService(std::to_string(port))), true, true);
+            MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(),
+                                      MSocketAddressList("127.0.0.1", MIpService(std::to_string(port))),
+                                      &MTimeDuration::msNull);
             link.set_Actif(true);
             size_t received = 0;
             uint64_t bytes = 0;

@@ -1,0 +1,234 @@
+#include "EventEntry.h"
+#include "LoopbackPeer.h"
+#include "MComVectorMessageMaster.h"
+#include "MEventActiveTcpSocket.h"
+#include "MEventClientClearing.h"
+#include "MEventMediatorLegacy.h"
+#include "MEventSocketSelect.h"
+#include "MGlobalTime.h"
+#include "MSocket.h"
+#include "MTimeDuration.h"
+#include "ReportCapture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// One entry handed out by the pull-style mediator.
+struct Entry
+{
+    EVENT_DIRECTION direction;
+    int32_t id;
+    std::string data;
+};
+
+Entry Pull(MEventMediatorLegacy& mediator)
+{
+    uint64_t size = 0;
+    int32_t id = -1;
+    EVENT_DIRECTION direction = EVENT_DIRECTION::IN;
+    const char* data = mediator.GetNextInfo(size, id, direction);
+    return Entry{direction, id, data ? std::string(data, size) : std::string()};
+}
+
+std::string Technical(char type, const char* text, const std::string& port, const char* code)
+{
+    std::string host = "127.0.0.1";
+    host.resize(32, ' ');
+    std::string digits = std::string(5 - port.size(), '0') + port;
+    return std::string(1, type) + text + host + digits + "tcp" + code;
+}
+
+// What the mediator does at each pass: the event time becomes now.
+void Tick()
+{
+    MGlobalTime::msSet = false;
+    MGlobalTime::Refresh();
+    MGlobalTime::msEventTimeNow = MGlobalTime::msDateTime;
+}
+
+MTimeDuration Milliseconds(long count)
+{
+    MTimeDuration duration;
+    duration.Set(count, TimeUnitMilliSecond);
+    return duration;
+}
+
+// A clearing connection of a pull-style mediator toward the loopback listener.
+struct ClearingLink
+{
+    LoopbackListener listener;
+    MEventMediatorLegacy mediator;
+    MTimeDuration delay;
+    std::unique_ptr<MEventClientClearing> link;
+    int peer = -1;
+
+    explicit ClearingLink(long delayMs = 0) : delay(Milliseconds(delayMs))
+    {
+        link = std::make_unique<MEventClientClearing>(
+            3, &mediator, mediator.GetOwnSelector(), MSocketAddressList("127.0.0.1", MIpService(listener.GetService())),
+            delayMs ? &delay : &MTimeDuration::msNull);
+    }
+    ~ClearingLink()
+    {
+        mediator.RemoveEventIn(link.get());
+        mediator.RemoveEventOut(link.get());
+        link.reset();
+        if (peer >= 0)
+            ::close(peer);
+    }
+    // Activates the link and takes its connect entry.
+    Entry Connect()
+    {
+        link->set_Actif(true);
+        Entry entry = Pull(mediator);
+        peer = listener.Accept();
+        return entry;
+    }
+};
+} // namespace
+
+TEST(MEventClientClearing, TitleControlsAndLists)
+{
+    MEventMediatorLegacy mediator;
+    MEventClientClearing link(4, &mediator, mediator.GetOwnSelector(),
+                              MSocketAddressList("127.0.0.1", MIpService("5000")), nullptr);
+    EXPECT_EQ(link.GetTitle(), "Client#004");
+    std::vector<std::string> names;
+    for (const MControl* control : link.GetControls())
+        names.push_back(control->GetName());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Disconnect"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "com"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Desc"), names.end());
+    EXPECT_EQ(mediator.GetEventsIn().size(), 1u);
+    EXPECT_EQ(mediator.GetEventsOut().size(), 1u);
+    mediator.RemoveEventIn(&link);
+    mediator.RemoveEventOut(&link);
+}
+
+TEST(MEventClientClearing, EmptyListIsReportedAndNeverPolled)
+{
+    ReportCapture reports;
+    MEventMediatorLegacy mediator;
+    MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(), MSocketAddressList(), nullptr);
+    EXPECT_EQ(reports.Count("A problem occured while initializing ClearingClient address/service."), 1);
+    EXPECT_EQ(reports.LevelOf("A problem occured"), ERROR_LEVEL_INFO);
+    EXPECT_TRUE(mediator.GetEventsIn().empty());
+    EXPECT_TRUE(mediator.GetEventsOut().empty());
+}
+
+TEST(MEventClientClearing, ConnectAndDisconnectTechnicalEntries)
+{
+    ClearingLink fixture;
+    const Entry connect = fixture.Connect();
+    EXPECT_EQ(connect.direction, EVENT_DIRECTION::TECHNIC);
+    EXPECT_EQ(connect.id, 3);
+    ASSERT_EQ(connect.data.size(), 69u);
+    EXPECT_EQ(connect.data, Technical('C', "Connect to address :    ", fixture.listener.GetService(), "0000"));
+    EXPECT_TRUE(fixture.link->mReconnected);
+    ASSERT_GE(fixture.peer, 0);
+
+    fixture.link->mReconnected = false;
+    ::close(fixture.peer);
+    fixture.peer = -1;
+    const Entry disconnect = Pull(fixture.mediator);
+    EXPECT_EQ(disconnect.direction, EVENT_DIRECTION::TECHNIC);
+    ASSERT_EQ(disconnect.data.size(), 69u);
+    EXPECT_EQ(disconnect.data, Technical('D', "Disconnect from address ", fixture.listener.GetService(), "0000"));
+
+    // Reconnects by itself and raises the flag again.
+    const Entry again = Pull(fixture.mediator);
+    EXPECT_EQ(again.data[0], 'C');
+    EXPECT_TRUE(fixture.link->mReconnected);
+    fixture.peer = fixture.listener.Accept();
+}
+
+TEST(MEventClientClearing, FramesBothWays)
+{
+    ClearingLink fixture;
+    fixture.Connect();
+    ASSERT_GE(fixture.peer, 0);
+    fixture.link->push_back("ABC", 3);
+    const std::string login(98, 'L');
+    fixture.link->push_back(login.data(), login.size());
+    SendAll(fixture.peer, "\x02" "AB\x03\x02" "C\x03");
+    const Entry first = Pull(fixture.mediator);
+    EXPECT_EQ(first.direction, EVENT_DIRECTION::IN);
+    EXPECT_EQ(first.data, "AB");
+    const Entry second = Pull(fixture.mediator);
+    EXPECT_EQ(second.direction, EVENT_DIRECTION::IN);
+    EXPECT_EQ(second.data, "C");
+    EXPECT_EQ(ReadAvailable(fixture.peer, 105), std::string("\x02" "ABC\x03", 5) + "\x02" + login + "\x03");
+}
+
+TEST(MEventClientClearing, SilentAddressFailsOnceReportedAndAttemptsAreSpaced)
+{
+    // A listener with a full accept queue drops handshakes: connects never answer.
+    LoopbackListener silent(0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 8; ++i)
+    {
+        const int handle = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(silent.GetPort()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        fillers.push_back(handle);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    ReportCapture reports;
+    MEventMediatorLegacy mediator;
+    MTimeDuration delay = Milliseconds(300);
+    MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(),
+                              MSocketAddressList("127.0.0.1", MIpService(silent.GetService())), &delay);
+    link.set_Actif(true);
+    std::vector<Clock::time_point> attempts;
+    const auto end = Clock::now() + std::chrono::milliseconds(1900);
+    while (Clock::now() < end)
+    {
+        const auto before = Clock::now();
+        Tick();
+        EXPECT_EQ(link.PrepareInfo(false), 0);
+        if (Clock::now() - before > std::chrono::milliseconds(400))
+            attempts.push_back(before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(attempts.size(), 2u);
+    for (size_t i = 1; i < attempts.size(); ++i)
+        EXPECT_GE(attempts[i] - attempts[i - 1], std::chrono::milliseconds(300));
+    const std::string text =
+        "Cannot connect to address: 127.0.0.1/" + silent.GetService() + "/tcp: 0 - Connection Timeout";
+    EXPECT_EQ(reports.Count(text), 1);
+    EXPECT_FALSE(link.mReconnected);
+    link.set_Actif(false);
+    mediator.RemoveEventIn(&link);
+    mediator.RemoveEventOut(&link);
+    for (int handle : fillers)
+        ::close(handle);
+}
+
+TEST(MEventClientClearing, ReconnectionWaitsForTheDelay)
+{
+    ClearingLink fixture(300);
+    fixture.Connect();
+    ASSERT_GE(fixture.peer, 0);
+    ::close(fixture.peer);
+    fixture.peer = -1;
+    EXPECT_EQ(Pull(fixture.mediator).data[0], 'D');
+    const auto lost = Clock::now();
+    EXPECT_EQ(Pull(fixture.mediator).data[0], 'C');
+    // The last attempt was the first connect, shortly before the loss.
+    EXPECT_GE(Clock::now() - lost, std::chrono::milliseconds(200));
+    fixture.peer = fixture.listener.Accept();
+}
+
