@@ -125,3 +125,5 @@ std::string MDescFormat::Retrieve(const std::string& key)
     mFound = true;
     return text.substr(open + 1, close - open - 1);
 }
+
+MDescFormat DescFormat("\n", 50, true);

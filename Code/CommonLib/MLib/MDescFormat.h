@@ -62,3 +62,7 @@ protected:
 private:
     void NameNext();
 };
+
+// Process-wide record dump format: line-feed separator, name width 50, verbose, standard
+// output (record dumps at trace level 4 or more).
+extern MDescFormat DescFormat;
