@@ -30,24 +30,26 @@ public:
         return mask;
     }();
     static const std::uint32_t* msLen() { return Element::sStringLen(); }
-    // Text buffer sized for every name, N-1 separators and the terminator; built on first use.
-    static char* msBufferIO()
+    // Text buffer sized for every name, N-1 separators and the terminator (at least "None"),
+    // built on first use.
+    struct BufferIO
     {
-        static const std::unique_ptr<char[]> buffer = []
+        std::size_t mCapacity = 4; // characters, terminator excluded
+        std::unique_ptr<char[]> mText;
+        BufferIO()
         {
             std::size_t size = N;
             for (std::size_t i = 0; i < N; ++i)
                 size += msLen()[i];
-            return std::unique_ptr<char[]>(new char[size < 5 ? 5 : size]());
-        }();
-        return buffer.get();
-    }
-    static std::size_t msBufferCapacity()
+            if (size - 1 > mCapacity)
+                mCapacity = size - 1;
+            mText.reset(new char[mCapacity + 1]());
+        }
+    };
+    static BufferIO& msBufferIO()
     {
-        std::size_t size = N;
-        for (std::size_t i = 0; i < N; ++i)
-            size += msLen()[i];
-        return (size < 5 ? 5 : size) - 1;
+        static BufferIO buffer;
+        return buffer;
     }
     static void StaticInit() { (void)msBufferIO(); }
 
@@ -94,8 +96,9 @@ public:
     const char* GetCharArray(std::size_t& len, bool& terminated) const
     {
         terminated = true;
-        len = MEnumTable::BuildSetText(mValue, msStr, msLen(), N, msBufferIO(), msBufferCapacity());
-        return msBufferIO();
+        BufferIO& buffer = msBufferIO();
+        len = MEnumTable::BuildSetText(mValue, msStr, msLen(), N, buffer.mText.get(), buffer.mCapacity);
+        return buffer.mText.get();
     }
     void SetCharArray(const char* text, std::size_t len, bool /*terminated*/) { ParseString(text, len); }
     std::string GetDescText(bool /*verbose*/) const { return GetString(); }

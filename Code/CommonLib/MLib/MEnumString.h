@@ -10,12 +10,31 @@
 #include <memory>
 #include <string>
 
-// Linear look-up over the name and key tables of E.
-template <std::size_t K, typename E, std::size_t N> class DefaultLookupPolicy
+// Name and key tables of E with the name lengths, shared by the look-up policies.
+template <typename E, std::size_t N> class MEnumLookupTables
 {
 public:
     static const char* const* Names() { return MEnumDef<E>::ppStr; }
     static const char* const* Keys() { return MEnumDef<E>::ppKey; }
+    static const std::uint32_t* NameLengths()
+    {
+        static const MEnumTable::Lengths<N> lengths(Names());
+        return lengths.mLen.data();
+    }
+    // First name of exactly `len` characters equal to the text; 0 when none is.
+    static std::size_t FindName(const char* text, std::size_t len)
+    {
+        const std::size_t i = MEnumTable::FindName(Names(), NameLengths(), N, text, len);
+        return i < N ? i : 0;
+    }
+};
+
+// Linear look-up over the name and key tables of E.
+template <std::size_t K, typename E, std::size_t N> class DefaultLookupPolicy : public MEnumLookupTables<E, N>
+{
+public:
+    using MEnumLookupTables<E, N>::Keys;
+    using MEnumLookupTables<E, N>::FindName;
 
     // Index of the key equal to the K characters of `text`; 0 when none is.
     static std::size_t FindKeyExactLength(const char* text)
@@ -26,33 +45,27 @@ public:
         return 0;
     }
     // A text of K characters is a key, any other length a name; 0 when nothing matches.
-    static std::size_t Find(const char* text, std::size_t len, const std::uint32_t* nameLens)
+    static std::size_t Find(const char* text, std::size_t len)
     {
         if (text == nullptr)
             return 0;
-        if (len == K)
-            return FindKeyExactLength(text);
-        const std::size_t i = MEnumTable::FindName(Names(), nameLens, N, text, len);
-        return i < N ? i : 0;
+        return len == K ? FindKeyExactLength(text) : FindName(text, len);
     }
 };
 
 // Direct index of 65536 entries, one per pair of key characters; a pair that is no key gives 0.
-template <typename E, std::size_t N> class Key2LookupPolicy
+template <typename E, std::size_t N> class Key2LookupPolicy : public MEnumLookupTables<E, N>
 {
 public:
-    static const char* const* Names() { return MEnumDef<E>::ppStr; }
-    static const char* const* Keys() { return MEnumDef<E>::ppKey; }
+    using MEnumLookupTables<E, N>::Keys;
+    using MEnumLookupTables<E, N>::FindName;
 
     static std::size_t FindKeyExactLength(const char* text) { return Index()[Slot(text[0], text[1])]; }
-    static std::size_t Find(const char* text, std::size_t len, const std::uint32_t* nameLens)
+    static std::size_t Find(const char* text, std::size_t len)
     {
         if (text == nullptr)
             return 0;
-        if (len == 2)
-            return FindKeyExactLength(text);
-        const std::size_t i = MEnumTable::FindName(Names(), nameLens, N, text, len);
-        return i < N ? i : 0;
+        return len == 2 ? FindKeyExactLength(text) : FindName(text, len);
     }
 
 private:
@@ -87,20 +100,14 @@ public:
 
     static constexpr const char* const* ppStr = Def::ppStr;
     static constexpr const char* const* ppKey = Def::ppKey;
-    static const std::uint32_t* sStringLen()
-    {
-        static const MEnumTable::Lengths<N> lengths(ppStr);
-        return lengths.mLen.data();
-    }
+    static const std::uint32_t* sStringLen() { return Policy::NameLengths(); }
+    static constexpr Policy sLookupPolicy{};
     static void Initialise() { (void)sStringLen(); }
 
     MEnumString() { SetIndex(0); }
     MEnumString(const char* text, std::size_t len) { SetIndex(Find(text, len)); }
 
-    static std::size_t Find(const char* text, std::size_t len)
-    {
-        return Policy::Find(text, len, sStringLen());
-    }
+    static std::size_t Find(const char* text, std::size_t len) { return Policy::Find(text, len); }
     static std::size_t FindKeyExactLength(const char* key) { return Policy::FindKeyExactLength(key); }
     static const char* Validate(const char* text)
     {

@@ -280,3 +280,19 @@ TEST(MSocket, NoMessageAddressesMatchWholeEntries)
     }
     MSocket::mNoMessageAddress.clear();
 }
+
+TEST(MSocket, CheckSocketOptionsReportsEveryRow)
+{
+    LoopbackListener listener;
+    MSocketAddress remote = Loopback(listener.GetService());
+    MSocket socket;
+    ASSERT_TRUE(socket.CreateActive(&remote, nullptr));
+    ReportCapture reports;
+    socket.CheckSocketOptions();
+    EXPECT_EQ(reports.Records().size(), 19u);
+    EXPECT_EQ(reports.Count("SO_KEEPALIVE     on"), 1);
+    EXPECT_EQ(reports.Count("TCP_NODELAY      on"), 1);
+    EXPECT_EQ(reports.Count("SO_LINGER        l_onoff = 1, l_linger = 0"), 1);
+    EXPECT_EQ(reports.LevelOf("SO_TYPE"), ERROR_LEVEL_INFO);
+    EXPECT_TRUE(MSocket::CheckDefaultSocketOptions());
+}

@@ -208,6 +208,8 @@ TEST(MEnumString, DefaultLookup)
     EXPECT_EQ(0u, Country::Find("Ca", 2)); // two characters are always a key
     EXPECT_EQ(0u, Country::Find(nullptr, 0));
     EXPECT_EQ(0u, Country::FindKeyExactLength("ZZ"));
+    EXPECT_EQ(1u, (DefaultLookupPolicy<2, TestCountry, 3>::Find("Canada", 6)));
+    EXPECT_EQ(1u, (DefaultLookupPolicy<2, TestCountry, 3>::FindKeyExactLength("CA")));
     EXPECT_EQ(nullptr, Country::Validate("Canada"));
     EXPECT_STREQ("Invalid value!", Country::Validate("CA"));
 
