@@ -3,6 +3,9 @@
 #include "MComReport.h"
 #include "MError.h"
 #include "MEGetStrError.h"
+#include "MError.h"
+#include "MMsgFormat.h"
+#include "MonitorFunnel.h"
 
 #include <cerrno>
 #include <chrono>
@@ -16,13 +19,6 @@
 namespace
 {
 const char* const sSetOptionFailed = "Cannot set option %s to socket %s : %d - %s [%d]";
-
-int64_t NowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 void SleepMicroseconds(long long us)
 {
@@ -53,7 +49,32 @@ std::string MSocket::mNoMessageAddress;
 int32_t MSocket::mTimeToLiveMulticast = 5;
 bool MSocket::mLoopBackMulticast = false;
 
-MSocket::Stat::Stat() : TimeStamp(NowNs()) { std::memset(LastReceivedMessageId, ' ', sizeof(LastReceivedMessageId)); }
+MSocket::Stat MSocket::NewStat()
+{
+    Stat stat;
+    stat.TimeStamp.SetNow();
+    stat.LastReceivedMessageId = "";
+    return stat;
+}
+
+namespace
+{
+// Writes one message with the shared monitor writer and hands it to the funnel.
+template <class Msg> void WriteAndSend(Msg& message)
+{
+    MMsgWriter& writer = MonitorControl::GetMsgWriter();
+    writer.Clear();
+    message.ObjectIterator(writer);
+    MonitorFunnel::Send(writer.GetBuffer(), writer.GetBufferLen());
+}
+
+MTime TimeOfDayNow()
+{
+    MTime now;
+    now.SetNow();
+    return now;
+}
+} // namespace
 
 MSocketAddress& MSocket::GetClientBindAddress()
 {
@@ -61,13 +82,18 @@ MSocketAddress& MSocket::GetClientBindAddress()
     return sAddress;
 }
 
-MSocket::MSocket() : mMulticastInterface(std::string()) { WSAStartupOnce(); }
+MSocket::MSocket() : mMulticastInterface(std::string()), mStat(NewStat()), mStatMonitor(mStat, mStat)
+{
+    WSAStartupOnce();
+    mStatMonitor.Bind(mId);
+}
 
 MSocket::MSocket(SOCKET handle, MSocketAddress* peer, size_t receiveBuffer, size_t sendBuffer)
     : mHandle(handle), mOpen(true), mPeer(peer), mMulticastInterface(std::string()),
-      mReceiveBufferSize(receiveBuffer), mSendBufferSize(sendBuffer)
+      mReceiveBufferSize(receiveBuffer), mSendBufferSize(sendBuffer), mStat(NewStat()), mStatMonitor(mStat, mStat)
 {
     WSAStartupOnce();
+    mStatMonitor.Bind(mId);
     mType = TypeStream;
 }
 
@@ -205,8 +231,8 @@ bool MSocket::Listen(int backlog)
 
 void MSocket::ResetStat()
 {
-    mStat.TimeStamp = 0;
-    std::memset(mStat.LastReceivedMessageId, ' ', sizeof(mStat.LastReceivedMessageId));
+    mStat.TimeStamp = MDateTime(0, true);
+    mStat.LastReceivedMessageId = "";
     mStat.MinRespTime = mStat.MaxRespTime = mStat.AvgRespTime = 0;
     mStat.NbSentMsg = mStat.NbSentMegaByte = mStat.NbReceivedMsg = mStat.NbReceivedMegaByte = 0;
     mStat.SentBytesRemainder = mStat.ReceivedBytesRemainder = 0;
@@ -711,9 +737,99 @@ void MSocket::PopulateConnectionInfo(char* port, char* transport, char* host) co
     }
 }
 
-void MSocket::SendUpdate(bool) {}
+std::string MSocket::LocalPort() const
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    if (::getsockname(mHandle, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return std::string();
+    return std::to_string(ntohs(address.sin_port));
+}
 
-void MSocket::SendConnectionClose() {}
+void MSocket::SendUpdate(bool force)
+{
+    if (mPeer && (!mPeer->GetReport() || mReferenceId <= 0))
+        return;
+    if (mFirstUpdatePending)
+    {
+        MonitorMsgConnectionNew message;
+        message.Type.Set('E');
+        message.Application = MErrorInit::mApplication.c_str();
+        message.ApplicationVersion = MErrorInit::mApplicationVersion.c_str();
+        message.ApplicationHost = MErrorInit::mHostName.c_str();
+        message.GatewayId = "";
+        message.ApplicationId = 0;
+        message.ConnectionId = mId;
+        message.Status.Set('N');
+        message.StatusTimeChange = TimeOfDayNow();
+        WriteAndSend(message);
+        mFirstUpdatePending = false;
+    }
+    if (mChangeCounter == mPublishedCounter && !force)
+        return;
+    MonitorMsgConnectionStateUpdate message;
+    message.Type.Set('F');
+    message.ApplicationId = 0;
+    message.ConnectionId = mReferenceId;
+    message.EnteringService = "";
+    auto connectionType = [](const MSocketAddress& address, char tcp) {
+        const unsigned char transport = address.GetTransport();
+        return transport == EnumTransport::tcp ? tcp : transport == EnumTransport::udp ? 'U' : '?';
+    };
+    if (mLocal)
+    {
+        message.Status.Set(mOpen ? 'L' : 'C');
+        message.ConnectionType.Set(connectionType(*mLocal, 'S'));
+        message.ServerHost = mLocal->GetHost().c_str();
+        message.ServerService = mLocal->GetService().c_str();
+        message.ClientHost = mPeer ? mPeer->GetHost().c_str() : "";
+        message.ClientService = mPeer ? mPeer->GetService().c_str() : "";
+    }
+    else if (mPeer)
+    {
+        message.Status.Set(mOpen ? 'O' : 'C');
+        const std::string hostName = MSocketAddress::GetHostName(false);
+        const std::string port = LocalPort();
+        if (mOwnsPeer)
+        {
+            message.ConnectionType.Set(connectionType(*mPeer, 'S'));
+            message.ServerHost = hostName.c_str();
+            message.ServerService = port.c_str();
+            message.ClientHost = mPeer->GetHost().c_str();
+            message.ClientService = mPeer->GetService().c_str();
+        }
+        else
+        {
+            message.ConnectionType.Set(connectionType(*mPeer, 'C'));
+            message.ServerHost = mPeer->GetHost().c_str();
+            message.ServerService = mPeer->GetService().c_str();
+            message.ClientHost = hostName.c_str();
+            message.ClientService = port.c_str();
+        }
+    }
+    else
+    {
+        message.Status.Set('?');
+        message.ConnectionType.Set('?');
+        message.ServerHost = "";
+        message.ServerService = "";
+        message.ClientHost = "";
+        message.ClientService = "";
+    }
+    message.StatusTimeChange = TimeOfDayNow();
+    WriteAndSend(message);
+    mPublishedCounter = mChangeCounter;
+}
+
+void MSocket::SendConnectionClose()
+{
+    MonitorMsgConnectionClose message;
+    message.Type.Set('G');
+    message.ApplicationId = 0;
+    message.ConnectionId = mId;
+    message.StatusTimeChange = TimeOfDayNow();
+    WriteAndSend(message);
+}
 
 namespace
 {

@@ -7,6 +7,8 @@
 #include "MSocketOptions.h"
 #include "MSocketSet.h"
 #include "MonitorControl.h"
+#include "MonitorMsg.h"
+#include "MonitorTControl.h"
 #include "PlatformSocket.h"
 
 #include <cstddef>
@@ -28,24 +30,7 @@ public:
     };
     static constexpr uint32_t msMegaByte = 1048576;
 
-    // Traffic counters of the socket; the layers above keep the others.
-    struct Stat
-    {
-        int64_t TimeStamp = 0;
-        char LastReceivedMessageId[24];
-        uint32_t NbRespTimeMsg = 0;
-        uint32_t MinRespTime = 0;
-        uint32_t MaxRespTime = 0;
-        uint32_t AvgRespTime = 0;
-        uint32_t NbSentMsg = 0;
-        uint32_t NbSentMegaByte = 0;
-        uint32_t NbReceivedMsg = 0;
-        uint32_t NbReceivedMegaByte = 0;
-        uint32_t TotalRespTime = 0;
-        uint32_t SentBytesRemainder = 0;
-        uint32_t ReceivedBytesRemainder = 0;
-        Stat();
-    };
+    using Stat = ConnectionStat;
 
     MSocket();
     MSocket(SOCKET handle, MSocketAddress* peer, size_t receiveBuffer, size_t sendBuffer);
@@ -134,6 +119,9 @@ private:
     void TraceBytes(const char* what, const void* buffer, size_t length) const;
     void ResetStat();
     static bool IsNoMessageHost(const std::string& host);
+    static Stat NewStat();
+    // The local port as getsockname gives it, or an empty text.
+    std::string LocalPort() const;
 
     SOCKET mHandle = msNoHandle;
     bool mOpen = false;
@@ -151,5 +139,6 @@ private:
     uint32_t mChangeCounter = 0;
     uint32_t mPublishedCounter = 0;
     Stat mStat;
+    MonitorTControl<MonitorMsgConnectionStat, ConnectionStat> mStatMonitor;
     bool mBound = false;
 };
