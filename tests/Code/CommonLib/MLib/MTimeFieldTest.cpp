@@ -131,3 +131,16 @@ TEST(MTimeField, DateTimeAndDurationColumns)
     durationColumn->Set(nullptr, "00:00:05.000");
     EXPECT_EQ(duration.GetCount(), 5 * kSecond);
 }
+
+TEST(MTimeField, TimeOfDayText)
+{
+    const MTime morning(9 * 3600 * kSecond + 30 * 60 * kSecond, true);
+    EXPECT_EQ(morning.GetText(':', ':'), "09:30:00.000");
+    EXPECT_EQ(morning.GetText('\0', ':'), "093000000");
+    const MTime null(-kSecond, false);
+    EXPECT_EQ(null.GetText(':', ':'), "00:00:00.000");
+    const MTime invalid(5 * kSecond, false);
+    EXPECT_EQ(invalid.GetText(':', ':'), "");
+    const MTime late(23 * 3600 * kSecond + 59 * 60 * kSecond + 59 * kSecond + 999999999, true);
+    EXPECT_EQ(late.GetText(':', ':'), "23:59:59.999"); // milliseconds cut, not rounded
+}
