@@ -61,13 +61,23 @@ struct Base36
 };
 } // namespace MValRule
 
-// Any text; only an absent one is refused.
+// Free text. An absent text is refused, and so is a text carrying a control byte (0x00 to
+// 0x1F) or 0xFE / 0xFF: typed text goes into wire fields and frames, which those bytes
+// delimit.
 class MValAccept : public MVal
 {
 public:
-    const char* Validate(const char* text, uint64_t) const override
+    const char* Validate(const char* text, uint64_t length) const override
     {
-        return text ? nullptr : MValText::NoArgument;
+        if (!text)
+            return MValText::NoArgument;
+        for (uint64_t i = 0; i < length; ++i)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x20 || c >= 0xFE)
+                return MValText::InvalidCharacter;
+        }
+        return nullptr;
     }
 };
 

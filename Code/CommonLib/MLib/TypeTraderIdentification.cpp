@@ -6,6 +6,7 @@
 
 bool TrdFirmId::sMsgFormatOutputIn4DigitForm = false;
 bool TrdFirmId::sMsgFormatInputAsIs = false;
+const char* const TrdFirmId::sFirmPrefix = "QPX";
 
 namespace
 {

@@ -1,0 +1,81 @@
+#include "MonitorMsgNoticeNew.h"
+
+#include "MonitorFunnel.h"
+#include "MonitorMsgSender.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CaptureSender : public MonitorMsgSenderBase
+{
+public:
+    CaptureSender() { MonitorFunnel::SetMonitorMsgSender(*this); }
+    ~CaptureSender() override { MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process()); }
+    void SendMonitorMsg(const char* text, uint64_t length) override { mMessages.emplace_back(text, length); }
+    std::vector<std::string> mMessages;
+};
+
+MonitorMsgNoticeNew Read(const std::string& wire)
+{
+    std::string copy = wire;
+    MMsgFormat reader(copy.data(), static_cast<int32_t>(copy.size()), false);
+    MonitorMsgNoticeNew notice;
+    notice.ObjectIterator(reader);
+    return notice;
+}
+} // namespace
+
+TEST(MonitorNoticeFunnel, NoticeCarriesIdentityTextsAndSeverity)
+{
+    CaptureSender sender;
+    const std::string saved = MErrorInit::mApplication;
+    MErrorInit::mApplication = std::string(45, 'a');
+    const std::string longMessage(300, 'm');
+    TheNoticeFunnel.SendError("src/file", 42, "grp", nullptr, "t1", "i1", nullptr, nullptr, ERROR_LEVEL_WARNING,
+                              longMessage.c_str());
+    TheNoticeFunnel.SendError(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ERROR_LEVEL_NOTICE,
+                              nullptr);
+    MErrorInit::mApplication = saved;
+    ASSERT_EQ(sender.mMessages.size(), 2u);
+    EXPECT_EQ(sender.mMessages[0][0], 'A');
+    const MonitorMsgNoticeNew first = Read(sender.mMessages[0]);
+    EXPECT_EQ(first.Application.GetString(), std::string(40, 'a'));
+    EXPECT_EQ(std::string(first.SourceFile.GetString()), "src/file");
+    EXPECT_EQ(first.SourceLineNumber.Get(), 42);
+    EXPECT_EQ(first.Severity.Get(), 'W');
+    EXPECT_EQ(std::string(first.Message.GetString()), std::string(256, 'm'));
+    EXPECT_EQ(std::string(first.Tag1.GetString()), "t1");
+    EXPECT_EQ(std::string(first.Tag2.GetString()), "");
+    const MonitorMsgNoticeNew second = Read(sender.mMessages[1]);
+    EXPECT_EQ(second.Severity.Get(), '?');
+    EXPECT_EQ(std::string(second.Message.GetString()), "");
+    EXPECT_STREQ(MonitorMsgNoticeNew::GetTag(16), "6339");
+}
+
+namespace
+{
+class PlainSender : public MonitorMsgSenderBase
+{
+public:
+    void SendMonitorMsg(const char*, uint64_t) override { ++mCount; }
+    int mCount = 0;
+};
+} // namespace
+
+TEST(MonitorNoticeFunnel, NothingIsSentWithoutASender)
+{
+    MonitorVector& queue = MonitorMsgSender::GetMonitorVector();
+    const size_t before = queue.GetNbElement();
+    {
+        PlainSender sender;
+        MonitorFunnel::SetMonitorMsgSender(sender);
+    } // its destruction empties the slot
+    EXPECT_EQ(MonitorFunnel::GetMonitorMsgSender(), nullptr);
+    TheNoticeFunnel.SendError("f", 1, "g", "s", nullptr, nullptr, nullptr, nullptr, ERROR_LEVEL_ERROR, "lost");
+    EXPECT_EQ(queue.GetNbElement(), before);
+    MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process());
+    EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_CRITICAL), 'C');
+    EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_INFO), 'I');
+    EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_DEBUG), '?');
+}
