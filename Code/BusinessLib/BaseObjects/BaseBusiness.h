@@ -5,6 +5,7 @@
 #include "MDescFormat.h"
 #include "MIntX.h"
 #include "MRecord.h"
+#include "MTimeInterface.h"
 #include "MTTimePoint.h"
 
 #include <cstdint>
