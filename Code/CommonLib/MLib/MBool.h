@@ -3,12 +3,13 @@
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
 #include "MTInterface.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <string>
 
 // Boolean held in one byte; text "true" or "false", wire "1" or "0".
-class MBool
+class MBool : public MValueForms<MBool>
 {
 public:
     MBool(bool value = false) : mValue(value ? 1 : 0) {}
@@ -21,15 +22,6 @@ public:
 
     void Assign(const char* text, uint64_t length) { mValue = length && (text[0] | 0x20) == 't' ? 1 : 0; }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const
-    {
-        format.Add(path, mValue ? "true" : "false");
-    }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mValue ? "1" : "0", 1); }
     void SetMsgFormat(MMsgFormat& format)
     {
@@ -48,12 +40,11 @@ public:
     void Clear() { mValue = 0; }
 
     bool operator==(const MBool& other) const { return mValue == other.mValue; }
-    bool operator!=(const MBool& other) const { return mValue != other.mValue; }
+    bool operator<(const MBool& other) const { return (mValue != 0) < (other.mValue != 0); }
 
     static void InterfaceSetup(MInterface& column);
     void InterfaceSet(const char* text) { mValue = text && (text[0] == 't' || text[0] == 'T') ? 1 : 0; }
     static const char* InterfaceValidate(const char* text);
-    bool InterfaceLess(const MBool& other) const { return (mValue != 0) < (other.mValue != 0); }
 
 private:
     unsigned char mValue;

@@ -3,12 +3,13 @@
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
 #include "MTInterface.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <string>
 
 // One character; a blank when assigned from an empty text.
-class MChar
+class MChar : public MValueForms<MChar>
 {
 public:
     MChar(char value = ' ') : mValue(value) {}
@@ -17,22 +18,10 @@ public:
 
     void Assign(const char* text, uint64_t length) { mValue = length ? text[0] : ' '; }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const
-    {
-        format.Add(path, std::string(1, mValue));
-    }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { format.Append(&mValue, 1); }
     void SetMsgFormat(MMsgFormat& format)
     {
-        if (format.Available() < 1)
-            MMsgFormat::RaiseTooShort();
-        mValue = *format.Current();
-        format.NbCharRetrieved(1);
+        format.TakeExactly(&mValue, 1);
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {
@@ -44,13 +33,12 @@ public:
     void Clear() { mValue = ' '; }
 
     bool operator==(const MChar& other) const { return mValue == other.mValue; }
-    bool operator!=(const MChar& other) const { return mValue != other.mValue; }
-
-    static void InterfaceSetup(MInterface& column)
+    bool operator<(const MChar& other) const
     {
-        column.SetInterfaceType(EditInterfaceText);
-        column.SetMaxInputLength(1);
+        return static_cast<unsigned char>(mValue) < static_cast<unsigned char>(other.mValue);
     }
+
+    static void InterfaceSetup(MInterface& column) { SetupColumn(column, EditInterfaceText, 1); }
     void InterfaceSet(const char* text)
     {
         if (text)
@@ -60,10 +48,6 @@ public:
     {
         const unsigned char c = text ? static_cast<unsigned char>(text[0]) : 0;
         return c >= 0x20 && c <= 0x7E ? nullptr : "Invalid char!";
-    }
-    bool InterfaceLess(const MChar& other) const
-    {
-        return static_cast<unsigned char>(mValue) < static_cast<unsigned char>(other.mValue);
     }
 
 private:

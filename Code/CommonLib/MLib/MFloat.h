@@ -3,6 +3,7 @@
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
 #include "MTInterface.h"
+#include "MValueForms.h"
 #include "TInt64.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ const char* Validate(const char* text, int decimals);
 } // namespace MFloatUtil
 
 // Scaled decimal: a signed 64-bit integer holding the value times 10^D.
-template <int D, long long Null> class MFloat
+template <int D, long long Null> class MFloat : public MValueForms<MFloat<D, Null>>
 {
 public:
     MFloat(int64_t value = Null) : mValue(value) {}
@@ -36,18 +37,6 @@ public:
 
     void AssignStringWithLen(const char* text, uint64_t length) { mValue = MFloatUtil::Assign(text, length, D); }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const
-    {
-        uint64_t length = 0;
-        bool terminated = false;
-        const char* text = GetCharArray(length, terminated);
-        format.Add(path, std::string(text, length));
-    }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        AssignStringWithLen(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { TInt64Util::WriteWire(format, mValue); }
     void SetMsgFormat(MMsgFormat& format) { mValue = TInt64Util::ReadWire(format); }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
@@ -61,21 +50,10 @@ public:
     void Clear() { mValue = Null; }
 
     bool operator==(const MFloat& other) const { return mValue == other.mValue; }
-    bool operator!=(const MFloat& other) const { return mValue != other.mValue; }
     bool operator<(const MFloat& other) const { return mValue < other.mValue; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceNumber);
-        column.SetMaxInputLength(32);
-    }
-    void InterfaceSet(const char* text)
-    {
-        if (text)
-            AssignStringWithLen(text, std::strlen(text));
-    }
+    static void InterfaceSetup(MInterface& column) { MFloat::SetupColumn(column, EditInterfaceNumber, 32); }
     static const char* InterfaceValidate(const char* text) { return MFloatUtil::Validate(text, D); }
-    bool InterfaceLess(const MFloat& other) const { return mValue < other.mValue; }
 
     int64_t mValue;
 };

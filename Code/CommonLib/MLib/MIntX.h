@@ -6,6 +6,7 @@
 #include "MMsgFormat.h"
 #include "MScanDecimal.h"
 #include "MTInterface.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,7 @@ inline uint64_t MScanSignLength(const char* text) { return *text == '-' || *text
 
 // Bounded integer of type T (32-bit long is int32_t here) with range [Min, Max] and a
 // null value. Text: decimal digits, '-' first when negative.
-template <class T, T Max, T Min, T Null> class MIntX
+template <class T, T Max, T Min, T Null> class MIntX : public MValueForms<MIntX<T, Max, Min, Null>>
 {
     static_assert(std::is_integral_v<T> && sizeof(T) <= 4);
     using U = std::make_unsigned_t<T>;
@@ -80,17 +81,6 @@ public:
         return nullptr;
     }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const
-    {
-        uint64_t length = 0;
-        const char* text = MIToA::GetWithDigit(mValue, length);
-        format.Add(path, std::string(text, length));
-    }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const
     {
         uint64_t length = 0;
@@ -122,14 +112,9 @@ public:
     void Clear() { mValue = Null; }
 
     bool operator==(const MIntX& other) const { return mValue == other.mValue; }
-    bool operator!=(const MIntX& other) const { return mValue != other.mValue; }
     bool operator<(const MIntX& other) const { return mValue < other.mValue; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceNumber);
-        column.SetMaxInputLength(10);
-    }
+    static void InterfaceSetup(MInterface& column) { MIntX::SetupColumn(column, EditInterfaceNumber, 10); }
     // As the lenient assignment, then clamped into [Min, Max]; an absent text gives Null.
     void InterfaceSet(const char* text)
     {
@@ -145,7 +130,6 @@ public:
             mValue = Max;
     }
     static const char* InterfaceValidate(const char* text) { return Validate(text); }
-    bool InterfaceLess(const MIntX& other) const { return mValue < other.mValue; }
 
     T mValue;
 

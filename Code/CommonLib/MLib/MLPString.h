@@ -4,6 +4,7 @@
 #include "MMsgFormat.h"
 #include "MTInterface.h"
 #include "MVal.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 // Exactly N characters, the text right-aligned and padded on the left with Pad; no
 // terminator.
-template <uint64_t N, char Pad, class V> class MLPString
+template <uint64_t N, char Pad, class V> class MLPString : public MValueForms<MLPString<N, Pad, V>>
 {
 public:
     MLPString() { std::memset(mData, Pad, N); }
@@ -52,19 +53,11 @@ public:
     {
         format.Add(path, format.GetVerbose() ? std::string(mData, N) : GetString());
     }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
     // Read only when the whole width is present.
     void SetMsgFormat(MMsgFormat& format)
     {
-        if (format.Available() < static_cast<int64_t>(N))
-            MMsgFormat::RaiseTooShort();
-        std::memcpy(mData, format.Current(), N);
-        format.NbCharRetrieved(static_cast<int64_t>(N));
+        format.TakeExactly(mData, N);
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {
@@ -77,21 +70,10 @@ public:
     void Clear() { std::memset(mData, Pad, N); }
 
     bool operator==(const MLPString& other) const { return std::memcmp(mData, other.mData, N) == 0; }
-    bool operator!=(const MLPString& other) const { return !(*this == other); }
     bool operator<(const MLPString& other) const { return std::memcmp(mData, other.mData, N) < 0; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceText);
-        column.SetMaxInputLength(N);
-    }
-    void InterfaceSet(const char* text)
-    {
-        if (text)
-            Assign(text, std::strlen(text));
-    }
+    static void InterfaceSetup(MInterface& column) { MLPString::SetupColumn(column, EditInterfaceText, N); }
     static const char* InterfaceValidate(const char* text) { return MValidateText<V>(text); }
-    bool InterfaceLess(const MLPString& other) const { return *this < other; }
 
 private:
     char mData[N];

@@ -51,6 +51,15 @@ public:
     const char* Current() const { return mBuffer + mPosition; }
     int64_t Available() const { return mLength - mPosition; }
     bool AtEnd() const { return mPosition >= mLength; }
+    // Copies exactly count characters and moves past them; raises "Message is too short"
+    // before copying anything when fewer remain.
+    void TakeExactly(char* out, uint64_t count)
+    {
+        if (Available() < static_cast<int64_t>(count))
+            RaiseTooShort();
+        std::memcpy(out, mBuffer + mPosition, count);
+        mPosition += static_cast<int64_t>(count);
+    }
     void GoToAfterDelimiter();
     void GoToAfterDelimiter(int64_t count);
     // Characters from the position up to the first NUL, delimiter or the end.

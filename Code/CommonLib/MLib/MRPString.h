@@ -4,6 +4,7 @@
 #include "MMsgFormat.h"
 #include "MTInterface.h"
 #include "MVal.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 // Exactly N characters, the text left-aligned and padded on the right with Pad; no
 // terminator.
-template <uint64_t N, char Pad, class V> class MRPString
+template <uint64_t N, char Pad, class V> class MRPString : public MValueForms<MRPString<N, Pad, V>>
 {
 public:
     MRPString() { std::memset(mData, Pad, N); }
@@ -49,11 +50,6 @@ public:
     {
         format.Add(path, std::string(mData, format.GetVerbose() ? N : GetSize()));
     }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
     // N characters, or what remains padded with Pad.
     void SetMsgFormat(MMsgFormat& format)
@@ -73,21 +69,10 @@ public:
     void Clear() { std::memset(mData, Pad, N); }
 
     bool operator==(const MRPString& other) const { return std::memcmp(mData, other.mData, N) == 0; }
-    bool operator!=(const MRPString& other) const { return !(*this == other); }
     bool operator<(const MRPString& other) const { return std::memcmp(mData, other.mData, N) < 0; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceText);
-        column.SetMaxInputLength(N);
-    }
-    void InterfaceSet(const char* text)
-    {
-        if (text)
-            Assign(text, std::strlen(text));
-    }
+    static void InterfaceSetup(MInterface& column) { MRPString::SetupColumn(column, EditInterfaceText, N); }
     static const char* InterfaceValidate(const char* text) { return MValidateText<V>(text); }
-    bool InterfaceLess(const MRPString& other) const { return *this < other; }
 
 private:
     char mData[N];

@@ -39,8 +39,20 @@ template <size_t N> consteval Stripped<N> Strip(const char (&path)[N])
             break;
         }
     }
-    for (size_t i = 0; i < end; ++i)
-        result.mText[i] = path[i];
+    // A compiler cache that hands the compiler paths relative to the build
+    // folder leaves "../" (or "./") in front of the root-relative path.
+    size_t begin = 0;
+    while (true)
+    {
+        if (begin + 3 <= end && path[begin] == '.' && path[begin + 1] == '.' && path[begin + 2] == '/')
+            begin += 3;
+        else if (begin + 2 <= end && path[begin] == '.' && path[begin + 1] == '/')
+            begin += 2;
+        else
+            break;
+    }
+    for (size_t i = begin; i < end; ++i)
+        result.mText[i - begin] = path[i];
     return result;
 }
 } // namespace MSourcePath

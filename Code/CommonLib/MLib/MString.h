@@ -4,6 +4,7 @@
 #include "MMsgFormat.h"
 #include "MTInterface.h"
 #include "MVal.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,7 @@
 // without terminator. A new value has capacity Initial (or its length when longer); a
 // text longer than the capacity replaces the buffer by one of max(length, capacity +
 // Step) characters.
-template <uint64_t Initial, uint64_t Step, class V> class MString
+template <uint64_t Initial, uint64_t Step, class V> class MString : public MValueForms<MString<Initial, Step, V>>
 {
 public:
     MString() : mCapacity(Initial), mLength(0), mBuffer(new char[Initial + 1]) {}
@@ -73,12 +74,6 @@ public:
         mLength += length;
     }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const { format.Add(path, GetString()); }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const
     {
         format.Append(mBuffer, mLength);
@@ -103,7 +98,6 @@ public:
     {
         return mLength == other.mLength && (mLength == 0 || std::memcmp(mBuffer, other.mBuffer, mLength) == 0);
     }
-    bool operator!=(const MString& other) const { return !(*this == other); }
     bool operator<(const MString& other) const
     {
         const uint64_t common = mLength < other.mLength ? mLength : other.mLength;
@@ -111,14 +105,9 @@ public:
         return c != 0 ? c < 0 : mLength < other.mLength;
     }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceText);
-        column.SetMaxInputLength(250);
-    }
+    static void InterfaceSetup(MInterface& column) { MString::SetupColumn(column, EditInterfaceText, 250); }
     void InterfaceSet(const char* text) { Assign(text ? text : "", text ? std::strlen(text) : 0); }
     static const char* InterfaceValidate(const char* text) { return MValidateText<V>(text); }
-    bool InterfaceLess(const MString& other) const { return *this < other; }
 
 private:
     void Reserve(uint64_t length, bool keep)

@@ -3,6 +3,7 @@
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
 #include "MTInterface.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,8 @@ struct MBase10
 
 // Non-negative number held as exactly N characters, right-aligned and left-padded with
 // Pad. The characters are not tested for being digits.
-template <uint64_t N, char Pad, bool Negative, class Base> class MStringInt
+template <uint64_t N, char Pad, bool Negative, class Base>
+class MStringInt : public MValueForms<MStringInt<N, Pad, Negative, Base>>
 {
 public:
     MStringInt() { std::memset(mData, Pad, N); }
@@ -48,25 +50,10 @@ public:
         std::memcpy(mData + (N - k), text + i, k);
     }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const
-    {
-        uint64_t length = 0;
-        bool terminated = false;
-        const char* text = GetCharArray(length, terminated);
-        format.Add(path, std::string(text, length));
-    }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
     void SetMsgFormat(MMsgFormat& format)
     {
-        if (format.Available() < static_cast<int64_t>(N))
-            MMsgFormat::RaiseTooShort();
-        std::memcpy(mData, format.Current(), N);
-        format.NbCharRetrieved(static_cast<int64_t>(N));
+        format.TakeExactly(mData, N);
     }
     // The number without its leading '0', in a buffer shared by the type.
     const char* GetCharArray(uint64_t& length, bool& terminated) const
@@ -85,19 +72,9 @@ public:
     void Clear() { std::memset(mData, Pad, N); }
 
     bool operator==(const MStringInt& other) const { return std::memcmp(mData, other.mData, N) == 0; }
-    bool operator!=(const MStringInt& other) const { return !(*this == other); }
     bool operator<(const MStringInt& other) const { return std::memcmp(mData, other.mData, N) < 0; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceText);
-        column.SetMaxInputLength(N);
-    }
-    void InterfaceSet(const char* text)
-    {
-        if (text)
-            Assign(text, std::strlen(text));
-    }
+    static void InterfaceSetup(MInterface& column) { MStringInt::SetupColumn(column, EditInterfaceText, N); }
     // Blanks, digits, then optionally '.' followed only by '0'.
     static const char* InterfaceValidate(const char* text)
     {
@@ -115,7 +92,6 @@ public:
         }
         return *text ? "Invalid value!" : nullptr;
     }
-    bool InterfaceLess(const MStringInt& other) const { return *this < other; }
 
 private:
     char mData[N];

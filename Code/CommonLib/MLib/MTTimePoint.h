@@ -503,3 +503,6 @@ using MRealDateTime = MTTimePoint<MRealDateTimeClock, MDateTimeTraits>;
 using MEventDateTime = MTTimePoint<MEventClock, MDateTimeTraits>;
 using MTime = MTTimePoint<MGlobalTimeClock, MTimeTraits>;
 using MRealTime = MTTimePoint<MRealTimeClock, MTimeTraits>;
+
+// Grid columns of the time points.
+#include "MTimeInterface.h"

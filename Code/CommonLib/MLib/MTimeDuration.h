@@ -120,3 +120,6 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const MTimeDuration& duration);
 std::istream& operator>>(std::istream& in, MTimeDuration& duration);
+
+// Grid column of a duration.
+#include "MTimeDurationInterface.h"

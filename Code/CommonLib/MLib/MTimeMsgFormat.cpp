@@ -137,7 +137,12 @@ int64_t MDateWithNullTimeTraits::SetMsgFormat(MMsgFormat& format)
 
 void MDateTimeTraits::GetMsgFormat(int64_t count, MMsgFormat& format)
 {
-    WriteSecondsAndMilliseconds(format, count);
+    // A negative count would start with '-', which the reader takes for the null point
+    // and the rest for the following fields: it travels as the null point.
+    if (count < 0)
+        WriteNull(format);
+    else
+        WriteSecondsAndMilliseconds(format, count);
 }
 
 int64_t MDateTimeTraits::SetMsgFormat(MMsgFormat& format)

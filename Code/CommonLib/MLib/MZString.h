@@ -4,13 +4,14 @@
 #include "MMsgFormat.h"
 #include "MTInterface.h"
 #include "MVal.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 // Text of at most N characters followed by a terminating NUL. V validates typed text.
-template <uint64_t N, class V> class MZString
+template <uint64_t N, class V> class MZString : public MValueForms<MZString<N, V>>
 {
 public:
     MZString() { mData[0] = '\0'; }
@@ -52,12 +53,6 @@ public:
         return *this;
     }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const { format.Add(path, mData); }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const
     {
         format.Append(mData, std::strlen(mData));
@@ -80,21 +75,10 @@ public:
     void Clear() { mData[0] = '\0'; }
 
     bool operator==(const MZString& other) const { return std::strcmp(mData, other.mData) == 0; }
-    bool operator!=(const MZString& other) const { return !(*this == other); }
     bool operator<(const MZString& other) const { return std::strcmp(mData, other.mData) < 0; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceText);
-        column.SetMaxInputLength(N);
-    }
-    void InterfaceSet(const char* text)
-    {
-        if (text)
-            Assign(text, std::strlen(text));
-    }
+    static void InterfaceSetup(MInterface& column) { MZString::SetupColumn(column, EditInterfaceText, N); }
     static const char* InterfaceValidate(const char* text) { return MValidateText<V>(text); }
-    bool InterfaceLess(const MZString& other) const { return *this < other; }
 
 private:
     char mData[N + 1];

@@ -5,6 +5,7 @@
 #include "MMsgFormat.h"
 #include "MScanDecimal.h"
 #include "MTInterface.h"
+#include "MValueForms.h"
 
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,7 @@ void WriteWire(MMsgFormat& format, int64_t value);
 
 // 64-bit integer with range [Min, Max] and a null value. Its text is built in a buffer
 // shared by the type.
-template <class T, T Max, T Min, T Null> class TInt64
+template <class T, T Max, T Min, T Null> class TInt64 : public MValueForms<TInt64<T, Max, Min, Null>>
 {
     static_assert(sizeof(T) == 8);
 
@@ -51,18 +52,6 @@ public:
     void Assign(const char* text, uint64_t length) { mValue = TInt64Util::Assign(text, length); }
     static const char* Validate(const char* text) { return TInt64Util::Validate(text); }
 
-    void GetDescFormat(MDescFormat& format, const std::string& path) const
-    {
-        uint64_t length = 0;
-        bool terminated = false;
-        const char* text = GetCharArray(length, terminated);
-        format.Add(path, std::string(text, length));
-    }
-    void SetDescFormat(MDescFormat& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        Assign(text.data(), text.size());
-    }
     void GetMsgFormat(MMsgFormat& format) const { TInt64Util::WriteWire(format, mValue); }
     void SetMsgFormat(MMsgFormat& format) { mValue = TInt64Util::ReadWire(format); }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
@@ -76,14 +65,9 @@ public:
     void Clear() { mValue = Null; }
 
     bool operator==(const TInt64& other) const { return mValue == other.mValue; }
-    bool operator!=(const TInt64& other) const { return mValue != other.mValue; }
     bool operator<(const TInt64& other) const { return mValue < other.mValue; }
 
-    static void InterfaceSetup(MInterface& column)
-    {
-        column.SetInterfaceType(EditInterfaceNumber);
-        column.SetMaxInputLength(19);
-    }
+    static void InterfaceSetup(MInterface& column) { TInt64::SetupColumn(column, EditInterfaceNumber, 19); }
     void InterfaceSet(const char* text)
     {
         if (!text)
@@ -93,7 +77,6 @@ public:
             mValue = Min;
     }
     static const char* InterfaceValidate(const char* text) { return Validate(text); }
-    bool InterfaceLess(const TInt64& other) const { return mValue < other.mValue; }
 
     T mValue;
 };

@@ -278,5 +278,10 @@ TEST(MTimestampUpdater, RewritesFieldsByDelta)
 TEST(MSourcePath, IsTheFilePathFromTheRootWithoutExtension)
 {
     EXPECT_STREQ(M_SOURCE, "tests/Code/CommonLib/MLib/MErrorTest");
+    // Paths relative to a build folder (as a compiler cache may hand them over).
+    static constexpr auto fromBuild = MSourcePath::Strip("../Code/CommonLib/MLib/MError.cpp");
+    EXPECT_STREQ(fromBuild.mText, "Code/CommonLib/MLib/MError");
+    static constexpr auto fromDeeper = MSourcePath::Strip("./../../Velmora/Main.cpp");
+    EXPECT_STREQ(fromDeeper.mText, "Velmora/Main");
 }
 } // namespace

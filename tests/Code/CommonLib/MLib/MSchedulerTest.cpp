@@ -275,6 +275,39 @@ TEST_F(MSchedulerTest, RuleTablePrintsStatesAndDescriptions)
     MGlobalTime::msMFEmptyDateTime = false;
 }
 
+class RealTimeRule : public MSchedulerRealTimeRule
+{
+public:
+    RealTimeRule() : MSchedulerRealTimeRule("real") {}
+    const char* GetMsgSchedule(uint64_t& length) override
+    {
+        length = 0;
+        return nullptr;
+    }
+};
+
+TEST_F(MSchedulerTest, RealClockRulesShareOneReadingPerPass)
+{
+    MScheduler scheduler;
+    auto* rule = new RealTimeRule;
+    scheduler.Add(rule);
+    MSchedulerRealTimeRule::mRealDateTime = MRealDateTime(T, true);
+    EXPECT_EQ(rule->GetTime().GetValue(), T);
+    scheduler.RefreshAllStatus("");
+    EXPECT_EQ(MSchedulerRealTimeRule::mRealDateTime, MRealDateTime::msNull);
+    const MDateTime now = rule->GetTime(); // the real clock, not the held process clock
+    EXPECT_GT(now.GetValue(), 0);
+    EXPECT_EQ(rule->GetTime(), now);
+}
+
+TEST_F(MSchedulerTest, DescriptionLineIsCutTo311Characters)
+{
+    MSchedulerRuleMsg rule("a name longer than twenty characters", std::string(400, 'm').c_str());
+    const std::string line = rule.GetDescLine();
+    EXPECT_EQ(line.size(), MSchedulerXRule::kDescLength);
+    EXPECT_EQ(line.substr(0, 23), "a name longer than t C ");
+}
+
 TEST_F(MSchedulerTest, TracesOnlyWithTheSwitchAndTheScheduleFamily)
 {
     MScheduler scheduler;
