@@ -90,6 +90,11 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 
 #define M_RECORD_WALK_BODY(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                            \
     M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
+    M_RECORD_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)
+
+// As M_RECORD_WALK_BODY for classes whose attribute names differ from their member names:
+// the class supplies GetAttribut (for example by deriving from a name table).
+#define M_RECORD_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                      \
     void ObjectIterator(MObjectFormat& format)                                                                \
     {                                                                                                         \
         BASE_WALK                                                                                             \
@@ -110,6 +115,7 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
     bool operator!=(const Class& other) const { return !(*this == other); }
 
 #define M_RECORD_WALKS(Class, FIELDS) M_RECORD_WALK_BODY(Class, FIELDS, , , true)
+#define M_RECORD_WALKS_NAMED(Class, FIELDS) M_RECORD_WALK_BODY_NAMED(Class, FIELDS, , , true)
 
 // The base record's complete walk comes first.
 #define M_RECORD_WALKS_DERIVED(Class, Base, FIELDS)                                                           \

@@ -151,9 +151,16 @@ TEST(MGlobalTime, SpeedStretchesTimeFromTheReference)
             const int64_t real = MDateTimeUtil::GetTimeOfDayNs();
             const int64_t now = FreshNow();
             CHILD_CHECK(Near(now, real + 9 * 3600 * kNanoPerSecond, 2 * 10 * kNanoPerSecond), failures);
+            // Bracket both readings with the real clock, so a loaded machine that
+            // oversleeps cannot fail the ratio: ten process seconds per real one.
+            const int64_t afterNow = MDateTimeUtil::GetTimeOfDayNs();
             MGlobalTime::SleepMilliSec(200);
+            const int64_t beforeLater = MDateTimeUtil::GetTimeOfDayNs();
             const int64_t later = FreshNow();
-            CHILD_CHECK(Near(later - now, 2 * kNanoPerSecond, kNanoPerSecond), failures);
+            const int64_t afterLater = MDateTimeUtil::GetTimeOfDayNs();
+            const int64_t slack = 50 * kNanoPerMilli;
+            CHILD_CHECK(later - now >= 10 * (beforeLater - afterNow) - slack, failures);
+            CHILD_CHECK(later - now <= 10 * (afterLater - real) + slack, failures);
             const std::string txt = MGlobalTime::mGlobal.GetTxt();
             CHILD_CHECK(txt.find(std::string(" QORA_TIME_SPEED=10 QORA_TIME_SPEED_REFERENCE=") + reference) !=
                             std::string::npos,
@@ -202,11 +209,18 @@ TEST(MGlobalTime, RunTimeSpeedChangeContinuesWithoutAJump)
             MGlobalTime::msSet = false;
             MGlobalTime::mGlobal.UpdateTimeSpeed(10);
             const int64_t reference = MGlobalTime::mGlobal.mSpeedReference;
-            CHILD_CHECK(reference - before >= 0 && reference - before < 100 * kNanoPerMilli, failures);
+            const int64_t afterChange = MDateTimeUtil::GetTimeOfDayNs();
+            CHILD_CHECK(reference - before >= 0 && reference <= afterChange, failures);
             CHILD_CHECK(!MGlobalTime::mGlobal.mNormal, failures);
             MGlobalTime::SleepMilliSec(100);
+            // Ten process seconds per real one from the reference on, measured
+            // against the real clock around the reading (robust on a loaded machine).
+            const int64_t beforeLater = MDateTimeUtil::GetTimeOfDayNs();
             const int64_t later = FreshNow();
-            CHILD_CHECK(Near(later - reference, kNanoPerSecond, 500 * kNanoPerMilli), failures);
+            const int64_t afterLater = MDateTimeUtil::GetTimeOfDayNs();
+            const int64_t slack = 50 * kNanoPerMilli;
+            CHILD_CHECK(later - reference >= 10 * (beforeLater - afterChange) - slack, failures);
+            CHILD_CHECK(later - reference <= 10 * (afterLater - reference) + slack, failures);
             // A run-time offset of one hour at real speed.
             MGlobalTime::mGlobal.mSpeed = 0;
             MGlobalTime::mGlobal.UpdateDeltaSeconds(3600);
