@@ -1,0 +1,107 @@
+#pragma once
+
+#include "BaseKey.h"
+#include "Command.h"
+#include "MDescFormat.h"
+#include "MIntX.h"
+#include "MRecord.h"
+#include "MTimeInterface.h"
+#include "MTTimePoint.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+// Session number of a record's last update (and of the key parts): 0 to 2147483647, null 0.
+using TypeUpdateSession = MIntX<int32_t, 2147483647, 0, 0>;
+
+// Common header of the business records: key, creation date-time, session of the last
+// update, and the unwalked row index of an in-memory table. Key is the key's field type
+// (it decides the tags of the key's parts); WithLength publishes attribute lengths.
+template <class Key, bool WithLength> class MTBusinessHeader : public Command
+{
+public:
+#define BASEBUSINESS_FIELDS(X) X((Key), BaseKey) X((MDateTime), CreationDate) X((TypeUpdateSession), UpdateSession)
+    M_RECORD_FIELDS(BASEBUSINESS_FIELDS)
+    M_RECORD_ATTRIBUTES(BASEBUSINESS_FIELDS)
+    // Row position in an in-memory table; -1 while the record is in none.
+    int32_t DataIndex = -1;
+
+    MTBusinessHeader() = default;
+    MTBusinessHeader(const Key& key, const MDateTime& creationDate, const TypeUpdateSession& updateSession)
+        : BaseKey(key), CreationDate(creationDate), UpdateSession(updateSession)
+    {
+    }
+
+    static const char* GetTag(uint64_t) { return nullptr; }
+    static uint64_t GetAttributeLength(uint64_t i) { return WithLength ? std::strlen(GetAttribut(i)) : 0; }
+    static uint64_t GetTagLength(uint64_t) { return 0; }
+
+    void ObjectIterator(MObjectFormat& format)
+    {
+        std::conditional_t<WithLength, MTObjectClassFunctionWithLength<MTBusinessHeader>,
+                           MTObjectClassFunction<MTBusinessHeader>>
+            descriptor(this);
+        format.ClassStart(descriptor);
+        BASEBUSINESS_FIELDS(M_RECORD_WALK_FIELD)
+        format.ClassEnd();
+    }
+    static void StaticIterator(MStaticFormat& format)
+    {
+        MTStaticClassFunction<MTBusinessHeader> descriptor;
+        format.ClassStart(descriptor);
+        BASEBUSINESS_FIELDS(M_RECORD_WALK_STATIC_FIELD)
+        format.ClassEnd();
+    }
+
+    // DataIndex is not part of a record's value; the date-time compares by value only.
+    bool operator==(const MTBusinessHeader& other) const { return true BASEBUSINESS_FIELDS(M_RECORD_EQUAL_FIELD); }
+    bool operator!=(const MTBusinessHeader& other) const { return !(*this == other); }
+#undef BASEBUSINESS_FIELDS
+};
+
+// Header of the agreement, allocation-key, sub-allocation, update-message and firm records.
+class BaseBusiness : public MTBusinessHeader<::BaseKey, true>
+{
+public:
+    using MTBusinessHeader::MTBusinessHeader;
+};
+
+// Header of the trade-allocation and floor-trade records: its key parts carry the tags
+// "630" and "631".
+using TypeBaseBusiness2Key = MTagClass<::BaseKey, BaseBusiness2BaseKeyList>;
+class BaseBusiness2 : public MTBusinessHeader<TypeBaseBusiness2Key, false>
+{
+public:
+    using MTBusinessHeader::MTBusinessHeader;
+};
+
+// The members every business record offers, generated from its field list FIELDS (an
+// X-macro of (type, name) pairs) after the header Header: the fields, default,
+// all-fields and header-plus-fields constructors, both walks (header class first, then
+// the record's own class), equality, attribute and tag tables, and the description.
+#define M_BUSINESS_PARAM(type, name) , const M_FIELD_TYPE(type)& name##_
+#define M_BUSINESS_INIT(type, name) , name(name##_)
+
+#define M_BUSINESS_RECORD(Class, Header, FIELDS)                                                              \
+    M_RECORD_FIELDS(FIELDS)                                                                                   \
+    Class() = default;                                                                                        \
+    Class(const decltype(Header::BaseKey)& key, const MDateTime& creationDate,                                \
+          const TypeUpdateSession& updateSession FIELDS(M_BUSINESS_PARAM))                                    \
+        : Header(key, creationDate, updateSession) FIELDS(M_BUSINESS_INIT)                                    \
+    {                                                                                                         \
+    }                                                                                                         \
+    Class(const Header& header FIELDS(M_BUSINESS_PARAM)) : Header(header) FIELDS(M_BUSINESS_INIT) {}         \
+    M_RECORD_WALKS_DERIVED(Class, Header, FIELDS)                                                             \
+    static const char* GetTag(uint64_t) { return nullptr; }                                                   \
+    void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
+    {                                                                                                         \
+        format.Initialise(root, true);                                                                        \
+        ObjectIterator(format);                                                                               \
+    }                                                                                                         \
+    void SetDescFormat(MDescFormat& format, const std::string& root)                                          \
+    {                                                                                                         \
+        format.Initialise(root, false);                                                                       \
+        ObjectIterator(format);                                                                               \
+    }
