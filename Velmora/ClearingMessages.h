@@ -1,0 +1,167 @@
+#pragma once
+// The payloads exchanged with the VLX server on a clearing connection. Every field is
+// fixed-width 8-bit text laid out in memory exactly as on the wire; the variable texts are
+// zero-terminated in memory and go on the wire without their terminator.
+
+#include "MTTimePoint.h"
+#include "OrboMsgBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Service types by their index in EnumServiceMsgType.
+enum ServiceMsgIndex : int
+{
+    ServiceRequestAllNBBO = 0,
+    ServiceConnect = 1,
+    ServiceCommand = 2,
+    ServiceAction = 3,
+    ServiceResponse = 4,
+    ServiceMessage = 5,
+    ServiceObserve = 6,
+    ServiceHeartBeat = 7
+};
+
+// The 11-byte header that begins every payload: service type key and sequence number.
+struct OrboMsgHeader
+{
+    static constexpr std::size_t kSize = 11;
+
+    char mMsgType[2];
+    char mSeqNumber[9];
+
+    OrboMsgHeader(const char* msgType = "RA");
+
+    void SetMsgType(const char* key) { mMsgType[0] = key[0], mMsgType[1] = key[1]; }
+    // Right-aligned and zero-filled.
+    void SetSeqNumber(uint32_t sequence);
+    // Decimal value of the nine digits (leading zeros skipped; stops at the first non-digit).
+    uint32_t GetSeqNumber() const;
+
+    // Index of the service type named by the first two bytes of a payload; a payload that
+    // matches no key (or is shorter than two bytes) classifies as 0, "RA".
+    static ServiceMsgIndex Classify(std::string_view payload);
+};
+
+// The login request "RS", exactly 99 bytes. A fresh request holds "RS", "000000000", ten
+// blanks, twelve '0', "A0" and 64 blanks.
+class ClearingRS
+{
+public:
+    static constexpr std::size_t kSize = 99;
+    static constexpr std::size_t kUserIdWidth = 10;
+    static constexpr std::size_t kDigestWidth = 12;
+    static constexpr std::size_t kFileDescriptionWidth = 64;
+
+    ClearingRS();
+
+    // Blank-padded on the right; a longer id keeps its first 10 characters.
+    void SetUserId(std::string_view userId);
+    // "0" and the date as YYYYMMDD in the sequence-number position.
+    void SetDate(const MDate& date);
+    // The 12-character digest of the first 21 bytes (service type, date, user id) followed by
+    // the password. Call after SetUserId and SetDate; the password is not kept.
+    void ComputeMD5(std::string_view password);
+    // Two-character key of EnumOrboMsgProtocolVersion; the login sends "A3".
+    void SetProtocolVersion(const char* key) { mProtocolVersion[0] = key[0], mProtocolVersion[1] = key[1]; }
+    // Blank-padded on the right; a longer text keeps its first 64 characters.
+    void SetFileDescription(std::string_view text);
+
+    // The 99 bytes to send.
+    std::string_view Bytes() const { return {mHeader.mMsgType, kSize}; }
+
+private:
+    OrboMsgHeader mHeader; // the sequence number holds the login date
+    char mUserId[kUserIdWidth];
+    char mPasswordDigest[kDigestWidth];
+    char mProtocolVersion[2];
+    char mFileDescription[kFileDescriptionWidth];
+};
+
+// The command envelope "SS" (client to server): header and the command text. The server text
+// "MS" has the same layout (ClearingMS).
+class ClearingSS
+{
+public:
+    static constexpr std::size_t kBodyWidth = 8192;
+
+    explicit ClearingSS(const char* msgType = "SS");
+
+    OrboMsgHeader& Header() { return mHeader; }
+    const OrboMsgHeader& Header() const { return mHeader; }
+    // A longer text keeps its first 8192 characters.
+    void SetBody(std::string_view text);
+    const char* GetBody() const { return mBody; }
+    // The header and the body up to its terminator.
+    std::string_view Bytes() const;
+
+private:
+    OrboMsgHeader mHeader;
+    char mBody[kBodyWidth + 1];
+};
+
+// The server text "MS": header and body.
+class ClearingMS : public ClearingSS
+{
+public:
+    ClearingMS() : ClearingSS("MS") {}
+
+    // Header and the bytes after offset 11 up to the end of the payload or its first zero
+    // byte, at most 8192 kept. A payload shorter than the header is dropped (false) with an
+    // info record.
+    bool Read(std::string_view payload);
+};
+
+// The response "XR" (server to client) to a login request or a command.
+class ClearingXR
+{
+public:
+    static constexpr std::size_t kFixedSize = 33;
+    static constexpr std::size_t kErrorMessageWidth = 1024;
+
+    ClearingXR();
+
+    // The first 33 bytes unchanged, then the rest of the payload as the error message (first
+    // 1024 bytes kept). A payload shorter than 33 bytes is dropped (false) with an info record.
+    bool Read(std::string_view payload);
+
+    const OrboMsgHeader& Header() const { return mHeader; }
+    uint32_t GetSeqNumber() const { return mHeader.GetSeqNumber(); }
+    std::string_view GetClientId() const { return {mClientId, sizeof(mClientId)}; }
+    std::string_view GetFirmId() const { return {mFirmId, sizeof(mFirmId)}; }
+    std::string_view GetErrorNumber() const { return {mErrorNumber, sizeof(mErrorNumber)}; }
+    const char* GetErrorMessage() const { return mErrorMessage; }
+    // Error number exactly "00000".
+    bool IsSuccess() const;
+
+private:
+    OrboMsgHeader mHeader;
+    char mClientId[9];
+    char mFirmId[8];
+    char mErrorNumber[5];
+    char mErrorMessage[kErrorMessageWidth + 1];
+};
+
+// The business message "AS" (server to client): header, five-digit message number and one
+// record in the wire-message format. The body is a view into the payload.
+class ClearingAS
+{
+public:
+    static constexpr std::size_t kFixedSize = 16;
+    static constexpr std::size_t kBodyWidth = 8192;
+
+    // A payload shorter than 16 bytes is dropped (false) with an info record.
+    bool Read(std::string_view payload);
+
+    const OrboMsgHeader& Header() const { return mHeader; }
+    // Each character's digit value weighted 10000, 1000, 100, 10, 1.
+    uint32_t GetMsgNumber() const { return mMsgNumber; }
+    // The payload from offset 16, at most 8192 bytes.
+    std::string_view GetBody() const { return mBody; }
+
+private:
+    OrboMsgHeader mHeader;
+    uint32_t mMsgNumber = 0;
+    std::string_view mBody;
+};
