@@ -97,8 +97,12 @@ TEST(BaseBusiness, EqualityIgnoresDataIndexAndValidityFlag)
                 false);
     Agreement b = a;
     b.DataIndex = 99;
-    b.CreationDate.SetValue(a.CreationDate.GetValue());
+    b.CreationDate.SetRaw(a.CreationDate.GetValue(), false);
+    ASSERT_NE(a.CreationDate.IsValid(), b.CreationDate.IsValid());
     EXPECT_EQ(a, b);
+    EXPECT_FALSE(a != b);
+    const Agreement copy(b);
+    EXPECT_FALSE(copy.CreationDate.IsValid()); // copies keep the flag
     b.UpdateSession = 2;
     EXPECT_NE(a, b);
     b = a;
