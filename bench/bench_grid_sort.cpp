@@ -1,7 +1,7 @@
 // LIBS: MLib
 // Sorts 1,000,000 rows of a 10-column record by two columns through the grid interface
-// format, against std::sort of the same two keys extracted into a plain vector; and
-// filters the rows with an "=" filter of 100 values.
+// format (comparing per pair, and through the format's Sort), against std::sort of the
+// same two keys extracted into a plain vector; and filters the rows with an "=" filter of 100 values.
 
 #include "MBool.h"
 #include "MFloat.h"
@@ -90,6 +90,25 @@ void BM_GridSortTwoColumns(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridSortTwoColumns)->Unit(benchmark::kMillisecond);
+
+// The same order through the format's Sort: each number key is read once per row.
+void BM_GridFormatSortTwoColumns(benchmark::State& state)
+{
+    const auto& rows = Rows();
+    MInterfaceFormat& format = Format();
+    const ColumnVector keys = {{kGroupColumn, true}, {kPriceColumn, false}};
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<const void*> order(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            order[i] = &rows[i];
+        state.ResumeTiming();
+        format.Sort(order, keys);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_GridFormatSortTwoColumns)->Unit(benchmark::kMillisecond);
 
 // The same order through row pointers compared directly: the cost of reaching the
 // scattered rows without the grid's column dispatch.

@@ -51,6 +51,8 @@ public:
 
     bool operator==(const MFloat& other) const { return mValue == other.mValue; }
     bool operator<(const MFloat& other) const { return mValue < other.mValue; }
+    // A signed 64-bit number in the order of operator< (grid sorting).
+    int64_t InterfaceSortKey() const { return mValue; }
 
     static void InterfaceSetup(MInterface& column) { MFloat::SetupColumn(column, EditInterfaceNumber, 32); }
     static const char* InterfaceValidate(const char* text) { return MFloatUtil::Validate(text, D); }

@@ -113,6 +113,14 @@ public:
 
     bool operator==(const MIntX& other) const { return mValue == other.mValue; }
     bool operator<(const MIntX& other) const { return mValue < other.mValue; }
+    // A signed 64-bit number in the order of operator< (grid sorting).
+    int64_t InterfaceSortKey() const
+    {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t))
+            return static_cast<int64_t>(static_cast<uint64_t>(mValue) ^ (uint64_t{1} << 63));
+        else
+            return static_cast<int64_t>(mValue);
+    }
 
     static void InterfaceSetup(MInterface& column) { MIntX::SetupColumn(column, EditInterfaceNumber, 10); }
     // As the lenient assignment, then clamped into [Min, Max]; an absent text gives Null.

@@ -53,6 +53,11 @@ public:
                            bool minimumIncluded, bool maximumIncluded) = 0;
     // <0, 0, >0: the order of Smaller and Equal in one call (sorting).
     virtual int Compare(const void* a, const void* b) = 0;
+    // Columns whose order is that of a signed 64-bit number per record give that number,
+    // so a sort reads each record once; the others (texts, display-text order) sort
+    // through Compare.
+    virtual bool HasSortKey() const { return false; }
+    virtual int64_t SortKey(const void*) { return 0; }
 
     EditInterfaceType GetInterfaceType() const { return mInterfaceType; }
     void SetInterfaceType(EditInterfaceType type) { mInterfaceType = type; }

@@ -2,6 +2,8 @@
 
 #include "MObjectFunction.h"
 
+#include <algorithm>
+
 MInterfaceFormatBase::MInterfaceFormatBase() : MObjectFormat(true, true) {}
 
 MInterfaceFormatBase::~MInterfaceFormatBase()
@@ -77,6 +79,7 @@ const char* MInterfaceFormatBase::get_Value(const void*, uint64_t, uint64_t&) { 
 void MInterfaceFormatBase::set_Value(void*, uint64_t, const char*) {}
 bool MInterfaceFormatBase::smaller(const void*, const void*, const ColumnVector&) { return false; }
 bool MInterfaceFormatBase::equal(const void*, const void*, uint64_t) { return false; }
+void MInterfaceFormatBase::Sort(std::vector<const void*>&, const ColumnVector&) {}
 bool MInterfaceFormatBase::IsLessThan(const void*, uint64_t, const std::string&) { return false; }
 bool MInterfaceFormatBase::IsLessOrEqual(const void*, uint64_t, const std::string&) { return false; }
 bool MInterfaceFormatBase::IsGreaterOrEqual(const void*, uint64_t, const std::string&) { return false; }
@@ -120,6 +123,75 @@ bool MInterfaceFormat::smaller(const void* a, const void* b, const ColumnVector&
             return !key.mAscending;
     }
     return false;
+}
+
+namespace
+{
+// One record in the sort: up to two leading keys read once, then its place in the input.
+struct SortEntry
+{
+    int64_t mKey[2];
+    uint32_t mIndex;
+};
+
+// A key that compares through its column.
+struct CompareKey
+{
+    MInterface* mColumn;
+    bool mAscending;
+};
+} // namespace
+
+void MInterfaceFormat::Sort(std::vector<const void*>& records, const ColumnVector& keys)
+{
+    // Keys of missing columns decide nothing, as in smaller.
+    std::vector<CompareKey> active;
+    for (const MInterfaceSortingData& key : keys)
+        if (MInterface* c = Column(key.mColumn))
+            active.push_back({c, key.mAscending});
+    if (active.empty() || records.size() < 2)
+        return;
+
+    // The leading keys with numbers go into the entries; a descending one is complemented,
+    // which reverses the order exactly.
+    size_t numbered = 0;
+    while (numbered < active.size() && numbered < 2 && active[numbered].mColumn->HasSortKey())
+        ++numbered;
+    const std::vector<CompareKey> rest(active.begin() + static_cast<std::ptrdiff_t>(numbered), active.end());
+
+    std::vector<SortEntry> entries(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        SortEntry& e = entries[i];
+        e.mKey[0] = 0;
+        e.mKey[1] = 0;
+        for (size_t k = 0; k < numbered; ++k)
+        {
+            const int64_t value = active[k].mColumn->SortKey(records[i]);
+            e.mKey[k] = active[k].mAscending ? value : ~value;
+        }
+        e.mIndex = static_cast<uint32_t>(i);
+    }
+
+    const std::vector<const void*>& input = records;
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.mKey[0] != b.mKey[0])
+            return a.mKey[0] < b.mKey[0];
+        if (a.mKey[1] != b.mKey[1])
+            return a.mKey[1] < b.mKey[1];
+        for (const CompareKey& key : rest)
+        {
+            const int order = key.mColumn->Compare(input[a.mIndex], input[b.mIndex]);
+            if (order != 0)
+                return key.mAscending ? order < 0 : order > 0;
+        }
+        return a.mIndex < b.mIndex;
+    });
+
+    std::vector<const void*> sorted(records.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        sorted[i] = records[entries[i].mIndex];
+    records.swap(sorted);
 }
 
 bool MInterfaceFormat::equal(const void* a, const void* b, uint64_t column)

@@ -61,6 +61,9 @@ public:
     virtual void set_Value(void* record, uint64_t column, const char* text);
     virtual bool smaller(const void* a, const void* b, const ColumnVector& keys);
     virtual bool equal(const void* a, const void* b, uint64_t column);
+    // Puts the records in the order of smaller over the keys; records equal on every key
+    // keep their order.
+    virtual void Sort(std::vector<const void*>& records, const ColumnVector& keys);
     virtual bool IsLessThan(const void* record, uint64_t column, const std::string& operand);
     virtual bool IsLessOrEqual(const void* record, uint64_t column, const std::string& operand);
     virtual bool IsGreaterOrEqual(const void* record, uint64_t column, const std::string& operand);
@@ -88,6 +91,9 @@ public:
     // Multi-key order: the first key on which the records differ decides.
     bool smaller(const void* a, const void* b, const ColumnVector& keys) override;
     bool equal(const void* a, const void* b, uint64_t column) override;
+    // Reads the leading number keys of each record once into a flat array and sorts that;
+    // the remaining keys compare through the columns.
+    void Sort(std::vector<const void*>& records, const ColumnVector& keys) override;
     bool IsLessThan(const void* record, uint64_t column, const std::string& operand) override;
     bool IsLessOrEqual(const void* record, uint64_t column, const std::string& operand) override;
     bool IsGreaterOrEqual(const void* record, uint64_t column, const std::string& operand) override;

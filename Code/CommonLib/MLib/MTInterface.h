@@ -3,6 +3,7 @@
 #include "MInterface.h"
 #include "MObjectFunction.h"
 
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 //   void InterfaceSet(const char* text)          parse a typed text (null: absent)
 //   static const char* InterfaceValidate(const char* text)
 //   bool InterfaceLess(const T& other) const     value order
+//   int64_t InterfaceSortKey() const             optional: a number in the value order
 // and takes the display text from GetCharArray and equality from operator==.
 // Kinds that cannot carry such members specialise this template.
 template <class T> struct MInterfaceKind
@@ -29,7 +31,20 @@ template <class T> struct MInterfaceKind
     static const char* Validate(const char* text) { return T::InterfaceValidate(text); }
     static bool Less(const T& a, const T& b) { return a.InterfaceLess(b); }
     static bool Equal(const T& a, const T& b) { return a == b; }
+    static constexpr bool HasSortKey = requires(const T& value) {
+        { value.InterfaceSortKey() } -> std::same_as<int64_t>;
+    };
+    static int64_t SortKey(const T& value)
+    {
+        if constexpr (HasSortKey)
+            return value.InterfaceSortKey();
+        else
+            return 0;
+    }
 };
+
+// Kinds that give a sort key: those declaring HasSortKey true (with SortKey).
+template <class K> constexpr bool MInterfaceKindHasSortKey = requires { requires K::HasSortKey; };
 
 // Grid column of value type T. It addresses its field directly (mode 0) or, after
 // SetOffSet, at the same offset inside whatever record it is given (mode 1).
@@ -118,6 +133,21 @@ public:
             return MInterfaceCompareText(tx.data(), tx.size(), ty.data(), ty.size());
         }
         return CompareValues(x, y);
+    }
+
+    bool HasSortKey() const override
+    {
+        if constexpr (MInterfaceKindHasSortKey<Kind>)
+            return !ComparesTexts();
+        else
+            return false;
+    }
+    int64_t SortKey(const void* record) override
+    {
+        if constexpr (MInterfaceKindHasSortKey<Kind>)
+            return Kind::SortKey(*Field(record));
+        else
+            return 0;
     }
 
 protected:
