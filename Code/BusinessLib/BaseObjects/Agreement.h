@@ -4,8 +4,7 @@
 #include "MBaseObjects.h"
 #include "MBool.h"
 #include "MEnum.h"
-
-using TypeClassModel = MEnum<unsigned char, EnumClassModel, 9>;
+#include "RowFieldInstances.h"
 
 // A firm's acceptance of the allocations a source firm gives up to it, for one class model.
 class Agreement : public BaseBusiness

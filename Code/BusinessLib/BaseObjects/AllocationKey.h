@@ -3,11 +3,6 @@
 #include "Agreement.h"
 #include "TradeAllocationTypes.h"
 
-using TypeQuickId = MZString<20, MValAccept>;
-using TypeSubAccount = MRPString<3, ' ', MValAccept>;
-using TypePostingAction = MEnum<unsigned char, EnumPostingAction, 2>;
-using TypeAccountType = MEnum<unsigned char, EnumAccountType, 5>;
-using TypeHedgeSpecCode = MEnum<unsigned char, EnumHedgeSpecCode, 4>;
 
 // A firm's stored allocation template, picked by its quick id: the give-up firm and the
 // account data an allocation made with it gets.
