@@ -15,7 +15,8 @@
 static_assert(sizeof(OrboMsgHeader) == OrboMsgHeader::kSize);
 static_assert(sizeof(ClearingRS) == ClearingRS::kSize);
 // The envelopes are read and written as their bytes: one run of characters without gaps.
-static_assert(std::is_standard_layout_v<OrboMsgHeader> && std::is_standard_layout_v<ClearingSS> &&
+static_assert(std::is_standard_layout_v<OrboMsgHeader> && std::is_standard_layout_v<ClearingRS> &&
+              std::is_standard_layout_v<ClearingSS> &&
               std::is_standard_layout_v<ClearingXR>);
 static_assert(sizeof(ClearingSS) == OrboMsgHeader::kSize + ClearingSS::kBodyWidth + 1);
 static_assert(sizeof(ClearingXR) == ClearingXR::kFixedSize + ClearingXR::kErrorMessageWidth + 1);
