@@ -10,9 +10,16 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 static_assert(sizeof(OrboMsgHeader) == OrboMsgHeader::kSize);
 static_assert(sizeof(ClearingRS) == ClearingRS::kSize);
+// The envelopes are read and written as their bytes: one run of characters without gaps.
+static_assert(std::is_standard_layout_v<OrboMsgHeader> && std::is_standard_layout_v<ClearingRS> &&
+              std::is_standard_layout_v<ClearingSS> &&
+              std::is_standard_layout_v<ClearingXR>);
+static_assert(sizeof(ClearingSS) == OrboMsgHeader::kSize + ClearingSS::kBodyWidth + 1);
+static_assert(sizeof(ClearingXR) == ClearingXR::kFixedSize + ClearingXR::kErrorMessageWidth + 1);
 
 namespace
 {
@@ -27,8 +34,9 @@ void CopyPadded(char* field, std::size_t width, std::string_view text, char fill
 // Places a number text into a zero-filled field: leading blanks and '0' are skipped, the
 // digits up to the first '.' are right-aligned; nine or more characters fill the field with
 // their first nine.
-void SetNumberText(char (&field)[9], std::string_view text)
+void SetNumberText(char* field, std::string_view text)
 {
+    constexpr std::size_t kWidth = 9;
     std::size_t start = 0;
     while (start < text.size() && (text[start] == ' ' || text[start] == '0'))
         ++start;
@@ -36,30 +44,39 @@ void SetNumberText(char (&field)[9], std::string_view text)
     const std::size_t length = std::min(text.find('.'), text.size());
     if (length == 0)
     {
-        std::memset(field, '0', sizeof(field));
+        std::memset(field, '0', kWidth);
         return;
     }
-    if (length >= sizeof(field))
+    if (length >= kWidth)
     {
-        std::memcpy(field, text.data(), sizeof(field));
+        std::memcpy(field, text.data(), kWidth);
         return;
     }
-    std::memset(field, '0', sizeof(field) - length);
-    std::memcpy(field + sizeof(field) - length, text.data(), length);
+    std::memset(field, '0', kWidth - length);
+    std::memcpy(field + kWidth - length, text.data(), length);
 }
 } // namespace
 
 OrboMsgHeader::OrboMsgHeader(const char* msgType)
 {
     SetMsgType(msgType);
-    std::memcpy(mSeqNumber, OrboMsgNullSeqNumber, sizeof(mSeqNumber));
+    std::memcpy(Raw() + 2, OrboMsgNullSeqNumber, sizeof(OrboMsgNullSeqNumber));
+}
+
+void OrboMsgHeader::ObjectIterator(MObjectFormat& format)
+{
+    MTObjectClassFunction<OrboMsgHeader> descriptor(this);
+    format.ClassStart(descriptor);
+    ORBOMSGHEADER_FIELDS(M_RECORD_WALK_FIELD)
+    format.ClassEnd();
 }
 
 void OrboMsgHeader::SetSeqNumber(uint32_t sequence)
 {
-    for (std::size_t i = sizeof(mSeqNumber); i-- > 0;)
+    char* digits = Raw() + 2;
+    for (std::size_t i = 9; i-- > 0;)
     {
-        mSeqNumber[i] = static_cast<char>('0' + sequence % 10);
+        digits[i] = static_cast<char>('0' + sequence % 10);
         sequence /= 10;
     }
 }
@@ -67,7 +84,7 @@ void OrboMsgHeader::SetSeqNumber(uint32_t sequence)
 uint32_t OrboMsgHeader::GetSeqNumber() const
 {
     uint32_t value = 0;
-    for (char c : mSeqNumber)
+    for (const char c : std::string_view(Raw() + 2, 9))
     {
         if (c < '0' || c > '9')
             break;
@@ -106,12 +123,12 @@ void ClearingRS::SetDate(const MDate& date)
 {
     if (MGlobalTime::msMFEmptyDateTime && date.GetValue() == 0)
     {
-        SetNumberText(mHeader.mSeqNumber, std::string_view());
+        SetNumberText(mHeader.Raw() + 2, std::string_view());
         return;
     }
     MDateText text;
     text.SetDate(date.GetExtendedTm());
-    SetNumberText(mHeader.mSeqNumber, std::string_view(text.mText, sizeof(text.mText)));
+    SetNumberText(mHeader.Raw() + 2, std::string_view(text.mText, sizeof(text.mText)));
 }
 
 void ClearingRS::ComputeMD5(std::string_view password)
@@ -130,23 +147,28 @@ void ClearingRS::SetFileDescription(std::string_view text)
     CopyPadded(mFileDescription, sizeof(mFileDescription), text, ' ');
 }
 
-ClearingSS::ClearingSS(const char* msgType) : mHeader(msgType)
+ClearingSS::ClearingSS(const char* msgType) : mHeader(msgType) {}
+
+void ClearingSS::ObjectIterator(MObjectFormat& format)
 {
-    mBody[0] = '\0';
+    mHeader.ObjectIterator(format);
+    MTObjectClassFunction<ClearingSS> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkField(format, Body);
+    format.ClassEnd();
 }
 
-void ClearingSS::SetBody(std::string_view text)
+void ClearingSS::GetDescFormat(MDescFormat& format, const std::string& prefix)
 {
-    const std::size_t n = std::min(kBodyWidth, text.size());
-    std::memcpy(mBody, text.data(), n);
-    mBody[n] = '\0';
+    format.Initialise(prefix, true);
+    ObjectIterator(format);
 }
 
 std::string_view ClearingSS::Bytes() const
 {
     // The header and the body are adjacent: one contiguous run of bytes.
-    static_assert(offsetof(ClearingSS, mBody) == OrboMsgHeader::kSize);
-    return {mHeader.mMsgType, OrboMsgHeader::kSize + std::strlen(mBody)};
+    static_assert(sizeof(OrboMsgHeader) == OrboMsgHeader::kSize && alignof(TypeOrboBody) == 1);
+    return {mHeader.Raw(), OrboMsgHeader::kSize + std::strlen(Body.GetString())};
 }
 
 bool ClearingMS::Read(std::string_view payload)
@@ -157,7 +179,7 @@ bool ClearingMS::Read(std::string_view payload)
                payload.size());
         return false;
     }
-    std::memcpy(&Header(), payload.data(), OrboMsgHeader::kSize);
+    std::memcpy(Header().Raw(), payload.data(), OrboMsgHeader::kSize);
     std::string_view body = payload.substr(OrboMsgHeader::kSize);
     body = body.substr(0, std::min(body.find('\0'), body.size()));
     SetBody(body);
@@ -166,32 +188,40 @@ bool ClearingMS::Read(std::string_view payload)
 
 ClearingXR::ClearingXR()
 {
-    std::memcpy(mHeader.mMsgType, "XR", 2);
-    std::memset(mClientId, '0', sizeof(mClientId));
-    std::memset(mFirmId, ' ', sizeof(mFirmId));
-    std::memcpy(mErrorNumber, NoneErrorNumber, sizeof(mErrorNumber));
-    mErrorMessage[0] = '\0';
+    char* fixed = mHeader.Raw();
+    fixed[0] = 'X', fixed[1] = 'R';
+    std::memset(fixed + 11, '0', 9);
+    std::memset(fixed + 20, ' ', 8);
+    std::memcpy(fixed + 28, NoneErrorNumber, sizeof(NoneErrorNumber));
+}
+
+void ClearingXR::ObjectIterator(MObjectFormat& format)
+{
+    mHeader.ObjectIterator(format);
+    MTObjectClassFunction<ClearingXR> descriptor(this);
+    format.ClassStart(descriptor);
+    CLEARINGXR_FIELDS(M_RECORD_WALK_FIELD)
+    format.ClassEnd();
 }
 
 bool ClearingXR::Read(std::string_view payload)
 {
-    static_assert(offsetof(ClearingXR, mErrorMessage) == kFixedSize);
+    static_assert(sizeof(OrboMsgHeader) + sizeof(TypeOrboClientId) + sizeof(TypeOrboFirmId) +
+                      sizeof(TypeOrboErrorNumber) == kFixedSize);
     if (payload.size() < kFixedSize)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Response of %zu bytes dropped: shorter than %zu bytes",
                payload.size(), kFixedSize);
         return false;
     }
-    std::memcpy(&mHeader, payload.data(), kFixedSize);
-    const std::size_t n = std::min(kErrorMessageWidth, payload.size() - kFixedSize);
-    std::memcpy(mErrorMessage, payload.data() + kFixedSize, n);
-    mErrorMessage[n] = '\0';
+    std::memcpy(mHeader.Raw(), payload.data(), kFixedSize);
+    ErrorMessage.Assign(payload.data() + kFixedSize, payload.size() - kFixedSize);
     return true;
 }
 
 bool ClearingXR::IsSuccess() const
 {
-    return std::memcmp(mErrorNumber, NoneErrorNumber, sizeof(mErrorNumber)) == 0;
+    return std::memcmp(mHeader.Raw() + 28, NoneErrorNumber, sizeof(NoneErrorNumber)) == 0;
 }
 
 bool ClearingAS::Read(std::string_view payload)
@@ -202,7 +232,7 @@ bool ClearingAS::Read(std::string_view payload)
                payload.size(), kFixedSize);
         return false;
     }
-    std::memcpy(&mHeader, payload.data(), OrboMsgHeader::kSize);
+    std::memcpy(mHeader.Raw(), payload.data(), OrboMsgHeader::kSize);
     uint32_t number = 0;
     for (std::size_t i = OrboMsgHeader::kSize; i < kFixedSize; ++i)
         number = number * 10 + static_cast<uint32_t>(payload[i] - '0');

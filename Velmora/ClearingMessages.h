@@ -3,7 +3,15 @@
 // fixed-width 8-bit text laid out in memory exactly as on the wire; the variable texts are
 // zero-terminated in memory and go on the wire without their terminator.
 
+#include "MDescFormat.h"
+#include "MEnumString.h"
+#include "MLPString.h"
+#include "MObjectClassFunction.h"
+#include "MRPString.h"
+#include "MRecord.h"
+#include "MStringInt.h"
 #include "MTTimePoint.h"
+#include "MZString.h"
 #include "OrboMsgBase.h"
 
 #include <cstddef>
@@ -23,21 +31,40 @@ enum ServiceMsgIndex : int
     ServiceHeartBeat = 7
 };
 
+using TypeServiceMsgType = MEnumString<2, EnumServiceMsgType, 8>;
+using TypeOrboSeqNumber = MStringInt<9, '0', false, MBase10>;
+using TypeOrboClientId = MLPString<9, '0', MValAccept>;
+using TypeOrboFirmId = MRPString<8, ' ', MValAccept>;
+using TypeOrboErrorNumber = MLPString<5, '0', MValAccept>;
+using TypeOrboErrorMessage = MZString<1024, MValAccept>;
+using TypeOrboBody = MZString<8192, MValAccept>;
+
 // The 11-byte header that begins every payload: service type key and sequence number.
-struct OrboMsgHeader
+class OrboMsgHeader
 {
+public:
     static constexpr std::size_t kSize = 11;
 
-    char mMsgType[2];
-    char mSeqNumber[9];
+#define ORBOMSGHEADER_FIELDS(X) X((TypeServiceMsgType), MsgType) X((TypeOrboSeqNumber), SeqNumber)
+    M_RECORD_FIELDS(ORBOMSGHEADER_FIELDS)
+    M_RECORD_ATTRIBUTES(ORBOMSGHEADER_FIELDS)
 
     OrboMsgHeader(const char* msgType = "RA");
 
-    void SetMsgType(const char* key) { mMsgType[0] = key[0], mMsgType[1] = key[1]; }
+    // The 11 bytes as on the wire.
+    char* Raw() { return reinterpret_cast<char*>(this); }
+    const char* Raw() const { return reinterpret_cast<const char*>(this); }
+
+    void SetMsgType(const char* key) { Raw()[0] = key[0], Raw()[1] = key[1]; }
     // Right-aligned and zero-filled.
     void SetSeqNumber(uint32_t sequence);
     // Decimal value of the nine digits (leading zeros skipped; stops at the first non-digit).
     uint32_t GetSeqNumber() const;
+
+    static const char* GetTag(uint64_t) { return nullptr; }
+    static uint64_t GetAttributeLength(uint64_t) { return 0; }
+    static uint64_t GetTagLength(uint64_t) { return 0; }
+    void ObjectIterator(MObjectFormat& format);
 
     // Index of the service type named by the first two bytes of a payload; a payload that
     // matches no key (or is shorter than two bytes) classifies as 0, "RA".
@@ -69,7 +96,7 @@ public:
     void SetFileDescription(std::string_view text);
 
     // The 99 bytes to send.
-    std::string_view Bytes() const { return {mHeader.mMsgType, kSize}; }
+    std::string_view Bytes() const { return {mHeader.Raw(), kSize}; }
 
 private:
     OrboMsgHeader mHeader; // the sequence number holds the login date
@@ -91,14 +118,23 @@ public:
     OrboMsgHeader& Header() { return mHeader; }
     const OrboMsgHeader& Header() const { return mHeader; }
     // A longer text keeps its first 8192 characters.
-    void SetBody(std::string_view text);
-    const char* GetBody() const { return mBody; }
+    void SetBody(std::string_view text) { Body.Assign(text.data(), text.size()); }
+    const char* GetBody() const { return Body.GetString(); }
     // The header and the body up to its terminator.
     std::string_view Bytes() const;
 
+    // Every attribute of the envelope's own class is "Body".
+    static const char* GetAttribut(uint64_t) { return "Body"; }
+    static const char* GetTag(uint64_t) { return nullptr; }
+    static uint64_t GetAttributeLength(uint64_t) { return 0; }
+    static uint64_t GetTagLength(uint64_t) { return 0; }
+    void ObjectIterator(MObjectFormat& format);
+    // Description of the header and the body under the prefix.
+    void GetDescFormat(MDescFormat& format, const std::string& prefix);
+
 private:
     OrboMsgHeader mHeader;
-    char mBody[kBodyWidth + 1];
+    TypeOrboBody Body;
 };
 
 // The server text "MS": header and body.
@@ -128,19 +164,27 @@ public:
 
     const OrboMsgHeader& Header() const { return mHeader; }
     uint32_t GetSeqNumber() const { return mHeader.GetSeqNumber(); }
-    std::string_view GetClientId() const { return {mClientId, sizeof(mClientId)}; }
-    std::string_view GetFirmId() const { return {mFirmId, sizeof(mFirmId)}; }
-    std::string_view GetErrorNumber() const { return {mErrorNumber, sizeof(mErrorNumber)}; }
-    const char* GetErrorMessage() const { return mErrorMessage; }
+    std::string_view GetClientId() const { return {mHeader.Raw() + 11, 9}; }
+    std::string_view GetFirmId() const { return {mHeader.Raw() + 20, 8}; }
+    std::string_view GetErrorNumber() const { return {mHeader.Raw() + 28, 5}; }
+    const char* GetErrorMessage() const { return ErrorMessage.GetString(); }
     // Error number exactly "00000".
     bool IsSuccess() const;
 
+    static const char* GetTag(uint64_t) { return nullptr; }
+    static uint64_t GetAttributeLength(uint64_t) { return 0; }
+    static uint64_t GetTagLength(uint64_t) { return 0; }
+    // Class OrboMsgHeader, then the response's own attributes.
+    void ObjectIterator(MObjectFormat& format);
+
+#define CLEARINGXR_FIELDS(X)                                                                                  \
+    X((TypeOrboClientId), ClientId) X((TypeOrboFirmId), FirmId) X((TypeOrboErrorNumber), ErrorNumber)       \
+        X((TypeOrboErrorMessage), ErrorMessage)
+    M_RECORD_ATTRIBUTES(CLEARINGXR_FIELDS)
+
 private:
     OrboMsgHeader mHeader;
-    char mClientId[9];
-    char mFirmId[8];
-    char mErrorNumber[5];
-    char mErrorMessage[kErrorMessageWidth + 1];
+    M_RECORD_FIELDS(CLEARINGXR_FIELDS)
 };
 
 // The business message "AS" (server to client): header, five-digit message number and one

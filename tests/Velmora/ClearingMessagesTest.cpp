@@ -2,12 +2,15 @@
 
 #include "MError.h"
 #include "MGlobalTime.h"
+#include "TrdBaseBusiness.h"
 #include "VlxTestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -168,4 +171,70 @@ TEST(ClearingMSTest, BodyEndsAtZeroByteOrPayloadEnd)
     EXPECT_STREQ(text.GetBody(), "abc");
     ASSERT_TRUE(text.Read("MS000000001"));
     EXPECT_STREQ(text.GetBody(), "");
+}
+
+TEST(ClearingSSTest, DescriptionNamesHeaderAndBody)
+{
+    ClearingSS envelope;
+    envelope.Header().SetSeqNumber(7);
+    envelope.SetBody("K|x|");
+    std::string out;
+    MDescFormat format(",", 0, false);
+    format.set_Stream(out);
+    envelope.GetDescFormat(format, "");
+    for (const char* label : {"MsgType [SS]", "SeqNumber [7]", "Body [K|x|]"})
+        EXPECT_NE(out.find(label), std::string::npos) << label << " in " << out;
+}
+
+namespace
+{
+// Records the attribute names of a walk and stops after a given number of attributes.
+class NameRecorder : public MObjectFormat
+{
+public:
+    explicit NameRecorder(int limit) : MObjectFormat(false, true), mLimit(limit) {}
+    void ClassStart(MObjectClassFunction& descriptor) override { mClass = &descriptor, mIndex = 0; }
+    bool ClassAttribute() override
+    {
+        if (mLimit-- <= 0)
+            return false;
+        mNames.push_back(mClass->GetAttribut(mIndex++));
+        return true;
+    }
+    std::vector<std::string> mNames;
+
+private:
+    int mLimit;
+    MObjectClassFunction* mClass = nullptr;
+    uint64_t mIndex = 0;
+};
+} // namespace
+
+TEST(ClearingXRTest, WalkVisitsHeaderThenResponseWhileAsked)
+{
+    ClearingXR response;
+    ASSERT_TRUE(response.Read(VlxTestServer::Response(1, "00000", "3")));
+    NameRecorder all(100);
+    response.ObjectIterator(all);
+    EXPECT_EQ(all.mNames, (std::vector<std::string>{"MsgType", "SeqNumber", "ClientId", "FirmId", "ErrorNumber",
+                                                    "ErrorMessage"}));
+    NameRecorder three(3);
+    response.ObjectIterator(three);
+    EXPECT_EQ(three.mNames, (std::vector<std::string>{"MsgType", "SeqNumber", "ClientId"}));
+}
+
+TEST(ClearingXRTest, AccessModeOfALoginReply)
+{
+    using AccessMode = MEnumAlpha<EnumTrdAccessMode, 6>;
+    const std::pair<std::string, char> cases[] = {
+        {"3", '3'}, {"SuperUser", '3'}, {"MarketOfficial", '5'}, {"superuser", '?'}, {"", '?'}, {"7", '?'},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        ClearingXR reply;
+        ASSERT_TRUE(reply.Read(VlxTestServer::LoginAccepted(10, "FIRM", text)));
+        char mode = 0;
+        AccessMode::FindSet(mode, reply.GetErrorMessage(), std::strlen(reply.GetErrorMessage()));
+        EXPECT_EQ(mode, expected) << text;
+    }
 }
