@@ -85,7 +85,7 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
     static const char* GetAttribut(uint64_t i)                                                                \
     {                                                                                                         \
         static const char* const names[] = {FIELDS(M_RECORD_FIELD_NAME)};                                     \
-        return names[i];                                                                                      \
+        return i < sizeof(names) / sizeof(names[0]) ? names[i] : nullptr;                                     \
     }
 
 #define M_RECORD_WALK_BODY(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                            \

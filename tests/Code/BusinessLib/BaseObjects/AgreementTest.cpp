@@ -126,3 +126,10 @@ TEST(Agreement, StaticWalkNamesTheSameAttributes)
         "Identifier",        "ManualAllocation", "ClassModel", "ExchangeRecord"};
     EXPECT_EQ(names.mNames, expected);
 }
+
+TEST(Agreement, AttributeNamesOutsideTheListAreNone)
+{
+    EXPECT_STREQ(Agreement::GetAttribut(0), "FirmBaseKey");
+    EXPECT_EQ(Agreement::GetAttribut(5), nullptr);
+    EXPECT_EQ(Agreement::GetAttribut(~0ull), nullptr);
+}
