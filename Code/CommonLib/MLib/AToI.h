@@ -1,7 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
+
+// Digit value of '1'..'9' times scale, indexed by the unsigned byte value; 0 elsewhere.
+constexpr std::array<uint16_t, 256> AToIDigitTable(uint16_t scale)
+{
+    std::array<uint16_t, 256> table{};
+    for (int c = '1'; c <= '9'; ++c)
+        table[c] = static_cast<uint16_t>((c - '0') * scale);
+    return table;
+}
 
 // Digit scans of a known length: each character adds its digit value times the power of
 // ten of its position ('1'..'9'; every other byte adds 0), the sum wrapping in the
@@ -9,10 +19,10 @@
 struct AToIDigitTables
 {
     // Digit value times 1, 10, 100 and 1000, indexed by the unsigned byte value.
-    static const uint16_t TabInt1[256];
-    static const uint16_t TabInt2[256];
-    static const uint16_t TabInt3[256];
-    static const uint16_t TabInt4[256];
+    static constexpr std::array<uint16_t, 256> TabInt1 = AToIDigitTable(1);
+    static constexpr std::array<uint16_t, 256> TabInt2 = AToIDigitTable(10);
+    static constexpr std::array<uint16_t, 256> TabInt3 = AToIDigitTable(100);
+    static constexpr std::array<uint16_t, 256> TabInt4 = AToIDigitTable(1000);
 
     // The characters taken four at a time from the left; the last group may hold 1 to 3.
     template <class U> static U Scan(const char* text, uint64_t length)
