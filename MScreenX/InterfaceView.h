@@ -1,21 +1,28 @@
 #pragma once
 
-// The data source of a data window, as the session sees it: it can be emptied and its
-// selection cleared; a typed data source also takes rows of its record type.
+#include "BaseKey.h"
+
+// The data source of a data window: the records of one kind that reached the window. The
+// session hands rows to it on a full load and clears it when it empties its stores; the
+// window reads it to draw its grid. Only the operations the session calls are declared here.
 class InterfaceView
 {
 public:
     virtual ~InterfaceView() = default;
-    // Removes every row.
+
+    // Removes every record.
     virtual void ClearAllData() = 0;
-    // Clears the selection.
+    // Every selected record goes back to its fetched state.
     virtual void RemoveSelection() = 0;
 };
 
-// A data source of rows of type T.
-template <class T> class TInterfaceView : public InterfaceView
+template <class T> class TInterfaceViewData;
+
+// The data source for records of type T under keys of type Key.
+template <class T, class Key = BaseKey, class Data = TInterfaceViewData<T>>
+class TInterfaceViewBase : public InterfaceView
 {
 public:
-    // Adds the row, or replaces the row stored under its key.
+    // Adds the row, or replaces the stored row with the same key.
     virtual void AddData(const T& row) = 0;
 };

@@ -324,9 +324,9 @@ void VLXEventManager::ClearAllData()
         const auto it = mClientData.find(window);
         if (it == mClientData.end())
             continue;
-        if (it->second.View != nullptr)
-            it->second.View->ClearAllData();
-        it->second.FullLoad = true;
+        if (it->second.mView != nullptr)
+            it->second.mView->ClearAllData();
+        it->second.mFullLoad = true;
         SendMessage(window, WM_NEW_DATA, 0, 0);
     }
     mResponses.clear();

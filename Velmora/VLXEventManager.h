@@ -11,7 +11,10 @@
 #include "MMsgFormat.h"
 #include "MTTimePoint.h"
 #include "StartupProgress.h"
+#include "SAgreement.h"
+#include "SAllocationKey.h"
 #include "TypeFirmIdentification.h"
+#include "VLXClientData.h"
 #include "WindowMessages.h"
 
 #include <cstdint>
@@ -23,40 +26,10 @@
 class AllocationKey;
 class BroadcastTradeAllocation;
 class CommandHistory;
-class InterfaceView;
 class MEventClientClearing;
 class MEventProcessWinMsg;
-class SAgreement;
-class SAllocationKey;
 class SBroadcastTradeAllocation;
 class ScheduleData;
-
-// The kind of a data window.
-enum ChildType : int32_t
-{
-    ChildTradeAllocation = 0,
-    ChildAgreement = 1,
-    ChildAllocationKey = 2,
-    ChildCommandHistory = 3
-};
-
-// The edit mode of a dialog or command; 3 is not used by the business-item windows.
-enum EditBOMode : int32_t
-{
-    EditCreate = 0,
-    EditCopy = 1,
-    EditModify = 2,
-    EditUnused = 3,
-    EditDelete = 4
-};
-
-// The session's record of a registered data window.
-struct VLXClientData
-{
-    ChildType Type = ChildTradeAllocation;
-    InterfaceView* View = nullptr; // not owned
-    bool FullLoad = true;
-};
 
 // Message number of a business message.
 using TypeMsgNumber = MIntX<int32_t, 99999, 0, 0>;
@@ -218,6 +191,12 @@ private:
     std::map<HWND, VLXClientData> mClientData;
     std::vector<ClearingXR> mResponses;
     std::map<BaseKey, Firm> mFirms;
+    std::map<BaseKey, SAgreement> mAgreements;
+    std::map<BaseKey, SAllocationKey> mAllocationKeys;
+    std::vector<SAgreement> mAgreementsToUpdate;
+    std::vector<SAgreement> mAgreementsToDelete;
+    std::vector<SAllocationKey> mAllocationKeysToUpdate;
+    std::vector<SAllocationKey> mAllocationKeysToDelete;
     int32_t mTargetSequenceNumber;
     std::map<int32_t, HWND> mCommandMap;
     std::string mNextSchedule;

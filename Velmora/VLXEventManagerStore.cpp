@@ -8,6 +8,12 @@
 void VLXEventManager::ClearStores()
 {
     mFirms.clear();
+    mAgreements.clear();
+    mAllocationKeys.clear();
+    mAgreementsToUpdate.clear();
+    mAgreementsToDelete.clear();
+    mAllocationKeysToUpdate.clear();
+    mAllocationKeysToDelete.clear();
     mCommandMap.clear();
 }
 
@@ -49,6 +55,10 @@ void VLXEventManager::FindRelatedRecordsForGroupPriceMsg(const BaseKey&, bool,
 {
 }
 void VLXEventManager::ClearUserData(SBroadcastTradeAllocation&) const {}
+std::vector<SAgreement>& VLXEventManager::GetAgreementsToUpdate() { return mAgreementsToUpdate; }
+std::vector<SAgreement>& VLXEventManager::GetAgreementsToDelete() { return mAgreementsToDelete; }
+std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate() { return mAllocationKeysToUpdate; }
+std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete() { return mAllocationKeysToDelete; }
 
 void VLXEventManager::InitClientEvents(HWND window) { mClientData.try_emplace(window); }
 
@@ -59,8 +69,8 @@ void VLXEventManager::RegisterClientData(HWND window, InterfaceView* view, Child
     const auto it = mClientData.find(window);
     if (it == mClientData.end())
         return;
-    it->second.View = view;
-    it->second.Type = type;
+    it->second.mView = view;
+    it->second.mChildType = type;
 }
 
 bool VLXEventManager::NeedToUpdateClient(ChildType type) const { return type == ChildCommandHistory; }
