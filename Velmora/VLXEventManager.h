@@ -2,6 +2,7 @@
 
 #include "BaseKey.h"
 #include "ClearingMessages.h"
+#include "CommandHistory.h"
 #include "CommandHistoryTypes.h"
 #include "EventManager.h"
 #include "Firm.h"
@@ -25,7 +26,6 @@
 
 class AllocationKey;
 class BroadcastTradeAllocation;
-class CommandHistory;
 class MEventClientClearing;
 class MEventProcessWinMsg;
 class SBroadcastTradeAllocation;
@@ -199,6 +199,7 @@ private:
     std::vector<SAllocationKey> mAllocationKeysToDelete;
     int32_t mTargetSequenceNumber;
     std::map<int32_t, HWND> mCommandMap;
+    std::map<int32_t, CommandHistory> mCommandHistory;
     std::string mNextSchedule;
     std::string mLastReportDate;
     std::string mUserReportSection;

@@ -15,6 +15,7 @@ void VLXEventManager::ClearStores()
     mAllocationKeysToUpdate.clear();
     mAllocationKeysToDelete.clear();
     mCommandMap.clear();
+    mCommandHistory.clear();
 }
 
 void VLXEventManager::ProcessFirmMessage(MMsgFormat&, const TypeMsgNumber&) {}
