@@ -180,6 +180,8 @@ private:
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
     void ProcessServerText(const char* data, uint64_t size);
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
+    // Hands every stored item of the window's kind to its data source.
+    void FullLoad(VLXClientData& record) const;
 
     HWND mMainWindow;
     StartupProgressFactory mStartupFactory;
