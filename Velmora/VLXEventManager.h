@@ -14,6 +14,7 @@
 #include "StartupProgress.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
+#include "ScheduleData.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
 #include "WindowMessages.h"
@@ -29,7 +30,6 @@ class BroadcastTradeAllocation;
 class MEventClientClearing;
 class MEventProcessWinMsg;
 class SBroadcastTradeAllocation;
-class ScheduleData;
 
 // Message number of a business message.
 using TypeMsgNumber = MIntX<int32_t, 99999, 0, 0>;
@@ -163,6 +163,11 @@ public:
     void AdjustLastReportDate();
     int16_t GetRequiredDecimals() const;
     const std::string& GetUserReportSection() const { return mUserReportSection; }
+    // "hhnnss" of the next report due today, empty when none is.
+    const std::string& GetNextSchedule() const { return mNextSchedule; }
+    // "yyyymmdd" of the last report and the sequence of its last file (-1: none that day).
+    const std::string& GetLastReportDate() const { return mLastReportDate; }
+    int32_t GetLastReportSequence() const { return mLastReportSequence; }
     void GenerateScheduledReports();
 
 private:
@@ -175,6 +180,8 @@ private:
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
     void ProcessServerText(const char* data, uint64_t size);
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
+    // Hands every stored item of the window's kind to its data source.
+    void FullLoad(VLXClientData& record) const;
 
     HWND mMainWindow;
     StartupProgressFactory mStartupFactory;
@@ -200,6 +207,7 @@ private:
     int32_t mTargetSequenceNumber;
     std::map<int32_t, HWND> mCommandMap;
     std::map<int32_t, CommandHistory> mCommandHistory;
+    ScheduleData mSchedule;
     std::string mNextSchedule;
     std::string mLastReportDate;
     std::string mUserReportSection;

@@ -1,9 +1,21 @@
-// The client store, the broadcast handlers, the window feed and the command tracking of the
-// session.
+// The session's store of firms, agreements and allocation keys: their handlers and the
+// lookups the windows and dialogs make.
 
 #include "VLXEventManager.h"
 
-#include "InterfaceView.h"
+#include "AllocationKey.h"
+#include "SAgreement.h"
+#include "SAllocationKey.h"
+
+#include <cstring>
+
+namespace
+{
+// Message number of a firm deletion.
+constexpr int32_t kFirmDeleted = 50;
+// Session of the give-up firm key that stands for any firm; shown as "000*".
+constexpr int32_t kAnyGiveUpFirmSession = 999;
+} // namespace
 
 void VLXEventManager::ClearStores()
 {
@@ -18,70 +30,154 @@ void VLXEventManager::ClearStores()
     mCommandHistory.clear();
 }
 
-void VLXEventManager::ProcessFirmMessage(MMsgFormat&, const TypeMsgNumber&) {}
-void VLXEventManager::ProcessAgreementMessage(MMsgFormat&, const TypeMsgNumber&) {}
-void VLXEventManager::ProcessDeleteAgreement(MMsgFormat&, const TypeMsgNumber&) {}
-void VLXEventManager::ProcessAllocationKey(MMsgFormat&, const TypeMsgNumber&) {}
-void VLXEventManager::ProcessDeleteAllocationKey(MMsgFormat&, const TypeMsgNumber&) {}
-void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessUpdateBTAMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessUpdateBTAClearingMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessUpdateBTAKillMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessBTAPriceUpdateMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat&) {}
+// ---- Handlers ---------------------------------------------------------------------------
 
-TypeFirmIdentification VLXEventManager::GetFirmSymbol(const BaseKey&) const { return {}; }
-BaseKey VLXEventManager::GetFirmBaseKey(const std::string&) const { return BaseKey(0, 0); }
-BaseKey VLXEventManager::GetUserFirmBaseKey() const { return BaseKey(0, 0); }
-void VLXEventManager::GetFirmList(std::vector<TypeFirmIdentification>& list) const { list.clear(); }
-void VLXEventManager::GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const { list.clear(); }
-bool VLXEventManager::IsAgreementUnique(const SAgreement&) const { return true; }
-std::string VLXEventManager::GetQuickId(const BaseKey&) const { return {}; }
-BaseKey VLXEventManager::GetAllocationKeyBaseKey(const std::string&) const { return BaseKey(0, 0); }
-bool VLXEventManager::GetAllocationKey(AllocationKey&, const std::string&) const { return false; }
-void VLXEventManager::GetQuickIdList(std::vector<std::string>&) const {}
-bool VLXEventManager::HasAllocationKeys() const { return false; }
-bool VLXEventManager::IsAllocationKeyUnique(const AllocationKey&) const { return true; }
-void VLXEventManager::FindAllocationHistory(const BroadcastTradeAllocation&,
-                                            std::vector<SBroadcastTradeAllocation>&) const
+void VLXEventManager::ProcessFirmMessage(MMsgFormat& reader, const TypeMsgNumber& number)
 {
+    Firm firm;
+    DecodeObject(firm, reader, "Firm");
+    if (number.Get() == kFirmDeleted)
+        mFirms.erase(firm.BaseKey);
+    else
+        mFirms.insert_or_assign(firm.BaseKey, firm);
 }
-bool VLXEventManager::IsGiveUpReceived(const BroadcastTradeAllocation&, BroadcastTradeAllocation&) const
+
+void VLXEventManager::ProcessAgreementMessage(MMsgFormat& reader, const TypeMsgNumber&)
 {
+    SAgreement row;
+    DecodeObject(row.GetRecord(), reader, "Agreement");
+    row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
+    row.SourceFirmSymbol = GetFirmSymbol(row.SourceFirmBaseKey);
+    const SAgreement& stored = mAgreements.insert_or_assign(row.BaseKey, row).first->second;
+    if (!mLoading)
+        mAgreementsToUpdate.push_back(stored);
+}
+
+void VLXEventManager::ProcessDeleteAgreement(MMsgFormat& reader, const TypeMsgNumber&)
+{
+    Agreement agreement;
+    DecodeObject(agreement, reader, "Agreement");
+    if (mAgreements.erase(agreement.BaseKey) == 0)
+        return;
+    if (!mLoading)
+        mAgreementsToDelete.emplace_back(agreement);
+}
+
+void VLXEventManager::ProcessAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
+{
+    SAllocationKey row;
+    DecodeObject(row.GetRecord(), reader, "AllocationKey");
+    row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
+    row.GiveUpFirmSymbol = row.GiveUpFirmBaseKey.Session.Get() == kAnyGiveUpFirmSession
+                               ? TypeFirmIdentification("000*")
+                               : GetFirmSymbol(row.GiveUpFirmBaseKey);
+    const SAllocationKey& stored = mAllocationKeys.insert_or_assign(row.BaseKey, row).first->second;
+    if (!mLoading)
+        mAllocationKeysToUpdate.push_back(stored);
+}
+
+void VLXEventManager::ProcessDeleteAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
+{
+    AllocationKey key;
+    DecodeObject(key, reader, "AllocationKey");
+    if (mAllocationKeys.erase(key.BaseKey) == 0)
+        return;
+    if (!mLoading)
+        mAllocationKeysToDelete.emplace_back(key);
+}
+
+// ---- Lookups ----------------------------------------------------------------------------
+
+TypeFirmIdentification VLXEventManager::GetFirmSymbol(const BaseKey& key) const
+{
+    const auto firm = mFirms.find(key);
+    return firm == mFirms.end() ? TypeFirmIdentification() : firm->second.Symbol;
+}
+
+BaseKey VLXEventManager::GetFirmBaseKey(const std::string& symbol) const
+{
+    const TypeFirmIdentification wanted(symbol.c_str());
+    for (const auto& [key, firm] : mFirms)
+        if (std::strcmp(firm.Symbol.GetString(), wanted.GetString()) == 0)
+            return key;
+    return BaseKey();
+}
+
+BaseKey VLXEventManager::GetUserFirmBaseKey() const
+{
+    for (const auto& [key, firm] : mFirms)
+        if (std::strcmp(firm.Symbol.GetString(), mUserFirm.GetString()) == 0)
+            return key;
+    return BaseKey();
+}
+
+void VLXEventManager::GetFirmList(std::vector<TypeFirmIdentification>& list) const
+{
+    list.clear();
+    for (const auto& entry : mFirms)
+        list.push_back(entry.second.Symbol);
+}
+
+void VLXEventManager::GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const
+{
+    list.clear();
+    for (const auto& entry : mAgreements)
+        list.push_back(entry.second.FirmSymbol);
+}
+
+bool VLXEventManager::IsAgreementUnique(const SAgreement& agreement) const
+{
+    for (const auto& [key, stored] : mAgreements)
+        if (!(key == agreement.BaseKey) && stored.FirmBaseKey == agreement.FirmBaseKey &&
+            stored.SourceFirmBaseKey == agreement.SourceFirmBaseKey && stored.ClassModel == agreement.ClassModel)
+            return false;
+    return true;
+}
+
+std::string VLXEventManager::GetQuickId(const BaseKey& key) const
+{
+    const auto stored = mAllocationKeys.find(key);
+    return stored == mAllocationKeys.end() ? std::string() : std::string(stored->second.QuickId.GetString());
+}
+
+BaseKey VLXEventManager::GetAllocationKeyBaseKey(const std::string& quickId) const
+{
+    const TypeQuickId wanted(quickId);
+    for (const auto& [key, stored] : mAllocationKeys)
+        if (std::strcmp(stored.QuickId.GetString(), wanted.GetString()) == 0)
+            return key;
+    return BaseKey();
+}
+
+bool VLXEventManager::GetAllocationKey(AllocationKey& key, const std::string& quickId) const
+{
+    for (const auto& entry : mAllocationKeys)
+        if (quickId == entry.second.QuickId.GetString())
+        {
+            key = entry.second.GetRecord();
+            return true;
+        }
     return false;
 }
-void VLXEventManager::FindRelatedRecordsForGroupPriceMsg(const BaseKey&, bool,
-                                                         std::vector<SBroadcastTradeAllocation>&) const
+
+void VLXEventManager::GetQuickIdList(std::vector<std::string>& list) const
 {
+    for (const auto& entry : mAllocationKeys)
+        list.emplace_back(entry.second.QuickId.GetString());
 }
-void VLXEventManager::ClearUserData(SBroadcastTradeAllocation&) const {}
+
+bool VLXEventManager::HasAllocationKeys() const { return !mAllocationKeys.empty(); }
+
+bool VLXEventManager::IsAllocationKeyUnique(const AllocationKey& key) const
+{
+    for (const auto& [storedKey, stored] : mAllocationKeys)
+        if (!(storedKey == key.BaseKey) && std::strcmp(stored.QuickId.GetString(), key.QuickId.GetString()) == 0 &&
+            stored.FirmBaseKey == key.FirmBaseKey && stored.ClassModelCode == key.ClassModelCode)
+            return false;
+    return true;
+}
+
 std::vector<SAgreement>& VLXEventManager::GetAgreementsToUpdate() { return mAgreementsToUpdate; }
 std::vector<SAgreement>& VLXEventManager::GetAgreementsToDelete() { return mAgreementsToDelete; }
 std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate() { return mAllocationKeysToUpdate; }
 std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete() { return mAllocationKeysToDelete; }
-
-void VLXEventManager::InitClientEvents(HWND window) { mClientData.try_emplace(window); }
-
-void VLXEventManager::RemoveClientEvents(HWND window) { mClientData.erase(window); }
-
-void VLXEventManager::RegisterClientData(HWND window, InterfaceView* view, ChildType type)
-{
-    const auto it = mClientData.find(window);
-    if (it == mClientData.end())
-        return;
-    it->second.mView = view;
-    it->second.mChildType = type;
-}
-
-bool VLXEventManager::NeedToUpdateClient(ChildType type) const { return type == ChildCommandHistory; }
-void VLXEventManager::UpdateClientData() {}
-void VLXEventManager::RegisterClientSequence(HWND window, int32_t sequenceNumber)
-{
-    mCommandMap[sequenceNumber] = window;
-}
-void VLXEventManager::SendData(const ClearingSS&) {}
-void VLXEventManager::RegisterResponse(const char*, uint64_t) {}
-bool VLXEventManager::GetResponse(ClearingXR&) const { return false; }
-void VLXEventManager::SetVLXCommandHistory(const CommandHistory&) {}
-EnumActionType VLXEventManager::GetActionType(EditBOMode) { return ActionUnknown; }

@@ -27,6 +27,10 @@ public:
         format.ClassEnd();
     }
     M_COMMAND_DESC_FORMAT
+
+    // No static walk and no equality: the envelope's own would leave the record out.
+    static void StaticIterator(MStaticFormat& format) = delete;
+    bool operator==(const MTRecordCommand& other) const = delete;
 };
 
 // Creates an agreement (record key 0:0) or changes the stored one.
