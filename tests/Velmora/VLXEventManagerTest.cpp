@@ -283,6 +283,54 @@ TEST_F(VLXEventManagerTest, LongUserIdAndPasswordAreCut)
     EXPECT_EQ(WindowRegistry::PendingPostedMessages(), 0u);
 }
 
+TEST_F(VLXEventManagerTest, LogoutDisconnectsEmptiesTheWindowsAndSendsNothing)
+{
+    live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    MakeConnectedSession();
+    RecordingWindow grid("Agreements");
+    session->RegisterClient(grid.Id());
+    session->StartLogging(programDir / "activity.log");
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    grid.Clear();
+
+    session->Logout();
+    EXPECT_FALSE(session->IsLoggedIn());
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_TRUE(session->CanMakeLogin());
+    EXPECT_EQ(session->GetUserReportSection(), "");
+    EXPECT_EQ(session->GetDataType(), "");
+    EXPECT_EQ(session->GetUserId(), "alice     ");
+    EXPECT_EQ(grid.Received(), (std::vector<RecordingWindow::Message>{{WM_APP + 1, 0, 0}}));
+    session->StopLogging();
+    EXPECT_NE(ReadAll(programDir / "activity.log").find("Logout(alice)"), std::string::npos);
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
+}
+
+TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARecord)
+{
+    live.Accept()
+        .Expect("RS")
+        .Send("XR0000000000") // a response cut inside its fixed fields
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send("AS00000000100") // a business message cut before its number
+        .Send(VlxTestServer::Business(2, 18, "")) // a firm without its fields
+        .Send(VlxTestServer::ServerText(3, "still here"));
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_TRUE(session->IsReady());
+    EXPECT_TRUE(records.Contains("Business message 18 dropped"));
+    std::size_t infos = 0;
+    for (const auto& record : records.Records())
+        infos += record.first == ERROR_LEVEL_INFO;
+    EXPECT_GE(infos, 3u);
+}
+
 // The first server takes the login, then the connection is lost while the client still has
 // commands queued that the server never read; the first server is gone, so the session
 // reconnects to the next address of the list, empties its windows and logs in again, and the
