@@ -118,3 +118,68 @@ public:
         format.Initialise(root, false);                                                                       \
         ObjectIterator(format);                                                                               \
     }
+
+// Type a static walk describes a field with; a field type that only changes the text
+// forms of a plain value type is described as that value type.
+template <class T> struct MStaticWalkType
+{
+    using type = T;
+};
+template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
+#define M_BUSINESS_WALK_STATIC_FIELD(type, name) MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
+
+// An empty field list.
+#define M_NO_FIELDS(X)
+
+// As M_BUSINESS_RECORD for records that publish attribute names, lengths and tags of their
+// own (the class supplies static GetAttribut, GetAttributeLength and GetTag): the object
+// walk uses MTObjectClassFunctionWithLength. The fields of UNWALKED follow those of FIELDS
+// in the record, its constructors, its equality and its static walk, but the object walk
+// (wire form, description) leaves them out.
+#define M_BUSINESS_RECORD_DESCRIBED(Class, Header, FIELDS, UNWALKED)                                         \
+    M_RECORD_FIELDS(FIELDS)                                                                                   \
+    M_RECORD_FIELDS(UNWALKED)                                                                                 \
+    Class() = default;                                                                                        \
+    Class(const decltype(Header::BaseKey)& key, const MDateTime& creationDate,                                \
+          const TypeUpdateSession& updateSession FIELDS(M_BUSINESS_PARAM) UNWALKED(M_BUSINESS_PARAM))         \
+        : Header(key, creationDate, updateSession) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)          \
+    {                                                                                                         \
+    }                                                                                                         \
+    Class(const Header& header FIELDS(M_BUSINESS_PARAM) UNWALKED(M_BUSINESS_PARAM))                          \
+        : Header(header) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)                                    \
+    {                                                                                                         \
+    }                                                                                                         \
+    void ObjectIterator(MObjectFormat& format)                                                                \
+    {                                                                                                         \
+        Header::ObjectIterator(format);                                                                       \
+        MTObjectClassFunctionWithLength<Class> descriptor(this);                                              \
+        format.ClassStart(descriptor);                                                                        \
+        FIELDS(M_RECORD_WALK_FIELD)                                                                           \
+        format.ClassEnd();                                                                                    \
+    }                                                                                                         \
+    void ConstObjectIterator(MObjectFormat& format) { ObjectIterator(format); }                              \
+    static void StaticIterator(MStaticFormat& format)                                                         \
+    {                                                                                                         \
+        Header::StaticIterator(format);                                                                       \
+        MTStaticClassFunction<Class> descriptor;                                                              \
+        format.ClassStart(descriptor);                                                                        \
+        FIELDS(M_BUSINESS_WALK_STATIC_FIELD)                                                                  \
+        UNWALKED(M_BUSINESS_WALK_STATIC_FIELD)                                                                \
+        format.ClassEnd();                                                                                    \
+    }                                                                                                         \
+    bool operator==(const Class& other) const                                                                 \
+    {                                                                                                         \
+        return static_cast<const Header&>(*this) == static_cast<const Header&>(other)                         \
+            FIELDS(M_RECORD_EQUAL_FIELD) UNWALKED(M_RECORD_EQUAL_FIELD);                                      \
+    }                                                                                                         \
+    bool operator!=(const Class& other) const { return !(*this == other); }                                   \
+    void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
+    {                                                                                                         \
+        format.Initialise(root, true);                                                                        \
+        ObjectIterator(format);                                                                               \
+    }                                                                                                         \
+    void SetDescFormat(MDescFormat& format, const std::string& root)                                          \
+    {                                                                                                         \
+        format.Initialise(root, false);                                                                       \
+        ObjectIterator(format);                                                                               \
+    }

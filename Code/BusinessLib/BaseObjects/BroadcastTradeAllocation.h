@@ -1,0 +1,149 @@
+#pragma once
+
+#include "BaseBusiness.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationAttributes.h"
+#include "RowFieldInstances.h"
+#include "TradeAllocationTypes.h"
+
+#include <string>
+
+class BroadcastTradeAllocationClearing;
+class BroadcastTradeAllocationUpdate;
+class BroadcastTradeAllocationKill;
+class BroadcastTradeAllocationPriceUpdate;
+class BroadcastTradeAllocationGroupPriceUpdate;
+
+// One trade-allocation row: a side of a trade, or one allocation of a side to an account,
+// as the server broadcasts it. Its description tables are those of
+// BroadcastTradeAllocationAttributes.
+class BroadcastTradeAllocation : public BaseBusiness2, public BroadcastTradeAllocationAttributes
+{
+public:
+    using BroadcastTradeAllocationAttributes::GetAttribut;
+    using BroadcastTradeAllocationAttributes::GetAttributeLength;
+    using BroadcastTradeAllocationAttributes::GetTag;
+    using BroadcastTradeAllocationAttributes::GetTagLength;
+
+#define BROADCASTTRADEALLOCATION_FIELDS(X)                                                                    \
+    X((TypePrice4), StrikePrice)                                                                              \
+    X((TypeCallPutCode), CallPutCode)                                                                         \
+    X((TypeClassModel), ClassModel)                                                                           \
+    X((MDate), DeliveryDate)                                                                                  \
+    X((TypeText30), TradeSymbol)                                                                              \
+    X((TypeText30), AllocationSymbol)                                                                         \
+    X((TypeNumber), TradeVolume)                                                                              \
+    X((TypePrice4), TradePrice)                                                                               \
+    X((MDateTime), ExecutionDateTime)                                                                         \
+    X((TypeTradeStatus), TradeStatus)                                                                         \
+    X((MDateTime), CancellationDateTime)                                                                      \
+    X((TypeTradeType), TradeType)                                                                             \
+    X((TypeTradingNo), TradingNo)                                                                             \
+    X((TypeNumber), PartOfNbLegs)                                                                             \
+    X((TypeNumber), DeltaOrdersSeconds)                                                                       \
+    X((TypePrice7), AllocationPrice)                                                                          \
+    X((TypeNumber), ClearingNo)                                                                               \
+    X((TypeAllocationType), AllocationType)                                                                   \
+    X((MBool), ExchangeForPhysicals)                                                                          \
+    X((MZString<20, MValAlpha>), ClassSymbol)                                                                 \
+    X((TypeText30), UnderlyingSymbol)                                                                         \
+    X((TypeNumber), AllocationVolume)                                                                         \
+    X((TypeAccountType), AccountType)                                                                         \
+    X((TypePostingAction), PostingAction)                                                                     \
+    X((TypeHedgeSpecCode), HedgeSpec)                                                                         \
+    X((TypeClientAccountNumber), ClientAccountNumber)                                                         \
+    X((TypeNumber), SubClearingNo)                                                                            \
+    X((TypeClearingStatus), ClearingStatus)                                                                   \
+    X((TypeText50), ErrorDescription)                                                                         \
+    X((TypeNumber), TradeIdentifier)                                                                          \
+    X((TypeNumber), PreviousAllocationIdentifier)                                                             \
+    X((TypeQuickId), QuickId)                                                                                 \
+    X((TypeClearingFirm), ClearingFirm)                                                                       \
+    X((TypeTraderIdentification), TraderIdentification)                                                       \
+    X((TypeFirmIdentification), FirmIdentification)                                                           \
+    X((TypeTraderIdentification), OppositeTraderIdentification)                                               \
+    X((TypeFirmIdentification), OppositeFirmIdentification)                                                   \
+    X((MDateTime), OrderDateTime)                                                                             \
+    X((TypeVerb), Verb)                                                                                       \
+    X((TypeClearingType), ClearingType)                                                                       \
+    X((TypeNumber), OriginalVolume)                                                                           \
+    X((TypeCancelSequence), CancelSequence)                                                                   \
+    X((TypeText10), OrderNumber)                                                                              \
+    X((TypeOrderType), OrderType)                                                                             \
+    X((TypeFirmIdentification), GiveUpFirm)                                                                   \
+    X((TypeSubAccount), SubAccount)                                                                           \
+    X((MChar), StrikePriceCode)                                                                               \
+    X((TypeSummaryIndicator), SummaryIndicator)                                                               \
+    X((::Sico), Sico)                                                                                         \
+    X((TypePrice4), NBBOBidPrice)                                                                             \
+    X((TypePrice4), NBBOAskPrice)                                                                             \
+    X((TypeTradeMarker), TradeMarker)                                                                         \
+    X((TypeText10), UserId)                                                                                   \
+    X((TypeText10), CancelUserId)                                                                             \
+    X((TypePrice3), DeltaClose)                                                                               \
+    X((TypeCMTA), CMTA)                                                                                       \
+    X((TypeText50), ClientOwnerData)                                                                          \
+    X((TypeStrategyVerb), StrategyVerb)                                                                       \
+    X((TypeStrategyTradeNumber), StrategyTradeNumber)                                                         \
+    X((TypeMatchNumber), MatchNumber)                                                                         \
+    X((TypeNumber), NumberInMatch)                                                                            \
+    X((::Sico), AllocationSico)                                                                               \
+    X((::UniqueTradeId), UniqueTradeId)                                                                       \
+    X((TypeWispYesNoFlag), Exposed)                                                                           \
+    X((TypeTradeMatchType), TradeMatchType)                                                                   \
+    X((TypeWispOrderType), StrategyOrderType)                                                                 \
+    X((TypeWispTradeType), StrategyTradeType)                                                                 \
+    X((TypeAllocationPriceType), AllocationPriceType)                                                         \
+    X((TypeAllocationGroupName), AllocationGroupName)                                                         \
+    X((TypeAllocationGroupPricingAlgo), AllocationGroupPricingAlgo)                                           \
+    X((TypePrice7), OriginalPrice)                                                                            \
+    X((TypeTransactionFlagSet), TransactionFlags)
+    M_BUSINESS_RECORD_DESCRIBED(BroadcastTradeAllocation, BaseBusiness2, BROADCASTTRADEALLOCATION_FIELDS,
+                                M_NO_FIELDS)
+#undef BROADCASTTRADEALLOCATION_FIELDS
+
+    // A default row under the given key.
+    explicit BroadcastTradeAllocation(const ::BaseKey& key) { BaseKey = key; }
+
+    // The new allocation row of a sub-allocation: the parent row with the sub-allocation's
+    // key, creation date, firms, trader, volumes, account and clearing data.
+    BroadcastTradeAllocation(const BroadcastTradeAllocation& parent, const BroadcastSubAllocation& subAllocation);
+
+    // Rules the windows and reports ask of a row. A firm of null stands for any firm.
+    bool CanBeAllocated(const TypeFirmIdentification* firm) const;
+    bool CanBeDeleted() const;
+    bool CanBeGivedBack(const TypeFirmIdentification* firm) const;
+    bool CanBeFullyGivedBack(const TypeFirmIdentification* firm) const;
+    bool CanBeInQUARLOReport(const TypeFirmIdentification* firm) const;
+    bool IsWaitingForQLRH() const;
+    bool CanBeSummarized() const;
+    bool IsActive() const;
+
+    // Changes between two versions of a row.
+    bool NeedToConsolidateClearingStatus(const BroadcastTradeAllocation& other) const;
+    bool NeedToConsolidateVolume(const BroadcastTradeAllocation& other) const;
+    bool NeedToConsolidateTradeStatus(const BroadcastTradeAllocation& other) const;
+
+    // false also removes ApsLocked.
+    void SetApsEligible(bool eligible);
+    // ApsLocked is only ever set on an ApsEligible row.
+    void SetApsLocked(bool locked);
+
+    // Owner data: the client order id and the client memo joined by '#', first 50
+    // characters kept.
+    void SetOwnerData(const std::string& orderId, const std::string& memo);
+    // Splits the owner data at its first '#' into the order id (trailing blanks removed)
+    // and the memo; without '#' all of it is the order id.
+    void GetOwnerData(TypeClientOrderId& orderId, TypeClientMemo& memo) const;
+    void GetOwnerData(std::string& orderId, std::string& memo) const;
+
+    // Changes a stored row by the server's messages.
+    void Update(const BroadcastSubAllocation& message);
+    void Update(const BroadcastTradeAllocationClearing& message);
+    void Update(const BroadcastTradeAllocationUpdate& message);
+    void Update(const BroadcastTradeAllocationKill& message);
+    void Update(const BroadcastTradeAllocationPriceUpdate& message);
+    void Update(const BroadcastTradeAllocationGroupPriceUpdate& message);
+    // The row leaves its allocation group: back to its price from before the group.
+    void UpdateOnDelete();
+};

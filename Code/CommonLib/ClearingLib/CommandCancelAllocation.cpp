@@ -1,0 +1,6 @@
+#include "CommandCancelAllocation.h"
+
+bool CommandCancelAllocation::Execute(DataMgr*)
+{
+    return RefuseExecution("CommandCancelAllocation");
+}

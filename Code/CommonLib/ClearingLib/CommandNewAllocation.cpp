@@ -1,0 +1,6 @@
+#include "CommandNewAllocation.h"
+
+bool CommandNewAllocation::Execute(DataMgr*)
+{
+    return RefuseExecution("CommandNewAllocation");
+}

@@ -1,0 +1,258 @@
+#include "EventManager.h"
+
+#include "BaseIniFile.h"
+#include "IniLookup.h"
+#include "MError.h"
+#include "MEventMediatorLegacy.h"
+#include "MSocketAddress.h"
+#include "MSourcePath.h"
+#include "MTimeZoneInfo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+EventManager::EventManager() : mMediator(std::make_unique<MEventMediatorLegacy>()), mLastAlertCheck(), mAlertInterval()
+{
+    if (MError::pPublishError == nullptr)
+        MError::pPublishError = &mPublisher;
+    DisplayTimeTravelInfo();
+}
+
+// The publisher must not outlive its installation.
+EventManager::~EventManager()
+{
+    if (MError::pPublishError == &mPublisher)
+        MError::pPublishError = nullptr;
+}
+
+void EventManager::DisplayTimeTravelInfo()
+{
+    for (const char* name : {"QORA_EXEC_MODE", "QORA_TIME_OVERWRITE_DATE", "QORA_DELTA_TIME_SECONDS"})
+        if (const char* value = std::getenv(name))
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Time travel variable %s=%s", name, value);
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Time Zone setting : %s", GetTimeZoneInfo().c_str());
+}
+
+void EventManager::Close()
+{
+    mStopped = true;
+    mClosed = true;
+    RemoveAllEvents();
+}
+
+void EventManager::RegisterClient(HWND window)
+{
+    if (IsRegistered(window))
+        return;
+    mClients.push_back(window);
+    InitClientEvents(window);
+}
+
+// Work stops while the window's record goes; after Close it stays stopped.
+void EventManager::RemoveClient(HWND window)
+{
+    mStopped = true;
+    const auto it = std::find(mClients.begin(), mClients.end(), window);
+    if (it != mClients.end())
+    {
+        mClients.erase(it);
+        RemoveClientEvents(window);
+    }
+    mStopped = mClosed;
+}
+
+bool EventManager::IsRegistered(HWND window) const
+{
+    return std::find(mClients.begin(), mClients.end(), window) != mClients.end();
+}
+
+bool EventManager::ReadHostList(std::vector<MIpService>& services, std::vector<std::string>& hostNames,
+                                const std::string& programName, const std::string& iniFileName,
+                                const std::string& section, const std::string& hostKey, const std::string& portKey,
+                                bool reportErrors)
+{
+    std::string path;
+    IniLookup::GetIniFilePath(programName, iniFileName, path, "IniFile");
+    {
+        BaseIniFile ini(path);
+        std::vector<KeyData> hosts;
+        std::vector<KeyData> ports;
+        ini.GetKeyData(section, hostKey, ",", hosts);
+        ini.GetKeyData(section, portKey, ",", ports);
+        for (const KeyData& port : ports)
+            services.emplace_back(port.Key);
+        for (const KeyData& host : hosts)
+            hostNames.push_back(host.Key);
+    }
+    std::string error;
+    if (hostNames.empty() || services.empty())
+        error = "The valid list of host names (" + hostKey + ") and/or a list of its comm ports (" + portKey +
+                ") are not provided";
+    else if (hostNames.size() != services.size())
+        error = "The lists of host names (" + hostKey + ") and its comm ports (" + portKey + ") are not matching";
+    if (error.empty())
+        return true;
+    if (reportErrors)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", error.c_str());
+    return false;
+}
+
+bool EventManager::IsTimeToCheckAlerts(const MDateTime& now) const
+{
+    return now.GetValue() - mLastAlertCheck.GetValue() >= mAlertInterval.GetCount();
+}
+
+void EventManager::CheckAlerts(HWND window, int32_t) { SendMessage(window, WM_APP + 40, 0, 0); }
+
+void EventManager::RefreshAllGrids()
+{
+    const std::vector<HWND> clients = mClients; // handlers may register or remove windows
+    for (HWND window : clients)
+        SendMessage(window, WM_APP + 59, 0, 0);
+    for (HWND window : clients)
+        SendMessage(window, WM_APP + 58, 0, 0);
+}
+
+int32_t EventManager::HwndToMLong(HWND window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(window));
+    const long long value = std::strtoll(text, nullptr, 16);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+HWND EventManager::MLongToHwnd(int32_t number) { return static_cast<HWND>(static_cast<int64_t>(number)); }
+
+bool EventManager::GetWndHandleFromCaption(const std::string& caption, HWND& window) const
+{
+    window = 0;
+    if (caption.empty())
+        return false;
+    for (HWND candidate : mClients)
+    {
+        char text[257];
+        const int length = GetWindowText(candidate, text, sizeof text);
+        if (std::string_view(text, static_cast<std::size_t>(std::max(length, 0))).find(caption) != std::string_view::npos)
+        {
+            window = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EventManager::CreateDynamicFilter(HWND owner, const std::string& filteredColumn,
+                                       const std::string& sourceCaption, const std::string& sourceColumn,
+                                       HWND& sourceWindow)
+{
+    GetWndHandleFromCaption(sourceCaption, sourceWindow);
+    if (sourceWindow != 0 && sourceWindow == owner)
+        return false;
+    std::vector<DynamicFilterData>& entries = mDynamicFilters[owner];
+    for (const DynamicFilterData& entry : entries)
+        if (entry.FilteredColumn == filteredColumn && entry.SourceCaption == sourceCaption &&
+            entry.SourceColumn == sourceColumn)
+            return false;
+    entries.push_back({owner, filteredColumn, sourceWindow, sourceCaption, sourceColumn, std::string()});
+    return true;
+}
+
+void EventManager::RefreshDynamicFilter(HWND)
+{
+    std::vector<HWND> owners;
+    for (const auto& [owner, entries] : mDynamicFilters)
+        owners.insert(owners.end(), entries.size(), owner);
+    for (HWND owner : owners)
+        SendMessage(owner, WM_APP + 55, 0, 0);
+}
+
+bool EventManager::SetEmptyDynamicFilter(HWND window)
+{
+    bool changed = false;
+    for (auto& [owner, entries] : mDynamicFilters)
+        for (DynamicFilterData& entry : entries)
+            if (entry.SourceWindow == window && !entry.SourceValue.empty())
+            {
+                entry.SourceValue.clear();
+                changed = true;
+            }
+    return changed;
+}
+
+bool EventManager::UpdateDynamicFilter(HWND window, const std::string& column, const std::string& value)
+{
+    bool changed = false;
+    for (auto& [owner, entries] : mDynamicFilters)
+        for (DynamicFilterData& entry : entries)
+            if (entry.SourceWindow == window && entry.SourceColumn == column && entry.SourceValue != value)
+            {
+                entry.SourceValue = value;
+                changed = true;
+            }
+    return changed;
+}
+
+bool EventManager::QueryDynamicFilter(HWND window, const std::string& column, std::string& value) const
+{
+    const auto it = mDynamicFilters.find(window);
+    if (it == mDynamicFilters.end())
+        return false;
+    bool found = false;
+    for (const DynamicFilterData& entry : it->second)
+        if (entry.SourceColumn == column)
+        {
+            value = entry.SourceValue;
+            found = true;
+        }
+    return found;
+}
+
+void EventManager::GetDynamicFilter(HWND window, std::vector<FilterEntry>& list) const
+{
+    const auto it = mDynamicFilters.find(window);
+    if (it == mDynamicFilters.end())
+        return;
+    for (const DynamicFilterData& entry : it->second)
+        list.push_back({entry.FilteredColumn, entry.SourceCaption, entry.SourceColumn, std::string(), std::string()});
+}
+
+void EventManager::GetDynamicFilterColumns(HWND window, std::vector<std::string>& columns) const
+{
+    columns.clear();
+    for (const auto& [owner, entries] : mDynamicFilters)
+        for (const DynamicFilterData& entry : entries)
+            if (entry.SourceWindow == window)
+                columns.push_back(entry.SourceColumn);
+}
+
+bool EventManager::HasDynamicFilterDependent(HWND window) const
+{
+    for (const auto& [owner, entries] : mDynamicFilters)
+        for (const DynamicFilterData& entry : entries)
+            if (entry.SourceWindow == window)
+                return true;
+    return false;
+}
+
+void EventManager::RemoveDynamicFilter(HWND window, bool removeOwn)
+{
+    std::vector<HWND> windows;
+    if (removeOwn)
+    {
+        const auto it = mDynamicFilters.find(window);
+        if (it != mDynamicFilters.end())
+        {
+            windows.insert(windows.end(), it->second.size(), window);
+            mDynamicFilters.erase(it);
+        }
+    }
+    for (const auto& [owner, entries] : mDynamicFilters)
+        for (const DynamicFilterData& entry : entries)
+            if (entry.SourceWindow == window)
+                windows.push_back(owner);
+    for (HWND target : windows)
+        SendMessage(target, WM_APP + 57, 0, 0);
+}

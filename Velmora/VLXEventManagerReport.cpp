@@ -1,0 +1,123 @@
+// The user's report schedule and report settings held by the session.
+
+#include "VLXEventManager.h"
+
+#include "MGlobalTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+constexpr int16_t kDefaultDecimals = 4;
+constexpr int16_t kMinDecimals = 2;
+constexpr int16_t kMaxDecimals = 7;
+
+// The process clock's current local time, broken down.
+std::tm LocalNow()
+{
+    const int64_t now = MGlobalDateTimeClock::Now();
+    int64_t seconds = now / 1000000000;
+    if (now % 1000000000 < 0)
+        --seconds;
+    const std::time_t value = static_cast<std::time_t>(seconds);
+    std::tm fields{};
+    localtime_r(&value, &fields);
+    return fields;
+}
+
+// The current local time of day as "hhnnss".
+std::string LocalTimeText()
+{
+    const std::tm now = LocalNow();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", now.tm_hour, now.tm_min, now.tm_sec);
+    return text;
+}
+
+// Today's local date as "yyyymmdd".
+std::string LocalDateText()
+{
+    const std::tm now = LocalNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    return text;
+}
+
+// The first time of the schedule, in list order, later than the given text; empty when none is.
+std::string FirstTimeAfter(const std::vector<std::string>& schedule, const std::string& after)
+{
+    const auto found =
+        std::find_if(schedule.begin(), schedule.end(), [&](const std::string& time) { return time > after; });
+    return found != schedule.end() ? *found : std::string();
+}
+} // namespace
+
+void VLXEventManager::InitUserReportSettings()
+{
+    BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
+    mSchedule.SetScheduleData(*ini, mUserReportSection);
+    InitNextSchedule();
+    mLastReportDate = ini->GetKeyValue(mUserReportSection, "LastReportDate", std::string());
+    // Absent, empty or not a number: no report written on that date.
+    mLastReportSequence = ini->ReadInteger(mUserReportSection, "LastSequence", -1);
+}
+
+void VLXEventManager::ResetUserReportSettings()
+{
+    mSchedule.Reset();
+    mNextSchedule.clear();
+    mLastReportDate.clear();
+    mUserReportSection.clear();
+    mLastReportSequence = -1;
+}
+
+ScheduleData& VLXEventManager::GetSchedule()
+{
+    return mSchedule;
+}
+
+void VLXEventManager::SaveSchedule()
+{
+    mSchedule.SaveScheduleData(*mIniLookup->ReturnIni("Reporting"), mUserReportSection);
+    InitNextSchedule();
+}
+
+void VLXEventManager::InitNextSchedule()
+{
+    mNextSchedule = FirstTimeAfter(mSchedule.Schedule, LocalTimeText());
+}
+
+void VLXEventManager::UpdateNextSchedule()
+{
+    mNextSchedule = FirstTimeAfter(mSchedule.Schedule, mNextSchedule);
+}
+
+void VLXEventManager::AdjustLastReportDate()
+{
+    const std::string today = LocalDateText();
+    if (today == mLastReportDate)
+        return;
+    // A new day: the report files' sequence starts again and the day's schedule is taken up
+    // from the current time.
+    mLastReportSequence = -1;
+    mLastReportDate = today;
+    BaseIniFile* ini = mIniLookup->ReturnIni("LastReportDate");
+    ini->SetKeyValue(mUserReportSection, "LastSequence", "-1");
+    ini->SetKeyValue(mUserReportSection, "LastReportDate", today);
+    InitNextSchedule();
+}
+
+int16_t VLXEventManager::GetRequiredDecimals() const
+{
+    const BaseIniFile* ini = mIniLookup->ReturnIni("NumberOfDecimals");
+    // Absent, empty or not a number reads as the default, and so does 0.
+    const int value = ini->ReadInteger(mUserReportSection, "NumberOfDecimals", kDefaultDecimals);
+    if (value == 0)
+        return kDefaultDecimals;
+    return static_cast<int16_t>(std::clamp<int>(value, kMinDecimals, kMaxDecimals));
+}
+
+// Written with the report generator, which this client does not build yet: no report is due.
+void VLXEventManager::GenerateScheduledReports() {}

@@ -1,0 +1,141 @@
+#include "MGlobalTime.h"
+#include "SessionFixture.h"
+
+#include <ctime>
+
+namespace
+{
+constexpr int64_t kNano = 1000000000;
+// 2026-12-16 00:00:00 UTC; the tests run with TZ=UTC.
+constexpr int64_t kToday = 1797379200;
+
+// A logged-in session of the user U1 whose report section holds the given keys.
+class ReportSession : public SessionFixture
+{
+protected:
+    VlxTestServer server;
+    std::string section = "ReportConfig_U1";
+
+    void TearDown() override
+    {
+        MGlobalTime::msSet = false;
+        SessionFixture::TearDown();
+        server.Finish();
+    }
+
+    void LoginWith(const std::string& reportKeys)
+    {
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
+                 "[" + section + "]\n" + reportKeys);
+        server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "FIRM", "2"));
+        server.Start();
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+        session->Login("U1", "secret", MDate(), true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
+    }
+
+    // Holds the process clock at today's local time hh:mm, or at the same time days later.
+    static void At(int hours, int minutes, int days = 0)
+    {
+        MGlobalTime::SetTimeNow((kToday + days * 86400 + hours * 3600 + minutes * 60) * kNano);
+        MGlobalTime::msSet = true;
+    }
+
+    BaseIniFile& Ini(const char* name) { return *session->GetIniLookup()->ReturnIni(name); }
+};
+} // namespace
+
+TEST_F(ReportSession, LoginLoadsTheSettingsAndLogoutEmptiesThem)
+{
+    LoginWith("Schedule=170000;090000;120000;\nLastSequence=7\nLastReportDate=20261216\nReportType=1\n");
+    EXPECT_EQ(session->GetUserReportSection(), section);
+    EXPECT_EQ(session->GetSchedule().Schedule, (std::vector<std::string>{"090000", "120000", "170000"}));
+    EXPECT_EQ(session->GetSchedule().ReportType, 1);
+    EXPECT_EQ(session->GetLastReportSequence(), 7);
+    EXPECT_EQ(session->GetLastReportDate(), "20261216");
+
+    // The same day changes nothing.
+    At(10, 0);
+    session->AdjustLastReportDate();
+    EXPECT_EQ(session->GetLastReportSequence(), 7);
+    EXPECT_EQ(Ini("LastReportDate").GetKeyValue(section, "LastSequence", ""), "7");
+
+    session->Logout();
+    EXPECT_EQ(session->GetUserReportSection(), "");
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+    EXPECT_EQ(session->GetLastReportDate(), "");
+    EXPECT_EQ(session->GetNextSchedule(), "");
+    EXPECT_TRUE(session->GetSchedule().Schedule.empty());
+}
+
+TEST_F(ReportSession, NextScheduleTime)
+{
+    LoginWith("Schedule=090000;120000;170000;\n");
+    struct Case
+    {
+        int hours, minutes;
+        const char* next;
+    };
+    const Case cases[] = {{8, 30, "090000"}, {12, 0, "170000"}, {12, 30, "170000"}, {17, 0, ""}, {23, 0, ""}};
+    for (const Case& c : cases)
+    {
+        At(c.hours, c.minutes);
+        session->InitNextSchedule();
+        EXPECT_EQ(session->GetNextSchedule(), c.next) << c.hours << ":" << c.minutes;
+    }
+
+    At(8, 30);
+    session->InitNextSchedule();
+    session->UpdateNextSchedule();
+    EXPECT_EQ(session->GetNextSchedule(), "120000");
+    session->UpdateNextSchedule();
+    session->UpdateNextSchedule();
+    EXPECT_EQ(session->GetNextSchedule(), "");
+
+    // Saving recomputes it, and writes the schedule into the user's section.
+    At(12, 30);
+    session->GetSchedule().Schedule = {"130000", "180000"};
+    session->SaveSchedule();
+    EXPECT_EQ(session->GetNextSchedule(), "130000");
+    EXPECT_EQ(Ini("Reporting").GetKeyValue(section, "Schedule", ""), "130000;180000;");
+}
+
+TEST_F(ReportSession, DayChangeRestartsTheSequence)
+{
+    LoginWith("Schedule=090000;170000;\nLastSequence=12\nLastReportDate=20261215\n");
+    EXPECT_EQ(session->GetLastReportSequence(), 12);
+    At(10, 0);
+    session->AdjustLastReportDate();
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+    EXPECT_EQ(session->GetLastReportDate(), "20261216");
+    EXPECT_EQ(Ini("LastReportDate").GetKeyValue(section, "LastSequence", ""), "-1");
+    EXPECT_EQ(Ini("LastReportDate").GetKeyValue(section, "LastReportDate", ""), "20261216");
+    EXPECT_EQ(session->GetNextSchedule(), "170000");
+
+    // The next day, early: the whole schedule is due again.
+    At(1, 0, 1);
+    session->AdjustLastReportDate();
+    EXPECT_EQ(session->GetLastReportDate(), "20261217");
+    EXPECT_EQ(session->GetNextSchedule(), "090000");
+}
+
+TEST_F(ReportSession, RequiredDecimalsAreKeptWithinTwoToSeven)
+{
+    LoginWith("LastSequence=x\n");
+    EXPECT_EQ(session->GetLastReportSequence(), -1); // not a number
+    EXPECT_EQ(session->GetRequiredDecimals(), 4);    // absent
+    struct Case
+    {
+        const char* value;
+        int16_t decimals;
+    };
+    const Case cases[] = {{"0", 4}, {"1", 2},  {"9", 7}, {"5", 5}, {"2", 2},
+                          {"7", 7}, {"-3", 2}, {"x", 4}, {"", 4}};
+    for (const Case& c : cases)
+    {
+        Ini("NumberOfDecimals").SetKeyValue(section, "NumberOfDecimals", c.value);
+        EXPECT_EQ(session->GetRequiredDecimals(), c.decimals) << c.value;
+    }
+}
