@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-EventManager::EventManager() : mMediator(std::make_unique<MEventMediatorLegacy>()), mLastAlertCheck(), mAlertInterval()
+EventManager::EventManager() : mMediator(std::make_unique<MEventMediatorLegacy>()), mLastAlertCheck(), mAlertInterval(MTimeDuration::msNull)
 {
     if (MError::pPublishError == nullptr)
         MError::pPublishError = &mPublisher;

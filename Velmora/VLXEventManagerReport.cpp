@@ -2,7 +2,10 @@
 
 #include "VLXEventManager.h"
 
+#include "MError.h"
 #include "MGlobalTime.h"
+#include "MemIniFile.h"
+#include "Prompt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,8 +63,23 @@ void VLXEventManager::InitUserReportSettings()
     mSchedule.SetScheduleData(*ini, mUserReportSection);
     InitNextSchedule();
     mLastReportDate = ini->GetKeyValue(mUserReportSection, "LastReportDate", std::string());
-    // Absent, empty or not a number: no report written on that date.
-    mLastReportSequence = ini->ReadInteger(mUserReportSection, "LastSequence", -1);
+    const std::string sequence = ini->GetKeyValue(mUserReportSection, "LastSequence", std::string());
+    int value = -1;
+    if (!sequence.empty() && !MemIniFile::ToInteger(sequence, value))
+    {
+        // The files of that date start again from the first sequence: the user is warned
+        // that earlier reports may be overwritten.
+        value = -1;
+        const std::string text =
+            "The last report sequence: '" + sequence +
+            "' is not a valid number.\nThe application has to restart this sequence from "
+            "0.\nPlease verify your report directory for any previously generated reports "
+            "that could be overwritten.";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
+        mLogger.LogError(text);
+        Prompt::MessageBox(text, "Report Sequence Error", MB_OK | MB_ICONERROR, mMainWindow);
+    }
+    mLastReportSequence = value;
 }
 
 void VLXEventManager::ResetUserReportSettings()

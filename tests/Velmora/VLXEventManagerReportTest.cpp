@@ -55,6 +55,7 @@ TEST_F(ReportSession, LoginLoadsTheSettingsAndLogoutEmptiesThem)
     EXPECT_EQ(session->GetSchedule().ReportType, 1);
     EXPECT_EQ(session->GetLastReportSequence(), 7);
     EXPECT_EQ(session->GetLastReportDate(), "20261216");
+    EXPECT_TRUE(prompt.Boxes().empty());
 
     // The same day changes nothing.
     At(10, 0);
@@ -124,8 +125,14 @@ TEST_F(ReportSession, DayChangeRestartsTheSequence)
 TEST_F(ReportSession, RequiredDecimalsAreKeptWithinTwoToSeven)
 {
     LoginWith("LastSequence=x\n");
-    EXPECT_EQ(session->GetLastReportSequence(), -1); // not a number
-    EXPECT_EQ(session->GetRequiredDecimals(), 4);    // absent
+    // A sequence that is no number restarts, with a warning.
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Report Sequence Error");
+    EXPECT_EQ(prompt.Boxes()[0].text.rfind("The last report sequence: 'x' is not a valid number.\n", 0), 0u);
+    EXPECT_TRUE(records.Contains("The last report sequence: 'x' is not a valid number."));
+
+    EXPECT_EQ(session->GetRequiredDecimals(), 4); // absent
     struct Case
     {
         const char* value;

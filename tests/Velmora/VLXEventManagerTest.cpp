@@ -1,8 +1,81 @@
 #include "SessionFixture.h"
 
+#include "MEventClientClearing.h"
+
+#include <fstream>
+#include <sstream>
+
 namespace
 {
-using VLXEventManagerTest = SessionFixture;
+constexpr UINT kLoginFailed = 0x800B;
+constexpr UINT kLoginStarted = 0x800C;
+constexpr UINT kLoginEnded = 0x800D;
+
+using Messages = std::vector<std::pair<UINT, WPARAM>>;
+
+MDate DateOf(const char* yyyymmdd)
+{
+    MDate date(MDate::NoInit);
+    date = yyyymmdd;
+    return date;
+}
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// The login request of "alice", password "secret", on 2024-03-05, written out by its layout:
+// service type, "0" and the date, the user id blank-padded to 10, the 12-character digest (the
+// last 8 bytes of the MD5 of the first 21 bytes and the password, in Base64), the protocol
+// version and the file description blank-padded to 64.
+const std::string kAliceLogin = "RS020240305alice     BjE31Hi0AGM=A3Velmora" + Blanks(57);
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Records what the start-up progress window is asked to do.
+struct ProgressLog
+{
+    int32_t target = -1;
+    int updates = 0;
+    int closes = 0;
+    std::vector<bool> readyDuringUpdates;
+};
+
+class RecordingProgress : public StartupProgress
+{
+public:
+    RecordingProgress(ProgressLog& log, const VLXEventManager& session) : mLog(log), mSession(session) {}
+    void Update() override
+    {
+        ++mLog.updates;
+        mLog.readyDuringUpdates.push_back(mSession.IsReady());
+    }
+    void CloseAfterStartup() override { ++mLog.closes; }
+
+private:
+    ProgressLog& mLog;
+    const VLXEventManager& mSession;
+};
+
+class VLXEventManagerTest : public SessionFixture
+{
+protected:
+    VlxTestServer live;
+    VlxTestServer historical;
+
+    void MakeConnectedSession(bool liveConnection = true)
+    {
+        WriteIni(std::to_string(live.Port()), std::to_string(historical.Port()));
+        MakeSession();
+        ASSERT_TRUE(session->AreEventsReady());
+        session->Connect(liveConnection);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(liveConnection); }));
+    }
+};
 
 TEST_F(VLXEventManagerTest, MissingHostListLeavesTheSessionWithoutEvents)
 {
@@ -13,5 +86,288 @@ TEST_F(VLXEventManagerTest, MissingHostListLeavesTheSessionWithoutEvents)
     EXPECT_EQ(session->GetCurrentAppEvent(), nullptr);
     session->Process(); // returns at once
     EXPECT_FALSE(session->IsConnected());
+    EXPECT_FALSE(session->CanMakeLogin());
+}
+
+TEST_F(VLXEventManagerTest, AcceptedLoginSendsTheRequestBytesAndKeepsNoSecretInTheLog)
+{
+    live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    MakeConnectedSession();
+    session->StartLogging(programDir / "activity.log");
+
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+
+    ASSERT_EQ(live.Received().size(), 1u);
+    EXPECT_EQ(live.Received()[0], kAliceLogin);
+    EXPECT_EQ(live.ReceivedBytes(), "\x02" + kAliceLogin + "\x03");
+    ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 2; }));
+    EXPECT_EQ(MainMessages(), (Messages{{kLoginStarted, 0}, {kLoginEnded, 1}}));
+
+    EXPECT_EQ(session->GetUserId(), "alice     ");
+    EXPECT_STREQ(session->GetUserFirm().GetString(), "123");
+    EXPECT_EQ(session->GetUserAccess(), '2');
+    EXPECT_TRUE(session->CanModify());
+    EXPECT_FALSE(session->IsSuperUser());
+    EXPECT_EQ(session->GetDataType(), " - Live Data");
+    EXPECT_EQ(session->GetUserReportSection(), "ReportConfig_alice");
+    EXPECT_FALSE(session->CanMakeLogin());
+    EXPECT_TRUE(session->CanSendCommand());
+
+    session->StopLogging();
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_NE(log.find("Login(alice)"), std::string::npos);
+    for (const std::string secret : {"secret", "BjE31Hi0AGM="})
+    {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        for (const auto& record : records.Records())
+            EXPECT_EQ(record.second.find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_F(VLXEventManagerTest, LoginStaysLoadingUntilTheTargetSequenceNumber)
+{
+    live.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(3, "123", "SuperUserReadOnly"))
+        .Send(VlxTestServer::Business(1, 7, ""))
+        .Send(VlxTestServer::Business(2, 7, ""))
+        .Pause(200)
+        .Send(VlxTestServer::Business(3, 7, ""));
+    live.Start();
+    MakeConnectedSession();
+    ProgressLog progress;
+    session->SetStartupProgressFactory(
+        [&](int32_t target)
+        {
+            progress.target = target;
+            return std::make_unique<RecordingProgress>(progress, *session);
+        });
+
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    // The answer arrives; from then on one call of the pump runs until the download is done.
+    ASSERT_TRUE(PumpUntil([&] { return progress.closes > 0; }));
+    EXPECT_TRUE(session->IsReady());
+    ASSERT_TRUE(live.Finish()) << live.Error();
+
+    EXPECT_EQ(progress.target, 3);
+    EXPECT_EQ(progress.updates, 3);
+    EXPECT_EQ(progress.readyDuringUpdates, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(progress.closes, 1);
+    EXPECT_EQ(session->GetUserAccess(), '4');
+    EXPECT_TRUE(session->IsSuperUser());
+    EXPECT_FALSE(session->CanModify());
+}
+
+TEST_F(VLXEventManagerTest, RefusedLoginPostsItsMessagesInOrder)
+{
+    struct Case
+    {
+        bool live;
+        WPARAM failedParam;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 0}})
+    {
+        SCOPED_TRACE(c.live ? "live" : "historical");
+        VlxTestServer liveServer, historicalServer;
+        VlxTestServer& server = c.live ? liveServer : historicalServer;
+        // A server text that would misbehave as a format.
+        const std::string text = "Invalid password %s%n for user";
+        server.Accept().Expect("RS").Send(VlxTestServer::LoginRefused("00123", text));
+        server.Start();
+        WriteIni(std::to_string(liveServer.Port()), std::to_string(historicalServer.Port()));
+        mainWindow.Clear();
+        MakeSession();
+        session->Connect(c.live);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(c.live); }));
+        const std::size_t boxesBefore = prompt.Boxes().size();
+
+        session->Login("alice", "secret", DateOf("20240305"), c.live);
+        ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 3; }));
+        ASSERT_TRUE(server.Finish()) << server.Error();
+
+        EXPECT_EQ(MainMessages(), (Messages{{kLoginStarted, 0}, {kLoginEnded, 0}, {kLoginFailed, c.failedParam}}));
+        ASSERT_EQ(prompt.Boxes().size(), boxesBefore + 1);
+        const MessageBoxRequest& box = prompt.Boxes().back();
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, "Login Validation");
+        EXPECT_EQ(box.flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+        bool recorded = false;
+        for (const auto& record : records.Records())
+            recorded |= record.first == ERROR_LEVEL_INFO && record.second.size() >= text.size() &&
+                        record.second.compare(record.second.size() - text.size(), text.size(), text) == 0;
+        EXPECT_TRUE(recorded);
+        EXPECT_EQ(session->GetLoginErrorMsg(), text);
+        EXPECT_FALSE(session->IsLoggedIn());
+        EXPECT_FALSE(session->IsConnected(c.live));
+        EXPECT_NE(session->GetCurrentAppEvent()->GetActive(), 1);
+        EXPECT_TRUE(c.live ? session->CanMakeLogin() : session->CanMakeHistoricalLogin());
+        session.reset();
+    }
+}
+
+TEST_F(VLXEventManagerTest, UnsafeUserIdIsRefusedWithoutARequest)
+{
+    live.Accept();
+    live.Start();
+    MakeConnectedSession();
+    session->Login("../etc", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 2; }));
+    EXPECT_EQ(MainMessages(), (Messages{{kLoginEnded, 0}, {kLoginFailed, 1}}));
+    EXPECT_FALSE(session->IsLoggedIn());
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_TRUE(live.Received().empty());
+}
+
+TEST_F(VLXEventManagerTest, ServerTextIsShownAndBusinessBeforeLoginEndsTheCall)
+{
+    const std::string notice = "Closing at 18:00 <b>%s</b>";
+    live.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::ServerText(0, notice))
+        .Send(VlxTestServer::Business(1, 7, ""))
+        .Pause(100)
+        .Send(VlxTestServer::LoginAccepted(0, "123", "1"));
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, notice);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Server Message");
+    EXPECT_EQ(prompt.Boxes()[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
+    int before = 0;
+    for (const auto& record : records.Records())
+        before += record.second.find("VLR client has received a message before it has been logged in") !=
+                  std::string::npos;
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(session->GetUserAccess(), '1');
+    EXPECT_FALSE(session->CanModify());
+}
+
+TEST_F(VLXEventManagerTest, HistoricalLoginUsesTheHistoricalConnectionAndDate)
+{
+    historical.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "45", "3"));
+    historical.Start();
+    MakeConnectedSession(false);
+    session->Login("bob", "hist-pw", DateOf("20240102"), false);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(historical.Finish()) << historical.Error();
+
+    ASSERT_EQ(historical.Received().size(), 1u);
+    EXPECT_EQ(historical.Received()[0], "RS020240102bob       dROfIYRn7N4=A3Velmora" + Blanks(57));
+    EXPECT_EQ(live.Connections(), 0);
+    EXPECT_FALSE(session->AreLiveData());
+    EXPECT_EQ(session->GetCurrentAppEvent()->GetEventId(), 4);
+    EXPECT_EQ(session->GetDataType(), " - Historical Data on 2024/01/02");
+    EXPECT_TRUE(session->ValidateUserPassword("hist-pw"));
+    EXPECT_FALSE(session->ValidateUserPassword("hist-p"));
+}
+
+TEST_F(VLXEventManagerTest, LongUserIdAndPasswordAreCut)
+{
+    MakeSession(); // no connection: the values are stored, nothing is sent
+    const std::string password(50, 'p');
+    session->Login("abcdefghijkl", password, DateOf("20240305"), true);
+    EXPECT_EQ(session->GetUserId(), "abcdefghij");
+    EXPECT_TRUE(session->ValidateUserPassword(password));
+    EXPECT_TRUE(session->ValidateUserPassword(password.substr(0, 40)));
+    EXPECT_FALSE(session->ValidateUserPassword(password.substr(0, 39)));
+    EXPECT_TRUE(mainWindow.Received().empty());
+    EXPECT_EQ(WindowRegistry::PendingPostedMessages(), 0u);
+}
+
+TEST_F(VLXEventManagerTest, LogoutDisconnectsEmptiesTheWindowsAndSendsNothing)
+{
+    live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    MakeConnectedSession();
+    RecordingWindow grid("Agreements");
+    session->RegisterClient(grid.Id());
+    session->StartLogging(programDir / "activity.log");
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    grid.Clear();
+
+    session->Logout();
+    EXPECT_FALSE(session->IsLoggedIn());
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_TRUE(session->CanMakeLogin());
+    EXPECT_EQ(session->GetUserReportSection(), "");
+    EXPECT_EQ(session->GetDataType(), "");
+    EXPECT_EQ(session->GetUserId(), "alice     ");
+    EXPECT_EQ(grid.Received(), (std::vector<RecordingWindow::Message>{{WM_APP + 1, 0, 0}}));
+    session->StopLogging();
+    EXPECT_NE(ReadAll(programDir / "activity.log").find("Logout(alice)"), std::string::npos);
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
+}
+
+TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARecord)
+{
+    live.Accept()
+        .Expect("RS")
+        .Send("XR0000000000") // a response cut inside its fixed fields
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send("AS00000000100") // a business message cut before its number
+        .Send(VlxTestServer::Business(2, 18, "")) // a firm without its fields
+        .Send(VlxTestServer::ServerText(3, "still here"));
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_TRUE(session->IsReady());
+    EXPECT_TRUE(records.Contains("Business message 18 dropped"));
+    std::size_t infos = 0;
+    for (const auto& record : records.Records())
+        infos += record.first == ERROR_LEVEL_INFO;
+    EXPECT_GE(infos, 3u);
+}
+
+// The first server takes the login, then the connection is lost while the client still has
+// commands queued that the server never read; the first server is gone, so the session
+// reconnects to the next address of the list, empties its windows and logs in again, and the
+// new connection carries nothing before the login request.
+TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
+{
+    auto first = std::make_unique<VlxTestServer>();
+    VlxTestServer& second = live;
+    first->Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2")).Hold(800).CloseClient();
+    second.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    first->Start();
+    second.Start();
+    WriteIni(std::to_string(first->Port()) + "," + std::to_string(second.Port()),
+             std::to_string(historical.Port()), "127.0.0.1,127.0.0.1");
+    MakeSession();
+    RecordingWindow grid("Trade Allocations");
+    session->RegisterClient(grid.Id());
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+
+    // Commands the first server will never read: more than the socket buffers take.
+    const std::string command = "SS000000001" + std::string(60000, 'c');
+    for (int i = 0; i < 500; ++i)
+        session->GetCurrentAppEvent()->push_back(command.data(), command.size());
+    ASSERT_TRUE(PumpUntil([&] { return first->ScriptDone(); }));
+    first.reset(); // nobody listens there any more
+
+    ASSERT_TRUE(PumpUntil([&] { return second.ScriptDone() && session->IsReady(); }, 15000));
+    ASSERT_TRUE(second.Finish()) << second.Error();
+    const std::vector<std::string> frames = second.ReceivedOn(1);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], kAliceLogin);
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_FALSE(grid.Received().empty());
+    for (const auto& m : grid.Received())
+        EXPECT_EQ(m.message, WM_APP + 1);
 }
 } // namespace

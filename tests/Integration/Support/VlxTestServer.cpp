@@ -144,6 +144,19 @@ VlxTestServer& VlxTestServer::Pause(int milliseconds)
     return *this;
 }
 
+VlxTestServer& VlxTestServer::Hold(int milliseconds)
+{
+    mSteps.push_back(
+        [this, milliseconds]
+        {
+            const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+            while (!mStop && RemainingMs(deadline) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5, RemainingMs(deadline))));
+            return true;
+        });
+    return *this;
+}
+
 VlxTestServer& VlxTestServer::CloseClient()
 {
     mSteps.push_back(
@@ -157,6 +170,7 @@ VlxTestServer& VlxTestServer::CloseClient()
             std::lock_guard<std::mutex> lock(mMutex);
             mPartial.clear();
             mInFrame = false;
+            mNextFrame = mFrames.size();
             return true;
         });
     return *this;
@@ -318,6 +332,7 @@ bool VlxTestServer::ReadSome(int timeoutMs)
         else if (c == kEnd)
         {
             mFrames.push_back(mPartial);
+            mFrameConnections.push_back(mConnections.load());
             mInFrame = false;
         }
         else
@@ -371,6 +386,16 @@ std::string VlxTestServer::ReceivedBytes() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mBytes;
+}
+
+std::vector<std::string> VlxTestServer::ReceivedOn(int connection) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> frames;
+    for (std::size_t i = 0; i < mFrames.size(); ++i)
+        if (mFrameConnections[i] == connection)
+            frames.push_back(mFrames[i]);
+    return frames;
 }
 
 std::string VlxTestServer::LeftPad(const std::string& text, std::size_t width, char fill)

@@ -37,7 +37,10 @@ public:
     // Sends bytes exactly as given, without framing.
     VlxTestServer& SendRaw(const std::string& bytes);
     VlxTestServer& Pause(int milliseconds);
-    // Closes the client's connection (a lost connection); Accept may take the next one.
+    // Waits without reading, so that what the client sends piles up in its buffers.
+    VlxTestServer& Hold(int milliseconds);
+    // Closes the client's connection (a lost connection); Accept may take the next one. Frames
+    // of the closed connection that no Expect took are skipped.
     VlxTestServer& CloseClient();
 
     // Runs the script on the server's thread. After the last step the thread goes on recording
@@ -55,6 +58,8 @@ public:
     // Payloads of every frame received, in order, and every byte received.
     std::vector<std::string> Received() const;
     std::string ReceivedBytes() const;
+    // Payloads of the frames received on the n-th connection accepted (from 1), in order.
+    std::vector<std::string> ReceivedOn(int connection) const;
     // Number of connections accepted so far.
     int Connections() const { return mConnections.load(); }
 
@@ -117,6 +122,7 @@ private:
     std::condition_variable mDoneCondition;
     std::string mError;
     std::vector<std::string> mFrames;
+    std::vector<int> mFrameConnections; // connection number of each frame
     std::string mBytes;
     std::size_t mNextFrame = 0; // first frame not yet taken by Expect
     std::string mLastReceived;

@@ -1,0 +1,287 @@
+#include "EventManager.h"
+
+#include "ExecutablePath.h"
+#include "MEventMediatorLegacy.h"
+#include "MSocketAddress.h"
+#include "RecordingWindow.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// The base with the session's operations recorded.
+class TestEventManager : public EventManager
+{
+public:
+    bool InitEvents() override { return true; }
+    void InitClientEvents(HWND window) override { mCreated.push_back(window); }
+    void RemoveAllEvents() override { ++mRemoveAll; }
+    void RemoveClientEvents(HWND window) override { mRemoved.push_back(window); }
+    void Process() override {}
+    void PublishErrors() override {}
+
+    std::vector<HWND> mCreated;
+    std::vector<HWND> mRemoved;
+    int mRemoveAll = 0;
+};
+
+std::vector<UINT> Messages(const RecordingWindow& window)
+{
+    std::vector<UINT> result;
+    for (const auto& m : window.Received())
+        result.push_back(m.message);
+    return result;
+}
+
+class HostListTest : public ::testing::Test
+{
+protected:
+    TempDir programDir;
+    void SetUp() override { ExecutablePath::Override(programDir / "velmora"); }
+    void TearDown() override { ExecutablePath::Override(""); }
+};
+
+TEST_F(HostListTest, ListsAreSplitAtCommasAndMustPairUp)
+{
+    struct Case
+    {
+        const char* hosts;
+        const char* ports;
+        bool result;
+        std::vector<std::string> hostNames;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"vlx1,vlx2", "7001,7002,7003", false, {"vlx1", "vlx2"},
+         "The lists of host names (HostNameList) and its comm ports (PortList) are not matching"},
+        {"vlx1,,vlx3", "7001,7002,7003", true, {"vlx1", "", "vlx3"}, nullptr},
+        {"vlx1,", "7001", true, {"vlx1"}, nullptr},
+        {"", "7001", false, {},
+         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not provided"},
+        {nullptr, "7001", false, {},
+         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not provided"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hosts ? c.hosts : "(no key)");
+        std::string ini = "[VelmoraConfig]\nPortList=" + std::string(c.ports) + "\n";
+        if (c.hosts)
+            ini += "HostNameList=" + std::string(c.hosts) + "\n";
+        WriteFile(programDir / "Velmora.ini", ini);
+        RecordCollector records;
+        std::vector<MIpService> services;
+        std::vector<std::string> hosts;
+        EXPECT_EQ(EventManager::ReadHostList(services, hosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                             "HostNameList", "PortList", true),
+                  c.result);
+        EXPECT_EQ(hosts, c.hostNames);
+        if (c.error)
+        {
+            ASSERT_EQ(records.Records().size(), 1u);
+            EXPECT_EQ(records.Records()[0].first, ERROR_LEVEL_ERROR);
+            EXPECT_NE(records.Records()[0].second.find(c.error), std::string::npos);
+        }
+        else
+            EXPECT_TRUE(records.Records().empty());
+    }
+}
+
+TEST_F(HostListTest, ErrorsAreNotPublishedWhenNotAsked)
+{
+    WriteFile(programDir / "Velmora.ini", "[VelmoraConfig]\nHostNameList=a\n");
+    RecordCollector records;
+    std::vector<MIpService> services;
+    std::vector<std::string> hosts;
+    EXPECT_FALSE(EventManager::ReadHostList(services, hosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                            "HostNameList", "PortList", false));
+    EXPECT_TRUE(records.Records().empty());
+}
+
+TEST(EventManager, ConstructionPublishesTimeTravelSettingsAndTimeZone)
+{
+    ::setenv("QORA_EXEC_MODE", "test", 1);
+    RecordCollector records;
+    {
+        TestEventManager manager;
+    }
+    ::unsetenv("QORA_EXEC_MODE");
+    ASSERT_EQ(records.Records().size(), 2u);
+    EXPECT_NE(records.Records()[0].second.find("Time travel variable QORA_EXEC_MODE=test"), std::string::npos);
+    EXPECT_NE(records.Records()[1].second.find("Time Zone setting : "), std::string::npos);
+    EXPECT_EQ(records.Records()[1].first, ERROR_LEVEL_INFO);
+}
+
+TEST(EventManager, PublisherIsInstalledOnlyWhenNoneIsAndLeavesWithTheManager)
+{
+    ASSERT_EQ(MError::pPublishError, nullptr);
+    {
+        TestEventManager manager;
+        EXPECT_NE(MError::pPublishError, nullptr);
+        {
+            RecordCollector other; // installed over it, and back
+        }
+    }
+    // A record after the session ended must not reach a destroyed publisher.
+    EXPECT_EQ(MError::pPublishError, nullptr);
+    {
+        RecordCollector records;
+        TestEventManager manager;
+        EXPECT_EQ(MError::pPublishError, &records);
+    }
+}
+
+TEST(EventManager, ClientSequenceNumbersStartAtOne)
+{
+    TestEventManager manager;
+    EXPECT_EQ(manager.GetClientSequenceNumber(), 0);
+    EXPECT_EQ(manager.GetNextClientSequenceNumber(), 1);
+    EXPECT_EQ(manager.GetNextClientSequenceNumber(), 2);
+    EXPECT_EQ(manager.GetClientSequenceNumber(), 2);
+}
+
+TEST(EventManager, WindowsRegisterOnceAndLeaveInOrder)
+{
+    TestEventManager manager;
+    RecordingWindow a, b, c;
+    manager.RegisterClient(a.Id());
+    manager.RegisterClient(b.Id());
+    manager.RegisterClient(a.Id());
+    manager.RegisterClient(c.Id());
+    EXPECT_EQ(manager.GetRegisteredClients(), (std::vector<HWND>{a.Id(), b.Id(), c.Id()}));
+    EXPECT_EQ(manager.mCreated, (std::vector<HWND>{a.Id(), b.Id(), c.Id()}));
+
+    manager.RemoveClient(b.Id());
+    manager.RemoveClient(b.Id()); // not registered any more: no record removed
+    EXPECT_EQ(manager.GetRegisteredClients(), (std::vector<HWND>{a.Id(), c.Id()}));
+    EXPECT_EQ(manager.mRemoved, (std::vector<HWND>{b.Id()}));
+    EXPECT_FALSE(manager.IsStopped());
+    EXPECT_TRUE(manager.IsRegistered(a.Id()));
+    EXPECT_FALSE(manager.IsRegistered(b.Id()));
+}
+
+TEST(EventManager, RemovingAWindowAfterCloseDoesNotRestartWork)
+{
+    TestEventManager manager;
+    RecordingWindow a;
+    manager.RegisterClient(a.Id());
+    manager.Close();
+    EXPECT_EQ(manager.mRemoveAll, 1);
+    manager.RemoveClient(a.Id());
+    EXPECT_TRUE(manager.IsStopped());
+}
+
+TEST(EventManager, RefreshAllGridsSendsBothPassesInRegistrationOrder)
+{
+    TestEventManager manager;
+    std::vector<std::pair<char, UINT>> log;
+    RecordingWindow a, b;
+    a.SetHandler([&](const RecordingWindow::Message& m) { log.emplace_back('A', m.message); return 0; });
+    b.SetHandler([&](const RecordingWindow::Message& m) { log.emplace_back('B', m.message); return 0; });
+    manager.RegisterClient(a.Id());
+    manager.RegisterClient(b.Id());
+    manager.RefreshAllGrids();
+    EXPECT_EQ(log, (std::vector<std::pair<char, UINT>>{
+                       {'A', 0x803B}, {'B', 0x803B}, {'A', 0x803A}, {'B', 0x803A}}));
+    manager.CheckAlerts(a.Id(), 7);
+    EXPECT_EQ(log.back(), (std::pair<char, UINT>{'A', 0x8028}));
+}
+
+TEST(EventManager, HandlesConvertToSignedNumbersSaturating)
+{
+    EXPECT_EQ(EventManager::HwndToMLong(0x1234), 0x1234);
+    EXPECT_EQ(EventManager::HwndToMLong(0xFFFFFFFFu), 2147483647);
+    EXPECT_EQ(EventManager::MLongToHwnd(0x1234), 0x1234u);
+}
+
+TEST(EventManager, AlertIntervalIsMeasuredFromConstruction)
+{
+    TestEventManager manager;
+    MDateTime now;
+    EXPECT_TRUE(manager.IsTimeToCheckAlerts(now)); // null interval
+    MTimeDuration hour;
+    hour.Set(1, TimeUnitHour);
+    manager.SetAlertInterval(hour);
+    EXPECT_FALSE(manager.IsTimeToCheckAlerts(now));
+}
+
+class DynamicFilterTest : public ::testing::Test
+{
+protected:
+    TestEventManager manager;
+    RecordingWindow trades{"Trade Allocations 1"};
+    RecordingWindow keys{"Allocation Keys 1"};
+    RecordingWindow agreements{"Agreements 1"};
+    void SetUp() override
+    {
+        for (auto* w : {&trades, &keys, &agreements})
+            manager.RegisterClient(w->Id());
+    }
+};
+
+TEST_F(DynamicFilterTest, CreationFindsTheSourceByCaptionAndRefusesSelfAndRepeats)
+{
+    HWND source = 99;
+    EXPECT_FALSE(manager.CreateDynamicFilter(trades.Id(), "Firm", "Trade Alloc", "Firm", source));
+    EXPECT_EQ(source, trades.Id());
+    EXPECT_TRUE(manager.CreateDynamicFilter(trades.Id(), "Firm", "Keys", "FirmSymbol", source));
+    EXPECT_EQ(source, keys.Id());
+    EXPECT_FALSE(manager.CreateDynamicFilter(trades.Id(), "Firm", "Keys", "FirmSymbol", source));
+    // No window matches: still created, without source.
+    EXPECT_TRUE(manager.CreateDynamicFilter(trades.Id(), "Account", "Nowhere", "Account", source));
+    EXPECT_EQ(source, 0u);
+
+    std::vector<FilterEntry> entries;
+    manager.GetDynamicFilter(trades.Id(), entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].FilteredColumn, "Firm");
+    EXPECT_EQ(entries[0].SourceWindow, "Keys");
+    EXPECT_EQ(entries[0].SourceColumn, "FirmSymbol");
+    EXPECT_TRUE(manager.HasDynamicFilterDependent(keys.Id()));
+    EXPECT_FALSE(manager.HasDynamicFilterDependent(agreements.Id()));
+}
+
+TEST_F(DynamicFilterTest, ValuesFlowFromTheSourceToTheOwner)
+{
+    HWND source = 0;
+    manager.CreateDynamicFilter(trades.Id(), "Firm", "Keys", "FirmSymbol", source);
+    manager.CreateDynamicFilter(agreements.Id(), "Firm", "Keys", "FirmSymbol", source);
+    std::string value = "unchanged";
+    EXPECT_FALSE(manager.QueryDynamicFilter(trades.Id(), "Other", value));
+    EXPECT_TRUE(manager.QueryDynamicFilter(trades.Id(), "FirmSymbol", value));
+    EXPECT_EQ(value, "");
+
+    EXPECT_TRUE(manager.UpdateDynamicFilter(keys.Id(), "FirmSymbol", "0123"));
+    EXPECT_FALSE(manager.UpdateDynamicFilter(keys.Id(), "FirmSymbol", "0123"));
+    manager.QueryDynamicFilter(agreements.Id(), "FirmSymbol", value);
+    EXPECT_EQ(value, "0123");
+    std::vector<std::string> columns{"stale"};
+    manager.GetDynamicFilterColumns(keys.Id(), columns);
+    EXPECT_EQ(columns, (std::vector<std::string>{"FirmSymbol", "FirmSymbol"}));
+
+    EXPECT_TRUE(manager.SetEmptyDynamicFilter(keys.Id()));
+    EXPECT_FALSE(manager.SetEmptyDynamicFilter(keys.Id()));
+
+    manager.RefreshDynamicFilter(0);
+    EXPECT_EQ(Messages(trades), (std::vector<UINT>{0x8037}));
+    EXPECT_EQ(Messages(agreements), (std::vector<UINT>{0x8037}));
+}
+
+TEST_F(DynamicFilterTest, RemovalTellsTheOwnerOncePerEntryAndTheDependents)
+{
+    HWND source = 0;
+    manager.CreateDynamicFilter(trades.Id(), "Firm", "Keys", "FirmSymbol", source);
+    manager.CreateDynamicFilter(trades.Id(), "Account", "Agreements", "Account", source);
+    manager.CreateDynamicFilter(agreements.Id(), "Firm", "Trade", "Firm", source);
+
+    manager.RemoveDynamicFilter(trades.Id(), true);
+    EXPECT_EQ(Messages(trades), (std::vector<UINT>{0x8039, 0x8039}));
+    EXPECT_EQ(Messages(agreements), (std::vector<UINT>{0x8039})); // depends on the trades window
+    std::vector<FilterEntry> entries;
+    manager.GetDynamicFilter(trades.Id(), entries);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(manager.HasDynamicFilterDependent(trades.Id())); // dependents are kept
+}
+} // namespace
