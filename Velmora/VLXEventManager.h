@@ -14,6 +14,7 @@
 #include "StartupProgress.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
+#include "SBroadcastTradeAllocation.h"
 #include "ScheduleData.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
@@ -26,10 +27,8 @@
 #include <vector>
 
 class AllocationKey;
-class BroadcastTradeAllocation;
 class MEventClientClearing;
 class MEventProcessWinMsg;
-class SBroadcastTradeAllocation;
 
 // Message number of a business message.
 using TypeMsgNumber = MIntX<int32_t, 99999, 0, 0>;
@@ -182,6 +181,10 @@ private:
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
     // Hands every stored item of the window's kind to its data source.
     void FullLoad(VLXClientData& record) const;
+    // Stores the row under its key, replacing a stored one, and queues a copy unless loading.
+    void StoreTradeAllocation(SBroadcastTradeAllocation&& row);
+    // Applies an update message to the row stored under its key, if any.
+    template <class Message> void UpdateTradeAllocation(MMsgFormat& reader, const char* typeName);
 
     HWND mMainWindow;
     StartupProgressFactory mStartupFactory;
@@ -200,6 +203,8 @@ private:
     std::map<BaseKey, Firm> mFirms;
     std::map<BaseKey, SAgreement> mAgreements;
     std::map<BaseKey, SAllocationKey> mAllocationKeys;
+    std::map<BaseKey, SBroadcastTradeAllocation> mTradeAllocations;
+    std::vector<SBroadcastTradeAllocation> mTradesToUpdate;
     std::vector<SAgreement> mAgreementsToUpdate;
     std::vector<SAgreement> mAgreementsToDelete;
     std::vector<SAllocationKey> mAllocationKeysToUpdate;

@@ -9,6 +9,7 @@
 #include "MSourcePath.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
+#include "SBroadcastTradeAllocation.h"
 
 #include <string>
 
@@ -63,6 +64,8 @@ bool VLXEventManager::NeedToUpdateClient(ChildType type) const
 {
     switch (type)
     {
+    case ChildTradeAllocation:
+        return !mTradesToUpdate.empty();
     case ChildAgreement:
         return !mAgreementsToUpdate.empty() || !mAgreementsToDelete.empty();
     case ChildAllocationKey:
@@ -78,6 +81,9 @@ void VLXEventManager::FullLoad(VLXClientData& record) const
 {
     switch (record.mChildType)
     {
+    case ChildTradeAllocation:
+        LoadAll<SBroadcastTradeAllocation>(record.mView, mTradeAllocations);
+        break;
     case ChildAgreement:
         LoadAll<SAgreement>(record.mView, mAgreements);
         break;
@@ -116,6 +122,7 @@ void VLXEventManager::UpdateClientData()
             SendMessage(window, kNewDataMessage, 0, 0);
         record = mClientData.upper_bound(window);
     }
+    mTradesToUpdate.clear();
     mAgreementsToUpdate.clear();
     mAgreementsToDelete.clear();
     mAllocationKeysToUpdate.clear();

@@ -22,6 +22,8 @@ void VLXEventManager::ClearStores()
     mFirms.clear();
     mAgreements.clear();
     mAllocationKeys.clear();
+    mTradeAllocations.clear();
+    mTradesToUpdate.clear();
     mAgreementsToUpdate.clear();
     mAgreementsToDelete.clear();
     mAllocationKeysToUpdate.clear();

@@ -1,6 +1,7 @@
 #include "LoggerBase.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
+#include "SBroadcastTradeAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +27,10 @@ TEST(RowForms, RecordFieldsThenDisplayFields)
     record = LoggerBase::GetDataStream(key);
     EXPECT_EQ(LoggerBase::GetDataStream(keyRow), record + ",FirmSymbol [FIRM],GiveUpFirmSymbol [000*]");
     EXPECT_EQ(SAllocationKey(key).FirmSymbol.GetSize(), 0u);
+
+    BroadcastTradeAllocation trade(BaseKey(5, 6));
+    trade.SetOwnerData("ORDER", "MEMO");
+    SBroadcastTradeAllocation tradeRow(trade);
+    record = LoggerBase::GetDataStream(trade);
+    EXPECT_EQ(LoggerBase::GetDataStream(tradeRow), record + ",ClientOrderId [ORDER],ClientMemo [MEMO]");
 }

@@ -4,6 +4,7 @@
 #include "RecordingWindow.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
+#include "SBroadcastTradeAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(SessionFeed, NewWindowsGetAFullLoadThenOnlyWhatIsPendingForTheirKind)
         AddAgreement(id);
     session->UpdateClientData(); // no window yet: the pending rows are dropped
     Window<SAgreement> agreements(*session, ChildAgreement);
-    Window<SAgreement> trades(*session, ChildTradeAllocation);
+    Window<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation);
     Window<CommandHistory> history(*session, ChildCommandHistory);
     session->SetVLXCommandHistory(HistoryRow(4, ActionStatusSent));
 
@@ -104,7 +105,7 @@ TEST_F(SessionFeed, NewWindowsGetAFullLoadThenOnlyWhatIsPendingForTheirKind)
 
 TEST_F(SessionFeed, RemoveSelectionReachesTradeAllocationWindowsAtTheNextFeedOnly)
 {
-    Window<SAgreement> trades(*session, ChildTradeAllocation);
+    Window<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation);
     Window<SAgreement> agreements(*session, ChildAgreement);
     session->UpdateClientData();
     session->RemoveSelection();
