@@ -117,8 +117,10 @@ bool VLXEventManager::InitEvents()
         return false;
     }
     if (!mWinMsgEvent)
+    {
         mWinMsgEvent = std::make_unique<MEventProcessWinMsg>(kWinMsgEventId, mMediator.get());
-    mMediator->AddEventIn(mWinMsgEvent.get());
+        mMediator->AddEventIn(mWinMsgEvent.get());
+    }
     if (!mLiveConnection)
         mLiveConnection = MakeConnection(kLiveConnectionId, *mMediator, liveHosts, liveServices);
     if (!mHistoricalConnection)

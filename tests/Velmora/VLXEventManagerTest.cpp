@@ -87,6 +87,20 @@ TEST_F(VLXEventManagerTest, MissingHostListLeavesTheSessionWithoutEvents)
     session->Process(); // returns at once
     EXPECT_FALSE(session->IsConnected());
     EXPECT_FALSE(session->CanMakeLogin());
+    session.reset();
+
+    // With no other publisher the session collects the error for the communication-status window.
+    MPublishErrorBase* previous = MError::pPublishError;
+    MError::pPublishError = nullptr;
+    MakeSession();
+    bool listed = false;
+    for (const GUIErrorDetails& error : session->GetErrorMessages())
+        listed |= error.GetLevel() == ERROR_LEVEL_ERROR &&
+                  std::string(error.GetError()).find("(HostNameList)") != std::string::npos;
+    EXPECT_TRUE(listed);
+    session.reset();
+    EXPECT_EQ(MError::pPublishError, nullptr);
+    MError::pPublishError = previous;
 }
 
 TEST_F(VLXEventManagerTest, AcceptedLoginSendsTheRequestBytesAndKeepsNoSecretInTheLog)

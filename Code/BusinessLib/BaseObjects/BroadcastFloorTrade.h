@@ -11,18 +11,18 @@ using TypeFloorTradeStatus = MEnumAlpha<EnumFloorTradeStatus, 3>;
 class BroadcastFloorTrade : public BaseBusiness2
 {
 public:
-#define BROADCASTFLOORTRADE_FIELDS(X)                                                                         \
-    X((TypeText30), TradeSymbol)                                                                              \
-    X((MDateTime), ExecutionDateTime)                                                                         \
-    X((TypeTradeType), TradeType)                                                                             \
-    X((TypeTradeMarker), TradeMarker)                                                                         \
-    X((TypeText10), ClientOrderNumber)                                                                        \
-    X((TypeVerb), ClientOrderVerb)                                                                            \
-    X((TypeNumber), TradeVolume)                                                                              \
-    X((TypePrice4), OriginalPrice)                                                                            \
-    X((TypeFloorTradeStatus), Status)                                                                         \
-    X((TypeText10), StatusUserId)                                                                             \
-    X((MDateTime), StatusDateTime)                                                                            \
+#define BROADCASTFLOORTRADE_FIELDS(X)                                                                        \
+    X((TypeText30), TradeSymbol)                                                                             \
+    X((MDateTime), ExecutionDateTime)                                                                        \
+    X((TypeTradeType), TradeType)                                                                            \
+    X((TypeTradeMarker), TradeMarker)                                                                        \
+    X((TypeText10), ClientOrderNumber)                                                                       \
+    X((TypeVerb), ClientOrderVerb)                                                                           \
+    X((TypeNumber), TradeVolume)                                                                             \
+    X((TypePrice4), OriginalPrice)                                                                           \
+    X((TypeFloorTradeStatus), Status)                                                                        \
+    X((TypeText10), StatusUserId)                                                                            \
+    X((MDateTime), StatusDateTime)                                                                           \
     X((MZString<200, MValAccept>), StatusComment)
     M_BUSINESS_RECORD_DESCRIBED(BroadcastFloorTrade, BaseBusiness2, BROADCASTFLOORTRADE_FIELDS, M_NO_FIELDS)
 

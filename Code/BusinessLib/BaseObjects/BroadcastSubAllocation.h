@@ -10,22 +10,22 @@
 class BroadcastSubAllocation : public BaseBusiness
 {
 public:
-#define BROADCASTSUBALLOCATION_FIELDS(X)                                                                      \
-    X((TypeFirmIdentification), FirmIdentification)                                                           \
-    X((TypeFirmIdentification), GiveUpFirm)                                                                   \
-    X((TypeTraderIdentification), TraderIdentification)                                                       \
-    X((::BaseKey), BroadcastAllocationBaseKey)                                                                \
-    X((TypeNumber), AllocationVolume)                                                                         \
-    X((TypeNumber), OriginalVolume)                                                                           \
-    X((TypeAccountType), AccountType)                                                                         \
-    X((TypePostingAction), PostingAction)                                                                     \
-    X((TypeHedgeSpecCode), HedgeSpec)                                                                         \
-    X((TypeClientAccountNumber), ClientAccountNumber)                                                         \
-    X((TypeClearingStatus), ClearingStatus)                                                                   \
-    X((TypeClearingFirm), ClearingFirm)                                                                       \
-    X((TypeClearingType), ClearingType)                                                                       \
-    X((TypeSubAccount), SubAccount)                                                                           \
-    X((TypeQuickId), QuickId)                                                                                 \
+#define BROADCASTSUBALLOCATION_FIELDS(X)                                                                     \
+    X((TypeFirmIdentification), FirmIdentification)                                                          \
+    X((TypeFirmIdentification), GiveUpFirm)                                                                  \
+    X((TypeTraderIdentification), TraderIdentification)                                                      \
+    X((::BaseKey), BroadcastAllocationBaseKey)                                                               \
+    X((TypeNumber), AllocationVolume)                                                                        \
+    X((TypeNumber), OriginalVolume)                                                                          \
+    X((TypeAccountType), AccountType)                                                                        \
+    X((TypePostingAction), PostingAction)                                                                    \
+    X((TypeHedgeSpecCode), HedgeSpec)                                                                        \
+    X((TypeClientAccountNumber), ClientAccountNumber)                                                        \
+    X((TypeClearingStatus), ClearingStatus)                                                                  \
+    X((TypeClearingFirm), ClearingFirm)                                                                      \
+    X((TypeClearingType), ClearingType)                                                                      \
+    X((TypeSubAccount), SubAccount)                                                                          \
+    X((TypeQuickId), QuickId)                                                                                \
     X((TypeNumber), PreviousAllocationIdentifier)
 #define BROADCASTSUBALLOCATION_UNWALKED(X) X((TypeCMTA), CMTA) X((TypeText10), UserId)
     M_BUSINESS_RECORD_DESCRIBED(BroadcastSubAllocation, BaseBusiness, BROADCASTSUBALLOCATION_FIELDS,
@@ -47,7 +47,10 @@ public:
         return name ? std::strlen(name) : 0;
     }
     // "509" for OriginalVolume, "6001" for CMTA, none for the others.
-    static const char* GetTag(uint64_t i) { return i == 5 ? "509" : i == 16 ? "6001" : nullptr; }
+    static const char* GetTag(uint64_t i)
+    {
+        return i == 5 ? "509" : i == 16 ? "6001" : nullptr;
+    }
     static uint64_t GetTagLength(uint64_t i)
     {
         const char* tag = GetTag(i);

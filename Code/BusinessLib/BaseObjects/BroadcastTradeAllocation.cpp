@@ -22,6 +22,8 @@ enum : unsigned char
     StatusSentInProgress = 8,
     TradeActive = 0,
     TradeCancel = 1,
+    ClassModelEquityOption = 2,
+    ClassModelSponsoredOption = 7,
 };
 
 // Bits of the transaction flags.
@@ -72,6 +74,32 @@ OwnerDataParts Split(const char* text)
 }
 } // namespace
 
+void BroadcastTradeAllocation::SetDerivedTradeSideFields(const TypePrice4& legPrice,
+                                                         const char* instrumentSymbol4,
+                                                         const char* instrumentSystemRep1,
+                                                         const Firm* giveUpFirm)
+{
+    // The leg's 4-decimal price read as a 7-decimal one through its text.
+    uint64_t length = 0;
+    bool terminated = false;
+    const char* price = legPrice.GetCharArray(length, terminated);
+    AllocationPrice.SetCharArray(price, length, terminated);
+    OriginalPrice = AllocationPrice;
+
+    StrikePriceCode = MChar(' ');
+    const unsigned char model = ClassModel.Get();
+    if ((model == ClassModelEquityOption || model == ClassModelSponsoredOption) &&
+        std::strlen(instrumentSymbol4) >= 5)
+        StrikePriceCode = MChar(instrumentSymbol4[4]);
+
+    // First 6 characters, blank-padded.
+    Sico.Assign(instrumentSystemRep1, std::strlen(instrumentSystemRep1));
+
+    GiveUpFirm = TypeFirmIdentification("");
+    if (giveUpFirm)
+        GiveUpFirm = giveUpFirm->Symbol;
+}
+
 bool BroadcastTradeAllocation::CanBeAllocated(const TypeFirmIdentification* firm) const
 {
     const unsigned char status = ClearingStatus.Get();
@@ -92,17 +120,18 @@ bool BroadcastTradeAllocation::CanBeAllocated(const TypeFirmIdentification* firm
 
 bool BroadcastTradeAllocation::CanBeDeleted() const
 {
-    return AllocationType.Get() == AllocationTypeMultipleAllocation && ClearingType.Get() == ClearingTypeAllocation &&
-           TradeStatus.Get() == TradeActive && AllocationVolume.mValue > 0 && ClearingStatus.Get() == StatusAccepted;
+    return AllocationType.Get() == AllocationTypeMultipleAllocation &&
+           ClearingType.Get() == ClearingTypeAllocation && TradeStatus.Get() == TradeActive &&
+           AllocationVolume.mValue > 0 && ClearingStatus.Get() == StatusAccepted;
 }
 
 bool BroadcastTradeAllocation::CanBeFullyGivedBack(const TypeFirmIdentification* firm) const
 {
     const unsigned char status = ClearingStatus.Get();
     return AllocationType.Get() == AllocationTypeMultipleAllocation &&
-           (status == StatusWaiting || status == StatusAccepted) && ClearingType.Get() == ClearingTypeGiveUp &&
-           TradeStatus.Get() == TradeActive && AllocationVolume.mValue == OriginalVolume.mValue &&
-           Matches(firm, GiveUpFirm);
+           (status == StatusWaiting || status == StatusAccepted) &&
+           ClearingType.Get() == ClearingTypeGiveUp && TradeStatus.Get() == TradeActive &&
+           AllocationVolume.mValue == OriginalVolume.mValue && Matches(firm, GiveUpFirm);
 }
 
 bool BroadcastTradeAllocation::CanBeGivedBack(const TypeFirmIdentification* firm) const

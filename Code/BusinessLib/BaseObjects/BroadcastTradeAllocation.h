@@ -3,6 +3,7 @@
 #include "BaseBusiness.h"
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocationAttributes.h"
+#include "Firm.h"
 #include "RowFieldInstances.h"
 #include "TradeAllocationTypes.h"
 
@@ -25,89 +26,164 @@ public:
     using BroadcastTradeAllocationAttributes::GetTag;
     using BroadcastTradeAllocationAttributes::GetTagLength;
 
-#define BROADCASTTRADEALLOCATION_FIELDS(X)                                                                    \
-    X((TypePrice4), StrikePrice)                                                                              \
-    X((TypeCallPutCode), CallPutCode)                                                                         \
-    X((TypeClassModel), ClassModel)                                                                           \
-    X((MDate), DeliveryDate)                                                                                  \
-    X((TypeText30), TradeSymbol)                                                                              \
-    X((TypeText30), AllocationSymbol)                                                                         \
-    X((TypeNumber), TradeVolume)                                                                              \
-    X((TypePrice4), TradePrice)                                                                               \
-    X((MDateTime), ExecutionDateTime)                                                                         \
-    X((TypeTradeStatus), TradeStatus)                                                                         \
-    X((MDateTime), CancellationDateTime)                                                                      \
-    X((TypeTradeType), TradeType)                                                                             \
-    X((TypeTradingNo), TradingNo)                                                                             \
-    X((TypeNumber), PartOfNbLegs)                                                                             \
-    X((TypeNumber), DeltaOrdersSeconds)                                                                       \
-    X((TypePrice7), AllocationPrice)                                                                          \
-    X((TypeNumber), ClearingNo)                                                                               \
-    X((TypeAllocationType), AllocationType)                                                                   \
-    X((MBool), ExchangeForPhysicals)                                                                          \
-    X((MZString<20, MValAlpha>), ClassSymbol)                                                                 \
-    X((TypeText30), UnderlyingSymbol)                                                                         \
-    X((TypeNumber), AllocationVolume)                                                                         \
-    X((TypeAccountType), AccountType)                                                                         \
-    X((TypePostingAction), PostingAction)                                                                     \
-    X((TypeHedgeSpecCode), HedgeSpec)                                                                         \
-    X((TypeClientAccountNumber), ClientAccountNumber)                                                         \
-    X((TypeNumber), SubClearingNo)                                                                            \
-    X((TypeClearingStatus), ClearingStatus)                                                                   \
-    X((TypeText50), ErrorDescription)                                                                         \
-    X((TypeNumber), TradeIdentifier)                                                                          \
-    X((TypeNumber), PreviousAllocationIdentifier)                                                             \
-    X((TypeQuickId), QuickId)                                                                                 \
-    X((TypeClearingFirm), ClearingFirm)                                                                       \
-    X((TypeTraderIdentification), TraderIdentification)                                                       \
-    X((TypeFirmIdentification), FirmIdentification)                                                           \
-    X((TypeTraderIdentification), OppositeTraderIdentification)                                               \
-    X((TypeFirmIdentification), OppositeFirmIdentification)                                                   \
-    X((MDateTime), OrderDateTime)                                                                             \
-    X((TypeVerb), Verb)                                                                                       \
-    X((TypeClearingType), ClearingType)                                                                       \
-    X((TypeNumber), OriginalVolume)                                                                           \
-    X((TypeCancelSequence), CancelSequence)                                                                   \
-    X((TypeText10), OrderNumber)                                                                              \
-    X((TypeOrderType), OrderType)                                                                             \
-    X((TypeFirmIdentification), GiveUpFirm)                                                                   \
-    X((TypeSubAccount), SubAccount)                                                                           \
-    X((MChar), StrikePriceCode)                                                                               \
-    X((TypeSummaryIndicator), SummaryIndicator)                                                               \
-    X((::Sico), Sico)                                                                                         \
-    X((TypePrice4), NBBOBidPrice)                                                                             \
-    X((TypePrice4), NBBOAskPrice)                                                                             \
-    X((TypeTradeMarker), TradeMarker)                                                                         \
-    X((TypeText10), UserId)                                                                                   \
-    X((TypeText10), CancelUserId)                                                                             \
-    X((TypePrice3), DeltaClose)                                                                               \
-    X((TypeCMTA), CMTA)                                                                                       \
-    X((TypeText50), ClientOwnerData)                                                                          \
-    X((TypeStrategyVerb), StrategyVerb)                                                                       \
-    X((TypeStrategyTradeNumber), StrategyTradeNumber)                                                         \
-    X((TypeMatchNumber), MatchNumber)                                                                         \
-    X((TypeNumber), NumberInMatch)                                                                            \
-    X((::Sico), AllocationSico)                                                                               \
-    X((::UniqueTradeId), UniqueTradeId)                                                                       \
-    X((TypeWispYesNoFlag), Exposed)                                                                           \
-    X((TypeTradeMatchType), TradeMatchType)                                                                   \
-    X((TypeWispOrderType), StrategyOrderType)                                                                 \
-    X((TypeWispTradeType), StrategyTradeType)                                                                 \
-    X((TypeAllocationPriceType), AllocationPriceType)                                                         \
-    X((TypeAllocationGroupName), AllocationGroupName)                                                         \
-    X((TypeAllocationGroupPricingAlgo), AllocationGroupPricingAlgo)                                           \
-    X((TypePrice7), OriginalPrice)                                                                            \
+#define BROADCASTTRADEALLOCATION_FIELDS(X)                                                                   \
+    X((TypePrice4), StrikePrice)                                                                             \
+    X((TypeCallPutCode), CallPutCode)                                                                        \
+    X((TypeClassModel), ClassModel)                                                                          \
+    X((MDate), DeliveryDate)                                                                                 \
+    X((TypeText30), TradeSymbol)                                                                             \
+    X((TypeText30), AllocationSymbol)                                                                        \
+    X((TypeNumber), TradeVolume)                                                                             \
+    X((TypePrice4), TradePrice)                                                                              \
+    X((MDateTime), ExecutionDateTime)                                                                        \
+    X((TypeTradeStatus), TradeStatus)                                                                        \
+    X((MDateTime), CancellationDateTime)                                                                     \
+    X((TypeTradeType), TradeType)                                                                            \
+    X((TypeTradingNo), TradingNo)                                                                            \
+    X((TypeNumber), PartOfNbLegs)                                                                            \
+    X((TypeNumber), DeltaOrdersSeconds)                                                                      \
+    X((TypePrice7), AllocationPrice)                                                                         \
+    X((TypeNumber), ClearingNo)                                                                              \
+    X((TypeAllocationType), AllocationType)                                                                  \
+    X((MBool), ExchangeForPhysicals)                                                                         \
+    X((MZString<20, MValAlpha>), ClassSymbol)                                                                \
+    X((TypeText30), UnderlyingSymbol)                                                                        \
+    X((TypeNumber), AllocationVolume)                                                                        \
+    X((TypeAccountType), AccountType)                                                                        \
+    X((TypePostingAction), PostingAction)                                                                    \
+    X((TypeHedgeSpecCode), HedgeSpec)                                                                        \
+    X((TypeClientAccountNumber), ClientAccountNumber)                                                        \
+    X((TypeNumber), SubClearingNo)                                                                           \
+    X((TypeClearingStatus), ClearingStatus)                                                                  \
+    X((TypeText50), ErrorDescription)                                                                        \
+    X((TypeNumber), TradeIdentifier)                                                                         \
+    X((TypeNumber), PreviousAllocationIdentifier)                                                            \
+    X((TypeQuickId), QuickId)                                                                                \
+    X((TypeClearingFirm), ClearingFirm)                                                                      \
+    X((TypeTraderIdentification), TraderIdentification)                                                      \
+    X((TypeFirmIdentification), FirmIdentification)                                                          \
+    X((TypeTraderIdentification), OppositeTraderIdentification)                                              \
+    X((TypeFirmIdentification), OppositeFirmIdentification)                                                  \
+    X((MDateTime), OrderDateTime)                                                                            \
+    X((TypeVerb), Verb)                                                                                      \
+    X((TypeClearingType), ClearingType)                                                                      \
+    X((TypeNumber), OriginalVolume)                                                                          \
+    X((TypeCancelSequence), CancelSequence)                                                                  \
+    X((TypeText10), OrderNumber)                                                                             \
+    X((TypeOrderType), OrderType)                                                                            \
+    X((TypeFirmIdentification), GiveUpFirm)                                                                  \
+    X((TypeSubAccount), SubAccount)                                                                          \
+    X((MChar), StrikePriceCode)                                                                              \
+    X((TypeSummaryIndicator), SummaryIndicator)                                                              \
+    X((::Sico), Sico)                                                                                        \
+    X((TypePrice4), NBBOBidPrice)                                                                            \
+    X((TypePrice4), NBBOAskPrice)                                                                            \
+    X((TypeTradeMarker), TradeMarker)                                                                        \
+    X((TypeText10), UserId)                                                                                  \
+    X((TypeText10), CancelUserId)                                                                            \
+    X((TypePrice3), DeltaClose)                                                                              \
+    X((TypeCMTA), CMTA)                                                                                      \
+    X((TypeText50), ClientOwnerData)                                                                         \
+    X((TypeStrategyVerb), StrategyVerb)                                                                      \
+    X((TypeStrategyTradeNumber), StrategyTradeNumber)                                                        \
+    X((TypeMatchNumber), MatchNumber)                                                                        \
+    X((TypeNumber), NumberInMatch)                                                                           \
+    X((::Sico), AllocationSico)                                                                              \
+    X((::UniqueTradeId), UniqueTradeId)                                                                      \
+    X((TypeWispYesNoFlag), Exposed)                                                                          \
+    X((TypeTradeMatchType), TradeMatchType)                                                                  \
+    X((TypeWispOrderType), StrategyOrderType)                                                                \
+    X((TypeWispTradeType), StrategyTradeType)                                                                \
+    X((TypeAllocationPriceType), AllocationPriceType)                                                        \
+    X((TypeAllocationGroupName), AllocationGroupName)                                                        \
+    X((TypeAllocationGroupPricingAlgo), AllocationGroupPricingAlgo)                                          \
+    X((TypePrice7), OriginalPrice)                                                                           \
     X((TypeTransactionFlagSet), TransactionFlags)
     M_BUSINESS_RECORD_DESCRIBED(BroadcastTradeAllocation, BaseBusiness2, BROADCASTTRADEALLOCATION_FIELDS,
                                 M_NO_FIELDS)
 #undef BROADCASTTRADEALLOCATION_FIELDS
 
     // A default row under the given key.
-    explicit BroadcastTradeAllocation(const ::BaseKey& key) { BaseKey = key; }
+    explicit BroadcastTradeAllocation(const ::BaseKey& key)
+    {
+        BaseKey = key;
+    }
+
+    // The row of one side of a trade leg, from the reference records of the trade: the
+    // side's account (its header becomes the row's), the opposite side's account (its firm
+    // and trader), the instrument, the leg, the trade, the instrument class and the
+    // instrument system, the quick id and the give-up firm (none when null). Fields the
+    // records do not give keep their defaults.
+    template <class Account, class Instrument, class Leg, class Trade, class InstrumentClass,
+              class InstrumentSystem>
+    BroadcastTradeAllocation(const Account& account, const Account& opposite, const Instrument& instrument,
+                             const Leg& leg, const Trade& trade, const InstrumentClass& instrumentClass,
+                             const InstrumentSystem& system, const TypeQuickId& quickId,
+                             const Firm* giveUpFirm)
+    {
+        BaseKey = account.BaseKey;
+        CreationDate = account.CreationDate;
+        UpdateSession = account.UpdateSession;
+        DataIndex = account.DataIndex;
+
+        StrikePrice = instrument.StrikePrice;
+        CallPutCode = instrument.CallPutCode;
+        DeliveryDate = instrument.DeliveryDate;
+        AllocationSymbol = instrument.InstrumentSymbol1;
+        ClassModel = instrumentClass.ClassModel;
+        ClassSymbol = instrumentClass.Symbol;
+        UnderlyingSymbol = instrumentClass.UnderlyingSymbol;
+        TradeSymbol = system.InstrumentSystemRep2;
+
+        TradeVolume = trade.Volume;
+        TradePrice = trade.Price;
+        ExecutionDateTime = trade.ExecutionDateTime;
+        TradeStatus = trade.TradeStatus;
+        CancellationDateTime = trade.CancellationDateTime;
+        TradeType = trade.TradeType;
+        TradingNo = trade.TradingNo;
+        PartOfNbLegs = trade.PartOfNbLegs;
+        DeltaOrdersSeconds = trade.DeltaOrdersSeconds;
+        SummaryIndicator = trade.SummaryIndicator;
+
+        ClearingNo = leg.ClearingNo;
+        AllocationType = leg.AllocationType;
+        ExchangeForPhysicals = leg.ExchangeForPhysicals;
+        TradeIdentifier = leg.BaseKey.Identifier;
+
+        AllocationVolume = account.Volume;
+        AccountType = account.AccountType;
+        PostingAction = account.PostingAction;
+        HedgeSpec = account.HedgeSpec;
+        ClientAccountNumber = account.ClientAccountNumber;
+        SubClearingNo = account.SubClearingNo;
+        ClearingStatus = account.ClearingStatus;
+        ErrorDescription = account.ErrorDescription;
+        PreviousAllocationIdentifier = account.PreviousAccount.Identifier;
+        QuickId = quickId;
+        ClearingFirm = account.ClearingFirm;
+        TraderIdentification = account.TraderIdentification;
+        FirmIdentification = account.FirmIdentification;
+        OppositeTraderIdentification = opposite.TraderIdentification;
+        OppositeFirmIdentification = opposite.FirmIdentification;
+        OrderDateTime = account.OrderDateTime;
+        Verb = account.Verb;
+        ClearingType = account.ClearingType;
+        OriginalVolume = account.OriginalVolume;
+        CancelSequence = account.CancelSequence;
+        OrderNumber = account.OrderNumber;
+        OrderType = account.OrderType;
+        SubAccount = account.SubAccount;
+        ClientOwnerData = account.ClientOwnerData;
+
+        SetDerivedTradeSideFields(leg.Price, instrument.InstrumentSymbol4.c_str(),
+                                  system.InstrumentSystemRep1.c_str(), giveUpFirm);
+    }
 
     // The new allocation row of a sub-allocation: the parent row with the sub-allocation's
     // key, creation date, firms, trader, volumes, account and clearing data.
-    BroadcastTradeAllocation(const BroadcastTradeAllocation& parent, const BroadcastSubAllocation& subAllocation);
+    BroadcastTradeAllocation(const BroadcastTradeAllocation& parent,
+                             const BroadcastSubAllocation& subAllocation);
 
     // Rules the windows and reports ask of a row. A firm of null stands for any firm.
     bool CanBeAllocated(const TypeFirmIdentification* firm) const;
@@ -146,4 +222,12 @@ public:
     void Update(const BroadcastTradeAllocationGroupPriceUpdate& message);
     // The row leaves its allocation group: back to its price from before the group.
     void UpdateOnDelete();
+
+private:
+    // The fields of a trade side's row that are not plain copies: the allocation and
+    // original prices from the leg's price, the strike price code from the instrument's
+    // fourth symbol (option class models only), the SICO from the instrument system's first
+    // representation, and the give-up firm.
+    void SetDerivedTradeSideFields(const TypePrice4& legPrice, const char* instrumentSymbol4,
+                                   const char* instrumentSystemRep1, const Firm* giveUpFirm);
 };

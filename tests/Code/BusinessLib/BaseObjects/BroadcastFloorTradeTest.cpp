@@ -19,9 +19,10 @@ MDateTime At(int64_t milliseconds)
 
 BroadcastFloorTrade Sample()
 {
-    return BroadcastFloorTrade(TypeBaseBusiness2Key(BaseKey(2, 3)), At(1700000000100), 4, TypeText30("FLOOR SYM"),
-                               At(1700000000200), TypeTradeType(3), TypeTradeMarker('B'), TypeText10("CO-7"),
-                               TypeVerb(1), 250, TypePrice4(1234567), TypeFloorTradeStatus('A'), TypeText10("clerk"),
+    return BroadcastFloorTrade(TypeBaseBusiness2Key(BaseKey(2, 3)), At(1700000000100), 4,
+                               TypeText30("FLOOR SYM"), At(1700000000200), TypeTradeType(3),
+                               TypeTradeMarker('B'), TypeText10("CO-7"), TypeVerb(1), 250,
+                               TypePrice4(1234567), TypeFloorTradeStatus('A'), TypeText10("clerk"),
                                At(1700000000300), MZString<200, MValAccept>(std::string(200, 'c')));
 }
 
@@ -72,10 +73,10 @@ TEST(BroadcastFloorTrade, CopyEqualityAndWireRoundTrip)
     BroadcastFloorTrade sample = Sample();
     BaseBusiness2 header = sample;
     header.DataIndex = 3;
-    const BroadcastFloorTrade fromHeader(header, sample.TradeSymbol, sample.ExecutionDateTime, sample.TradeType,
-                                         sample.TradeMarker, sample.ClientOrderNumber, sample.ClientOrderVerb,
-                                         sample.TradeVolume, sample.OriginalPrice, sample.Status,
-                                         sample.StatusUserId, sample.StatusDateTime, sample.StatusComment);
+    const BroadcastFloorTrade fromHeader(
+        header, sample.TradeSymbol, sample.ExecutionDateTime, sample.TradeType, sample.TradeMarker,
+        sample.ClientOrderNumber, sample.ClientOrderVerb, sample.TradeVolume, sample.OriginalPrice,
+        sample.Status, sample.StatusUserId, sample.StatusDateTime, sample.StatusComment);
     EXPECT_EQ(fromHeader.DataIndex, 3);
     EXPECT_EQ(fromHeader, sample);
     BroadcastFloorTrade copy(fromHeader);
@@ -108,8 +109,9 @@ TEST(BroadcastFloorTrade, Description)
     MDescFormat desc("\n", 0, false);
     desc.set_Stream(out);
     sample.GetDescFormat(desc, "BroadcastFloorTrade");
-    for (const char* entry : {"BroadcastFloorTrade.TradeSymbol [FLOOR SYM]", "BroadcastFloorTrade.TradeVolume [250]",
-                              "BroadcastFloorTrade.StatusUserId [clerk]"})
+    for (const char* entry :
+         {"BroadcastFloorTrade.TradeSymbol [FLOOR SYM]", "BroadcastFloorTrade.TradeVolume [250]",
+          "BroadcastFloorTrade.StatusUserId [clerk]"})
         EXPECT_NE(out.find(entry), std::string::npos) << entry << " in " << out;
     BroadcastFloorTrade read;
     read.SetDescFormat(desc, "BroadcastFloorTrade");

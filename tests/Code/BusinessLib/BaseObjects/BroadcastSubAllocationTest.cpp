@@ -21,10 +21,10 @@ BroadcastSubAllocation Sample()
 {
     return BroadcastSubAllocation(
         BaseKey(3, 41), At(1700000000123), 5, TypeFirmIdentification("0123"), TypeFirmIdentification("0456"),
-        TypeTraderIdentification("0ABCDXY"), BaseKey(3, 40), 70, 100, TypeAccountType(2), TypePostingAction(1),
-        TypeHedgeSpecCode(3), TypeClientAccountNumber(std::string("ACC-1")), TypeClearingStatus(2),
-        TypeClearingFirm("CF9"), TypeClearingType(1), TypeSubAccount("S1"), TypeQuickId("QK"), 39,
-        TypeCMTA("C12"), TypeText10("user1"));
+        TypeTraderIdentification("0ABCDXY"), BaseKey(3, 40), 70, 100, TypeAccountType(2),
+        TypePostingAction(1), TypeHedgeSpecCode(3), TypeClientAccountNumber(std::string("ACC-1")),
+        TypeClearingStatus(2), TypeClearingFirm("CF9"), TypeClearingType(1), TypeSubAccount("S1"),
+        TypeQuickId("QK"), 39, TypeCMTA("C12"), TypeText10("user1"));
 }
 
 std::string Encode(BroadcastSubAllocation& record)
@@ -76,7 +76,8 @@ TEST(BroadcastSubAllocation, DefaultsConstructorsAndEquality)
                              record.ClearingFirm.c_str(), record.QuickId.c_str(), record.UserId.c_str()})
         EXPECT_STREQ(text, "");
     EXPECT_EQ(record.BroadcastAllocationBaseKey.GetString(), "0:0");
-    EXPECT_EQ(record.AllocationVolume.mValue + record.OriginalVolume.mValue + record.PreviousAllocationIdentifier.mValue,
+    EXPECT_EQ(record.AllocationVolume.mValue + record.OriginalVolume.mValue +
+                  record.PreviousAllocationIdentifier.mValue,
               0);
     EXPECT_EQ(record.AccountType.Get() + record.PostingAction.Get() + record.HedgeSpec.Get() +
                   record.ClearingStatus.Get() + record.ClearingType.Get(),
@@ -85,13 +86,12 @@ TEST(BroadcastSubAllocation, DefaultsConstructorsAndEquality)
     const BroadcastSubAllocation sample = Sample();
     BaseBusiness header = sample;
     header.DataIndex = 9;
-    const BroadcastSubAllocation fromHeader(header, sample.FirmIdentification, sample.GiveUpFirm,
-                                            sample.TraderIdentification, sample.BroadcastAllocationBaseKey,
-                                            sample.AllocationVolume, sample.OriginalVolume, sample.AccountType,
-                                            sample.PostingAction, sample.HedgeSpec, sample.ClientAccountNumber,
-                                            sample.ClearingStatus, sample.ClearingFirm, sample.ClearingType,
-                                            sample.SubAccount, sample.QuickId, sample.PreviousAllocationIdentifier,
-                                            sample.CMTA, sample.UserId);
+    const BroadcastSubAllocation fromHeader(
+        header, sample.FirmIdentification, sample.GiveUpFirm, sample.TraderIdentification,
+        sample.BroadcastAllocationBaseKey, sample.AllocationVolume, sample.OriginalVolume, sample.AccountType,
+        sample.PostingAction, sample.HedgeSpec, sample.ClientAccountNumber, sample.ClearingStatus,
+        sample.ClearingFirm, sample.ClearingType, sample.SubAccount, sample.QuickId,
+        sample.PreviousAllocationIdentifier, sample.CMTA, sample.UserId);
     EXPECT_EQ(fromHeader.DataIndex, 9);
     EXPECT_EQ(sample.DataIndex, -1);
     EXPECT_EQ(fromHeader, sample);

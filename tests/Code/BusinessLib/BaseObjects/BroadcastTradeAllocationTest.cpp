@@ -189,20 +189,20 @@ TEST(BroadcastTradeAllocation, ConstructorsCopyAndEquality)
 {
     const BroadcastTradeAllocation s = Sample();
     const BroadcastTradeAllocation all(
-        s.BaseKey, s.CreationDate, s.UpdateSession, s.StrikePrice, s.CallPutCode, s.ClassModel, s.DeliveryDate,
-        s.TradeSymbol, s.AllocationSymbol, s.TradeVolume, s.TradePrice, s.ExecutionDateTime, s.TradeStatus,
-        s.CancellationDateTime, s.TradeType, s.TradingNo, s.PartOfNbLegs, s.DeltaOrdersSeconds, s.AllocationPrice,
-        s.ClearingNo, s.AllocationType, s.ExchangeForPhysicals, s.ClassSymbol, s.UnderlyingSymbol,
-        s.AllocationVolume, s.AccountType, s.PostingAction, s.HedgeSpec, s.ClientAccountNumber, s.SubClearingNo,
-        s.ClearingStatus, s.ErrorDescription, s.TradeIdentifier, s.PreviousAllocationIdentifier, s.QuickId,
-        s.ClearingFirm, s.TraderIdentification, s.FirmIdentification, s.OppositeTraderIdentification,
-        s.OppositeFirmIdentification, s.OrderDateTime, s.Verb, s.ClearingType, s.OriginalVolume, s.CancelSequence,
-        s.OrderNumber, s.OrderType, s.GiveUpFirm, s.SubAccount, s.StrikePriceCode, s.SummaryIndicator, s.Sico,
-        s.NBBOBidPrice, s.NBBOAskPrice, s.TradeMarker, s.UserId, s.CancelUserId, s.DeltaClose, s.CMTA,
-        s.ClientOwnerData, s.StrategyVerb, s.StrategyTradeNumber, s.MatchNumber, s.NumberInMatch, s.AllocationSico,
-        s.UniqueTradeId, s.Exposed, s.TradeMatchType, s.StrategyOrderType, s.StrategyTradeType,
-        s.AllocationPriceType, s.AllocationGroupName, s.AllocationGroupPricingAlgo, s.OriginalPrice,
-        s.TransactionFlags);
+        s.BaseKey, s.CreationDate, s.UpdateSession, s.StrikePrice, s.CallPutCode, s.ClassModel,
+        s.DeliveryDate, s.TradeSymbol, s.AllocationSymbol, s.TradeVolume, s.TradePrice, s.ExecutionDateTime,
+        s.TradeStatus, s.CancellationDateTime, s.TradeType, s.TradingNo, s.PartOfNbLegs, s.DeltaOrdersSeconds,
+        s.AllocationPrice, s.ClearingNo, s.AllocationType, s.ExchangeForPhysicals, s.ClassSymbol,
+        s.UnderlyingSymbol, s.AllocationVolume, s.AccountType, s.PostingAction, s.HedgeSpec,
+        s.ClientAccountNumber, s.SubClearingNo, s.ClearingStatus, s.ErrorDescription, s.TradeIdentifier,
+        s.PreviousAllocationIdentifier, s.QuickId, s.ClearingFirm, s.TraderIdentification,
+        s.FirmIdentification, s.OppositeTraderIdentification, s.OppositeFirmIdentification, s.OrderDateTime,
+        s.Verb, s.ClearingType, s.OriginalVolume, s.CancelSequence, s.OrderNumber, s.OrderType, s.GiveUpFirm,
+        s.SubAccount, s.StrikePriceCode, s.SummaryIndicator, s.Sico, s.NBBOBidPrice, s.NBBOAskPrice,
+        s.TradeMarker, s.UserId, s.CancelUserId, s.DeltaClose, s.CMTA, s.ClientOwnerData, s.StrategyVerb,
+        s.StrategyTradeNumber, s.MatchNumber, s.NumberInMatch, s.AllocationSico, s.UniqueTradeId, s.Exposed,
+        s.TradeMatchType, s.StrategyOrderType, s.StrategyTradeType, s.AllocationPriceType,
+        s.AllocationGroupName, s.AllocationGroupPricingAlgo, s.OriginalPrice, s.TransactionFlags);
     EXPECT_EQ(all, s);
     EXPECT_EQ(all.DataIndex, -1);
 
@@ -213,15 +213,16 @@ TEST(BroadcastTradeAllocation, ConstructorsCopyAndEquality)
         s.TradeVolume, s.TradePrice, s.ExecutionDateTime, s.TradeStatus, s.CancellationDateTime, s.TradeType,
         s.TradingNo, s.PartOfNbLegs, s.DeltaOrdersSeconds, s.AllocationPrice, s.ClearingNo, s.AllocationType,
         s.ExchangeForPhysicals, s.ClassSymbol, s.UnderlyingSymbol, s.AllocationVolume, s.AccountType,
-        s.PostingAction, s.HedgeSpec, s.ClientAccountNumber, s.SubClearingNo, s.ClearingStatus, s.ErrorDescription,
-        s.TradeIdentifier, s.PreviousAllocationIdentifier, s.QuickId, s.ClearingFirm, s.TraderIdentification,
-        s.FirmIdentification, s.OppositeTraderIdentification, s.OppositeFirmIdentification, s.OrderDateTime, s.Verb,
-        s.ClearingType, s.OriginalVolume, s.CancelSequence, s.OrderNumber, s.OrderType, s.GiveUpFirm, s.SubAccount,
-        s.StrikePriceCode, s.SummaryIndicator, s.Sico, s.NBBOBidPrice, s.NBBOAskPrice, s.TradeMarker, s.UserId,
-        s.CancelUserId, s.DeltaClose, s.CMTA, s.ClientOwnerData, s.StrategyVerb, s.StrategyTradeNumber,
-        s.MatchNumber, s.NumberInMatch, s.AllocationSico, s.UniqueTradeId, s.Exposed, s.TradeMatchType,
-        s.StrategyOrderType, s.StrategyTradeType, s.AllocationPriceType, s.AllocationGroupName,
-        s.AllocationGroupPricingAlgo, s.OriginalPrice, s.TransactionFlags);
+        s.PostingAction, s.HedgeSpec, s.ClientAccountNumber, s.SubClearingNo, s.ClearingStatus,
+        s.ErrorDescription, s.TradeIdentifier, s.PreviousAllocationIdentifier, s.QuickId, s.ClearingFirm,
+        s.TraderIdentification, s.FirmIdentification, s.OppositeTraderIdentification,
+        s.OppositeFirmIdentification, s.OrderDateTime, s.Verb, s.ClearingType, s.OriginalVolume,
+        s.CancelSequence, s.OrderNumber, s.OrderType, s.GiveUpFirm, s.SubAccount, s.StrikePriceCode,
+        s.SummaryIndicator, s.Sico, s.NBBOBidPrice, s.NBBOAskPrice, s.TradeMarker, s.UserId, s.CancelUserId,
+        s.DeltaClose, s.CMTA, s.ClientOwnerData, s.StrategyVerb, s.StrategyTradeNumber, s.MatchNumber,
+        s.NumberInMatch, s.AllocationSico, s.UniqueTradeId, s.Exposed, s.TradeMatchType, s.StrategyOrderType,
+        s.StrategyTradeType, s.AllocationPriceType, s.AllocationGroupName, s.AllocationGroupPricingAlgo,
+        s.OriginalPrice, s.TransactionFlags);
     EXPECT_EQ(fromHeader.DataIndex, 17);
     EXPECT_EQ(fromHeader, s);
     BroadcastTradeAllocation copy(fromHeader);
@@ -297,7 +298,8 @@ TEST(BroadcastTradeAllocation, WalkTagsDescriptionAndTitles)
     MDescFormat desc("\n", 0, false);
     desc.set_Stream(out);
     s.GetDescFormat(desc, "");
-    for (const char* entry : {"CancelSequence.Identifier [10]", "ClientOwnerData [ORDER#MEMO]", "AllocationVolume [60]"})
+    for (const char* entry :
+         {"CancelSequence.Identifier [10]", "ClientOwnerData [ORDER#MEMO]", "AllocationVolume [60]"})
         EXPECT_NE(out.find(entry), std::string::npos) << entry << " in " << out;
     BroadcastTradeAllocation read;
     read.SetDescFormat(desc, "");

@@ -1,0 +1,235 @@
+// The row of a trade side built from its reference records. The records are stood in for
+// by structures with the fields the builder reads, of the records' value types.
+
+#include "BroadcastTradeAllocation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+MDateTime At(int64_t milliseconds)
+{
+    MDateTime time;
+    time.SetValue(milliseconds * 1000000);
+    return time;
+}
+
+struct Account : BaseBusiness
+{
+    TypeNumber Volume{40};
+    TypeAccountType AccountType{static_cast<unsigned char>(3)};
+    TypePostingAction PostingAction{static_cast<unsigned char>(1)};
+    TypeHedgeSpecCode HedgeSpec{static_cast<unsigned char>(2)};
+    TypeClientAccountNumber ClientAccountNumber{std::string("CLIENT-1")};
+    TypeNumber SubClearingNo{6};
+    TypeClearingStatus ClearingStatus{static_cast<unsigned char>(2)};
+    TypeText50 ErrorDescription{"none"};
+    TypeClearingFirm ClearingFirm{"CF7"};
+    TypeTraderIdentification TraderIdentification{"0ABCDXY"};
+    TypeFirmIdentification FirmIdentification{"0123"};
+    MDateTime OrderDateTime = At(1700000000500);
+    TypeVerb Verb{static_cast<unsigned char>(1)};
+    TypeClearingType ClearingType{static_cast<unsigned char>(2)};
+    TypeNumber OriginalVolume{50};
+    ::BaseKey CancelSequence{0, 0};
+    ::BaseKey PreviousAccount{8, 81};
+    TypeText10 OrderNumber{"ORD-9"};
+    TypeOrderType OrderType{static_cast<unsigned char>(5)};
+    TypeSubAccount SubAccount{"SB"};
+    TypeCMTA CMTA{"CMTA1"};
+    TypeText10 UserId{"someone"};
+    TypeTransactionFlagSet TransactionFlagSet{3u};
+    TypeText50 ClientOwnerData{"OID#MEMO"};
+};
+
+struct TradingInstrument : BaseBusiness
+{
+    TypePrice4 StrikePrice{1250000};
+    TypeCallPutCode CallPutCode{static_cast<unsigned char>(1)};
+    MDate DeliveryDate;
+    TypeText30 InstrumentSymbol1{"SYM1"};
+    TypeText30 InstrumentSymbol4{"ABCDEFG"};
+};
+
+struct TransactionLeg : BaseBusiness
+{
+    TypePrice4 Price{123400};
+    TypeNumber ClearingNo{77};
+    TypeAllocationType AllocationType{static_cast<unsigned char>(4)};
+    MBool ExchangeForPhysicals{true};
+};
+
+struct Trade : BaseBusiness
+{
+    TypeNumber Volume{90};
+    TypePrice4 Price{123500};
+    MDateTime ExecutionDateTime = At(1700000000600);
+    TypeTradeStatus TradeStatus{static_cast<unsigned char>(1)};
+    MDateTime CancellationDateTime = At(1700000000700);
+    TypeTradeType TradeType{static_cast<unsigned char>(3)};
+    TypeTradingNo TradingNo{"TRADING-NO"};
+    TypeNumber PartOfNbLegs{2};
+    TypeNumber DeltaOrdersSeconds{12};
+    TypeSummaryIndicator SummaryIndicator{static_cast<unsigned char>(2)};
+    TypePrice3 DeltaClose{99};
+    TypeTradeMarker TradeMarker{'B'};
+};
+
+struct InstrumentClass : BaseBusiness
+{
+    MZString<20, MValAlpha> Symbol{"CLS"};
+    TypeClassModel ClassModel{static_cast<unsigned char>(2)};
+    TypeText30 UnderlyingSymbol{"UNDER"};
+};
+
+struct InstrumentSystem : BaseBusiness
+{
+    TypeText30 InstrumentSystemRep1{"REP1"};
+    TypeText30 InstrumentSystemRep2{"TRADE SYMBOL"};
+};
+
+struct Side
+{
+    Account account;
+    Account opposite;
+    TradingInstrument instrument;
+    TransactionLeg leg;
+    Trade trade;
+    InstrumentClass instrumentClass;
+    InstrumentSystem system;
+
+    Side()
+    {
+        account.BaseKey = ::BaseKey(8, 90);
+        account.CreationDate = At(1700000000100);
+        account.UpdateSession = 8;
+        account.DataIndex = 12;
+        opposite.TraderIdentification = "0EFGHZW";
+        opposite.FirmIdentification = TypeFirmIdentification("0456");
+        leg.BaseKey = ::BaseKey(8, 70);
+        instrument.DeliveryDate.SetRaw(1797379200ll * 1000000000, false);
+    }
+    BroadcastTradeAllocation Build(const Firm* giveUpFirm = nullptr) const
+    {
+        return BroadcastTradeAllocation(account, opposite, instrument, leg, trade, instrumentClass, system,
+                                        TypeQuickId("QK9"), giveUpFirm);
+    }
+};
+} // namespace
+
+TEST(BroadcastTradeAllocationBuilder, CopiesTheSideAndKeepsDefaultsElsewhere)
+{
+    const Side side;
+    const BroadcastTradeAllocation row = side.Build();
+    EXPECT_EQ(row.BaseKey.GetString(), "8:90");
+    EXPECT_EQ(row.CreationDate.GetValue(), side.account.CreationDate.GetValue());
+    EXPECT_EQ(row.UpdateSession.mValue, 8);
+    EXPECT_EQ(row.DataIndex, 12);
+
+    EXPECT_EQ(row.StrikePrice.Get(), 1250000);
+    EXPECT_EQ(row.CallPutCode.Get(), 1);
+    EXPECT_EQ(row.DeliveryDate.GetValue(), 1797379200ll * 1000000000);
+    EXPECT_FALSE(row.DeliveryDate.IsValid()); // with its validity flag
+    EXPECT_EQ(row.ClassModel.Get(), 2);
+    EXPECT_STREQ(row.TradeSymbol.c_str(), "TRADE SYMBOL");
+    EXPECT_STREQ(row.AllocationSymbol.c_str(), "SYM1");
+    EXPECT_EQ(row.TradeVolume.mValue, 90);
+    EXPECT_EQ(row.TradePrice.Get(), 123500);
+    EXPECT_EQ(row.ExecutionDateTime.GetValue(), side.trade.ExecutionDateTime.GetValue());
+    EXPECT_EQ(row.TradeStatus.Get(), 1);
+    EXPECT_EQ(row.CancellationDateTime.GetValue(), side.trade.CancellationDateTime.GetValue());
+    EXPECT_EQ(row.TradeType.Get(), 3);
+    EXPECT_EQ(row.TradingNo.GetString(), "TRADING-NO");
+    EXPECT_EQ(row.PartOfNbLegs.mValue, 2);
+    EXPECT_EQ(row.DeltaOrdersSeconds.mValue, 12);
+    EXPECT_EQ(row.SummaryIndicator.Get(), 2);
+    EXPECT_EQ(row.ClearingNo.mValue, 77);
+    EXPECT_EQ(row.AllocationType.Get(), 4);
+    EXPECT_TRUE(row.ExchangeForPhysicals);
+    EXPECT_STREQ(row.ClassSymbol.c_str(), "CLS");
+    EXPECT_STREQ(row.UnderlyingSymbol.c_str(), "UNDER");
+    EXPECT_EQ(row.AllocationVolume.mValue, 40);
+    EXPECT_EQ(row.AccountType.Get(), 3);
+    EXPECT_EQ(row.PostingAction.Get(), 1);
+    EXPECT_EQ(row.HedgeSpec.Get(), 2);
+    EXPECT_STREQ(row.ClientAccountNumber.c_str(), "CLIENT-1");
+    EXPECT_EQ(row.SubClearingNo.mValue, 6);
+    EXPECT_EQ(row.ClearingStatus.Get(), 2);
+    EXPECT_STREQ(row.ErrorDescription.c_str(), "none");
+    EXPECT_EQ(row.TradeIdentifier.mValue, 70);
+    EXPECT_EQ(row.PreviousAllocationIdentifier.mValue, 81);
+    EXPECT_STREQ(row.QuickId.c_str(), "QK9");
+    EXPECT_STREQ(row.ClearingFirm.c_str(), "CF7");
+    EXPECT_STREQ(row.TraderIdentification.c_str(), "0ABCDXY");
+    EXPECT_STREQ(row.FirmIdentification.c_str(), "0123");
+    EXPECT_STREQ(row.OppositeTraderIdentification.c_str(), "0EFGHZW");
+    EXPECT_STREQ(row.OppositeFirmIdentification.c_str(), "0456");
+    EXPECT_EQ(row.OrderDateTime.GetValue(), side.account.OrderDateTime.GetValue());
+    EXPECT_EQ(row.Verb.Get(), 1);
+    EXPECT_EQ(row.ClearingType.Get(), 2);
+    EXPECT_EQ(row.OriginalVolume.mValue, 50);
+    EXPECT_STREQ(row.OrderNumber.c_str(), "ORD-9");
+    EXPECT_EQ(row.OrderType.Get(), 5);
+    EXPECT_EQ(row.SubAccount.GetString(), "SB");
+    EXPECT_STREQ(row.ClientOwnerData.c_str(), "OID#MEMO");
+
+    // Not taken over, though the records have fields of these names.
+    const BroadcastTradeAllocation defaults;
+    EXPECT_EQ(row.CMTA, defaults.CMTA);
+    EXPECT_STREQ(row.UserId.c_str(), "");
+    EXPECT_STREQ(row.CancelUserId.c_str(), "");
+    EXPECT_EQ(row.TransactionFlags.Get(), 0u);
+    EXPECT_EQ(row.DeltaClose.Get(), 0);
+    EXPECT_EQ(row.TradeMarker.Get(), '0');
+    EXPECT_EQ(row.NBBOBidPrice.Get() + row.NBBOAskPrice.Get(), 0);
+    EXPECT_EQ(row.StrategyTradeNumber, defaults.StrategyTradeNumber);
+    EXPECT_EQ(row.UniqueTradeId, defaults.UniqueTradeId);
+    EXPECT_EQ(row.AllocationSico, defaults.AllocationSico);
+    EXPECT_EQ(row.TradeMatchType.Get(), 'R');
+
+    // The leg's price with 7 decimals.
+    EXPECT_EQ(row.AllocationPrice.Get(), 123400000);
+    EXPECT_EQ(row.OriginalPrice.Get(), 123400000);
+}
+
+TEST(BroadcastTradeAllocationBuilder, GiveUpFirm)
+{
+    const Side side;
+    EXPECT_STREQ(side.Build().GiveUpFirm.c_str(), "");
+    const Firm firm(TypeFirmIdentification("0789"));
+    EXPECT_EQ(side.Build(&firm).GiveUpFirm, firm.Symbol);
+}
+
+TEST(BroadcastTradeAllocationBuilder, StrikePriceCodeAndSico)
+{
+    struct CodeCase
+    {
+        unsigned char classModel;
+        const char* symbol4;
+        char code;
+    };
+    for (const CodeCase& c :
+         {CodeCase{2, "ABCD", ' '}, CodeCase{2, "ABCDE", 'E'}, CodeCase{7, "ABCDXYZ", 'X'},
+          CodeCase{7, "", ' '}, CodeCase{1, "ABCDE", ' '}, CodeCase{0, "ABCDEFG", ' '}})
+    {
+        Side side;
+        side.instrumentClass.ClassModel.Set(c.classModel);
+        side.instrument.InstrumentSymbol4 = c.symbol4;
+        EXPECT_EQ(side.Build().StrikePriceCode.Get(), c.code) << int(c.classModel) << " " << c.symbol4;
+    }
+    struct SicoCase
+    {
+        const char* rep1;
+        const char* sico; // 6 characters
+    };
+    for (const SicoCase& c : {SicoCase{"ABC", "ABC   "}, SicoCase{"ABCDEF", "ABCDEF"},
+                              SicoCase{"ABCDEFGH", "ABCDEF"}, SicoCase{"", "      "}})
+    {
+        Side side;
+        side.system.InstrumentSystemRep1 = c.rep1;
+        const BroadcastTradeAllocation row = side.Build();
+        EXPECT_EQ(std::string(row.Sico.GetBuffer(), 6), c.sico) << c.rep1;
+    }
+}
