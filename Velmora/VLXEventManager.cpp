@@ -238,7 +238,7 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     char buffer[ClearingAS::kBodyWidth + 1];
     std::memcpy(buffer, body.data(), body.size());
     buffer[body.size()] = '\0';
-    MMsgFormat reader(buffer, static_cast<int32_t>(body.size()), true);
+    MMsgFormat reader(buffer, static_cast<int32_t>(body.size()), false); // reading
     try
     {
         DispatchBusinessMessage(message.GetMsgNumber(), reader);

@@ -330,7 +330,8 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
         .Send("XR0000000000") // a response cut inside its fixed fields
         .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
         .Send("AS00000000100") // a business message cut before its number
-        .Send(VlxTestServer::Business(2, 18, "")) // a firm without its fields
+        // An allocation key cut inside its key: the identifier's digits without their delimiter.
+        .Send(VlxTestServer::Business(2, 6, "2\xFE" "3"))
         .Send(VlxTestServer::ServerText(3, "still here"));
     live.Start();
     MakeConnectedSession();
@@ -338,7 +339,8 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
     ASSERT_TRUE(live.Finish()) << live.Error();
     EXPECT_TRUE(session->IsReady());
-    EXPECT_TRUE(records.Contains("Business message 18 dropped"));
+    EXPECT_TRUE(records.Contains("Business message 6 dropped"));
+    EXPECT_FALSE(session->HasAllocationKeys());
     std::size_t infos = 0;
     for (const auto& record : records.Records())
         infos += record.first == ERROR_LEVEL_INFO;

@@ -85,6 +85,14 @@ public:
 #define M_BUSINESS_INIT(type, name) , name(name##_)
 
 #define M_BUSINESS_RECORD(Class, Header, FIELDS)                                                              \
+    M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, FIELDS, MTObjectClassFunction)                            \
+    static const char* GetTag(uint64_t) { return nullptr; }
+
+// As M_BUSINESS_RECORD, for records whose object walk differs from their field list (WALK,
+// see M_RECORD_WALKS_DERIVED_OVER) or that are described with DESCRIPTOR<Class>
+// (MTObjectClassFunctionWithLength publishes the attribute lengths). The record gives
+// GetTag itself.
+#define M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, WALK, DESCRIPTOR)                                     \
     M_RECORD_FIELDS(FIELDS)                                                                                   \
     Class() = default;                                                                                        \
     Class(const decltype(Header::BaseKey)& key, const MDateTime& creationDate,                                \
@@ -93,8 +101,13 @@ public:
     {                                                                                                         \
     }                                                                                                         \
     Class(const Header& header FIELDS(M_BUSINESS_PARAM)) : Header(header) FIELDS(M_BUSINESS_INIT) {}         \
-    M_RECORD_WALKS_DERIVED(Class, Header, FIELDS)                                                             \
-    static const char* GetTag(uint64_t) { return nullptr; }                                                   \
+    M_RECORD_WALKS_DERIVED_OVER(Class, Header, FIELDS, WALK, DESCRIPTOR)                                      \
+    static uint64_t GetAttributeLength(uint64_t i)                                                            \
+    {                                                                                                         \
+        const char* name = GetAttribut(i);                                                                    \
+        return name ? std::strlen(name) : 0;                                                                  \
+    }                                                                                                         \
+    void ConstObjectIterator(MObjectFormat& format) const { const_cast<Class*>(this)->ObjectIterator(format); } \
     void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
     {                                                                                                         \
         format.Initialise(root, true);                                                                        \

@@ -95,12 +95,23 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 // As M_RECORD_WALK_BODY for classes whose attribute names differ from their member names:
 // the class supplies GetAttribut (for example by deriving from a name table).
 #define M_RECORD_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                      \
+    M_RECORD_WALK_BODY_OVER(Class, FIELDS, FIELDS, MTObjectClassFunction, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)
+
+// A field the instance walk passes over: its attribute index is used up (later fields keep
+// their own names and indexes), but nothing is visited, written or read.
+#define M_RECORD_PASS_OVER(type, name) (void)format.ClassAttribute();
+
+// The walks and equality with an instance walk over WALK instead of FIELDS (FIELDS with
+// passed-over fields as M_RECORD_PASS_OVER entries, or without fields it leaves out at the
+// end) and the class descriptor DESCRIPTOR<Class>. The static walk and equality keep every
+// field of FIELDS.
+#define M_RECORD_WALK_BODY_OVER(Class, FIELDS, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)     \
     void ObjectIterator(MObjectFormat& format)                                                                \
     {                                                                                                         \
         BASE_WALK                                                                                             \
-        MTObjectClassFunction<Class> descriptor(this);                                                        \
+        DESCRIPTOR<Class> descriptor(this);                                                                   \
         format.ClassStart(descriptor);                                                                        \
-        FIELDS(M_RECORD_WALK_FIELD)                                                                           \
+        WALK(M_RECORD_WALK_FIELD)                                                                             \
         format.ClassEnd();                                                                                    \
     }                                                                                                         \
     static void StaticIterator(MStaticFormat& format)                                                         \
@@ -119,5 +130,9 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 
 // The base record's complete walk comes first.
 #define M_RECORD_WALKS_DERIVED(Class, Base, FIELDS)                                                           \
-    M_RECORD_WALK_BODY(Class, FIELDS, Base::ObjectIterator(format);, Base::StaticIterator(format);,             \
-                       static_cast<const Base&>(*this) == static_cast<const Base&>(other))
+    M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, FIELDS, MTObjectClassFunction)
+#define M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, WALK, DESCRIPTOR)                                    \
+    M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
+    M_RECORD_WALK_BODY_OVER(Class, FIELDS, WALK, DESCRIPTOR, Base::ObjectIterator(format);,                     \
+                            Base::StaticIterator(format);,                                                    \
+                            static_cast<const Base&>(*this) == static_cast<const Base&>(other))

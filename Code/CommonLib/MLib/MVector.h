@@ -1,27 +1,47 @@
 #pragma once
 
+#include "MException.h"
 #include "MIntX.h"
+#include "MMsgFormat.h"
 #include "MObjectClassFunction.h"
 #include "MRecord.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Element count of a growable array on the wire. Reading checks the count against what
 // the message still holds (every element takes at least one character), so a corrupt
-// count raises "Message is too short" instead of allocating.
+// count raises "Message is too short" instead of allocating. A count text above
+// 4294967295 is refused (code 2) rather than read wrapped to a small count.
 class MVectorCount : public MIntX<uint32_t, 4294967295u, 0u, 0u>
 {
 public:
     using MIntX::MIntX;
     void SetMsgFormat(MMsgFormat& format)
     {
+        RefuseAboveRange(format.Current(), format.Available());
         MIntX::SetMsgFormat(format);
         if (static_cast<int64_t>(mValue) > format.Available())
         {
             mValue = 0;
             MMsgFormat::RaiseTooShort();
         }
+    }
+
+private:
+    static void RefuseAboveRange(const char* text, int64_t available)
+    {
+        int64_t start = 0;
+        while (start < available && text[start] == '0')
+            ++start;
+        int64_t end = start;
+        while (end < available && static_cast<unsigned char>(text[end] - '0') < 10)
+            ++end;
+        const int64_t digits = end - start;
+        if (digits > 10 || (digits == 10 && std::memcmp(text + start, "4294967295", 10) > 0))
+            MException::Raise(2, "Out of bounds integer value(0 <= %.*s <= 4294967295)", static_cast<int>(digits),
+                              text + start);
     }
 };
 
