@@ -63,20 +63,6 @@ protected:
     static bool RefuseExecution(const char* commandName);
 };
 
-// Description text of a concrete command: the walk restarted at a root name, writing
-// (GetDescFormat) or reading (SetDescFormat).
-#define M_COMMAND_DESC_FORMAT                                                                                \
-    void GetDescFormat(MDescFormat& format, const std::string& root)                                         \
-    {                                                                                                        \
-        format.Initialise(root, true);                                                                       \
-        ObjectIterator(format);                                                                              \
-    }                                                                                                        \
-    void SetDescFormat(MDescFormat& format, const std::string& root)                                         \
-    {                                                                                                        \
-        format.Initialise(root, false);                                                                      \
-        ObjectIterator(format);                                                                              \
-    }
-
 // The members of a command with fields of its own, from its field lists: FIELDS every member
 // in declaration order, WALKED those the walks visit (named by their member names),
 // UNWALKED the others. Declares the fields, the default, all-fields and from-envelope
@@ -106,4 +92,4 @@ protected:
     {                                                                                                        \
         return nullptr;                                                                                      \
     }                                                                                                        \
-    M_COMMAND_DESC_FORMAT
+    M_DESC_FORMAT_MEMBERS

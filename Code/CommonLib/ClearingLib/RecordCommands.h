@@ -26,7 +26,7 @@ public:
         MWalkField(format, Record);
         format.ClassEnd();
     }
-    M_COMMAND_DESC_FORMAT
+    M_DESC_FORMAT_MEMBERS
 
     // No static walk and no equality: the envelope's own would leave the record out.
     static void StaticIterator(MStaticFormat& format) = delete;
