@@ -84,6 +84,9 @@ public:
 #define M_BUSINESS_PARAM(type, name) , const M_FIELD_TYPE(type)& name##_
 #define M_BUSINESS_INIT(type, name) , name(name##_)
 
+// An empty field list.
+#define M_NO_FIELDS(X)
+
 #define M_BUSINESS_RECORD(Class, Header, FIELDS)                                                              \
     M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, FIELDS, MTObjectClassFunction)                            \
     static const char* GetTag(uint64_t) { return nullptr; }
@@ -93,30 +96,12 @@ public:
 // (MTObjectClassFunctionWithLength publishes the attribute lengths). The record gives
 // GetTag itself.
 #define M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, WALK, DESCRIPTOR)                                     \
-    M_RECORD_FIELDS(FIELDS)                                                                                   \
-    Class() = default;                                                                                        \
-    Class(const decltype(Header::BaseKey)& key, const MDateTime& creationDate,                                \
-          const TypeUpdateSession& updateSession FIELDS(M_BUSINESS_PARAM))                                    \
-        : Header(key, creationDate, updateSession) FIELDS(M_BUSINESS_INIT)                                    \
-    {                                                                                                         \
-    }                                                                                                         \
-    Class(const Header& header FIELDS(M_BUSINESS_PARAM)) : Header(header) FIELDS(M_BUSINESS_INIT) {}         \
+    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                             \
     M_RECORD_WALKS_DERIVED_OVER(Class, Header, FIELDS, WALK, DESCRIPTOR)                                      \
     static uint64_t GetAttributeLength(uint64_t i)                                                            \
     {                                                                                                         \
         const char* name = GetAttribut(i);                                                                    \
         return name ? std::strlen(name) : 0;                                                                  \
-    }                                                                                                         \
-    void ConstObjectIterator(MObjectFormat& format) const { const_cast<Class*>(this)->ObjectIterator(format); } \
-    void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, true);                                                                        \
-        ObjectIterator(format);                                                                               \
-    }                                                                                                         \
-    void SetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, false);                                                                       \
-        ObjectIterator(format);                                                                               \
     }
 
 // Type a static walk describes a field with; a field type that only changes the text
@@ -128,15 +113,22 @@ template <class T> struct MStaticWalkType
 template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
 #define M_BUSINESS_WALK_STATIC_FIELD(type, name) MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
 
-// An empty field list.
-#define M_NO_FIELDS(X)
-
 // As M_BUSINESS_RECORD for records that publish attribute names, lengths and tags of their
 // own (the class supplies static GetAttribut, GetAttributeLength and GetTag): the object
-// walk uses MTObjectClassFunctionWithLength. The fields of UNWALKED follow those of FIELDS
-// in the record, its constructors, its equality and its static walk, but the object walk
-// (wire form, description) leaves them out.
+// walk uses MTObjectClassFunctionWithLength, the static walk describes fields as
+// MStaticWalkType says. The fields of UNWALKED follow those of FIELDS in the record, its
+// constructors, its equality and its static walk, but the object walk (wire form,
+// description) leaves them out.
 #define M_BUSINESS_RECORD_DESCRIBED(Class, Header, FIELDS, UNWALKED)                                         \
+    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, UNWALKED)                                                \
+    M_RECORD_WALKS_DERIVED_OF(Class, Header, FIELDS, MTObjectClassFunctionWithLength,                         \
+                              FIELDS(M_BUSINESS_WALK_STATIC_FIELD) UNWALKED(M_BUSINESS_WALK_STATIC_FIELD),    \
+                              FIELDS(M_RECORD_EQUAL_FIELD) UNWALKED(M_RECORD_EQUAL_FIELD))
+
+// The members of both forms besides walks, equality and attribute tables: the fields of
+// FIELDS then UNWALKED, the default, all-fields and header-plus-fields constructors, the
+// object walk of a const record, and the description.
+#define M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, UNWALKED)                                           \
     M_RECORD_FIELDS(FIELDS)                                                                                   \
     M_RECORD_FIELDS(UNWALKED)                                                                                 \
     Class() = default;                                                                                        \
@@ -149,37 +141,5 @@ template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
         : Header(header) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)                                    \
     {                                                                                                         \
     }                                                                                                         \
-    void ObjectIterator(MObjectFormat& format)                                                                \
-    {                                                                                                         \
-        Header::ObjectIterator(format);                                                                       \
-        MTObjectClassFunctionWithLength<Class> descriptor(this);                                              \
-        format.ClassStart(descriptor);                                                                        \
-        FIELDS(M_RECORD_WALK_FIELD)                                                                           \
-        format.ClassEnd();                                                                                    \
-    }                                                                                                         \
-    void ConstObjectIterator(MObjectFormat& format) { ObjectIterator(format); }                              \
-    static void StaticIterator(MStaticFormat& format)                                                         \
-    {                                                                                                         \
-        Header::StaticIterator(format);                                                                       \
-        MTStaticClassFunction<Class> descriptor;                                                              \
-        format.ClassStart(descriptor);                                                                        \
-        FIELDS(M_BUSINESS_WALK_STATIC_FIELD)                                                                  \
-        UNWALKED(M_BUSINESS_WALK_STATIC_FIELD)                                                                \
-        format.ClassEnd();                                                                                    \
-    }                                                                                                         \
-    bool operator==(const Class& other) const                                                                 \
-    {                                                                                                         \
-        return static_cast<const Header&>(*this) == static_cast<const Header&>(other)                         \
-            FIELDS(M_RECORD_EQUAL_FIELD) UNWALKED(M_RECORD_EQUAL_FIELD);                                      \
-    }                                                                                                         \
-    bool operator!=(const Class& other) const { return !(*this == other); }                                   \
-    void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, true);                                                                        \
-        ObjectIterator(format);                                                                               \
-    }                                                                                                         \
-    void SetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, false);                                                                       \
-        ObjectIterator(format);                                                                               \
-    }
+    void ConstObjectIterator(MObjectFormat& format) const { const_cast<Class*>(this)->ObjectIterator(format); } \
+    M_DESC_FORMAT_MEMBERS

@@ -106,6 +106,13 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 // end) and the class descriptor DESCRIPTOR<Class>. The static walk and equality keep every
 // field of FIELDS.
 #define M_RECORD_WALK_BODY_OVER(Class, FIELDS, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)     \
+    M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK,                               \
+                          FIELDS(M_RECORD_WALK_STATIC_FIELD), BASE_EQUAL FIELDS(M_RECORD_EQUAL_FIELD))
+
+// The walks and equality from their parts: the instance walk over WALK with the class
+// descriptor DESCRIPTOR<Class>, the static walk running the statements STATIC_FIELDS, and
+// equality as the expression EQUAL.
+#define M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS, EQUAL)     \
     void ObjectIterator(MObjectFormat& format)                                                                \
     {                                                                                                         \
         BASE_WALK                                                                                             \
@@ -119,10 +126,10 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
         BASE_STATIC_WALK                                                                                      \
         MTStaticClassFunction<Class> descriptor;                                                              \
         format.ClassStart(descriptor);                                                                        \
-        FIELDS(M_RECORD_WALK_STATIC_FIELD)                                                                    \
+        STATIC_FIELDS                                                                                         \
         format.ClassEnd();                                                                                    \
     }                                                                                                         \
-    bool operator==(const Class& other) const { return BASE_EQUAL FIELDS(M_RECORD_EQUAL_FIELD); }             \
+    bool operator==(const Class& other) const { return EQUAL; }                                               \
     bool operator!=(const Class& other) const { return !(*this == other); }
 
 #define M_RECORD_WALKS(Class, FIELDS) M_RECORD_WALK_BODY(Class, FIELDS, , , true)
@@ -133,6 +140,11 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
     M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, FIELDS, MTObjectClassFunction)
 #define M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, WALK, DESCRIPTOR)                                    \
     M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
-    M_RECORD_WALK_BODY_OVER(Class, FIELDS, WALK, DESCRIPTOR, Base::ObjectIterator(format);,                     \
-                            Base::StaticIterator(format);,                                                    \
-                            static_cast<const Base&>(*this) == static_cast<const Base&>(other))
+    M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, FIELDS(M_RECORD_WALK_STATIC_FIELD),              \
+                              FIELDS(M_RECORD_EQUAL_FIELD))
+// As M_RECORD_WALKS_DERIVED_OVER from the statements of the fields' static walk and the
+// fields' part of equality (the class supplies GetAttribut).
+#define M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, STATIC_FIELDS, EQUAL_FIELDS)                 \
+    M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, Base::ObjectIterator(format);,                             \
+                          Base::StaticIterator(format);, STATIC_FIELDS,                                       \
+                          static_cast<const Base&>(*this) == static_cast<const Base&>(other) EQUAL_FIELDS)
