@@ -1,6 +1,7 @@
 #include "BroadcastFloorTrade.h"
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
+#include "MessageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,9 @@
 
 namespace
 {
-MDateTime At(int64_t milliseconds)
-{
-    MDateTime time;
-    time.SetValue(milliseconds * 1000000);
-    return time;
-}
+using messagetest::At;
+using messagetest::Decode;
+using messagetest::WriterEncode;
 
 BroadcastFloorTrade Sample()
 {
@@ -24,21 +22,6 @@ BroadcastFloorTrade Sample()
                                TypeTradeMarker('B'), TypeText10("CO-7"), TypeVerb(1), 250,
                                TypePrice4(1234567), TypeFloorTradeStatus('A'), TypeText10("clerk"),
                                At(1700000000300), MZString<200, MValAccept>(std::string(200, 'c')));
-}
-
-std::string Encode(BroadcastFloorTrade& record)
-{
-    MMsgWriter writer;
-    record.ObjectIterator(writer);
-    return std::string(writer.GetBuffer(), writer.GetBufferLen());
-}
-
-BroadcastFloorTrade Decode(std::string body)
-{
-    BroadcastFloorTrade record;
-    MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
-    record.ObjectIterator(reader);
-    return record;
 }
 } // namespace
 
@@ -88,15 +71,15 @@ TEST(BroadcastFloorTrade, CopyEqualityAndWireRoundTrip)
     copy.StatusComment.GetBuffer()[199] = 'd';
     EXPECT_NE(copy, sample);
 
-    const std::string body = Encode(sample);
-    const BroadcastFloorTrade read = Decode(body);
+    const std::string body = WriterEncode(sample);
+    const BroadcastFloorTrade read = Decode<BroadcastFloorTrade>(body);
     EXPECT_EQ(read, sample);
     EXPECT_EQ(std::strlen(read.StatusComment.c_str()), 200u);
 
     // A body that ends before the status fields gives them their defaults.
     const std::size_t cut = body.find("A");
     ASSERT_NE(cut, std::string::npos);
-    const BroadcastFloorTrade shortRead = Decode(body.substr(0, cut));
+    const BroadcastFloorTrade shortRead = Decode<BroadcastFloorTrade>(body.substr(0, cut));
     EXPECT_EQ(shortRead.TradeMarker.Get(), 'B');
     EXPECT_EQ(shortRead.Status.Get(), 'N');
     EXPECT_STREQ(shortRead.StatusUserId.c_str(), "");

@@ -2,6 +2,7 @@
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
 #include "MTitleFormat.h"
+#include "MessageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,10 @@
 
 namespace
 {
-MDateTime At(int64_t milliseconds)
-{
-    MDateTime time;
-    time.SetValue(milliseconds * 1000000);
-    return time;
-}
+using messagetest::At;
+using messagetest::AttributeRecorder;
+using messagetest::Decode;
+using messagetest::WriterEncode;
 
 BroadcastSubAllocation Sample()
 {
@@ -26,42 +25,6 @@ BroadcastSubAllocation Sample()
         TypeClearingStatus(2), TypeClearingFirm("CF9"), TypeClearingType(1), TypeSubAccount("S1"),
         TypeQuickId("QK"), 39, TypeCMTA("C12"), TypeText10("user1"));
 }
-
-std::string Encode(BroadcastSubAllocation& record)
-{
-    MMsgWriter writer;
-    record.ObjectIterator(writer);
-    return std::string(writer.GetBuffer(), writer.GetBufferLen());
-}
-
-BroadcastSubAllocation Decode(std::string body)
-{
-    BroadcastSubAllocation record;
-    MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
-    record.ObjectIterator(reader);
-    return record;
-}
-
-// Attribute names and tags an object walk offers, one "name/tag" per attribute.
-class AttributeRecorder : public MObjectFormat
-{
-public:
-    AttributeRecorder() : MObjectFormat(true, true) {}
-    void ClassStart(MObjectClassFunction& descriptor) override { mStack.push_back({&descriptor, 0}); }
-    void ClassEnd() override { mStack.pop_back(); }
-    bool ClassAttribute() override
-    {
-        auto& [descriptor, index] = mStack.back();
-        const char* tag = descriptor->GetTag(index);
-        mSeen.push_back(std::string(descriptor->GetAttribut(index)) + "/" + (tag ? tag : ""));
-        ++index;
-        return true;
-    }
-    std::vector<std::string> mSeen;
-
-private:
-    std::vector<std::pair<MObjectClassFunction*, uint64_t>> mStack;
-};
 } // namespace
 
 TEST(BroadcastSubAllocation, DefaultsConstructorsAndEquality)
@@ -113,13 +76,13 @@ TEST(BroadcastSubAllocation, DefaultsConstructorsAndEquality)
 TEST(BroadcastSubAllocation, WireFormLeavesOutCmtaAndUserId)
 {
     BroadcastSubAllocation sample = Sample();
-    const std::string body = Encode(sample);
+    const std::string body = WriterEncode(sample);
     BroadcastSubAllocation other = sample;
     other.CMTA = TypeCMTA("ZZZZZ");
     other.UserId = TypeText10("other");
-    EXPECT_EQ(Encode(other), body);
+    EXPECT_EQ(WriterEncode(other), body);
 
-    const BroadcastSubAllocation read = Decode(body);
+    const BroadcastSubAllocation read = Decode<BroadcastSubAllocation>(body);
     EXPECT_NE(read, sample);
     EXPECT_EQ(std::string(read.CMTA.GetBuffer(), 5), "     ");
     EXPECT_STREQ(read.UserId.c_str(), "");

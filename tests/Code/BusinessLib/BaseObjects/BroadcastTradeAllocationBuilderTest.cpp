@@ -2,6 +2,7 @@
 // by structures with the fields the builder reads, of the records' value types.
 
 #include "BroadcastTradeAllocation.h"
+#include "MessageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,7 @@
 
 namespace
 {
-MDateTime At(int64_t milliseconds)
-{
-    MDateTime time;
-    time.SetValue(milliseconds * 1000000);
-    return time;
-}
+using messagetest::At;
 
 struct Account : BaseBusiness
 {

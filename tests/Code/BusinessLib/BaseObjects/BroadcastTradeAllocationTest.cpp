@@ -14,50 +14,11 @@ namespace
 {
 constexpr int64_t kNano = 1000000000;
 
-MDateTime At(int64_t milliseconds)
-{
-    MDateTime time;
-    time.SetValue(milliseconds * 1000000);
-    return time;
-}
+using messagetest::AttributeRecorder;
+using messagetest::Decode;
+using messagetest::WriterEncode;
 
 BroadcastTradeAllocation Sample() { return FilledTradeAllocation(); }
-
-std::string Encode(BroadcastTradeAllocation& row)
-{
-    MMsgWriter writer;
-    row.ObjectIterator(writer);
-    return std::string(writer.GetBuffer(), writer.GetBufferLen());
-}
-
-BroadcastTradeAllocation Decode(std::string body)
-{
-    BroadcastTradeAllocation row;
-    MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
-    row.ObjectIterator(reader);
-    return row;
-}
-
-// Names and tags an object walk offers ("name/tag"), in order.
-class AttributeRecorder : public MObjectFormat
-{
-public:
-    AttributeRecorder() : MObjectFormat(true, true) {}
-    void ClassStart(MObjectClassFunction& descriptor) override { mStack.push_back({&descriptor, 0}); }
-    void ClassEnd() override { mStack.pop_back(); }
-    bool ClassAttribute() override
-    {
-        auto& [descriptor, index] = mStack.back();
-        const char* tag = descriptor->GetTag(index);
-        mSeen.push_back(std::string(descriptor->GetAttribut(index)) + "/" + (tag ? tag : ""));
-        ++index;
-        return true;
-    }
-    std::vector<std::string> mSeen;
-
-private:
-    std::vector<std::pair<MObjectClassFunction*, uint64_t>> mStack;
-};
 } // namespace
 
 TEST(BroadcastTradeAllocation, Defaults)
@@ -180,11 +141,11 @@ TEST(BroadcastTradeAllocation, ConstructorsCopyAndEquality)
 TEST(BroadcastTradeAllocation, WireRoundTripAndStore)
 {
     BroadcastTradeAllocation s = Sample();
-    const std::string body = Encode(s);
-    BroadcastTradeAllocation read = Decode(body);
+    const std::string body = WriterEncode(s);
+    BroadcastTradeAllocation read = Decode<BroadcastTradeAllocation>(body);
     EXPECT_EQ(read, s);
     EXPECT_EQ(read.DataIndex, -1);
-    EXPECT_EQ(Encode(read), body);
+    EXPECT_EQ(WriterEncode(read), body);
 
     // Rows are kept by key; a later broadcast of a key replaces the row.
     std::map<BaseKey, BroadcastTradeAllocation> store;

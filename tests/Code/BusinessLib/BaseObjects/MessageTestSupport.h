@@ -29,6 +29,14 @@ inline MDateTime At(int64_t milliseconds)
 
 template <class R> std::string Encode(R& record) { return WriteWire(record); }
 
+// The body a growing writer makes of a record.
+template <class R> std::string WriterEncode(R& record)
+{
+    MMsgWriter writer;
+    record.ObjectIterator(writer);
+    return std::string(writer.GetBuffer(), writer.GetBufferLen());
+}
+
 // A record (default-constructed, or the one given) read from a body.
 template <class R> R Decode(std::string body, R record = R())
 {
@@ -104,6 +112,27 @@ template <class R> std::vector<std::string> Titles()
     R::StaticIterator(format);
     return format.get_Titles();
 }
+
+// "name/tag" of every attribute an object walk offers, in walk order.
+class AttributeRecorder : public MObjectFormat
+{
+public:
+    AttributeRecorder() : MObjectFormat(true, true) {}
+    void ClassStart(MObjectClassFunction& descriptor) override { mStack.push_back({&descriptor, 0}); }
+    void ClassEnd() override { mStack.pop_back(); }
+    bool ClassAttribute() override
+    {
+        auto& [descriptor, index] = mStack.back();
+        const char* tag = descriptor->GetTag(index);
+        mSeen.push_back(std::string(descriptor->GetAttribut(index)) + "/" + (tag ? tag : ""));
+        ++index;
+        return true;
+    }
+    std::vector<std::string> mSeen;
+
+private:
+    std::vector<std::pair<MObjectClassFunction*, uint64_t>> mStack;
+};
 
 // "name/tag#length" of each attribute the record's own class offers (the class after the
 // header's), as its class descriptor reports them.
