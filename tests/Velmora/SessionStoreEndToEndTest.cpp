@@ -169,3 +169,89 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     EXPECT_EQ(history[0].AllocationVolume.Get(), 7);
     EXPECT_EQ(history[0].TradeIdentifier.Get(), 102);
 }
+
+namespace
+{
+// The command body of CommandDeleteAgreement from user "alice" with client sequence number n
+// for the agreement of MakeAgreement(id), written out by its layout: the command type 0x87,
+// the user id, the system and user keys and user sequences (six zeros), the client id and the
+// client sequence number (nine digits each), then the agreement: key, creation seconds and
+// milliseconds, update session, firm key, source firm key, manual allocation, class model
+// and exchange record.
+std::string DeleteAgreementBody(int n, int id)
+{
+    std::string zeros;
+    for (int i = 0; i < 6; ++i)
+        zeros += "0" + kFE;
+    return "\x87" "alice" + kFE + zeros + "000000000" + "00000000" + std::to_string(n) + "3" + kFE +
+           std::to_string(id) + kFE + "1797379200" + kFE + "250" + kFE + "0" + kFE + "1" + kFE + "10" + kFE + "1" +
+           kFE + "11" + kFE + "120";
+}
+
+std::string AnswerWith(const std::string& errorNumber, const std::string& text, const std::string& command)
+{
+    return VlxTestServer::Response(static_cast<uint32_t>(std::stoul(VlxTestServer::SequenceText(command))),
+                                   errorNumber, text, "", "000000007");
+}
+} // namespace
+
+// Commands go out under consecutive client sequence numbers in the "SS" envelope; the
+// responses mark their history rows Done, or Failed with the server's number and text.
+TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Expect("SS")
+        .Reply([](const std::string& command) { return AnswerWith("00000", "", command); })
+        .Expect("SS")
+        .Reply([](const std::string& command) { return AnswerWith("00042", "Agreement is unknown", command); });
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+
+    // What an agreement window does to delete an agreement.
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    for (int id : {4, 5})
+    {
+        const int32_t sequence = session->GetNextClientSequenceNumber();
+        CommandDeleteAgreement command;
+        command.UserId = "alice";
+        command.ClientSequenceNumber = std::to_string(sequence).c_str();
+        command.Record = MakeAgreement(id);
+        char buffer[4096];
+        MMsgFormat writer(buffer, sizeof buffer, true);
+        command.ObjectIterator(writer);
+        CommandHistory row;
+        row.SequenceNumber = sequence;
+        row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+        session->SetVLXCommandHistory(row);
+        session->RegisterClientSequence(sender.Id(), sequence);
+        ClearingSS envelope;
+        envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
+        envelope.SetBody(std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())));
+        session->SendData(envelope);
+    }
+    ClearingXR second;
+    const std::string probe = VlxTestServer::Response(2, "", "");
+    ASSERT_TRUE(second.Read(probe));
+    ASSERT_TRUE(PumpUntil([&] { return session->GetResponse(second); }));
+    ASSERT_TRUE(server.Finish()) << server.Error();
+
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1], "SS000000001" + DeleteAgreementBody(1, 4));
+    EXPECT_EQ(received[2], "SS000000002" + DeleteAgreementBody(2, 5));
+
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 2u);
+    const CommandHistory& done = history.mView.mRows[0];
+    const CommandHistory& failed = history.mView.mRows[1];
+    EXPECT_EQ(done.CommandStatus.Get(), ActionStatusDone);
+    EXPECT_EQ(failed.CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(failed.ErrorCode.GetString(), "00042");
+    EXPECT_EQ(failed.ErrorMessage.GetString(), "Agreement is unknown");
+    EXPECT_STREQ(second.GetErrorMessage(), "Agreement is unknown");
+}
