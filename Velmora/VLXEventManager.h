@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseKey.h"
+#include "BlockArena.h"
 #include "ClearingMessages.h"
 #include "CommandHistory.h"
 #include "CommandHistoryTypes.h"
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,7 +205,10 @@ private:
     std::map<BaseKey, Firm> mFirms;
     std::map<BaseKey, SAgreement> mAgreements;
     std::map<BaseKey, SAllocationKey> mAllocationKeys;
-    std::map<BaseKey, SBroadcastTradeAllocation> mTradeAllocations;
+    // Trade-allocation rows are never erased one by one: their nodes come from an arena of
+    // pre-mapped blocks that is released when the store is emptied.
+    BlockArena mTradeArena;
+    std::pmr::map<BaseKey, SBroadcastTradeAllocation> mTradeAllocations{&mTradeArena};
     std::vector<SBroadcastTradeAllocation> mTradesToUpdate;
     std::vector<SAgreement> mAgreementsToUpdate;
     std::vector<SAgreement> mAgreementsToDelete;
