@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -164,23 +165,37 @@ void BM_DecodeOnly(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeOnly)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-// Heap bytes held per stored row, from the allocator's count of bytes in use before and
-// after a store of count rows is filled (the download's own bodies are allocated first).
+// Resident bytes of the process.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+// Bytes held per stored row, from the allocator's count of bytes in use and from the
+// resident size, before and after a store of count rows is filled (the download's own
+// bodies are allocated first).
 void BM_StoreMemoryPerRow(benchmark::State& state)
 {
     Download download(static_cast<int32_t>(state.range(0)));
     double perRow = 0;
+    double residentPerRow = 0;
     for (auto _ : state)
     {
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
+        const double residentBefore = ResidentBytes();
         Store store;
         DecodeInto(download, store);
         const size_t after = mallinfo2().uordblks;
         perRow = static_cast<double>(after - before) / static_cast<double>(store.size());
+        residentPerRow = (ResidentBytes() - residentBefore) / static_cast<double>(store.size());
         benchmark::DoNotOptimize(store);
     }
     state.counters["heap_bytes/row"] = perRow;
+    state.counters["resident_bytes/row"] = residentPerRow;
     state.counters["sizeof_row"] = static_cast<double>(sizeof(BroadcastTradeAllocation));
 }
 BENCHMARK(BM_StoreMemoryPerRow)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 #include "TypeFirmIdentification.h"
 #include "TypeTraderIdentification.h"
 
+class BroadcastTradeAllocation;
+
 // Server broadcast that kills (cancels) a stored trade allocation: trade status,
 // cancellation date-time, cancel sequence, cancelling user and transaction flags.
 class BroadcastTradeAllocationKill : public BaseBusiness
@@ -24,4 +26,8 @@ public:
     X((TypeTransactionFlagSet), TransactionFlagSet)
     M_BUSINESS_RECORD(BroadcastTradeAllocationKill, BaseBusiness, BROADCASTTRADEALLOCATIONKILL_FIELDS)
 #undef BROADCASTTRADEALLOCATIONKILL_FIELDS
+
+    // The kill of a stored allocation at the given time (its creation and cancellation
+    // date-time); its update session is the session of the allocation's key.
+    BroadcastTradeAllocationKill(const BroadcastTradeAllocation& allocation, const MDateTime& at);
 };

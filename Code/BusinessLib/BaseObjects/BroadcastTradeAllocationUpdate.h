@@ -8,6 +8,8 @@
 #include "TypeFirmIdentification.h"
 #include "TypeTraderIdentification.h"
 
+class BroadcastTradeAllocation;
+
 // Server broadcast that changes a stored trade allocation's volume, clearing status,
 // cancel sequence and transaction flags. UserId and CancelUserId are kept in memory and
 // titled, but the instance walk passes over them: they are neither sent nor described.
@@ -32,4 +34,8 @@ public:
 #undef BROADCASTTRADEALLOCATIONUPDATE_FIELDS
 #undef BROADCASTTRADEALLOCATIONUPDATE_LIST
     static const char* GetTag(uint64_t) { return nullptr; }
+
+    // The update that restates a stored allocation's present state, created now; its
+    // update session is the session of the allocation's key.
+    explicit BroadcastTradeAllocationUpdate(const BroadcastTradeAllocation& allocation);
 };

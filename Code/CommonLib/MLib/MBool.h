@@ -28,7 +28,7 @@ public:
         if (format.Available() < 1)
             MMsgFormat::RaiseTooShort();
         mValue = *format.Current() == '1' ? 1 : 0;
-        format.NbCharRetrieved(1);
+        format.Skip(1);
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {

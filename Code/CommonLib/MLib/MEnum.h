@@ -108,10 +108,8 @@ public:
     }
     template <class F> void SetMsgFormat(F& format)
     {
-        std::int64_t available = 0;
-        const char* text = format.Retrieve(available);
-        const char c = available > 0 ? *text : '0';
-        format.NbCharRetrieved(1);
+        const char c = format.Available() > 0 ? *format.Current() : '0';
+        format.Skip(1);
         SetWireChar(c);
     }
 

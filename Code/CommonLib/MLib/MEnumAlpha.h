@@ -109,12 +109,10 @@ public:
     template <class F> void GetMsgFormat(F& format) const { format.Append(&mValue, 1); }
     template <class F> void SetMsgFormat(F& format)
     {
-        std::int64_t available = 0;
-        const char* text = format.Retrieve(available);
-        if (available > 0)
+        if (format.Available() > 0)
         {
-            mValue = *text;
-            format.NbCharRetrieved(1);
+            mValue = *format.Current();
+            format.Skip(1);
         }
         else
             mValue = sDefaultVal;

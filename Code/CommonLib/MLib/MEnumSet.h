@@ -123,8 +123,8 @@ public:
     }
     template <class F> void SetMsgFormat(F& format)
     {
-        std::int64_t available = 0;
-        const char* text = format.Retrieve(available);
+        const std::int64_t available = format.Available();
+        const char* text = format.Current();
         if (available <= 0 || *text == F::msDelimiter)
         {
             mValue = 0;

@@ -163,12 +163,9 @@ public:
     template <class F> void GetMsgFormat(F& format) const { format.Append(mValue, K); }
     template <class F> void SetMsgFormat(F& format)
     {
-        std::int64_t available = 0;
-        const char* text = format.Retrieve(available);
-        if (available < static_cast<std::int64_t>(K))
-            format.NbCharRetrieved(K); // raises "Message is too short"
+        const char* text = format.Current();
+        format.Skip(static_cast<std::int64_t>(K)); // raises "Message is too short" before anything is copied
         std::memcpy(mValue, text, K);
-        format.NbCharRetrieved(K);
     }
 
     // Grid column: a choice list of the names, ordered by key bytes as a value.

@@ -34,12 +34,7 @@ void MMsgFormat::Initialize(char* buffer, unsigned long long length)
 
 void MMsgFormat::Add(const char* text, uint64_t count) { Append(text, count); }
 
-void MMsgFormat::NbCharRetrieved(int64_t count)
-{
-    if (count < 0 || count > mLength - mPosition)
-        RaiseTooShort();
-    mPosition += count;
-}
+void MMsgFormat::NbCharRetrieved(int64_t count) { Skip(count); }
 
 char* MMsgFormat::Retrieve() { return mBuffer + mPosition; }
 
@@ -47,27 +42,6 @@ char* MMsgFormat::Retrieve(int64_t& available)
 {
     available = mLength - mPosition;
     return mBuffer + mPosition;
-}
-
-void MMsgFormat::GoToAfterDelimiter()
-{
-    if (mPosition >= mLength)
-        RaiseTooShort();
-    while (mPosition < mLength)
-    {
-        const char c = mBuffer[mPosition];
-        if (c == '\0')
-            return;
-        ++mPosition;
-        if (c == msDelimiter)
-            return;
-    }
-}
-
-void MMsgFormat::GoToAfterDelimiter(int64_t count)
-{
-    NbCharRetrieved(count);
-    GoToAfterDelimiter();
 }
 
 int64_t MMsgFormat::GetDelimitedLen() const

@@ -60,8 +60,35 @@ public:
         std::memcpy(out, mBuffer + mPosition, count);
         mPosition += static_cast<int64_t>(count);
     }
-    void GoToAfterDelimiter();
-    void GoToAfterDelimiter(int64_t count);
+    // Moves past count characters; raises "Message is too short" when fewer remain. The
+    // value types read through Current, Available and Skip, which no format overrides.
+    void Skip(int64_t count)
+    {
+        if (count < 0 || count > mLength - mPosition)
+            RaiseTooShort();
+        mPosition += count;
+    }
+    // Moves past the next delimiter (or up to a NUL or the end); raises "Message is too
+    // short" at the end of the message.
+    void GoToAfterDelimiter()
+    {
+        if (mPosition >= mLength)
+            RaiseTooShort();
+        while (mPosition < mLength)
+        {
+            const char c = mBuffer[mPosition];
+            if (c == '\0')
+                return;
+            ++mPosition;
+            if (c == msDelimiter)
+                return;
+        }
+    }
+    void GoToAfterDelimiter(int64_t count)
+    {
+        Skip(count);
+        GoToAfterDelimiter();
+    }
     // Characters from the position up to the first NUL, delimiter or the end.
     int64_t GetDelimitedLen() const;
     // Raises "Message is too short" (MException code 1).

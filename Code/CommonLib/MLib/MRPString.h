@@ -57,7 +57,7 @@ public:
         const int64_t available = format.Available();
         const uint64_t n = available < 0 ? 0 : (static_cast<uint64_t>(available) < N ? available : N);
         Assign(format.Current(), n);
-        format.NbCharRetrieved(static_cast<int64_t>(n));
+        format.Skip(static_cast<int64_t>(n));
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {

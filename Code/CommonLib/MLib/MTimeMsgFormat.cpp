@@ -34,11 +34,9 @@ void WriteNull(MMsgFormat& format)
 // A null field: "-" first, consumed alone.
 bool ReadNull(MMsgFormat& format)
 {
-    int64_t available = 0;
-    const char* text = format.Retrieve(available);
-    if (available > 0 && text[0] == '-')
+    if (format.Available() > 0 && *format.Current() == '-')
     {
-        format.NbCharRetrieved(1);
+        format.Skip(1);
         return true;
     }
     return false;
@@ -47,8 +45,8 @@ bool ReadNull(MMsgFormat& format)
 // One number up to and past its delimiter, anywhere in the 64-bit range.
 long long ReadNumber(MMsgFormat& format)
 {
-    int64_t available = 0;
-    const char* text = format.Retrieve(available);
+    const int64_t available = format.Available();
+    const char* text = format.Current();
     long long value = 0;
     const uint64_t digits = MScanCheckDecimal<long long>(
         text, available < 0 ? 0 : static_cast<uint64_t>(available), 0, value, LLONG_MIN, LLONG_MAX);

@@ -1,0 +1,18 @@
+#include "BroadcastTradeAllocationKill.h"
+
+#include "BroadcastTradeAllocation.h"
+
+namespace
+{
+constexpr unsigned char TradeStatusCancel = 1;
+}
+
+BroadcastTradeAllocationKill::BroadcastTradeAllocationKill(const BroadcastTradeAllocation& allocation,
+                                                           const MDateTime& at)
+    : BaseBusiness(allocation.BaseKey, at, allocation.BaseKey.Session),
+      FirmIdentification(allocation.FirmIdentification), GiveUpFirm(allocation.GiveUpFirm),
+      TraderIdentification(allocation.TraderIdentification), TradeStatus(TradeStatusCancel),
+      CancellationDateTime(at), CancelSequence(allocation.CancelSequence), CancelUserId(allocation.CancelUserId),
+      TransactionFlagSet(allocation.TransactionFlags)
+{
+}
