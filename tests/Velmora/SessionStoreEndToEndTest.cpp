@@ -4,6 +4,8 @@
 
 #include "StoreTestSupport.h"
 
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationUpdate.h"
 #include "RecordCommands.h"
 #include "SBroadcastTradeAllocation.h"
 
@@ -127,6 +129,15 @@ protected:
 TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
 {
     BroadcastTradeAllocation changed = MakeTrade(2, 7);
+    BroadcastSubAllocation sub;
+    sub.BaseKey = BaseKey(6, 1);
+    sub.BroadcastAllocationBaseKey = BaseKey(5, 1);
+    sub.AllocationVolume = 2;
+    BroadcastSubAllocation orphan = sub;
+    orphan.BaseKey = BaseKey(6, 2);
+    orphan.BroadcastAllocationBaseKey = BaseKey(5, 77);
+    BroadcastTradeAllocationUpdate lost;
+    lost.BaseKey = BaseKey(5, 77);
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(4, "0042", "2"))
@@ -138,7 +149,10 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
         .Send(VlxTestServer::Business(5, 11, WireBody(changed)))
         .Send(VlxTestServer::Business(6, 42, WireBody(MakeAgreement(1))))
         .Send(VlxTestServer::Business(7, 43, WireBody(MakeAgreement(8)))) // no such key
-        .Send(VlxTestServer::ServerText(8, "end"));
+        .Send(VlxTestServer::Business(8, 10, WireBody(sub)))
+        .Send(VlxTestServer::Business(9, 10, WireBody(orphan)))  // no such parent
+        .Send(VlxTestServer::Business(10, 134, WireBody(lost))) // no such row
+        .Send(VlxTestServer::ServerText(11, "end"));
     server.Start();
     LogInAsAlice();
     FedWindow<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation);
@@ -154,7 +168,7 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     EXPECT_EQ(pendingAtStartupEnd, 0u);
     EXPECT_EQ(trades.Loaded(), (std::vector<std::string>{"5:1", "5:2"}));
     EXPECT_EQ(agreements.Loaded(), (std::vector<std::string>{"3:1"}));
-    EXPECT_EQ(trades.mPulled, (std::vector<std::string>{"5:2 7"}));
+    EXPECT_EQ(trades.mPulled, (std::vector<std::string>{"5:2 7", "6:1 2"}));
     EXPECT_EQ(agreements.mPulled, (std::vector<std::string>{"deleted 3:1"}));
 
     EXPECT_STREQ(session->GetFirmSymbol(BaseKey(1, 1)).GetString(), "0042");
