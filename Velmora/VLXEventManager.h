@@ -69,10 +69,11 @@ public:
     IniLookup* GetIniLookup() const { return mIniLookup.get(); }
 
     // Reads a record from a business message and hands it to the activity log as received.
-    template <class T> void DecodeObject(T& record, MMsgFormat& reader, const std::string& typeName)
+    template <class T> void DecodeObject(T& record, MMsgFormat& reader, const char* typeName)
     {
         record.ObjectIterator(reader);
-        mLogger.LogServerMsg(record, false, typeName);
+        if (mLogger.IsActive()) // no name built while the log is off
+            mLogger.LogServerMsg(record, false, typeName);
     }
 
     // Connections, login and logout.

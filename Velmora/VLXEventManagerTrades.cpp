@@ -34,7 +34,8 @@ void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat& reader)
     row.SplitOwnerData();
     if (!IsSuperUser())
         row.OppositeTraderIdentification = TypeTraderIdentification();
-    mLogger.LogServerMsg(row, false, "SBroadcastTradeAllocation");
+    if (mLogger.IsActive())
+        mLogger.LogServerMsg(row, false, "SBroadcastTradeAllocation");
     StoreTradeAllocation(std::move(row));
 }
 

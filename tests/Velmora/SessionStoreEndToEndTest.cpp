@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@ constexpr UINT kNewData = WM_APP + 1;
 const std::string kFE(1, '\xFE');
 // A creation date the wire form carries exactly (milliseconds).
 constexpr int64_t kCreated = 1797379200250000000;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 MDate DateOf(const char* yyyymmdd)
 {
@@ -161,9 +169,17 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     session->SetStartupProgressFactory([&](int32_t)
                                        { return std::make_unique<PendingAtStartupEnd>(*session, pendingAtStartupEnd); });
 
+    session->StartLogging(programDir / "activity.log");
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
     session->UpdateClientData();
+    session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();
+    // Each new trade allocation is logged as received twice: the record, then its row.
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_NE(log.find("] - BroadcastTradeAllocation received (BaseKey.Session [5],BaseKey.Identifier [1],"),
+              std::string::npos);
+    EXPECT_NE(log.find("] - SBroadcastTradeAllocation received (BaseKey.Session [5],BaseKey.Identifier [2],"),
+              std::string::npos);
 
     EXPECT_EQ(pendingAtStartupEnd, 0u);
     EXPECT_EQ(trades.Loaded(), (std::vector<std::string>{"5:1", "5:2"}));
@@ -224,6 +240,7 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     LogInAsAlice();
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
 
+    session->StartLogging(programDir / "activity.log");
     // What an agreement window does to delete an agreement.
     RecordingWindow sender("Agreements");
     session->RegisterClient(sender.Id());
@@ -251,7 +268,12 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     const std::string probe = VlxTestServer::Response(2, "", "");
     ASSERT_TRUE(second.Read(probe));
     ASSERT_TRUE(PumpUntil([&] { return session->GetResponse(second); }));
+    session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_NE(log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [2],Body [\x87" "alice"), std::string::npos);
+    EXPECT_NE(log.find("] - ClearingXR received (MsgType [XR],SeqNumber [2],ClientId [7],"),
+              std::string::npos);
 
     const std::vector<std::string> received = server.Received();
     ASSERT_EQ(received.size(), 3u);
