@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseKey.h"
+#include "BlockArena.h"
 #include "ClearingMessages.h"
 #include "CommandHistory.h"
 #include "CommandHistoryTypes.h"
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +69,11 @@ public:
     IniLookup* GetIniLookup() const { return mIniLookup.get(); }
 
     // Reads a record from a business message and hands it to the activity log as received.
-    template <class T> void DecodeObject(T& record, MMsgFormat& reader, const std::string& typeName)
+    template <class T> void DecodeObject(T& record, MMsgFormat& reader, const char* typeName)
     {
         record.ObjectIterator(reader);
-        mLogger.LogServerMsg(record, false, typeName);
+        if (mLogger.IsActive()) // no name built while the log is off
+            mLogger.LogServerMsg(record, false, typeName);
     }
 
     // Connections, login and logout.
@@ -203,7 +206,10 @@ private:
     std::map<BaseKey, Firm> mFirms;
     std::map<BaseKey, SAgreement> mAgreements;
     std::map<BaseKey, SAllocationKey> mAllocationKeys;
-    std::map<BaseKey, SBroadcastTradeAllocation> mTradeAllocations;
+    // Trade-allocation rows are never erased one by one: their nodes come from an arena of
+    // pre-mapped blocks that is released when the store is emptied.
+    BlockArena mTradeArena;
+    std::pmr::map<BaseKey, SBroadcastTradeAllocation> mTradeAllocations{&mTradeArena};
     std::vector<SBroadcastTradeAllocation> mTradesToUpdate;
     std::vector<SAgreement> mAgreementsToUpdate;
     std::vector<SAgreement> mAgreementsToDelete;

@@ -161,8 +161,11 @@ void VLXEventManager::SendData(const ClearingSS& envelope)
     }
     const std::string_view bytes = envelope.Bytes();
     connection->push_back(bytes.data(), bytes.size());
-    ClearingSS logged = envelope;
-    mLogger.LogServerMsg(logged, true, "ClearingSS");
+    if (mLogger.IsActive())
+    {
+        ClearingSS logged = envelope; // the description walk takes a record it may change
+        mLogger.LogServerMsg(logged, true, "ClearingSS");
+    }
 }
 
 void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
@@ -173,7 +176,8 @@ void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
         mResponses.pop_back();
         return;
     }
-    mLogger.LogServerMsg(response, false, "ClearingXR");
+    if (mLogger.IsActive())
+        mLogger.LogServerMsg(response, false, "ClearingXR");
     const int32_t sequence = ClientSequenceOf(response.Header());
     const auto sender = mCommandMap.find(sequence);
     if (sender == mCommandMap.end())

@@ -23,6 +23,7 @@ void VLXEventManager::ClearStores()
     mAgreements.clear();
     mAllocationKeys.clear();
     mTradeAllocations.clear();
+    mTradeArena.Release();
     mTradesToUpdate.clear();
     mAgreementsToUpdate.clear();
     mAgreementsToDelete.clear();

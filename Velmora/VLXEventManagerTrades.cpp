@@ -4,7 +4,14 @@
 #include "VLXEventManager.h"
 
 #include "MError.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationClearing.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationKill.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+#include "BroadcastTradeAllocationUpdate.h"
 #include "SBroadcastTradeAllocation.h"
+#include "WaitCursor.h"
 
 namespace
 {
@@ -27,7 +34,8 @@ void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat& reader)
     row.SplitOwnerData();
     if (!IsSuperUser())
         row.OppositeTraderIdentification = TypeTraderIdentification();
-    mLogger.LogServerMsg(row, false, "SBroadcastTradeAllocation");
+    if (mLogger.IsActive())
+        mLogger.LogServerMsg(row, false, "SBroadcastTradeAllocation");
     StoreTradeAllocation(std::move(row));
 }
 
@@ -41,12 +49,82 @@ void VLXEventManager::StoreTradeAllocation(SBroadcastTradeAllocation&& row)
         mTradesToUpdate.push_back(position->second);
 }
 
-void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessUpdateBTAMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessUpdateBTAClearingMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessUpdateBTAKillMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessBTAPriceUpdateMessage(MMsgFormat&) {}
-void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat&) {}
+void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat& reader)
+{
+    BroadcastSubAllocation subAllocation;
+    DecodeObject(subAllocation, reader, "BroadcastSubAllocation");
+    const auto parent = mTradeAllocations.find(subAllocation.BroadcastAllocationBaseKey);
+    if (parent == mTradeAllocations.end())
+        return;
+    SBroadcastTradeAllocation row = parent->second;
+    row.Update(subAllocation);
+    StoreTradeAllocation(std::move(row));
+}
+
+template <class Message> void VLXEventManager::UpdateTradeAllocation(MMsgFormat& reader, const char* typeName)
+{
+    Message message;
+    DecodeObject(message, reader, typeName);
+    const auto row = mTradeAllocations.find(static_cast<const BaseKey&>(message.BaseKey));
+    if (row == mTradeAllocations.end())
+        return;
+    row->second.Update(message);
+    if (!mLoading)
+        mTradesToUpdate.push_back(row->second);
+}
+
+void VLXEventManager::ProcessUpdateBTAMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationUpdate>(reader, "BroadcastTradeAllocationUpdate");
+}
+
+void VLXEventManager::ProcessUpdateBTAClearingMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationClearing>(reader, "BroadcastTradeAllocationClearing");
+}
+
+void VLXEventManager::ProcessUpdateBTAKillMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationKill>(reader, "BroadcastTradeAllocationKill");
+}
+
+void VLXEventManager::ProcessBTAPriceUpdateMessage(MMsgFormat& reader)
+{
+    BroadcastTradeAllocationPriceUpdate message;
+    DecodeObject(message, reader, "BroadcastTradeAllocationPriceUpdate");
+    const auto row = mTradeAllocations.find(static_cast<const BaseKey&>(message.ParentTrade));
+    if (row == mTradeAllocations.end())
+        return;
+    row->second.Update(message);
+    if (!mLoading)
+        mTradesToUpdate.push_back(row->second);
+}
+
+void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat& reader)
+{
+    BroadcastTradeAllocationGroupPriceUpdate message;
+    DecodeObject(message, reader, "BroadcastTradeAllocationGroupPriceUpdate");
+    const bool deleting = message.AllocationGroupAction.Get() == 'D';
+    WaitCursor hourglass;
+    std::vector<SBroadcastTradeAllocation> related;
+    for (std::size_t i = message.TradeList.size(); i-- > 0;)
+    {
+        related.clear();
+        FindRelatedRecordsForGroupPriceMsg(message.TradeList[i], deleting, related);
+        for (const SBroadcastTradeAllocation& found : related)
+        {
+            const auto row = mTradeAllocations.find(static_cast<const BaseKey&>(found.BaseKey));
+            if (row == mTradeAllocations.end())
+                continue;
+            if (deleting)
+                row->second.UpdateOnDelete();
+            else
+                row->second.Update(message);
+            if (!mLoading)
+                mTradesToUpdate.push_back(row->second);
+        }
+    }
+}
 
 // ---- Lookups ----------------------------------------------------------------------------
 

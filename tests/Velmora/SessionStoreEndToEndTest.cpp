@@ -4,11 +4,15 @@
 
 #include "StoreTestSupport.h"
 
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationUpdate.h"
 #include "RecordCommands.h"
 #include "SBroadcastTradeAllocation.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,12 @@ constexpr UINT kNewData = WM_APP + 1;
 const std::string kFE(1, '\xFE');
 // A creation date the wire form carries exactly (milliseconds).
 constexpr int64_t kCreated = 1797379200250000000;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 MDate DateOf(const char* yyyymmdd)
 {
@@ -127,6 +137,15 @@ protected:
 TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
 {
     BroadcastTradeAllocation changed = MakeTrade(2, 7);
+    BroadcastSubAllocation sub;
+    sub.BaseKey = BaseKey(6, 1);
+    sub.BroadcastAllocationBaseKey = BaseKey(5, 1);
+    sub.AllocationVolume = 2;
+    BroadcastSubAllocation orphan = sub;
+    orphan.BaseKey = BaseKey(6, 2);
+    orphan.BroadcastAllocationBaseKey = BaseKey(5, 77);
+    BroadcastTradeAllocationUpdate lost;
+    lost.BaseKey = BaseKey(5, 77);
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(4, "0042", "2"))
@@ -138,7 +157,10 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
         .Send(VlxTestServer::Business(5, 11, WireBody(changed)))
         .Send(VlxTestServer::Business(6, 42, WireBody(MakeAgreement(1))))
         .Send(VlxTestServer::Business(7, 43, WireBody(MakeAgreement(8)))) // no such key
-        .Send(VlxTestServer::ServerText(8, "end"));
+        .Send(VlxTestServer::Business(8, 10, WireBody(sub)))
+        .Send(VlxTestServer::Business(9, 10, WireBody(orphan)))  // no such parent
+        .Send(VlxTestServer::Business(10, 134, WireBody(lost))) // no such row
+        .Send(VlxTestServer::ServerText(11, "end"));
     server.Start();
     LogInAsAlice();
     FedWindow<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation);
@@ -147,14 +169,22 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     session->SetStartupProgressFactory([&](int32_t)
                                        { return std::make_unique<PendingAtStartupEnd>(*session, pendingAtStartupEnd); });
 
+    session->StartLogging(programDir / "activity.log");
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
     session->UpdateClientData();
+    session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();
+    // Each new trade allocation is logged as received twice: the record, then its row.
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_NE(log.find("] - BroadcastTradeAllocation received (BaseKey.Session [5],BaseKey.Identifier [1],"),
+              std::string::npos);
+    EXPECT_NE(log.find("] - SBroadcastTradeAllocation received (BaseKey.Session [5],BaseKey.Identifier [2],"),
+              std::string::npos);
 
     EXPECT_EQ(pendingAtStartupEnd, 0u);
     EXPECT_EQ(trades.Loaded(), (std::vector<std::string>{"5:1", "5:2"}));
     EXPECT_EQ(agreements.Loaded(), (std::vector<std::string>{"3:1"}));
-    EXPECT_EQ(trades.mPulled, (std::vector<std::string>{"5:2 7"}));
+    EXPECT_EQ(trades.mPulled, (std::vector<std::string>{"5:2 7", "6:1 2"}));
     EXPECT_EQ(agreements.mPulled, (std::vector<std::string>{"deleted 3:1"}));
 
     EXPECT_STREQ(session->GetFirmSymbol(BaseKey(1, 1)).GetString(), "0042");
@@ -168,4 +198,96 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].AllocationVolume.Get(), 7);
     EXPECT_EQ(history[0].TradeIdentifier.Get(), 102);
+}
+
+namespace
+{
+// The command body of CommandDeleteAgreement from user "alice" with client sequence number n
+// for the agreement of MakeAgreement(id), written out by its layout: the command type 0x87,
+// the user id, the system and user keys and user sequences (six zeros), the client id and the
+// client sequence number (nine digits each), then the agreement: key, creation seconds and
+// milliseconds, update session, firm key, source firm key, manual allocation, class model
+// and exchange record.
+std::string DeleteAgreementBody(int n, int id)
+{
+    std::string zeros;
+    for (int i = 0; i < 6; ++i)
+        zeros += "0" + kFE;
+    return "\x87" "alice" + kFE + zeros + "000000000" + "00000000" + std::to_string(n) + "3" + kFE +
+           std::to_string(id) + kFE + "1797379200" + kFE + "250" + kFE + "0" + kFE + "1" + kFE + "10" + kFE + "1" +
+           kFE + "11" + kFE + "120";
+}
+
+std::string AnswerWith(const std::string& errorNumber, const std::string& text, const std::string& command)
+{
+    return VlxTestServer::Response(static_cast<uint32_t>(std::stoul(VlxTestServer::SequenceText(command))),
+                                   errorNumber, text, "", "000000007");
+}
+} // namespace
+
+// Commands go out under consecutive client sequence numbers in the "SS" envelope; the
+// responses mark their history rows Done, or Failed with the server's number and text.
+TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Expect("SS")
+        .Reply([](const std::string& command) { return AnswerWith("00000", "", command); })
+        .Expect("SS")
+        .Reply([](const std::string& command) { return AnswerWith("00042", "Agreement is unknown", command); });
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+
+    session->StartLogging(programDir / "activity.log");
+    // What an agreement window does to delete an agreement.
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    for (int id : {4, 5})
+    {
+        const int32_t sequence = session->GetNextClientSequenceNumber();
+        CommandDeleteAgreement command;
+        command.UserId = "alice";
+        command.ClientSequenceNumber = std::to_string(sequence).c_str();
+        command.Record = MakeAgreement(id);
+        char buffer[4096];
+        MMsgFormat writer(buffer, sizeof buffer, true);
+        command.ObjectIterator(writer);
+        CommandHistory row;
+        row.SequenceNumber = sequence;
+        row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+        session->SetVLXCommandHistory(row);
+        session->RegisterClientSequence(sender.Id(), sequence);
+        ClearingSS envelope;
+        envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
+        envelope.SetBody(std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())));
+        session->SendData(envelope);
+    }
+    ClearingXR second;
+    const std::string probe = VlxTestServer::Response(2, "", "");
+    ASSERT_TRUE(second.Read(probe));
+    ASSERT_TRUE(PumpUntil([&] { return session->GetResponse(second); }));
+    session->StopLogging();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_NE(log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [2],Body [\x87" "alice"), std::string::npos);
+    EXPECT_NE(log.find("] - ClearingXR received (MsgType [XR],SeqNumber [2],ClientId [7],"),
+              std::string::npos);
+
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1], "SS000000001" + DeleteAgreementBody(1, 4));
+    EXPECT_EQ(received[2], "SS000000002" + DeleteAgreementBody(2, 5));
+
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 2u);
+    const CommandHistory& done = history.mView.mRows[0];
+    const CommandHistory& failed = history.mView.mRows[1];
+    EXPECT_EQ(done.CommandStatus.Get(), ActionStatusDone);
+    EXPECT_EQ(failed.CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(failed.ErrorCode.GetString(), "00042");
+    EXPECT_EQ(failed.ErrorMessage.GetString(), "Agreement is unknown");
+    EXPECT_STREQ(second.GetErrorMessage(), "Agreement is unknown");
 }

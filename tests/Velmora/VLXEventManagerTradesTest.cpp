@@ -1,9 +1,17 @@
 #include "StoreTestSupport.h"
 
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationClearing.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationKill.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+#include "BroadcastTradeAllocationUpdate.h"
 #include "SBroadcastTradeAllocation.h"
+#include "WaitCursor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,4 +141,141 @@ TEST_F(SessionTrades, RelatedRowsOfAGroupPriceUpdate)
     // identifier 1 under another session's key, then the rows of its trade.
     EXPECT_EQ(Related(BaseKey(6, 1), true), (std::vector<std::string>{"5:4"}));
     EXPECT_EQ(Related(BaseKey(6, 9), false), (std::vector<std::string>{}));
+}
+
+// A sub-allocation becomes a row of its own made from a copy of its parent, which stays as it
+// was; one whose parent is not stored is dropped.
+TEST_F(SessionTrades, SubAllocationsBecomeRowsOfTheirOwn)
+{
+    BroadcastTradeAllocation parent = Trade({.id = 1, .tradeId = 10, .volume = 5});
+    parent.SetOwnerData("ORD", "memo");
+    parent.OppositeTraderIdentification = "0042001";
+    Add(parent);
+    BroadcastSubAllocation orphan;
+    orphan.BaseKey = BaseKey(6, 1);
+    orphan.BroadcastAllocationBaseKey = BaseKey(5, 99);
+    Deliver(*session, &VLXEventManager::ProcessCreateBTASubMessage, WireBody(orphan));
+    BroadcastSubAllocation sub = orphan;
+    sub.BaseKey = BaseKey(6, 2);
+    sub.BroadcastAllocationBaseKey = BaseKey(5, 1);
+    sub.AllocationVolume = 3;
+    sub.PreviousAllocationIdentifier = 1;
+    Deliver(*session, &VLXEventManager::ProcessCreateBTASubMessage, WireBody(sub));
+
+    const auto& queued = session->GetTradesToUpdate();
+    ASSERT_EQ(Keys(queued), (std::vector<std::string>{"5:1", "6:2"}));
+    const SBroadcastTradeAllocation& row = queued[1];
+    EXPECT_EQ(row.TradeIdentifier.Get(), 10);
+    EXPECT_EQ(row.AllocationVolume.Get(), 3);
+    EXPECT_EQ(row.PreviousAllocationIdentifier.Get(), 1);
+    EXPECT_STREQ(row.ClientOrderId.GetString(), "ORD");
+    EXPECT_STREQ(row.ClientMemo.GetString(), "memo");
+    EXPECT_TRUE(row.OppositeTraderIdentification.IsEmpty());
+    std::vector<SBroadcastTradeAllocation> stored;
+    session->FindRelatedRecordsForGroupPriceMsg(BaseKey(5, 1), true, stored);
+    ASSERT_EQ(Keys(stored), (std::vector<std::string>{"5:1", "6:2"}));
+    EXPECT_EQ(stored[0].AllocationVolume.Get(), 5);
+}
+
+// Each update message changes the row stored under its key (the price update: under its parent
+// trade) and queues one copy; a message for a row that is not stored changes nothing.
+TEST_F(SessionTrades, UpdateMessagesChangeStoredRowsOnly)
+{
+    Add(Trade({.id = 1, .tradeId = 10, .clearingType = kGiveUp}));
+    struct Case
+    {
+        const char* name;
+        std::function<void(const BaseKey&)> deliver;
+        std::function<bool(const SBroadcastTradeAllocation&)> changed;
+    };
+    const Case cases[] = {
+        {"update",
+         [&](const BaseKey& key)
+         {
+             BroadcastTradeAllocationUpdate message;
+             message.BaseKey = key;
+             message.AllocationVolume = 9;
+             Deliver(*session, &VLXEventManager::ProcessUpdateBTAMessage, WireBody(message));
+         },
+         [](const SBroadcastTradeAllocation& row) { return row.AllocationVolume.Get() == 9; }},
+        {"clearing",
+         [&](const BaseKey& key)
+         {
+             BroadcastTradeAllocationClearing message;
+             message.BaseKey = key;
+             message.ClearingNo = 77;
+             Deliver(*session, &VLXEventManager::ProcessUpdateBTAClearingMessage, WireBody(message));
+         },
+         [](const SBroadcastTradeAllocation& row) { return row.ClearingNo.Get() == 77; }},
+        {"kill",
+         [&](const BaseKey& key)
+         {
+             BroadcastTradeAllocationKill message;
+             message.BaseKey = key;
+             message.TradeStatus.Set(1); // cancelled: a give-up is then cancel-accepted
+             Deliver(*session, &VLXEventManager::ProcessUpdateBTAKillMessage, WireBody(message));
+         },
+         [](const SBroadcastTradeAllocation& row) { return row.ClearingStatus.Get() == kCancelAccepted; }},
+        {"price update",
+         [&](const BaseKey& key)
+         {
+             BroadcastTradeAllocationPriceUpdate message;
+             message.BaseKey = BaseKey(8, 8); // not the row's key
+             message.ParentTrade = key;
+             message.AllocationPrice = 12345;
+             Deliver(*session, &VLXEventManager::ProcessBTAPriceUpdateMessage, WireBody(message));
+         },
+         [](const SBroadcastTradeAllocation& row) { return row.AllocationPrice.Get() == 12345; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        session->UpdateClientData(); // empties the pending list
+        c.deliver(BaseKey(5, 9));
+        EXPECT_TRUE(session->GetTradesToUpdate().empty());
+        c.deliver(BaseKey(5, 1));
+        ASSERT_EQ(session->GetTradesToUpdate().size(), 1u);
+        EXPECT_TRUE(c.changed(session->GetTradesToUpdate()[0]));
+    }
+}
+
+// A group price update walks its trade list from the last key to the first; a deletion
+// restores every related row, inactive ones included, any other action prices the active ones.
+TEST_F(SessionTrades, GroupPriceUpdatesTheRelatedRows)
+{
+    for (const TradeSpec& spec : std::initializer_list<TradeSpec>{
+             {.id = 1, .tradeId = 10}, {.id = 2, .tradeId = 10, .cancelled = true}, {.id = 5, .tradeId = 20}})
+    {
+        BroadcastTradeAllocation row = Trade(spec);
+        row.OriginalPrice = 100;
+        row.AllocationPrice = 100;
+        Add(row);
+    }
+    int busy = 0, restored = 0;
+    WaitCursor::SetHook([&](bool on) { ++(on ? busy : restored); });
+    BroadcastTradeAllocationGroupPriceUpdate message;
+    message.TradeList.push_back(BaseKey(5, 1));
+    message.TradeList.push_back(BaseKey(5, 5));
+    message.AllocationGroupPrice = 500;
+    message.AllocationGroupName = "G1";
+    message.AllocationGroupAction.Set('A');
+    session->UpdateClientData();
+    Deliver(*session, &VLXEventManager::ProcessBTAGroupPriceMessage, WireBody(message));
+    EXPECT_EQ(Keys(session->GetTradesToUpdate()), (std::vector<std::string>{"5:5", "5:1"}));
+    EXPECT_EQ(session->GetTradesToUpdate()[1].AllocationPrice.Get(), 500);
+    EXPECT_STREQ(session->GetTradesToUpdate()[1].AllocationGroupName.GetString(), "G1");
+
+    message.AllocationGroupAction.Set('D');
+    session->UpdateClientData();
+    Deliver(*session, &VLXEventManager::ProcessBTAGroupPriceMessage, WireBody(message));
+    const auto& queued = session->GetTradesToUpdate();
+    EXPECT_EQ(Keys(queued), (std::vector<std::string>{"5:5", "5:1", "5:2"}));
+    for (const auto& row : queued)
+    {
+        EXPECT_EQ(row.AllocationPrice.Get(), 100);
+        EXPECT_TRUE(row.AllocationGroupName.IsEmpty());
+    }
+    WaitCursor::SetHook(nullptr);
+    EXPECT_EQ(busy, 2);
+    EXPECT_EQ(restored, 2);
 }
