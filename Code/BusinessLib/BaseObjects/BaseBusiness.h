@@ -7,6 +7,9 @@
 #include "MRecord.h"
 #include "MTimeInterface.h"
 #include "MTTimePoint.h"
+#include "MZString.h"
+#include "TypeFirmIdentification.h"
+#include "TypeTraderIdentification.h"
 
 #include <cstdint>
 #include <cstring>
@@ -94,10 +97,12 @@ public:
 // As M_BUSINESS_RECORD, for records whose object walk differs from their field list (WALK,
 // see M_RECORD_WALKS_DERIVED_OVER) or that are described with DESCRIPTOR<Class>
 // (MTObjectClassFunctionWithLength publishes the attribute lengths). The record gives
-// GetTag itself.
+// GetTag itself. The static walk describes each field as MStaticWalkType says.
 #define M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, WALK, DESCRIPTOR)                                     \
     M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                             \
-    M_RECORD_WALKS_DERIVED_OVER(Class, Header, FIELDS, WALK, DESCRIPTOR)                                      \
+    M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
+    M_RECORD_WALKS_DERIVED_OF(Class, Header, WALK, DESCRIPTOR, FIELDS(M_BUSINESS_WALK_STATIC_FIELD),          \
+                              FIELDS(M_RECORD_EQUAL_FIELD))                                                   \
     static uint64_t GetAttributeLength(uint64_t i)                                                            \
     {                                                                                                         \
         const char* name = GetAttribut(i);                                                                    \
@@ -109,6 +114,16 @@ public:
 template <class T> struct MStaticWalkType
 {
     using type = T;
+};
+// Firm and trader codes are described to static walks (column titles) as the 8-character
+// texts they store.
+template <> struct MStaticWalkType<TypeFirmIdentification>
+{
+    using type = MZString<8, MValAccept>;
+};
+template <> struct MStaticWalkType<TypeTraderIdentification>
+{
+    using type = MZString<8, MValAccept>;
 };
 template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
 #define M_BUSINESS_WALK_STATIC_FIELD(type, name) MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);

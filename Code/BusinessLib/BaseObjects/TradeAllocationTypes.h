@@ -78,16 +78,8 @@ using TypeMatchNumber = MRPString<8, ' ', MValAccept>;
 // Key of the cancelling sequence of a row; its parts carry the tags "632" and "633".
 using TypeCancelSequence = MTagClass<::BaseKey, BaseKeyCancelList>;
 
-// Firm, trader and clearing-firm codes are described to static walks (column titles) as
-// the 8-character texts they store.
-template <> struct MStaticWalkType<TypeFirmIdentification>
-{
-    using type = MZString<8, MValAccept>;
-};
-template <> struct MStaticWalkType<TypeTraderIdentification>
-{
-    using type = MZString<8, MValAccept>;
-};
+// Clearing-firm codes are described to static walks (column titles) as the 8-character
+// texts they store, like firm and trader codes.
 template <> struct MStaticWalkType<TypeClearingFirm>
 {
     using type = MZString<8, MValAccept>;

@@ -1,6 +1,17 @@
 #include "Agreement.h"
 #include "BaseBusiness.h"
+#include "BillingTrade.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocation.h"
+#include "BroadcastTradeAllocationClearing.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationKill.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+#include "BroadcastTradeAllocationUpdate.h"
+#include "Firm.h"
 #include "MMsgFormat.h"
+#include "MStaticFormat.h"
+#include "MStaticFunction.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +67,39 @@ private:
     int mRefuse;
     int mCount = 0;
 };
+
+// Names of the attributes a static walk describes with the 8-character text's descriptor.
+class PlainCodeTitles : public MStaticFormat
+{
+public:
+    void ClassStart(MStaticClassFunction& descriptor) override { mStack.push_back({&descriptor, 0}); }
+    bool ClassAttribute() override
+    {
+        ++mStack.back().second;
+        return true;
+    }
+    void AddFunction(MStaticFunction& function) override
+    {
+        if (dynamic_cast<MTStaticFunction<MZString<8, MValAccept>>*>(&function))
+            mNames.push_back(mStack.back().first->GetAttribut(mStack.back().second - 1));
+    }
+    void ClassEnd() override { mStack.pop_back(); }
+    void LoopStart(MStaticClassFunction&) override {}
+    bool LoopItem() override { return true; }
+    void LoopEnd() override {}
+
+    std::vector<std::string> mNames;
+
+private:
+    std::vector<std::pair<MStaticClassFunction*, uint64_t>> mStack;
+};
+
+template <class R> std::vector<std::string> PlainCodes()
+{
+    PlainCodeTitles format;
+    R::StaticIterator(format);
+    return format.mNames;
+}
 
 MDateTime WholeMilliseconds(int64_t milliseconds)
 {
@@ -162,4 +206,28 @@ TEST(BaseBusiness, WireRoundTripOfBusiness2Record)
     MMsgFormat reader(buffer, static_cast<int32_t>(writer.GetBufferLen()), false);
     read.ObjectIterator(reader);
     EXPECT_EQ(read, record);
+}
+
+// Column titles describe firm, trader and clearing-firm codes as the 8-character texts
+// they store, in every record that carries them.
+TEST(BaseBusiness, StaticWalkDescribesCodesAsPlainTexts)
+{
+    using Names = std::vector<std::string>;
+    const Names idsOfMessages = {"FirmIdentification", "GiveUpFirm", "TraderIdentification"};
+    const std::vector<std::pair<Names, Names>> cases = {
+        {PlainCodes<Firm>(), {"Symbol"}},
+        {PlainCodes<BroadcastTradeAllocationUpdate>(), idsOfMessages},
+        {PlainCodes<BroadcastTradeAllocationClearing>(), idsOfMessages},
+        {PlainCodes<BroadcastTradeAllocationKill>(), idsOfMessages},
+        {PlainCodes<BroadcastTradeAllocationPriceUpdate>(), idsOfMessages},
+        {PlainCodes<BroadcastTradeAllocationGroupPriceUpdate>(), {"FirmIdentification", "TraderIdentification"}},
+        {PlainCodes<BroadcastSubAllocation>(),
+         {"FirmIdentification", "GiveUpFirm", "TraderIdentification", "ClearingFirm"}},
+        {PlainCodes<BroadcastTradeAllocation>(),
+         {"ClearingFirm", "TraderIdentification", "FirmIdentification", "OppositeTraderIdentification",
+          "OppositeFirmIdentification", "GiveUpFirm"}},
+        {PlainCodes<BillingTrade>(), {"BuyerFirm", "SellerFirm"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
 }
