@@ -143,7 +143,18 @@ TEST_F(VLXEventManagerTest, AcceptedLoginSendsTheRequestBytesAndKeepsNoSecretInT
 
     session->StopLogging();
     const std::string log = ReadAll(programDir / "activity.log");
-    EXPECT_NE(log.find("Login(alice)"), std::string::npos);
+    EXPECT_EQ(log.rfind("Application: Velmora --- Version: ", 0), 0u);
+    // Every entry the pump takes is logged raw first, the window-message entry by its title; the
+    // answer then as the response it was read as.
+    const std::size_t login = log.find("] - Login(alice)\n");
+    const std::size_t raw = log.find("] - Message received (XR000000000000000000123     00000");
+    const std::size_t read = log.find("] - ClearingXR received (MsgType [XR],");
+    EXPECT_NE(log.find("] - Message received (Process Windows Messages)\n"), std::string::npos);
+    ASSERT_NE(login, std::string::npos);
+    ASSERT_NE(raw, std::string::npos);
+    ASSERT_NE(read, std::string::npos);
+    EXPECT_LT(login, raw);
+    EXPECT_LT(raw, read);
     for (const std::string secret : {"secret", "BjE31Hi0AGM="})
     {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
