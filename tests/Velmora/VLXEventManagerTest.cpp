@@ -441,15 +441,20 @@ TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
     EXPECT_EQ(decoded, expected);
 }
 
-// The first server takes the login, then the connection is lost while the client still has
-// commands queued that the server never read; the first server is gone, so the session
-// reconnects to the next address of the list, empties its windows and logs in again, and the
-// new connection carries nothing before the login request.
+// The first server takes the login and sends a key, then the connection is lost while the
+// client still has commands queued that the server never read; the first server is gone, so
+// the session reconnects to the next address of the list, empties its stores and windows and
+// logs in again, and the new connection carries nothing before the login request.
 TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
 {
     auto first = std::make_unique<VlxTestServer>();
     VlxTestServer& second = live;
-    first->Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2")).Hold(800).CloseClient();
+    first->Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send(VlxTestServer::Business(1, 6, WireBody(AllocationKey())))
+        .Hold(800)
+        .CloseClient();
     second.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
     first->Start();
     second.Start();
@@ -461,7 +466,7 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     session->Connect(true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
     session->Login("alice", "secret", DateOf("20240305"), true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady() && session->HasAllocationKeys(); }));
 
     // Commands the first server will never read: more than the socket buffers take.
     const std::string command = "SS000000001" + std::string(60000, 'c');
@@ -479,5 +484,6 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     EXPECT_FALSE(grid.Received().empty());
     for (const auto& m : grid.Received())
         EXPECT_EQ(m.message, WM_APP + 1);
+    EXPECT_FALSE(session->HasAllocationKeys()); // the stores were emptied
 }
 } // namespace
