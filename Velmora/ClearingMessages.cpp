@@ -233,9 +233,13 @@ bool ClearingAS::Read(std::string_view payload)
         return false;
     }
     std::memcpy(mHeader.Raw(), payload.data(), OrboMsgHeader::kSize);
+    // Each character counts as its digit value, any other character as 0.
     uint32_t number = 0;
     for (std::size_t i = OrboMsgHeader::kSize; i < kFixedSize; ++i)
-        number = number * 10 + static_cast<uint32_t>(payload[i] - '0');
+    {
+        const char c = payload[i];
+        number = number * 10 + (c >= '0' && c <= '9' ? static_cast<uint32_t>(c - '0') : 0u);
+    }
     mMsgNumber = number;
     mBody = payload.substr(kFixedSize, kBodyWidth);
     return true;

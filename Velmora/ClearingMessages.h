@@ -199,7 +199,8 @@ public:
     bool Read(std::string_view payload);
 
     const OrboMsgHeader& Header() const { return mHeader; }
-    // Each character's digit value weighted 10000, 1000, 100, 10, 1.
+    // Each character's digit value weighted 10000, 1000, 100, 10, 1; a character that is not a
+    // digit counts as 0.
     uint32_t GetMsgNumber() const { return mMsgNumber; }
     // The payload from offset 16, at most 8192 bytes.
     std::string_view GetBody() const { return mBody; }

@@ -158,6 +158,16 @@ TEST(ClearingASTest, ReadsMessageNumberAndBody)
     EXPECT_EQ(business.GetBody(), "");
     ASSERT_TRUE(business.Read(VlxTestServer::Business(1, 5, std::string(9000, 'x'))));
     EXPECT_EQ(business.GetBody().size(), 8192u);
+
+    // A character of the number that is not a digit counts as 0.
+    const std::pair<const char*, uint32_t> numbers[] = {
+        {"AS000000001 0011", 11}, {"AS000000001A0011", 11}, {"AS00000000100 1 ", 10},
+        {"AS000000001\xFF" "0142", 142}, {"AS000000001-----", 0}, {"AS00000000100164", 164}};
+    for (const auto& [payload, number] : numbers)
+    {
+        ASSERT_TRUE(business.Read(payload)) << payload;
+        EXPECT_EQ(business.GetMsgNumber(), number) << payload;
+    }
 }
 
 TEST(ClearingMSTest, BodyEndsAtZeroByteOrPayloadEnd)

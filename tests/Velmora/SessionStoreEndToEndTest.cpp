@@ -99,12 +99,13 @@ template <class T> struct FedWindow
     std::vector<std::string> mPulled;
 };
 
-// Notes what is pending when the initial download ends.
+// Notes what is pending when the initial download ends, and tries the window feed at every
+// message of the download, where it must do nothing.
 class PendingAtStartupEnd : public StartupProgress
 {
 public:
     PendingAtStartupEnd(VLXEventManager& session, std::size_t& pending) : mSession(session), mPending(pending) {}
-    void Update() override {}
+    void Update() override { mSession.UpdateClientData(); }
     void CloseAfterStartup() override
     {
         mPending = mSession.GetTradesToUpdate().size() + mSession.GetAgreementsToUpdate().size() +

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,11 @@ TEST_F(SessionFeed, ResponsesMarkTheCommandHistoryRows)
     Respond(15, "99999", "Automatic logout");
     Respond(16, "00000", "");
     const std::size_t recordsBefore = records.Records().size();
-    Respond(13, "00001", "No such command"); // no window sent 13
+    // No window sent 13: the server's text is recorded and logged as data, never as a format.
+    const std::string unknownText = "No such command 100%% %d";
+    session->StartLogging(programDir / "activity.log");
+    Respond(13, "00001", unknownText);
+    session->StopLogging();
 
     session->UpdateClientData(); // the new history window loads the rows
     const auto& rows = sender.mView.mRows;
@@ -184,7 +190,10 @@ TEST_F(SessionFeed, ResponsesMarkTheCommandHistoryRows)
         }
     }
     ASSERT_EQ(records.Records().size(), recordsBefore + 1);
-    EXPECT_EQ(records.Records().back(), std::make_pair(ERROR_LEVEL_INFO, std::string("No such command")));
+    EXPECT_EQ(records.Records().back(), std::make_pair(ERROR_LEVEL_INFO, unknownText));
+    std::ifstream log(programDir / "activity.log");
+    const std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logText.find("] - Error(" + unknownText + ")\n"), std::string::npos) << logText;
 
     ClearingXR wanted;
     const std::string probe = VlxTestServer::Response(14, "", "");

@@ -23,16 +23,22 @@ protected:
         server.Finish();
     }
 
-    void LoginWith(const std::string& reportKeys)
+    void LoginWith(const std::string& reportKeys) { LoginOn(server, reportKeys, "2", true); }
+
+    // Logs U1 in through the given server with the access mode, live or on a past date.
+    void LoginOn(VlxTestServer& to, const std::string& reportKeys, const std::string& access, bool live)
     {
-        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
+        WriteIni(std::to_string(to.Port()), std::to_string(to.Port()), "127.0.0.1", "127.0.0.1",
                  "[" + section + "]\n" + reportKeys);
-        server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "FIRM", "2"));
-        server.Start();
+        to.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "FIRM", access));
+        to.Start();
         MakeSession();
-        session->Connect(true);
-        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
-        session->Login("U1", "secret", MDate(), true);
+        session->Connect(live);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(live); }));
+        MDate date;
+        if (!live)
+            date = "20261201";
+        session->Login("U1", "secret", date, live);
         ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
     }
 
@@ -144,5 +150,33 @@ TEST_F(ReportSession, RequiredDecimalsAreKeptWithinTwoToSeven)
     {
         Ini("NumberOfDecimals").SetKeyValue(section, "NumberOfDecimals", c.value);
         EXPECT_EQ(session->GetRequiredDecimals(), c.decimals) << c.value;
+    }
+}
+
+// The feed keeps the report bookkeeping only for an ordinary user on live data: super users and
+// historical logins leave the stored report date alone.
+TEST_F(ReportSession, FeedAdjustsTheReportDateOfLiveOrdinaryUsersOnly)
+{
+    struct Case
+    {
+        const char* access;
+        bool live;
+        const char* storedDate;
+    };
+    const Case cases[] = {{"2", true, "20261216"}, {"1", true, "20261216"}, {"3", true, "20261215"},
+                          {"4", true, "20261215"}, {"2", false, "20261215"}};
+    server.Start(); // each case has a server of its own
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.access) + (c.live ? " live" : " historical"));
+        session.reset();
+        VlxTestServer caseServer;
+        LoginOn(caseServer, "LastSequence=3\nLastReportDate=20261215\n", c.access, c.live);
+        At(10, 0);
+        session->UpdateClientData();
+        EXPECT_EQ(Ini("LastReportDate").GetKeyValue(section, "LastReportDate", ""), c.storedDate);
+        EXPECT_EQ(session->GetLastReportSequence(), std::string(c.storedDate) == "20261216" ? -1 : 3);
+        session.reset();
+        caseServer.Finish();
     }
 }

@@ -1,5 +1,16 @@
 #include "SessionFixture.h"
+#include "StoreTestSupport.h"
 
+#include "Agreement.h"
+#include "AllocationKey.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocation.h"
+#include "BroadcastTradeAllocationClearing.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationKill.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+#include "BroadcastTradeAllocationUpdate.h"
+#include "Firm.h"
 #include "MEventClientClearing.h"
 
 #include <fstream>
@@ -132,7 +143,18 @@ TEST_F(VLXEventManagerTest, AcceptedLoginSendsTheRequestBytesAndKeepsNoSecretInT
 
     session->StopLogging();
     const std::string log = ReadAll(programDir / "activity.log");
-    EXPECT_NE(log.find("Login(alice)"), std::string::npos);
+    EXPECT_EQ(log.rfind("Application: Velmora --- Version: ", 0), 0u);
+    // Every entry the pump takes is logged raw first, the window-message entry by its title; the
+    // answer then as the response it was read as.
+    const std::size_t login = log.find("] - Login(alice)\n");
+    const std::size_t raw = log.find("] - Message received (XR000000000000000000123     00000");
+    const std::size_t read = log.find("] - ClearingXR received (MsgType [XR],");
+    EXPECT_NE(log.find("] - Message received (Process Windows Messages)\n"), std::string::npos);
+    ASSERT_NE(login, std::string::npos);
+    ASSERT_NE(raw, std::string::npos);
+    ASSERT_NE(read, std::string::npos);
+    EXPECT_LT(login, raw);
+    EXPECT_LT(raw, read);
     for (const std::string secret : {"secret", "BjE31Hi0AGM="})
     {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
@@ -347,15 +369,92 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
     EXPECT_GE(infos, 3u);
 }
 
-// The first server takes the login, then the connection is lost while the client still has
-// commands queued that the server never read; the first server is gone, so the session
-// reconnects to the next address of the list, empties its windows and logs in again, and the
-// new connection carries nothing before the login request.
+// Each message number reaches the handler of its record type (seen by the type name the
+// handler decodes and logs right after the raw line); every other number is ignored.
+TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
+{
+    const std::string agreement = WireBody(Agreement());
+    const std::string key = WireBody(AllocationKey());
+    const std::string firm = WireBody(Firm());
+    const std::string trade = WireBody(BroadcastTradeAllocation());
+    struct Case
+    {
+        std::string number; // five characters, as on the wire
+        std::string body;
+        std::string decoded; // "-": ignored
+    };
+    const std::vector<Case> cases = {
+        {"00005", agreement, "Agreement"},
+        {"00128", agreement, "Agreement"},
+        {"00042", agreement, "Agreement"},
+        {"00006", key, "AllocationKey"},
+        {"00129", key, "AllocationKey"},
+        {"00043", key, "AllocationKey"},
+        {"00010", WireBody(BroadcastSubAllocation()), "BroadcastSubAllocation"},
+        {"00011", trade, "BroadcastTradeAllocation"},
+        {"00018", firm, "Firm"},
+        {"00142", firm, "Firm"},
+        {"00050", firm, "Firm"},
+        {"00134", WireBody(BroadcastTradeAllocationUpdate()), "BroadcastTradeAllocationUpdate"},
+        {"00135", WireBody(BroadcastTradeAllocationClearing()), "BroadcastTradeAllocationClearing"},
+        {"00136", WireBody(BroadcastTradeAllocationKill()), "BroadcastTradeAllocationKill"},
+        {"00162", WireBody(BroadcastTradeAllocationPriceUpdate()), "BroadcastTradeAllocationPriceUpdate"},
+        {"00163", WireBody(BroadcastTradeAllocationGroupPriceUpdate()), "BroadcastTradeAllocationGroupPriceUpdate"},
+        {" 0 11", trade, "BroadcastTradeAllocation"}, // a character that is not a digit counts as 0
+        {"00000", firm, "-"},
+        {"00004", firm, "-"},
+        {"00007", firm, "-"},
+        {"00012", trade, "-"},
+        {"00127", agreement, "-"},
+        {"00164", firm, "-"},
+        {"99999", firm, "-"},
+    };
+    live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        live.Send(VlxTestServer::Header("AS", static_cast<uint32_t>(i + 1)) + cases[i].number + cases[i].body);
+    live.Send(VlxTestServer::ServerText(0, "end"));
+    live.Start();
+    MakeConnectedSession();
+    session->StartLogging(programDir / "activity.log");
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    session->StopLogging();
+
+    // After the "[hh:mm:ss.mmm] - " prefix of each line.
+    std::vector<std::string> bodies;
+    std::istringstream log(ReadAll(programDir / "activity.log"));
+    for (std::string line; std::getline(log, line);)
+        bodies.push_back(line.size() > 17 ? line.substr(17) : std::string());
+    std::vector<std::string> decoded;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+    {
+        if (bodies[i].rfind("Message received (AS", 0) != 0)
+            continue;
+        const std::string next = i + 1 < bodies.size() ? bodies[i + 1] : std::string();
+        const std::size_t end = next.find(" received (");
+        decoded.push_back(end == std::string::npos || next.rfind("Message ", 0) == 0 ? "-" : next.substr(0, end));
+    }
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        expected.push_back(c.decoded);
+    EXPECT_EQ(decoded, expected);
+}
+
+// The first server takes the login and sends a key, then the connection is lost while the
+// client still has commands queued that the server never read; the first server is gone, so
+// the session reconnects to the next address of the list, empties its stores and windows and
+// logs in again, and the new connection carries nothing before the login request.
 TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
 {
     auto first = std::make_unique<VlxTestServer>();
     VlxTestServer& second = live;
-    first->Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2")).Hold(800).CloseClient();
+    first->Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send(VlxTestServer::Business(1, 6, WireBody(AllocationKey())))
+        .Hold(800)
+        .CloseClient();
     second.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
     first->Start();
     second.Start();
@@ -367,7 +466,7 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     session->Connect(true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
     session->Login("alice", "secret", DateOf("20240305"), true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady() && session->HasAllocationKeys(); }));
 
     // Commands the first server will never read: more than the socket buffers take.
     const std::string command = "SS000000001" + std::string(60000, 'c');
@@ -385,5 +484,6 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     EXPECT_FALSE(grid.Received().empty());
     for (const auto& m : grid.Received())
         EXPECT_EQ(m.message, WM_APP + 1);
+    EXPECT_FALSE(session->HasAllocationKeys()); // the stores were emptied
 }
 } // namespace
