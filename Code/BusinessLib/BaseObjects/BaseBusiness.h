@@ -107,6 +107,11 @@ public:
     {                                                                                                         \
         const char* name = GetAttribut(i);                                                                    \
         return name ? std::strlen(name) : 0;                                                                  \
+    }                                                                                                         \
+    static uint64_t GetTagLength(uint64_t i)                                                                  \
+    {                                                                                                         \
+        const char* tag = GetTag(i);                                                                          \
+        return tag ? std::strlen(tag) : 0;                                                                    \
     }
 
 // Type a static walk describes a field with; a field type that only changes the text

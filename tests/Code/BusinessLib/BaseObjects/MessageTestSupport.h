@@ -166,10 +166,19 @@ private:
     std::vector<std::pair<MObjectClassFunction*, uint64_t>> mStack;
 };
 
+// The entries of DescriptorFormat; R's own static lookups must report the same.
 template <class R> std::vector<std::string> Descriptors(R& record)
 {
     DescriptorFormat format;
     record.ObjectIterator(format);
+    std::vector<std::string> lookups;
+    for (uint64_t i = 0; i < format.mEntries.size(); ++i)
+    {
+        const char* tag = R::GetTag(i);
+        lookups.push_back(std::string(R::GetAttribut(i)) + "/" + (tag ? tag : "") + "#" +
+                          std::to_string(R::GetAttributeLength(i)) + "#" + std::to_string(R::GetTagLength(i)));
+    }
+    EXPECT_EQ(lookups, format.mEntries);
     return format.mEntries;
 }
 } // namespace messagetest
