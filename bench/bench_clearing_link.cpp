@@ -3,6 +3,7 @@
 // one through a clearing connection and the pull-style mediator, against the same bytes read from
 // a bare loopback socket pair with recv.
 
+#include "BenchLoopback.h"
 #include "EventEntry.h"
 #include "MEventClientClearing.h"
 #include "MTimeDuration.h"
@@ -24,21 +25,6 @@ constexpr size_t sPayload = 500;
 constexpr size_t sFrame = sPayload + 2;
 constexpr size_t sFramesPerBlock = 128;
 
-// A loopback listener on a free port.
-int Listen(int& port)
-{
-    const int handle = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(handle, 4);
-    socklen_t length = sizeof(address);
-    ::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return handle;
-}
-
 // Writes every frame to the accepted peer, in blocks of frames.
 void Feed(int listener)
 {
@@ -49,20 +35,9 @@ void Feed(int listener)
     for (size_t sent = 0; sent < sMessages; sent += sFramesPerBlock)
     {
         const size_t frames = std::min(sFramesPerBlock, sMessages - sent);
-        const char* data = block.data();
-        size_t left = frames * sFrame;
-        while (left > 0)
-        {
-            const ssize_t count = ::send(peer, data, left, MSG_NOSIGNAL);
-            if (count <= 0)
-                break;
-            data += count;
-            left -= size_t(count);
-        }
+        SendAll(peer, block.data(), frames * sFrame);
     }
-    char byte;
-    ::recv(peer, &byte, 1, 0); // wait for the reader to close
-    ::close(peer);
+    CloseAfterClient(peer);
 }
 
 void BM_FramedClearingLink(benchmark::State& state)
@@ -70,7 +45,7 @@ void BM_FramedClearingLink(benchmark::State& state)
     for (auto _ : state)
     {
         int port = 0;
-        const int listener = Listen(port);
+        const int listener = ListenLoopback(port);
         std::thread feeder(Feed, listener);
         {
             MEventMediatorLegacy mediator;
@@ -113,7 +88,7 @@ void BM_BareRecv(benchmark::State& state)
     for (auto _ : state)
     {
         int port = 0;
-        const int listener = Listen(port);
+        const int listener = ListenLoopback(port);
         std::thread feeder(Feed, listener);
         const int handle = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};

@@ -54,121 +54,131 @@ template <class Write> void WriteLines(Write write)
     }
 }
 
+// Runs one pass over the 100 MB per iteration.
+template <class Pass> void TimePasses(benchmark::State& state, Pass pass)
+{
+    for (auto _ : state)
+        pass();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+}
+
+// Counts the lines a C reader (fgets, gzgets) gives into a 256-byte buffer.
+template <class Gets> size_t CountLines(Gets gets)
+{
+    char line[256];
+    size_t count = 0;
+    while (gets(line, static_cast<int>(sizeof line)) != nullptr)
+        ++count;
+    return count;
+}
+
+// Writes the lines through a buffered file class, which adds each line feed itself.
+template <class File>
+void WriteThrough(benchmark::State& state, const char* name, uint64_t bufferSize, const char* mode)
+{
+    const std::string path = PathFor(name);
+    TimePasses(state,
+               [&]
+               {
+                   File file(path.c_str(), bufferSize, false);
+                   file.Open(EnumFileBaseOpenMode(mode), true);
+                   WriteLines([&file](const std::string& line)
+                              { file.WriteRawLine(line.data(), line.size() - 1); });
+                   file.Close(true);
+               });
+}
+
+// Reads the lines back through a buffered file class.
+template <class File>
+void ReadThrough(benchmark::State& state, const char* name, uint64_t bufferSize, const char* mode)
+{
+    const std::string path = PathFor(name);
+    TimePasses(state,
+               [&]
+               {
+                   File file(path.c_str(), bufferSize, false);
+                   file.Open(EnumFileBaseOpenMode(mode), true);
+                   uint64_t length = 0;
+                   size_t count = 0;
+                   while (file.ReadLine(length) != nullptr)
+                       ++count;
+                   file.Close(true);
+                   benchmark::DoNotOptimize(count);
+               });
+}
+
 void BM_Write_fwrite(benchmark::State& state)
 {
     const std::string path = PathFor("plain");
-    for (auto _ : state)
-    {
-        FILE* out = std::fopen(path.c_str(), "w");
-        WriteLines([out](const std::string& line) { std::fwrite(line.data(), 1, line.size(), out); });
-        std::fclose(out);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    TimePasses(state,
+               [&]
+               {
+                   FILE* out = std::fopen(path.c_str(), "w");
+                   WriteLines([out](const std::string& line)
+                              { std::fwrite(line.data(), 1, line.size(), out); });
+                   std::fclose(out);
+               });
 }
 
 void BM_Write_MFileBaseText(benchmark::State& state)
 {
-    const std::string path = PathFor("text");
-    for (auto _ : state)
-    {
-        MFileBaseText file(path.c_str(), 65536, false);
-        file.Open(EnumFileBaseOpenMode("w"), true);
-        WriteLines([&file](const std::string& line) { file.WriteRawLine(line.data(), line.size() - 1); });
-        file.Close(true);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    WriteThrough<MFileBaseText>(state, "text", 65536, "w");
 }
 
 void BM_Read_fgets(benchmark::State& state)
 {
     const std::string path = PathFor("plain");
-    for (auto _ : state)
-    {
-        FILE* in = std::fopen(path.c_str(), "r");
-        char line[256];
-        size_t count = 0;
-        while (std::fgets(line, sizeof line, in) != nullptr)
-            ++count;
-        std::fclose(in);
-        benchmark::DoNotOptimize(count);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    TimePasses(state,
+               [&]
+               {
+                   FILE* in = std::fopen(path.c_str(), "r");
+                   const size_t count =
+                       CountLines([in](char* line, int size) { return std::fgets(line, size, in); });
+                   std::fclose(in);
+                   benchmark::DoNotOptimize(count);
+               });
 }
 
 void BM_Read_MFileBaseText(benchmark::State& state)
 {
-    const std::string path = PathFor("text");
-    for (auto _ : state)
-    {
-        MFileBaseText file(path.c_str(), 65536, false);
-        file.Open(EnumFileBaseOpenMode("r"), true);
-        uint64_t length = 0;
-        size_t count = 0;
-        while (file.ReadLine(length) != nullptr)
-            ++count;
-        file.Close(true);
-        benchmark::DoNotOptimize(count);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    ReadThrough<MFileBaseText>(state, "text", 65536, "r");
 }
 
 void BM_Write_gzwrite(benchmark::State& state)
 {
     const std::string path = PathFor("zlib");
-    for (auto _ : state)
-    {
-        gzFile out = gzopen(path.c_str(), "wb");
-        WriteLines([out](const std::string& line)
-                   { gzwrite(out, line.data(), static_cast<unsigned>(line.size())); });
-        gzclose(out);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    TimePasses(state,
+               [&]
+               {
+                   gzFile out = gzopen(path.c_str(), "wb");
+                   WriteLines([out](const std::string& line)
+                              { gzwrite(out, line.data(), static_cast<unsigned>(line.size())); });
+                   gzclose(out);
+               });
 }
 
 void BM_Write_MFileBasegz(benchmark::State& state)
 {
-    const std::string path = PathFor("gz");
-    for (auto _ : state)
-    {
-        MFileBasegz file(path.c_str(), 16384, false);
-        file.Open(EnumFileBaseOpenMode("wb"), true);
-        WriteLines([&file](const std::string& line) { file.WriteRawLine(line.data(), line.size() - 1); });
-        file.Close(true);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    WriteThrough<MFileBasegz>(state, "gz", 16384, "wb");
 }
 
 void BM_Read_gzgets(benchmark::State& state)
 {
     const std::string path = PathFor("zlib");
-    for (auto _ : state)
-    {
-        gzFile in = gzopen(path.c_str(), "rb");
-        char line[256];
-        size_t count = 0;
-        while (gzgets(in, line, sizeof line) != nullptr)
-            ++count;
-        gzclose(in);
-        benchmark::DoNotOptimize(count);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    TimePasses(state,
+               [&]
+               {
+                   gzFile in = gzopen(path.c_str(), "rb");
+                   const size_t count =
+                       CountLines([in](char* line, int size) { return gzgets(in, line, size); });
+                   gzclose(in);
+                   benchmark::DoNotOptimize(count);
+               });
 }
 
 void BM_Read_MFileBasegz(benchmark::State& state)
 {
-    const std::string path = PathFor("gz");
-    for (auto _ : state)
-    {
-        MFileBasegz file(path.c_str(), 262144, false);
-        file.Open(EnumFileBaseOpenMode("rb"), true);
-        uint64_t length = 0;
-        size_t count = 0;
-        while (file.ReadLine(length) != nullptr)
-            ++count;
-        file.Close(true);
-        benchmark::DoNotOptimize(count);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
+    ReadThrough<MFileBasegz>(state, "gz", 262144, "rb");
 }
 
 void Cleanup(const benchmark::State&)

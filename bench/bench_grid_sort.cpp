@@ -72,18 +72,25 @@ MInterfaceFormat& Format()
     return format;
 }
 
+// The rows' addresses in row order, made with the timer paused: what every pointer sort starts from.
+template <class Pointer> std::vector<Pointer> RowAddresses(benchmark::State& state)
+{
+    state.PauseTiming();
+    const auto& rows = Rows();
+    std::vector<Pointer> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order[i] = &rows[i];
+    state.ResumeTiming();
+    return order;
+}
+
 void BM_GridSortTwoColumns(benchmark::State& state)
 {
-    const auto& rows = Rows();
     MInterfaceFormat& format = Format();
     const ColumnVector keys = {{kGroupColumn, true}, {kPriceColumn, false}};
     for (auto _ : state)
     {
-        state.PauseTiming();
-        std::vector<const BenchRow*> order(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            order[i] = &rows[i];
-        state.ResumeTiming();
+        std::vector<const BenchRow*> order = RowAddresses<const BenchRow*>(state);
         std::sort(order.begin(), order.end(),
                   [&](const BenchRow* a, const BenchRow* b) { return format.smaller(a, b, keys); });
         benchmark::DoNotOptimize(order.data());
@@ -94,16 +101,11 @@ BENCHMARK(BM_GridSortTwoColumns)->Unit(benchmark::kMillisecond);
 // The same order through the format's Sort: each number key is read once per row.
 void BM_GridFormatSortTwoColumns(benchmark::State& state)
 {
-    const auto& rows = Rows();
     MInterfaceFormat& format = Format();
     const ColumnVector keys = {{kGroupColumn, true}, {kPriceColumn, false}};
     for (auto _ : state)
     {
-        state.PauseTiming();
-        std::vector<const void*> order(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            order[i] = &rows[i];
-        state.ResumeTiming();
+        std::vector<const void*> order = RowAddresses<const void*>(state);
         format.Sort(order, keys);
         benchmark::DoNotOptimize(order.data());
     }
@@ -114,14 +116,9 @@ BENCHMARK(BM_GridFormatSortTwoColumns)->Unit(benchmark::kMillisecond);
 // scattered rows without the grid's column dispatch.
 void BM_PointerSortDirect(benchmark::State& state)
 {
-    const auto& rows = Rows();
     for (auto _ : state)
     {
-        state.PauseTiming();
-        std::vector<const BenchRow*> order(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            order[i] = &rows[i];
-        state.ResumeTiming();
+        std::vector<const BenchRow*> order = RowAddresses<const BenchRow*>(state);
         std::sort(order.begin(), order.end(), [](const BenchRow* a, const BenchRow* b) {
             if (a->Group.mValue != b->Group.mValue)
                 return a->Group.mValue < b->Group.mValue;

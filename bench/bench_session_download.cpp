@@ -6,6 +6,7 @@
 // (mallinfo2) the session grew by, per stored trade allocation. Run it on one core with
 // "taskset -c N" to see the single-core figure (the server thread shares that core then).
 
+#include "BenchLoopback.h"
 #include "BroadcastTradeAllocation.h"
 #include "ExecutablePath.h"
 #include "InterfaceView.h"
@@ -80,20 +81,6 @@ std::string DownloadBytes()
     return bytes;
 }
 
-int Listen(int& port)
-{
-    const int handle = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(handle, 4);
-    socklen_t length = sizeof(address);
-    ::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return handle;
-}
-
 // Waits for the login request (its closing 0x03), notes the time and sends everything.
 void Serve(int listener, const std::string& bytes, std::atomic<int64_t>& replySent)
 {
@@ -109,19 +96,8 @@ void Serve(int listener, const std::string& bytes, std::atomic<int64_t>& replySe
             requested = requested || buffer[i] == '\x03';
     }
     replySent = Clock::now().time_since_epoch().count();
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0)
-    {
-        const ssize_t count = ::send(peer, data, std::min<std::size_t>(left, 1 << 20), MSG_NOSIGNAL);
-        if (count <= 0)
-            break;
-        data += count;
-        left -= static_cast<std::size_t>(count);
-    }
-    char byte;
-    ::recv(peer, &byte, 1, 0); // until the client closes
-    ::close(peer);
+    SendAll(peer, bytes.data(), bytes.size(), 1 << 20);
+    CloseAfterClient(peer);
 }
 
 // Counts the rows a full load hands over.
@@ -159,7 +135,7 @@ void BM_SessionInitialDownload(benchmark::State& state)
     for (auto _ : state)
     {
         int port = 0;
-        const int listener = Listen(port);
+        const int listener = ListenLoopback(port);
         std::ofstream(directory / "Velmora.ini")
             << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << port
             << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
