@@ -29,6 +29,17 @@ std::string Between(const std::string& text, std::size_t openIndex, std::size_t 
     return closeIndex > from ? text.substr(from, closeIndex - from) : std::string();
 }
 
+// Finds the separator ending the first item of rest and the item's brackets; false when one
+// is missing (or the separator is empty), which ends the list.
+bool FindItem(const std::string& rest, const std::string& separator, const std::string& open,
+              const std::string& close, std::size_t& s, std::size_t& o, std::size_t& c)
+{
+    s = rest.find(separator);
+    o = rest.find(open);
+    c = rest.find(close);
+    return s != std::string::npos && o != std::string::npos && c != std::string::npos && !separator.empty();
+}
+
 tm LocalNow(long& milliseconds)
 {
     timespec now{};
@@ -195,10 +206,8 @@ void BaseIniFile::GetKey1ValueData(const std::string& section, const std::string
     items.clear();
     while (!rest.empty())
     {
-        const std::size_t s = rest.find(separator);
-        const std::size_t o = rest.find(open);
-        const std::size_t c = rest.find(close);
-        if (s == std::string::npos || o == std::string::npos || c == std::string::npos || separator.empty())
+        std::size_t s, o, c;
+        if (!FindItem(rest, separator, open, close, s, o, c))
             break;
         items.emplace_back(rest.substr(0, o), Between(rest, o, open.size(), c));
         rest.erase(0, std::min(rest.size(), ItemEnd(s, separator)));
@@ -214,10 +223,8 @@ void BaseIniFile::GetKey2ValueData(const std::string& section, const std::string
     items.clear();
     while (!rest.empty())
     {
-        const std::size_t s = rest.find(separator);
-        const std::size_t o = rest.find(open);
-        const std::size_t c = rest.find(close);
-        if (s == std::string::npos || o == std::string::npos || c == std::string::npos || separator.empty())
+        std::size_t s, o, c;
+        if (!FindItem(rest, separator, open, close, s, o, c))
             break;
         const std::string inside = Between(rest, o, open.size(), c);
         const std::size_t v = valueSeparator.empty() ? std::string::npos : inside.find(valueSeparator);
@@ -237,10 +244,8 @@ void BaseIniFile::GetVectorData(const std::string& section, const std::string& k
     rows.clear();
     while (!rest.empty())
     {
-        const std::size_t s = rest.find(separator);
-        const std::size_t o = rest.find(open);
-        const std::size_t c = rest.find(close);
-        if (s == std::string::npos || o == std::string::npos || c == std::string::npos || separator.empty())
+        std::size_t s, o, c;
+        if (!FindItem(rest, separator, open, close, s, o, c))
             break;
         // The row's text is taken as if the row began with its opening bracket.
         const std::string rowText =
