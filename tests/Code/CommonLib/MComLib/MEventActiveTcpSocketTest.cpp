@@ -7,7 +7,8 @@
 #include "MSocket.h"
 #include "MSocketBufferingIn.h"
 #include "MSocketBufferingOut.h"
-#include "ReportCapture.h"
+#include "PulledEntry.h"
+#include "RecordCapture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,30 +20,6 @@
 
 namespace
 {
-// One entry handed out by the pull-style mediator.
-struct Entry
-{
-    EVENT_DIRECTION direction;
-    int32_t id;
-    std::string data;
-};
-
-Entry Pull(MEventMediatorLegacy& mediator)
-{
-    uint64_t size = 0;
-    int32_t id = -1;
-    EVENT_DIRECTION direction = EVENT_DIRECTION::IN;
-    const char* data = mediator.GetNextInfo(size, id, direction);
-    return Entry{direction, id, data ? std::string(data, size) : std::string()};
-}
-
-std::string Technical(char type, const char* text, const std::string& port, const char* code)
-{
-    std::string host = "127.0.0.1";
-    host.resize(32, ' ');
-    return std::string(1, type) + text + host + std::string(5 - port.size(), '0') + port + "tcp" + code;
-}
-
 // An active connection framed as the clearing link, toward a loopback listener.
 struct Link
 {
@@ -52,14 +29,15 @@ struct Link
     std::unique_ptr<MEventActiveTcpSocket> link;
     int peer = -1;
 
-    explicit Link(const MSocketAddressList& addresses)
+    explicit Link(const MSocketAddressList& addresses) { link = Make(addresses); }
+    Link() : Link(MSocketAddressList()) {}
+    std::unique_ptr<MEventActiveTcpSocket> Make(const MSocketAddressList& addresses)
     {
-        link = std::make_unique<MEventActiveTcpSocket>(
+        return std::make_unique<MEventActiveTcpSocket>(
             3, &mediator, new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1),
             new MSocketBufferingOut(&queue, nullptr, 0x02, 0x03, false, 5, 65536, false), mediator.GetOwnSelector(),
             addresses, true, true);
     }
-    Link() : Link(MSocketAddressList()) {}
     static MSocketAddressList To(const LoopbackListener& listener)
     {
         return MSocketAddressList("127.0.0.1", MIpService(listener.GetService()));
@@ -81,14 +59,10 @@ struct Link
 
 struct ConnectedLink : Link
 {
-    ConnectedLink() : Link() { link = Make(); }
-    std::unique_ptr<MEventActiveTcpSocket> Make()
+    ConnectedLink() : Link()
     {
         link.reset();
-        return std::make_unique<MEventActiveTcpSocket>(
-            3, &mediator, new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1),
-            new MSocketBufferingOut(&queue, nullptr, 0x02, 0x03, false, 5, 65536, false), mediator.GetOwnSelector(),
-            To(listener), true, true);
+        link = Make(To(listener));
     }
 };
 } // namespace
@@ -176,7 +150,7 @@ TEST(MEventActiveTcpSocket, SwitchedOffWhileUpDeliversOneDisconnect)
 TEST(MEventActiveTcpSocket, FailedAttemptsReportOnceUntilASuccess)
 {
     const int closed = ClosedLoopbackPort();
-    ReportCapture reports;
+    RecordCapture reports;
     MEventMediatorLegacy mediator;
     MComVectorMessageMaster queue(100, 100, 1000);
     MEventActiveTcpSocket link(5, &mediator, new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1),

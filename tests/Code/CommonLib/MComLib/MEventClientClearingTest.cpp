@@ -8,7 +8,8 @@
 #include "MGlobalTime.h"
 #include "MSocket.h"
 #include "MTimeDuration.h"
-#include "ReportCapture.h"
+#include "PulledEntry.h"
+#include "RecordCapture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,31 +22,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// One entry handed out by the pull-style mediator.
-struct Entry
-{
-    EVENT_DIRECTION direction;
-    int32_t id;
-    std::string data;
-};
-
-Entry Pull(MEventMediatorLegacy& mediator)
-{
-    uint64_t size = 0;
-    int32_t id = -1;
-    EVENT_DIRECTION direction = EVENT_DIRECTION::IN;
-    const char* data = mediator.GetNextInfo(size, id, direction);
-    return Entry{direction, id, data ? std::string(data, size) : std::string()};
-}
-
-std::string Technical(char type, const char* text, const std::string& port, const char* code)
-{
-    std::string host = "127.0.0.1";
-    host.resize(32, ' ');
-    std::string digits = std::string(5 - port.size(), '0') + port;
-    return std::string(1, type) + text + host + digits + "tcp" + code;
-}
 
 // What the mediator does at each pass: the event time becomes now.
 void Tick()
@@ -116,7 +92,7 @@ TEST(MEventClientClearing, TitleControlsAndLists)
 
 TEST(MEventClientClearing, EmptyListIsReportedAndNeverPolled)
 {
-    ReportCapture reports;
+    RecordCapture reports;
     MEventMediatorLegacy mediator;
     MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(), MSocketAddressList(), nullptr);
     EXPECT_EQ(reports.Count("A problem occured while initializing ClearingClient address/service."), 1);
@@ -186,7 +162,7 @@ TEST(MEventClientClearing, SilentAddressFailsOnceReportedAndAttemptsAreSpaced)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-    ReportCapture reports;
+    RecordCapture reports;
     MEventMediatorLegacy mediator;
     MTimeDuration delay = Milliseconds(300);
     MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(),

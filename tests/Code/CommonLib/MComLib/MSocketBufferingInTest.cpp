@@ -3,7 +3,7 @@
 #include "MEventSocketSelect.h"
 #include "MSocket.h"
 #include "MSocketBufferingIn.h"
-#include "ReportCapture.h"
+#include "RecordCapture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST(MSocketBufferingIn, LargestFrameFitsAndALargerOneBreaksTheLink)
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(size, 8190u);
     }
-    ReportCapture reports;
+    RecordCapture reports;
     Link link;
     SendAll(link.peer, Frame(std::string(8191, 'p')));
     unsigned long long size = 0;

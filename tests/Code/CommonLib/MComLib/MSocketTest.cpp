@@ -1,6 +1,6 @@
 #include "LoopbackPeer.h"
 #include "MSocket.h"
-#include "ReportCapture.h"
+#include "RecordCapture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(MSocket, RefusedConnectFailsAndCloses)
 {
     const std::string port = std::to_string(ClosedLoopbackPort());
     MSocketAddress remote = Loopback(port);
-    ReportCapture reports;
+    RecordCapture reports;
     MSocket socket;
     EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
     EXPECT_FALSE(socket.IsOpen());
@@ -93,7 +93,7 @@ TEST(MSocket, ConnectToSilentAddressTimesOutAfterHalfASecond)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     MSocketAddress remote = Loopback(listener.GetService());
-    ReportCapture reports;
+    RecordCapture reports;
     MSocket socket;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
@@ -120,7 +120,7 @@ TEST(MSocket, SendToAResetPeerFailsWithoutEndingTheProcess)
     ResetClose(peer);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-    ReportCapture reports;
+    RecordCapture reports;
     std::string block(4096, 'x');
     int result = 0;
     for (int i = 0; i < 50 && result >= 0; ++i)
@@ -162,7 +162,7 @@ TEST(MSocket, PassiveSocketAcceptsAndFailedBindIsAFailure)
     delete accepted;
 
     // The port is taken: the second server reports, closes and fails, so its owner retries.
-    ReportCapture reports;
+    RecordCapture reports;
     MSocket second;
     EXPECT_FALSE(second.CreatePassive(&bound, 5, nullptr));
     EXPECT_EQ(reports.Count("Cannot bind socket to 127.0.0.1/" + std::to_string(port) +
@@ -287,7 +287,7 @@ TEST(MSocket, CheckSocketOptionsReportsEveryRow)
     MSocketAddress remote = Loopback(listener.GetService());
     MSocket socket;
     ASSERT_TRUE(socket.CreateActive(&remote, nullptr));
-    ReportCapture reports;
+    RecordCapture reports;
     socket.CheckSocketOptions();
     EXPECT_EQ(reports.Records().size(), 19u);
     EXPECT_EQ(reports.Count("SO_KEEPALIVE     on"), 1);
