@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MError.h"
 #include "MTrace.h"
+#include "RecordCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +15,6 @@
 
 // Shared by the file-layer tests: a fresh temporary directory, the records the code under test
 // logs and the trace lines it writes.
-class RecordCatcher : public MPublishErrorBase
-{
-public:
-    void Publish(ERROR_LEVEL level, const char* message) override
-    {
-        mLevels.push_back(level);
-        mMessages.emplace_back(message);
-    }
-    bool Has(const std::string& text) const
-    {
-        for (const std::string& message : mMessages)
-        {
-            if (message == text)
-                return true;
-        }
-        return false;
-    }
-    void Clear()
-    {
-        mLevels.clear();
-        mMessages.clear();
-    }
-    std::vector<ERROR_LEVEL> mLevels;
-    std::vector<std::string> mMessages;
-};
-
 class FileTest : public ::testing::Test
 {
 protected:

@@ -1,6 +1,7 @@
 #include "MError.h"
 #include "MGlobalTime.h"
 #include "MTrace.h"
+#include "RecordCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,6 @@
 
 namespace
 {
-// Collects what the publisher receives.
-class RecordingPublisher : public MPublishErrorBase
-{
-public:
-    void Publish(ERROR_LEVEL level, const char* message) override
-    {
-        mLevels.push_back(level);
-        mMessages.emplace_back(message);
-    }
-    std::vector<ERROR_LEVEL> mLevels;
-    std::vector<std::string> mMessages;
-};
-
 // Each test runs with the identity alice/ORBO/Velmora, no publisher and the
 // trace level 0 writing into a string; the global state is restored after.
 class MErrorTest : public ::testing::Test
@@ -123,7 +111,7 @@ TEST_F(MErrorTest, LongSourcePathIsCutAndLeavesNoNegativeRoom)
 
 TEST_F(MErrorTest, PublisherGetsCleanedMessageAndTraceStaysEmpty)
 {
-    RecordingPublisher publisher;
+    RecordCatcher publisher;
     MError::pPublishError = &publisher;
     MTrace::mTraceLevel = 3;
     MError("src/x", 7, ERROR_LEVEL_ERROR, "bad %d\tvalue", 42);
@@ -174,7 +162,7 @@ TEST_F(MErrorTest, RefreshedStampIsTheHeldProcessTime)
 
 TEST_F(MErrorTest, OneShotTraceFlagPrintsOnceAndBypassesPublisher)
 {
-    RecordingPublisher publisher;
+    RecordCatcher publisher;
     MError::pPublishError = &publisher;
     MError::mTrace = true;
     testing::internal::CaptureStdout();
@@ -189,7 +177,7 @@ TEST_F(MErrorTest, OneShotTraceFlagPrintsOnceAndBypassesPublisher)
 
 TEST_F(MErrorTest, PendingSignalTextIsLoggedOnceAfterTheRecord)
 {
-    RecordingPublisher publisher;
+    RecordCatcher publisher;
     MError::pPublishError = &publisher;
     MError::mpSignalMsg = "Signal received";
     MError("src/x", 7, ERROR_LEVEL_WARNING, "record");
@@ -224,7 +212,7 @@ TEST_F(MErrorTest, IdentityStartAndEndAreLogged)
 
 TEST_F(MErrorTest, ShowSettingAlignsAndHidesPasswords)
 {
-    RecordingPublisher publisher;
+    RecordCatcher publisher;
     MError::pPublishError = &publisher;
     MError::ShowSetting("Env", "Port", "APP_PORT", "8080", "80");
     MError::ShowSetting("Xml", "DbPassword", "APP_DB", "secret", "");

@@ -4,6 +4,8 @@
 #include "MScheduler.h"
 #include "MTrace.h"
 #include "MTraceDescFormat.h"
+#include "RecordCatcher.h"
+#include "TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +15,6 @@
 
 namespace
 {
-class Catcher : public MPublishErrorBase
-{
-public:
-    void Publish(ERROR_LEVEL level, const char* message) override
-    {
-        mLevels.push_back(level);
-        mMessages.emplace_back(message);
-    }
-    std::vector<ERROR_LEVEL> mLevels;
-    std::vector<std::string> mMessages;
-};
-
 // A message rule due at a given count of nanoseconds.
 MSchedulerRuleMsg* Rule(const char* name, int64_t next, bool open, const char* message = "")
 {
@@ -40,13 +30,6 @@ std::vector<std::string> Names(const MScheduler& scheduler)
     for (const MSchedulerXRule* rule : scheduler.GetRules())
         names.push_back(rule->mName);
     return names;
-}
-
-MDateTime At(const char* text)
-{
-    MDateTime time(MDateTime::NoInit);
-    time = text;
-    return time;
 }
 
 // The process clock is held; the gateway's seven technical states are defined; the trace
@@ -76,7 +59,7 @@ protected:
     }
     void Hold(const char* now) { MGlobalTime::SetTimeNow(At(now).GetValue()); }
 
-    Catcher mCatcher;
+    RecordCatcher mCatcher;
     std::ostringstream mTrace;
     std::ostream* mSaved = nullptr;
     static constexpr int64_t T = 1'800'000'000 * kNanoPerSecond;

@@ -1,6 +1,7 @@
 #include "MError.h"
 #include "MMsgData.h"
 #include "MStates.h"
+#include "RecordCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@
 
 namespace
 {
-class Catcher : public MPublishErrorBase
-{
-public:
-    void Publish(ERROR_LEVEL level, const char* message) override
-    {
-        mLevels.push_back(level);
-        mMessages.emplace_back(message);
-    }
-    std::vector<ERROR_LEVEL> mLevels;
-    std::vector<std::string> mMessages;
-};
-
 // Seven technical states as a gateway defines them; records go to the catcher.
 class MStatesTest : public ::testing::Test
 {
@@ -38,7 +27,7 @@ protected:
         MBusinessState::Clear();
         MError::pPublishError = nullptr;
     }
-    Catcher mCatcher;
+    RecordCatcher mCatcher;
 };
 
 class Recorder : public MCallBack<const char*>

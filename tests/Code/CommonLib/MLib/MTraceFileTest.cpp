@@ -1,6 +1,8 @@
 #include "MError.h"
 #include "MTrace.h"
 #include "MTraceDescFormat.h"
+#include "RecordCatcher.h"
+#include "TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +18,12 @@
 
 namespace
 {
-class Catcher : public MPublishErrorBase
-{
-public:
-    void Publish(ERROR_LEVEL level, const char* message) override
-    {
-        mLevels.push_back(level);
-        mMessages.emplace_back(message);
-    }
-    std::vector<ERROR_LEVEL> mLevels;
-    std::vector<std::string> mMessages;
-};
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-MDateTime At(const char* text)
-{
-    MDateTime time(MDateTime::NoInit);
-    time = text;
-    return time;
 }
 
 // A fresh directory and records caught; the trace goes back to standard output afterwards.
@@ -77,7 +60,7 @@ protected:
     }
 
     std::string mDir;
-    Catcher mCatcher;
+    RecordCatcher mCatcher;
 };
 
 TEST_F(MTraceFileTest, SizeSwitchingNumbersTheFiles)

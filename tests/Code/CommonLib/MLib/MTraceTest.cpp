@@ -1,5 +1,6 @@
 #include "MError.h"
 #include "MTrace.h"
+#include "RecordCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 
 namespace
 {
-class Catcher : public MPublishErrorBase
-{
-public:
-    void Publish(ERROR_LEVEL level, const char* message) override
-    {
-        mLevels.push_back(level);
-        mMessages.emplace_back(message);
-    }
-    std::vector<ERROR_LEVEL> mLevels;
-    std::vector<std::string> mMessages;
-};
-
 // Records go to the catcher; the trace state is restored after each test.
 class MTraceTest : public ::testing::Test
 {
@@ -38,7 +27,7 @@ protected:
         MTrace::SetSwitchDelay(MTimeDuration::msNull);
         MTrace::SetMaxFileSize(0);
     }
-    Catcher mCatcher;
+    RecordCatcher mCatcher;
 };
 
 TEST(MTrace, StartsSilentOnStandardOutput)

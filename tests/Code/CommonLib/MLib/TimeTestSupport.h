@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MGlobalTime.h"
+#include "MTTimePoint.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,14 @@ inline int64_t UtcSeconds(int year, int month, int day, int hour = 0, int minute
     tm.tm_min = minute;
     tm.tm_sec = second;
     return static_cast<int64_t>(timegm(&tm));
+}
+
+// A date and time read from its text ("YYYY/MM/DD HH:MM:SS...").
+inline MDateTime At(const char* text)
+{
+    MDateTime time(MDateTime::NoInit);
+    time = text;
+    return time;
 }
 
 // Holds the process clock at t (nanoseconds) until released.
