@@ -2,13 +2,14 @@
 // Index-coded enumeration: a value held as its index 0..N-1 in the integer T, with the names
 // (and optional code characters) of the enumeration E as class tables.
 
+#include "MEnumDescForms.h"
 #include "MEnumTable.h"
 #include "MInterface.h"
 
 #include <cstdio>
 #include <string>
 
-template <typename T, typename E, std::size_t N> class MEnum
+template <typename T, typename E, std::size_t N> class MEnum : public MEnumDescForms<MEnum<T, E, N>>
 {
 public:
     using Def = MEnumDef<E>;
@@ -90,16 +91,6 @@ public:
     char GetWireChar() const { return static_cast<char>(static_cast<unsigned char>('0' + mValue)); }
     void SetWireChar(char c) { mValue = static_cast<T>(static_cast<unsigned char>(c) - '0'); }
 
-    // Record formats: description entry, and text read back from a description.
-    template <class F> void GetDescFormat(F& format, const std::string& path) const
-    {
-        format.Add(path, GetDescText(format.GetVerbose()));
-    }
-    template <class F> void SetDescFormat(F& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        SetCharArray(text.c_str(), text.size(), true);
-    }
     // Wire form: one character; reading past the message raises "Message is too short".
     template <class F> void GetMsgFormat(F& format) const
     {

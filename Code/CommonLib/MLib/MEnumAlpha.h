@@ -2,12 +2,13 @@
 // Letter-coded enumeration: a value held as its one code character, with the names and codes
 // of the enumeration E as class tables.
 
+#include "MEnumDescForms.h"
 #include "MEnumTable.h"
 #include "MInterface.h"
 
 #include <string>
 
-template <typename E, std::size_t N> class MEnumAlpha
+template <typename E, std::size_t N> class MEnumAlpha : public MEnumDescForms<MEnumAlpha<E, N>>
 {
 public:
     using Def = MEnumDef<E>;
@@ -95,16 +96,6 @@ public:
     char GetWireChar() const { return mValue; }
     void SetWireChar(char c) { mValue = c; }
 
-    // Record formats: description entry, and text read back from a description.
-    template <class F> void GetDescFormat(F& format, const std::string& path) const
-    {
-        format.Add(path, GetDescText(format.GetVerbose()));
-    }
-    template <class F> void SetDescFormat(F& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        SetCharArray(text.c_str(), text.size(), true);
-    }
     // Wire form: the code character; a message with nothing left gives the default.
     template <class F> void GetMsgFormat(F& format) const { format.Append(&mValue, 1); }
     template <class F> void SetMsgFormat(F& format)

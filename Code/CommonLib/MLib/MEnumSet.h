@@ -2,6 +2,7 @@
 // Set of the values of an enumeration: a 32-bit word in which bit i stands for the value of
 // index i of the element enumeration (an MEnum, MEnumAlpha or MEnumString instance).
 
+#include "MEnumDescForms.h"
 #include "MEnumTable.h"
 #include "MIToA.h"
 #include "MInterface.h"
@@ -10,7 +11,8 @@
 #include <memory>
 #include <string>
 
-template <typename Element, std::size_t N, EnumSetAllBehavior B> class MEnumSet
+template <typename Element, std::size_t N, EnumSetAllBehavior B>
+class MEnumSet : public MEnumDescForms<MEnumSet<Element, N, B>>
 {
 public:
     static_assert(Element::Count == N, "one member per element value");
@@ -103,16 +105,6 @@ public:
     void SetCharArray(const char* text, std::size_t len, bool /*terminated*/) { ParseString(text, len); }
     std::string GetDescText(bool /*verbose*/) const { return GetString(); }
 
-    // Record formats: description entry, and text read back from a description.
-    template <class F> void GetDescFormat(F& format, const std::string& path) const
-    {
-        format.Add(path, GetDescText(format.GetVerbose()));
-    }
-    template <class F> void SetDescFormat(F& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        SetCharArray(text.c_str(), text.size(), true);
-    }
     // Wire form: the word as unsigned decimal and the delimiter.
     template <class F> void GetMsgFormat(F& format) const
     {

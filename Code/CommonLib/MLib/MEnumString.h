@@ -3,6 +3,7 @@
 // through a policy: DefaultLookupPolicy (linear) or, for two-character keys, Key2LookupPolicy
 // (a direct index over every pair of key characters).
 
+#include "MEnumDescForms.h"
 #include "MEnumTable.h"
 #include "MInterface.h"
 
@@ -91,7 +92,7 @@ private:
 };
 
 template <std::size_t K, typename E, std::size_t N, typename Policy = DefaultLookupPolicy<K, E, N>>
-class MEnumString
+class MEnumString : public MEnumDescForms<MEnumString<K, E, N, Policy>>
 {
 public:
     using Def = MEnumDef<E>;
@@ -149,16 +150,6 @@ public:
         return text;
     }
 
-    // Record formats: description entry, and text read back from a description.
-    template <class F> void GetDescFormat(F& format, const std::string& path) const
-    {
-        format.Add(path, GetDescText(format.GetVerbose()));
-    }
-    template <class F> void SetDescFormat(F& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        SetCharArray(text.c_str(), text.size(), true);
-    }
     // Wire form: exactly K characters, read only when all K are present.
     template <class F> void GetMsgFormat(F& format) const { format.Append(mValue, K); }
     template <class F> void SetMsgFormat(F& format)

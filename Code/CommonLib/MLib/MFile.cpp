@@ -148,26 +148,16 @@ bool MFile::ReadLine(char* destination, uint64_t size)
 
 bool MFile::WriteRaw(const char* source, uint64_t length)
 {
-    if (!CheckIfOpened() || !MFileSystem::WriteStream(mpFile, source, length, GetName()))
-        return false;
-    mFileSize += static_cast<int64_t>(length);
-    mEof = false;
-    return true;
+    return MFileSystem::WriteCounted(*this, source, length);
 }
 
 bool MFile::Printf(const char* format, ...)
 {
-    if (!CheckIfOpened())
-        return false;
     va_list args;
     va_start(args, format);
-    const int count = MFileSystem::PrintfStream(mpFile, GetName(), format, args);
+    const bool written = MFileSystem::PrintfCounted(*this, format, args);
     va_end(args);
-    if (count < 0)
-        return false;
-    mFileSize += count;
-    mEof = false;
-    return true;
+    return written;
 }
 
 bool MFile::WriteRawLine(const char* data, uint64_t length)

@@ -119,26 +119,16 @@ int64_t MFileBaseText::ReadRaw(char* destination, uint64_t length)
 
 bool MFileBaseText::WriteRaw(const char* source, uint64_t length)
 {
-    if (!CheckIfOpened() || !MFileSystem::WriteStream(mpFile, source, length, GetName()))
-        return false;
-    mFileSize += static_cast<int64_t>(length);
-    mEof = false;
-    return true;
+    return MFileSystem::WriteCounted(*this, source, length);
 }
 
 bool MFileBaseText::Printf(const char* format, ...)
 {
-    if (!CheckIfOpened())
-        return false;
     va_list args;
     va_start(args, format);
-    const int count = MFileSystem::PrintfStream(mpFile, GetName(), format, args);
+    const bool written = MFileSystem::PrintfCounted(*this, format, args);
     va_end(args);
-    if (count < 0)
-        return false;
-    mFileSize += count;
-    mEof = false;
-    return true;
+    return written;
 }
 
 bool MFileBaseText::Erase()

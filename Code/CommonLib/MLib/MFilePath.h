@@ -64,6 +64,32 @@ void TraceOpen(const char* path, const char* mode, bool quiet);
 void TraceClose(const char* path, bool quiet);
 void TraceTransfer(const char* what, const char* from, const char* to);
 
+// Writes all bytes to an open file object's stream, adds them to its size and clears its end
+// of file; false (with the error record) for a closed file or a failed write.
+template <class File>
+bool WriteCounted(File& file, const char* source, uint64_t length)
+{
+    if (!file.CheckIfOpened() || !WriteStream(file.mpFile, source, length, file.GetName()))
+        return false;
+    file.mFileSize += static_cast<int64_t>(length);
+    file.mEof = false;
+    return true;
+}
+
+// Formatted output to an open file object's stream, counted like WriteCounted.
+template <class File>
+bool PrintfCounted(File& file, const char* format, va_list args)
+{
+    if (!file.CheckIfOpened())
+        return false;
+    const int count = PrintfStream(file.mpFile, file.GetName(), format, args);
+    if (count < 0)
+        return false;
+    file.mFileSize += count;
+    file.mEof = false;
+    return true;
+}
+
 // Renames the file of a file object: an open file is closed, renamed and reopened under its new
 // name with a mode that does not truncate. A failed rename keeps the old path (reopened likewise)
 // and returns false. setPath takes the new path; reopen opens with a given mode key.

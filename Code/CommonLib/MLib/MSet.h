@@ -1,6 +1,7 @@
 #pragma once
 // Named bit set: a word of T in which bit i stands for name i of the set's name table.
 
+#include "MEnumDescForms.h"
 #include "MEnumTable.h"
 #include "MIToA.h"
 #include "MInterface.h"
@@ -45,7 +46,8 @@ template <std::size_t N> struct ValidSet
     }
 };
 
-template <typename T, typename E, std::size_t N, std::size_t MaxLen, EnumSetAllBehavior B> class MSet
+template <typename T, typename E, std::size_t N, std::size_t MaxLen, EnumSetAllBehavior B>
+class MSet : public MEnumDescForms<MSet<T, E, N, MaxLen, B>>
 {
 public:
     using Def = MEnumDef<E>;
@@ -131,16 +133,6 @@ public:
         return std::string(digits) + "]-->[" + GetString();
     }
 
-    // Record formats: description entry, and text read back from a description.
-    template <class F> void GetDescFormat(F& format, const std::string& path) const
-    {
-        format.Add(path, GetDescText(format.GetVerbose()));
-    }
-    template <class F> void SetDescFormat(F& format, const std::string& path)
-    {
-        const std::string text = format.Retrieve(path);
-        SetCharArray(text.c_str(), text.size(), true);
-    }
     // Wire form: the word as signed decimal and the delimiter; only the N low bits are read back.
     template <class F> void GetMsgFormat(F& format) const
     {
