@@ -137,13 +137,6 @@ const char* const SettlementTermString[3] = {
     "TradeDelivery",
 };
 
-const char* const CallPutCodeString[4] = {
-    "Call",
-    "Put",
-    "Over",
-    "Under",
-};
-
 const char* const CallPutNullCodeString[3] = {
     "Call",
     "Put",
@@ -171,11 +164,6 @@ const char* const BillingAccountTypeString[6] = {
 const char* const RoleTypeString[2] = {
     "MarketMaker",
     "Specialist",
-};
-
-const char* const PostingActionString[2] = {
-    "Opening",
-    "Closing",
 };
 
 const char* const HedgeSpecCodeString[4] = {
@@ -312,12 +300,6 @@ const char* const ClearingStatusString[9] = {
     "CancelAccepted", "CancelRejected", "CancelInProgress", "SentInProgress",
 };
 
-const char* const ConfirmedStatusString[3] = {
-    "ConfirmedByTrader",
-    "AssignedBySystem",
-    "Waiting",
-};
-
 const char* const MarketState1String[2] = {
     "Authorized",
     "Forbidden",
@@ -364,12 +346,6 @@ const char* const SignString[2] = {
 
 const char* const AllocationTypeString[5] = {
     "Single", "Multiple", "Cash", "SingleAllocation", "MultipleAllocation",
-};
-
-const char* const AllocationPriceTypeString[3] = {
-    "None",
-    "Intermediate",
-    "Final",
 };
 
 const char* const ParticipantTypeString[2] = {
@@ -548,63 +524,6 @@ const char* const OLAPriceTypeString[3] = {
     "Unknown",
     "Limit",
     "US Market",
-};
-
-const char* const OLAOrderRejectReasonString[37] = {
-    "None",
-    "Broker option (Admission of non- compliance)",
-    "Unknown, invalid or ineligible (for linkage) symbol (series, expiration, strike)",
-    "Exchange closed (An executing participant's order handling system receives an order when the market is "
-    "closed.)",
-    "Order exceeds limit",
-    "Too late to enter",
-    "Unknown Order",
-    "Duplicate Order (e. g. dupe ClOrdID)",
-    "Stale Order (Time- to- live of received order has expired.)",
-    "Instrument state is invalid for Linkage (The receiver is in Rotation)*",
-    "Instrument state is invalid for Linkage (The receiver is in Non- firm mode)*",
-    "Instrument state is invalid for Linkage (The receiver has the instrument halted)*",
-    "Not at NBBO",
-    "Reference Price is out of bound",
-    "Unknown clearing firm",
-    "Sub- Account ID missing",
-    "Invalid Auto- Ex value",
-    "Account missing",
-    "TimeInForce missing/ invalid",
-    "OpenClose missing/ invalid",
-    "ExecBroker missing",
-    "ClearingAccount missing",
-    "ExecutionInformation missing",
-    "Order received too soon (does not meet Gate requirement)",
-    "OrderCapacity missing/ invalid",
-    "Late print to OPRA Tape",
-    "Communications delays to OPRA",
-    "Manual (Crowd) Trade",
-    "Processing problems at the Market Center",
-    "Complex order",
-    "Trade rejected",
-    "Trade busted/ corrected",
-    "Original order rejected",
-    "Cancel due to non- block trade",
-    "Rejected linkage trade",
-    "Other",
-    "Traded at NBBO",
-};
-
-const char* const OLACancelRejectReasonString[5] = {
-    "Unknown", "Too late to cancel", "Unknown order", "Broker option", "Already in pending cancel",
-};
-
-const char* const OLAPartialCancelReasonString[4] = {
-    "None",
-    "Satisfied as specified",
-    "Pro rata satisfaction distribution (partial cancellation of Satisfaction order)",
-    "Satisfaction order requested size is greater than trade-through size",
-};
-
-const char* const OLACancelExecutionReasonString[8] = {
-    "Unknown",         "UnknownSymbol",     "WrongSide",      "QuantityExceedsOrder",
-    "NoMatchingOrder", "PriceExceedsLimit", "StaleExecution", "Other",
 };
 
 const char* const TradeMatchTypeString[3] = {

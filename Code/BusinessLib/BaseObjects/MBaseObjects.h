@@ -5,6 +5,7 @@
 #include "MEnumAlpha.h"
 #include "MEnumSet.h"
 #include "MSet.h"
+#include "SharedEnumNames.h"
 
 // The null sequence number: nine '0' characters, no terminator (one copy per module).
 constexpr char NullSeqNumber[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
@@ -35,7 +36,7 @@ template <> struct MEnumDef<EnumSettlementTerm>
 enum EnumCallPutCode : int
 {
 };
-extern const char* const CallPutCodeString[4];
+inline constexpr auto& CallPutCodeString = CallPutNames;
 template <> struct MEnumDef<EnumCallPutCode>
 {
     static constexpr const char* const* ppStr = CallPutCodeString;
@@ -112,7 +113,7 @@ template <> struct MEnumDef<EnumRoleType>
 enum EnumPostingAction : int
 {
 };
-extern const char* const PostingActionString[2];
+inline constexpr auto& PostingActionString = OpeningClosingNames;
 template <> struct MEnumDef<EnumPostingAction>
 {
     static constexpr const char* const* ppStr = PostingActionString;
@@ -343,7 +344,8 @@ template <> struct MEnumDef<EnumClearingStatus>
 enum EnumConfirmedStatus : int
 {
 };
-extern const char* const ConfirmedStatusString[3];
+// The same names as EnumAccountStatus.
+inline constexpr auto& ConfirmedStatusString = AccountStatusString;
 template <> struct MEnumDef<EnumConfirmedStatus>
 {
     static constexpr const char* const* ppStr = ConfirmedStatusString;
@@ -453,7 +455,7 @@ template <> struct MEnumDef<EnumAllocationType>
 enum EnumAllocationPriceType : int
 {
 };
-extern const char* const AllocationPriceTypeString[3];
+inline constexpr auto& AllocationPriceTypeString = NoneIntermediateFinalNames;
 template <> struct MEnumDef<EnumAllocationPriceType>
 {
     static constexpr const char* const* ppStr = AllocationPriceTypeString;
@@ -706,7 +708,7 @@ template <> struct MEnumDef<EnumOLAPriceType>
 enum EnumOLAOrderRejectReason : int
 {
 };
-extern const char* const OLAOrderRejectReasonString[37];
+inline constexpr auto& OLAOrderRejectReasonString = OLAOrderRejectReasonNames;
 template <> struct MEnumDef<EnumOLAOrderRejectReason>
 {
     static constexpr const char* const* ppStr = OLAOrderRejectReasonString;
@@ -717,7 +719,7 @@ template <> struct MEnumDef<EnumOLAOrderRejectReason>
 enum EnumOLACancelRejectReason : int
 {
 };
-extern const char* const OLACancelRejectReasonString[5];
+inline constexpr auto& OLACancelRejectReasonString = OLACancelRejectReasonNames;
 template <> struct MEnumDef<EnumOLACancelRejectReason>
 {
     static constexpr const char* const* ppStr = OLACancelRejectReasonString;
@@ -728,7 +730,7 @@ template <> struct MEnumDef<EnumOLACancelRejectReason>
 enum EnumOLAPartialCancelReason : int
 {
 };
-extern const char* const OLAPartialCancelReasonString[4];
+inline constexpr auto& OLAPartialCancelReasonString = OLAPartialCancelReasonNames;
 template <> struct MEnumDef<EnumOLAPartialCancelReason>
 {
     static constexpr const char* const* ppStr = OLAPartialCancelReasonString;
@@ -739,7 +741,7 @@ template <> struct MEnumDef<EnumOLAPartialCancelReason>
 enum EnumOLACancelExecutionReason : int
 {
 };
-extern const char* const OLACancelExecutionReasonString[8];
+inline constexpr auto& OLACancelExecutionReasonString = OLACancelExecutionReasonNames;
 template <> struct MEnumDef<EnumOLACancelExecutionReason>
 {
     static constexpr const char* const* ppStr = OLACancelExecutionReasonString;

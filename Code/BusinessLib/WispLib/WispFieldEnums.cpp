@@ -161,11 +161,6 @@ const char* const WispOpenCloseString[25] = {
     "CloseCloseCloseOpen",
 };
 
-const char* const WispLegOpenCloseString[2] = {
-    "Opening",
-    "Closing",
-};
-
 const char* const WispLinkedQuoteOrderString[3] = {
     "None",
     "Quote",
@@ -438,63 +433,6 @@ const char* const WispCpuStatusString[3] = {
     "Unknown",
     "Active",
     "Frozen",
-};
-
-const char* const WispOLAOrderRejectReasonString[37] = {
-    "None",
-    "Broker option (Admission of non- compliance)",
-    "Unknown, invalid or ineligible (for linkage) symbol (series, expiration, strike)",
-    "Exchange closed (An executing participant's order handling system receives an order when the market is "
-    "closed.)",
-    "Order exceeds limit",
-    "Too late to enter",
-    "Unknown Order",
-    "Duplicate Order (e. g. dupe ClOrdID)",
-    "Stale Order (Time- to- live of received order has expired.)",
-    "Instrument state is invalid for Linkage (The receiver is in Rotation)*",
-    "Instrument state is invalid for Linkage (The receiver is in Non- firm mode)*",
-    "Instrument state is invalid for Linkage (The receiver has the instrument halted)*",
-    "Not at NBBO",
-    "Reference Price is out of bound",
-    "Unknown clearing firm",
-    "Sub- Account ID missing",
-    "Invalid Auto- Ex value",
-    "Account missing",
-    "TimeInForce missing/ invalid",
-    "OpenClose missing/ invalid",
-    "ExecBroker missing",
-    "ClearingAccount missing",
-    "ExecutionInformation missing",
-    "Order received too soon (does not meet Gate requirement)",
-    "OrderCapacity missing/ invalid",
-    "Late print to OPRA Tape",
-    "Communications delays to OPRA",
-    "Manual (Crowd) Trade",
-    "Processing problems at the Market Center",
-    "Complex order",
-    "Trade rejected",
-    "Trade busted/ corrected",
-    "Original order rejected",
-    "Cancel due to non- block trade",
-    "Rejected linkage trade",
-    "Other",
-    "Traded at NBBO",
-};
-
-const char* const WispOLACancelRejectReasonString[5] = {
-    "Unknown", "Too late to cancel", "Unknown order", "Broker option", "Already in pending cancel",
-};
-
-const char* const WispOLAPartialCancelReasonString[4] = {
-    "None",
-    "Satisfied as specified",
-    "Pro rata satisfaction distribution (partial cancellation of Satisfaction order)",
-    "Satisfaction order requested size is greater than trade-through size",
-};
-
-const char* const WispOLACancelExecutionReasonString[8] = {
-    "Unknown",         "UnknownSymbol",     "WrongSide",      "QuantityExceedsOrder",
-    "NoMatchingOrder", "PriceExceedsLimit", "StaleExecution", "Other",
 };
 
 const char* const WispOlaExecTypeString[7] = {
@@ -855,13 +793,6 @@ const char* const WispCorporateActionString[9] = {
     "X", "Y", "Z", "Q", "R", "S", "G", "U", "V",
 };
 
-const char* const WispCallPutCodeString[4] = {
-    "Call",
-    "Put",
-    "Over",
-    "Under",
-};
-
 const char* const WispInstrumentCallPutCodeString[5] = {
     "None", "Call", "Put", "Over", "Under",
 };
@@ -1122,12 +1053,6 @@ const char* const WispCircuitBreakerStatusString[4] = {
     "Enabled",
     "Disabled",
     "Paused",
-};
-
-const char* const WispAssociatedTradePriceTypeString[3] = {
-    "None",
-    "Intermediate",
-    "Final",
 };
 
 const char* const WispPriceUpdateTypeString[3] = {

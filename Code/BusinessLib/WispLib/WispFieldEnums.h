@@ -6,6 +6,7 @@
 #include "MEnumSet.h"
 #include "MEnumString.h"
 #include "MSet.h"
+#include "SharedEnumNames.h"
 
 // The null group identifier: two blanks, no terminator (one copy per module).
 constexpr char WispGroupNull[2] = {' ', ' '};
@@ -157,7 +158,7 @@ template <> struct MEnumDef<EnumWispOpenClose>
 enum EnumWispLegOpenClose : int
 {
 };
-extern const char* const WispLegOpenCloseString[2];
+inline constexpr auto& WispLegOpenCloseString = OpeningClosingNames;
 template <> struct MEnumDef<EnumWispLegOpenClose>
 {
     static constexpr const char* const* ppStr = WispLegOpenCloseString;
@@ -421,7 +422,7 @@ template <> struct MEnumDef<EnumWispCpuStatus>
 enum EnumWispOLAOrderRejectReason : int
 {
 };
-extern const char* const WispOLAOrderRejectReasonString[37];
+inline constexpr auto& WispOLAOrderRejectReasonString = OLAOrderRejectReasonNames;
 template <> struct MEnumDef<EnumWispOLAOrderRejectReason>
 {
     static constexpr const char* const* ppStr = WispOLAOrderRejectReasonString;
@@ -432,7 +433,7 @@ template <> struct MEnumDef<EnumWispOLAOrderRejectReason>
 enum EnumWispOLACancelRejectReason : int
 {
 };
-extern const char* const WispOLACancelRejectReasonString[5];
+inline constexpr auto& WispOLACancelRejectReasonString = OLACancelRejectReasonNames;
 template <> struct MEnumDef<EnumWispOLACancelRejectReason>
 {
     static constexpr const char* const* ppStr = WispOLACancelRejectReasonString;
@@ -443,7 +444,7 @@ template <> struct MEnumDef<EnumWispOLACancelRejectReason>
 enum EnumWispOLAPartialCancelReason : int
 {
 };
-extern const char* const WispOLAPartialCancelReasonString[4];
+inline constexpr auto& WispOLAPartialCancelReasonString = OLAPartialCancelReasonNames;
 template <> struct MEnumDef<EnumWispOLAPartialCancelReason>
 {
     static constexpr const char* const* ppStr = WispOLAPartialCancelReasonString;
@@ -454,7 +455,7 @@ template <> struct MEnumDef<EnumWispOLAPartialCancelReason>
 enum EnumWispOLACancelExecutionReason : int
 {
 };
-extern const char* const WispOLACancelExecutionReasonString[8];
+inline constexpr auto& WispOLACancelExecutionReasonString = OLACancelExecutionReasonNames;
 template <> struct MEnumDef<EnumWispOLACancelExecutionReason>
 {
     static constexpr const char* const* ppStr = WispOLACancelExecutionReasonString;
@@ -643,7 +644,7 @@ template <> struct MEnumDef<EnumWispCorporateAction>
 enum EnumWispCallPutCode : int
 {
 };
-extern const char* const WispCallPutCodeString[4];
+inline constexpr auto& WispCallPutCodeString = CallPutNames;
 template <> struct MEnumDef<EnumWispCallPutCode>
 {
     static constexpr const char* const* ppStr = WispCallPutCodeString;
@@ -965,7 +966,7 @@ template <> struct MEnumDef<EnumWispCircuitBreakerStatus>
 enum EnumWispAssociatedTradePriceType : int
 {
 };
-extern const char* const WispAssociatedTradePriceTypeString[3];
+inline constexpr auto& WispAssociatedTradePriceTypeString = NoneIntermediateFinalNames;
 template <> struct MEnumDef<EnumWispAssociatedTradePriceType>
 {
     static constexpr const char* const* ppStr = WispAssociatedTradePriceTypeString;

@@ -1,4 +1,5 @@
 #include "MBaseObjects.h"
+#include "WispFieldEnums.h"
 
 #include "../EnumTableChecks.h"
 
@@ -240,6 +241,33 @@ TEST(MBaseObjects, TablesServeStaticInitialisation)
     EXPECT_EQ("SentInProgress", gEarlyName);
     EXPECT_EQ(4u, gEarlyIndex);
     EXPECT_EQ("ApsEligible,ApsLocked", gEarlySet);
+}
+
+// Vocabularies with the same names, in the same order, read the one table.
+TEST(MBaseObjects, SameNamesShareOneTable)
+{
+    const struct
+    {
+        const char* tag;
+        const char* const* names;
+        const char* const* same;
+    } pairs[] = {
+        {"EnumCallPutCode", MEnumDef<EnumCallPutCode>::ppStr, MEnumDef<EnumWispCallPutCode>::ppStr},
+        {"EnumPostingAction", MEnumDef<EnumPostingAction>::ppStr, MEnumDef<EnumWispLegOpenClose>::ppStr},
+        {"EnumConfirmedStatus", MEnumDef<EnumConfirmedStatus>::ppStr, MEnumDef<EnumAccountStatus>::ppStr},
+        {"EnumAllocationPriceType", MEnumDef<EnumAllocationPriceType>::ppStr,
+         MEnumDef<EnumWispAssociatedTradePriceType>::ppStr},
+        {"EnumOLAOrderRejectReason", MEnumDef<EnumOLAOrderRejectReason>::ppStr,
+         MEnumDef<EnumWispOLAOrderRejectReason>::ppStr},
+        {"EnumOLACancelRejectReason", MEnumDef<EnumOLACancelRejectReason>::ppStr,
+         MEnumDef<EnumWispOLACancelRejectReason>::ppStr},
+        {"EnumOLAPartialCancelReason", MEnumDef<EnumOLAPartialCancelReason>::ppStr,
+         MEnumDef<EnumWispOLAPartialCancelReason>::ppStr},
+        {"EnumOLACancelExecutionReason", MEnumDef<EnumOLACancelExecutionReason>::ppStr,
+         MEnumDef<EnumWispOLACancelExecutionReason>::ppStr},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_EQ(pair.names, pair.same) << pair.tag;
 }
 
 TEST(MBaseObjects, NullSequenceNumber)
