@@ -19,6 +19,14 @@ struct EnumTableRow
     const char* last;
 };
 
+// A row for a name table declared with its size, which the row takes from the array.
+template <std::size_t S>
+constexpr EnumTableRow TableRow(const char* tag, const char* const (&names)[S], std::size_t count,
+                                const char* first, const char* last)
+{
+    return {tag, names, S, count, first, last};
+}
+
 inline void ExpectTables(std::span<const EnumTableRow> rows)
 {
     for (const EnumTableRow& row : rows)
@@ -33,10 +41,10 @@ inline void ExpectTables(std::span<const EnumTableRow> rows)
 }
 
 // A letter-coded table: one code per value, no code twice, each code maps back to its value,
-// the default is the code of value 0.
-template <typename A> void ExpectAlphaTable(const char* tag)
+// the default is the code of value 0. A failure names the table's type.
+template <typename A> void ExpectAlphaTable()
 {
-    SCOPED_TRACE(tag);
+    SCOPED_TRACE(__PRETTY_FUNCTION__);
     ASSERT_EQ(A::Count, std::strlen(A::pChar));
     std::set<char> codes(A::pChar, A::pChar + A::Count);
     EXPECT_EQ(A::Count, codes.size()) << "a code character appears twice";
@@ -51,4 +59,10 @@ template <typename A> void ExpectAlphaTable(const char* tag)
             ++unused;
         }
     EXPECT_EQ(256 - A::Count, unused);
+}
+
+// Each of the letter-coded tables A..., in order.
+template <typename... A> void ExpectAlphaTables()
+{
+    (ExpectAlphaTable<A>(), ...);
 }

@@ -13,15 +13,11 @@ namespace
 TEST(FmrBaseObject, TableCounts)
 {
     const EnumTableRow rows[] = {
-        {"EnumFmrMsgType", FmrMsgTypeString, std::size(FmrMsgTypeString), 14, "Unknown", "Schedule"},
-        {"EnumFmrConnectionStatus", FmrConnectionStatusString, std::size(FmrConnectionStatusString), 4,
-         "Disconnect", "Connect"},
-        {"EnumFmrIndexMsgType", FmrIndexMsgTypeString, std::size(FmrIndexMsgTypeString), 9, "Unknown",
-         "TimeBeat"},
-        {"EnumFmrProtocolVersion", FmrProtocolVersionString, std::size(FmrProtocolVersionString), 2, "F0",
-         "F1"},
-        {"EnumFmrTransportType", FmrTransportTypeString, std::size(FmrTransportTypeString), 3, "Legacy",
-         "Time"},
+        TableRow("EnumFmrMsgType", FmrMsgTypeString, 14, "Unknown", "Schedule"),
+        TableRow("EnumFmrConnectionStatus", FmrConnectionStatusString, 4, "Disconnect", "Connect"),
+        TableRow("EnumFmrIndexMsgType", FmrIndexMsgTypeString, 9, "Unknown", "TimeBeat"),
+        TableRow("EnumFmrProtocolVersion", FmrProtocolVersionString, 2, "F0", "F1"),
+        TableRow("EnumFmrTransportType", FmrTransportTypeString, 3, "Legacy", "Time"),
     };
     EXPECT_EQ(5, std::size(rows));
     ExpectTables(rows);
@@ -29,8 +25,7 @@ TEST(FmrBaseObject, TableCounts)
 
 TEST(FmrBaseObject, LetterCodedTables)
 {
-    ExpectAlphaTable<MEnumAlpha<EnumFmrMsgType, 14>>("EnumFmrMsgType");
-    ExpectAlphaTable<MEnumAlpha<EnumFmrTransportType, 3>>("EnumFmrTransportType");
+    ExpectAlphaTables<MEnumAlpha<EnumFmrMsgType, 14>, MEnumAlpha<EnumFmrTransportType, 3>>();
 }
 
 TEST(FmrBaseObject, MessageTypeCasePairs)

@@ -13,15 +13,11 @@ namespace
 TEST(OrboMsgBase, TableCounts)
 {
     const EnumTableRow rows[] = {
-        {"ListServiceConnectionType", ListServiceConnectionStr, std::size(ListServiceConnectionStr), 2,
-         "Client", "Server"},
-        {"EnumServiceMsgType", ServiceMsgTypeString, std::size(ServiceMsgTypeString), 8, "RequestAllNBBO",
-         "HeartBeat"},
-        {"EnumOrboOrderVerb", OrboOrderVerbString, std::size(OrboOrderVerbString), 2, "Buy", "Sell"},
-        {"EnumOrboQuoteExchange", OrboQuoteExchangeString, std::size(OrboQuoteExchangeString), 27, "Unknown",
-         "BATS Exchange"},
-        {"EnumOrboMsgProtocolVersion", OrboMsgProtocolVersionString, std::size(OrboMsgProtocolVersionString),
-         4, "A0", "A3"},
+        TableRow("ListServiceConnectionType", ListServiceConnectionStr, 2, "Client", "Server"),
+        TableRow("EnumServiceMsgType", ServiceMsgTypeString, 8, "RequestAllNBBO", "HeartBeat"),
+        TableRow("EnumOrboOrderVerb", OrboOrderVerbString, 2, "Buy", "Sell"),
+        TableRow("EnumOrboQuoteExchange", OrboQuoteExchangeString, 27, "Unknown", "BATS Exchange"),
+        TableRow("EnumOrboMsgProtocolVersion", OrboMsgProtocolVersionString, 4, "A0", "A3"),
     };
     EXPECT_EQ(5, std::size(rows));
     ExpectTables(rows);
@@ -29,9 +25,8 @@ TEST(OrboMsgBase, TableCounts)
 
 TEST(OrboMsgBase, LetterCodedTables)
 {
-    ExpectAlphaTable<MEnumAlpha<ListServiceConnectionType, 2>>("ListServiceConnectionType");
-    ExpectAlphaTable<MEnumAlpha<EnumOrboOrderVerb, 2>>("EnumOrboOrderVerb");
-    ExpectAlphaTable<MEnumAlpha<EnumOrboQuoteExchange, 27>>("EnumOrboQuoteExchange");
+    ExpectAlphaTables<MEnumAlpha<ListServiceConnectionType, 2>, MEnumAlpha<EnumOrboOrderVerb, 2>,
+                      MEnumAlpha<EnumOrboQuoteExchange, 27>>();
 }
 
 TEST(OrboMsgBase, ServiceTypes)

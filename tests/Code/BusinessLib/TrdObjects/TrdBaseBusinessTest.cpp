@@ -10,7 +10,7 @@ using AccessMode = MEnumAlpha<EnumTrdAccessMode, 6>;
 
 TEST(TrdBaseBusiness, AccessMode)
 {
-    ExpectAlphaTable<AccessMode>("EnumTrdAccessMode");
+    ExpectAlphaTable<AccessMode>();
     EXPECT_STREQ("Unknown", TrdAccessModeStr[0]);
     EXPECT_STREQ("MarketOfficial", TrdAccessModeStr[5]);
     EXPECT_EQ('?', AccessMode::sDefaultVal);

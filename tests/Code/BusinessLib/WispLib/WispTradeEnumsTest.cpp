@@ -51,8 +51,10 @@ template <class T> void ExpectLetterEnum(const std::vector<Value>& values)
         Forms(byDesc).SetDesc(std::string(1, v.code));
         EXPECT_EQ(byDesc.Get(), v.code);
         if (v.code != ' ')
+        {
             EXPECT_EQ(Forms(value).Validate(std::string(1, v.code).c_str()),
                       std::string("Invalid enum [") + v.code + "]");
+        }
     }
     // Choice-list column sorted by name.
     std::vector<T> rows;
