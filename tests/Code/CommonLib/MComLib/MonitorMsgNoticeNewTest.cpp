@@ -1,21 +1,11 @@
 #include "MonitorMsgNoticeNew.h"
 
-#include "MonitorFunnel.h"
-#include "MonitorMsgSender.h"
+#include "CaptureSender.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class CaptureSender : public MonitorMsgSenderBase
-{
-public:
-    CaptureSender() { MonitorFunnel::SetMonitorMsgSender(*this); }
-    ~CaptureSender() override { MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process()); }
-    void SendMonitorMsg(const char* text, uint64_t length) override { mMessages.emplace_back(text, length); }
-    std::vector<std::string> mMessages;
-};
-
 MonitorMsgNoticeNew Read(const std::string& wire)
 {
     std::string copy = wire;

@@ -1,22 +1,12 @@
 #include "MonitorTControl.h"
 
-#include "MonitorFunnel.h"
-#include "MonitorMsgSender.h"
+#include "CaptureSender.h"
 #include "RecordCapture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class CaptureSender : public MonitorMsgSenderBase
-{
-public:
-    CaptureSender() { MonitorFunnel::SetMonitorMsgSender(*this); }
-    ~CaptureSender() override { MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process()); }
-    void SendMonitorMsg(const char* text, uint64_t length) override { mMessages.emplace_back(text, length); }
-    std::vector<std::string> mMessages;
-};
-
 const std::string kDelimiter(1, '\xFE');
 
 // Fields of a wire text up to (not including) the time fields.
