@@ -12,6 +12,7 @@
 #include "Prompt.h"
 #include "TrdBaseBusiness.h"
 #include "TrdFirmId.h"
+#include "VelmoraIniNames.h"
 #include "VersionResource.h"
 
 #include <algorithm>
@@ -19,23 +20,6 @@
 
 namespace
 {
-const char* const kApplicationNames[] = {"Velmora",
-                                         "Velmora.ini",
-                                         "VelmoraConfig",
-                                         "HostNameList",
-                                         "PortList",
-                                         "HistoricalHostName",
-                                         "HistoricalHostNameList",
-                                         "HistoricalPort",
-                                         "HistoricalPortList",
-                                         "LoggingDir",
-                                         "ApplicationTarget",
-                                         "EndOfList"};
-const char* const kUserNames[] = {"DefaultWorkspace", "ClearingType",     "Reporting",      "ReportPath",
-                                  "ReportType",       "ReportGeneration", "ClassModel",     "Schedule",
-                                  "ScheduleCount",    "LastTradeBaseKey", "LastSequence",   "LastReportDate",
-                                  "NumberOfDecimals", "ExportToCSVDir",   "EndOfList"};
-
 constexpr UINT WM_NEW_DATA = WM_APP + 1;
 constexpr UINT WM_LOGIN_FAILED = WM_APP + 11;
 constexpr UINT WM_LOGIN_STARTED = WM_APP + 12;

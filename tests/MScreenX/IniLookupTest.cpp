@@ -1,6 +1,8 @@
 #include "IniLookup.h"
 #include "ExecutablePath.h"
 #include "TestFiles.h"
+// The application's own name lists, the routing these tests exercise.
+#include "../../Velmora/VelmoraIniNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +11,6 @@
 
 namespace
 {
-const char* const kApplicationNames[] = {"Velmora",
-                                         "Velmora.ini",
-                                         "VelmoraConfig",
-                                         "HostNameList",
-                                         "PortList",
-                                         "HistoricalHostName",
-                                         "HistoricalHostNameList",
-                                         "HistoricalPort",
-                                         "HistoricalPortList",
-                                         "LoggingDir",
-                                         "ApplicationTarget",
-                                         "EndOfList"};
-const char* const kUserNames[] = {"DefaultWorkspace", "ClearingType",     "Reporting",    "ReportPath",
-                                  "ReportType",       "ReportGeneration", "ClassModel",   "Schedule",
-                                  "ScheduleCount",    "LastTradeBaseKey", "LastSequence", "LastReportDate",
-                                  "NumberOfDecimals", "ExportToCSVDir",   "EndOfList"};
-
 const char kApplicationIni[] = "[VelmoraConfig]\n"
                                "HostNameList=vlx1,vlx2\n"
                                "PortList=7001,7002\n"
