@@ -47,37 +47,7 @@ int MSocketBufferingOutBulkerGeneric::BulkMessages(MComVectorMessageBase* queue,
 {
     if (!queue->StillMessageToSend() || !queue->SetIdentifier(id))
         return 0;
-    int count = 0;
-    do
-    {
-        size_t length = 0;
-        const char* data = queue->GetMsg(length, queue->GetPos());
-        if (!data)
-            break;
-        const size_t frame = out.FrameSize(length);
-        if (out.FreeSpace() < out.SpaceNeeded(frame))
-        {
-            if (out.RefuseOversized(frame))
-            {
-                queue->SetNextPos();
-                continue;
-            }
-            MSocketBufferingOutDontWait();
-            break;
-        }
-        out.WriteMessage(data, length);
-        queue->SetNextPos();
-        if (log)
-            MSocketBufferingOutLog(log, id, data, length);
-        ++count;
-        if (out.mMaxMessageToSendPerBatch != 0 && uint64_t(count) >= out.mMaxMessageToSendPerBatch)
-        {
-            MSocketBufferingOutDontWait();
-            break;
-        }
-    } while (queue->StillMessageToSend());
-    MSocketBufferingOutCountSent(out, count);
-    return count;
+    return MSocketBufferingOutPack<false>(out, MSocketBufferingOutVirtualQueue{queue}, log, id);
 }
 
 MSocketBufferingOut::MSocketBufferingOut(MComVectorMessageBase* queue, MSocket* socket, unsigned char startByte,

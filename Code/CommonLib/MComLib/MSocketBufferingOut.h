@@ -132,10 +132,6 @@ protected:
     MComVectorMessageMaster mControlQueue;
     bool mExactFit;
     uint64_t mMarkerBytes;
-
-    template <class Queue> friend class MTSocketBufferingOutControlBulker;
-    template <class Queue, class Out> friend class MTSocketBufferingOutBulker;
-    friend class MSocketBufferingOutBulkerGeneric;
 };
 
 // Variant that sends each message by itself, unframed, straight to the socket.
@@ -157,16 +153,46 @@ void MSocketBufferingOutDontWait();
 // Adds packed messages to the socket's count of sent messages.
 void MSocketBufferingOutCountSent(MSocketBufferingOut& out, int count);
 
-template <class Queue>
-int MTSocketBufferingOutControlBulker<Queue>::BulkMessages(MComVectorMessageBase* base, MSocketBufferingOut& out,
-                                                           MEventLog* log, int32_t id)
+// Queue side of the packing loop through the queue's virtual operations.
+struct MSocketBufferingOutVirtualQueue
 {
-    Queue* queue = static_cast<Queue*>(base);
+    MComVectorMessageBase* mQueue;
+    const char* GetMsg(size_t& length) const { return mQueue->GetMsg(length, mQueue->GetPos()); }
+    void SetNextPos() const { mQueue->SetNextPos(); }
+    bool StillMessageToSend() const { return mQueue->StillMessageToSend(); }
+};
+
+// Queue side of the packing loop called directly on a queue of a known type. With UntilEmpty
+// the loop goes on until the queue gives no message, without asking whether any is left.
+template <class Queue, bool UntilEmpty> struct MSocketBufferingOutDirectQueue
+{
+    Queue* mQueue;
+    const char* GetMsg(size_t& length) const
+    {
+        return mQueue->Queue::GetMsg(length, mQueue->Queue::GetPos());
+    }
+    void SetNextPos() const { mQueue->Queue::SetNextPos(); }
+    bool StillMessageToSend() const
+    {
+        if constexpr (UntilEmpty)
+            return true;
+        else
+            return mQueue->Queue::StillMessageToSend();
+    }
+};
+
+// The packing loop of the bulkers: frames messages from the queue's position into the send
+// buffer until the queue has none, the buffer is full or the batch limit is reached (the last
+// two tell the selector not to wait). A frame too large for the whole buffer is dropped.
+// DirectWrite frames with Out's own WriteMessage instead of the virtual one. The number packed.
+template <bool DirectWrite, class Out, class QueueCalls>
+int MSocketBufferingOutPack(Out& out, QueueCalls queue, MEventLog* log, int32_t id)
+{
     int count = 0;
-    for (;;)
+    do
     {
         size_t length = 0;
-        const char* data = queue->Queue::GetMsg(length, queue->Queue::GetPos());
+        const char* data = queue.GetMsg(length);
         if (!data)
             break;
         const size_t frame = out.FrameSize(length);
@@ -174,64 +200,47 @@ int MTSocketBufferingOutControlBulker<Queue>::BulkMessages(MComVectorMessageBase
         {
             if (out.RefuseOversized(frame))
             {
-                queue->Queue::SetNextPos();
+                queue.SetNextPos();
                 continue;
             }
             MSocketBufferingOutDontWait();
             break;
         }
-        out.WriteMessage(data, length);
-        queue->Queue::SetNextPos();
+        if constexpr (DirectWrite)
+            out.Out::WriteMessage(data, length);
+        else
+            out.WriteMessage(data, length);
+        queue.SetNextPos();
         if (log)
             MSocketBufferingOutLog(log, id, data, length);
         ++count;
-        if (out.mMaxMessageToSendPerBatch != 0 && uint64_t(count) >= out.mMaxMessageToSendPerBatch)
+        const unsigned long long batch = out.GetMaxMessageToSendPerBatch();
+        if (batch != 0 && uint64_t(count) >= batch)
         {
             MSocketBufferingOutDontWait();
             break;
         }
-    }
+    } while (queue.StillMessageToSend());
     MSocketBufferingOutCountSent(out, count);
     return count;
 }
 
+template <class Queue>
+int MTSocketBufferingOutControlBulker<Queue>::BulkMessages(MComVectorMessageBase* base,
+                                                           MSocketBufferingOut& out, MEventLog* log,
+                                                           int32_t id)
+{
+    return MSocketBufferingOutPack<false>(
+        out, MSocketBufferingOutDirectQueue<Queue, true>{static_cast<Queue*>(base)}, log, id);
+}
+
 template <class Queue, class Out>
-int MTSocketBufferingOutBulker<Queue, Out>::BulkMessages(MComVectorMessageBase* base, MSocketBufferingOut& out,
-                                                         MEventLog* log, int32_t id)
+int MTSocketBufferingOutBulker<Queue, Out>::BulkMessages(MComVectorMessageBase* base,
+                                                         MSocketBufferingOut& out, MEventLog* log, int32_t id)
 {
     Queue* queue = static_cast<Queue*>(base);
-    Out& typed = static_cast<Out&>(out);
     if (!queue->Queue::StillMessageToSend() || !queue->Queue::SetIdentifier(id))
         return 0;
-    int count = 0;
-    do
-    {
-        size_t length = 0;
-        const char* data = queue->Queue::GetMsg(length, queue->Queue::GetPos());
-        if (!data)
-            break;
-        const size_t frame = typed.FrameSize(length);
-        if (typed.FreeSpace() < typed.SpaceNeeded(frame))
-        {
-            if (typed.RefuseOversized(frame))
-            {
-                queue->Queue::SetNextPos();
-                continue;
-            }
-            MSocketBufferingOutDontWait();
-            break;
-        }
-        typed.Out::WriteMessage(data, length);
-        queue->Queue::SetNextPos();
-        if (log)
-            MSocketBufferingOutLog(log, id, data, length);
-        ++count;
-        if (typed.mMaxMessageToSendPerBatch != 0 && uint64_t(count) >= typed.mMaxMessageToSendPerBatch)
-        {
-            MSocketBufferingOutDontWait();
-            break;
-        }
-    } while (queue->Queue::StillMessageToSend());
-    MSocketBufferingOutCountSent(out, count);
-    return count;
+    return MSocketBufferingOutPack<true>(static_cast<Out&>(out),
+                                         MSocketBufferingOutDirectQueue<Queue, false>{queue}, log, id);
 }
