@@ -110,31 +110,19 @@ void FormatStateStatus(std::string& line, char letter, uint64_t width, bool curr
     line.append(" |");
 }
 
-MStatusByTechnicalStates::MStatusByTechnicalStates() : std::vector<char>(MTechnicalState::mStateDef.size(), 'c') {}
-
-void MStatusByTechnicalStates::AppendStatus(std::string& line) const
+template <class State> void MStatusByStateList<State>::AppendStatus(std::string& line) const
 {
-    AppendCells(MTechnicalState::mStateDef, MTechnicalState::mState, *this, line);
+    AppendCells(State::mStateDef, State::mState, *this, line);
 }
 
-MStatusByBusinessStates::MStatusByBusinessStates() : std::vector<char>(MBusinessState::mStateDef.size(), 'c') {}
-
-void MStatusByTechnicalStates::GetFormatStatus(MDescFormat& out, std::string& line) const
+template <class State> void MStatusByStateList<State>::GetFormatStatus(MDescFormat& out, std::string& line) const
 {
     AppendStatus(line);
     out.Add(line, "");
 }
 
-void MStatusByBusinessStates::GetFormatStatus(MDescFormat& out, std::string& line) const
-{
-    AppendStatus(line);
-    out.Add(line, "");
-}
-
-void MStatusByBusinessStates::AppendStatus(std::string& line) const
-{
-    AppendCells(MBusinessState::mStateDef, MBusinessState::mState, *this, line);
-}
+template class MStatusByStateList<MTechnicalState>;
+template class MStatusByStateList<MBusinessState>;
 
 MStatusByStates::MStatusByStates(char t0, char t1, char t2, char t3, char t4, char t5, char t6)
 {

@@ -87,27 +87,19 @@ public:
 // Appends one status cell " %c%c%*s |" for a title of the given width; nothing below 2.
 void FormatStateStatus(std::string& line, char letter, uint64_t width, bool current);
 
-// One status letter per technical state; 'c' by default.
-class MStatusByTechnicalStates : public std::vector<char>
+// One status letter per state of State (MTechnicalState or MBusinessState); 'c' by default.
+template <class State> class MStatusByStateList : public std::vector<char>
 {
 public:
-    MStatusByTechnicalStates();
+    MStatusByStateList() : std::vector<char>(State::mStateDef.size(), 'c') {}
     // The letter at index; 'c' beyond the list.
     char At(uint64_t index) const { return index < size() ? (*this)[index] : 'c'; }
     // Appends one status cell per titled state and adds the line to out.
     void GetFormatStatus(MDescFormat& out, std::string& line) const;
     void AppendStatus(std::string& line) const;
 };
-
-// One status letter per business state; 'c' by default.
-class MStatusByBusinessStates : public std::vector<char>
-{
-public:
-    MStatusByBusinessStates();
-    char At(uint64_t index) const { return index < size() ? (*this)[index] : 'c'; }
-    void GetFormatStatus(MDescFormat& out, std::string& line) const;
-    void AppendStatus(std::string& line) const;
-};
+using MStatusByTechnicalStates = MStatusByStateList<MTechnicalState>;
+using MStatusByBusinessStates = MStatusByStateList<MBusinessState>;
 
 // Status of an event or rule in each technical and business state.
 struct MStatusByStates
