@@ -9,6 +9,7 @@
 #include "MObjectFunction.h"
 #include "MSet.h"
 #include "MTInterface.h"
+#include "FieldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,34 +79,6 @@ using Marker = MEnumAlpha<FieldMarker, 3>;
 using Country = MEnumString<2, FieldCountry, 3>;
 using Flags = MSet<uint32_t, FieldFlags, 2, 1024, EnumSetAllBehavior(1)>;
 using GroupSet = MEnumSet<GroupState, 11, EnumSetAllBehavior(1)>;
-
-template <class T> std::string Write(T& value)
-{
-    char buffer[64];
-    MMsgFormat format(buffer, sizeof buffer, true);
-    MTObjectFunction<T> field(&value);
-    format.AddFunction(field);
-    return std::string(buffer, format.GetBufferLen());
-}
-
-// Reads the value from the text; returns the position after it.
-template <class T> int64_t Read(T& value, std::string text)
-{
-    MMsgFormat format(text.data(), static_cast<int32_t>(text.size()), false);
-    MTObjectFunction<T> field(&value);
-    field.SetMsgFormat(format);
-    return format.GetPos();
-}
-
-template <class T> std::string Describe(T& value, bool verbose)
-{
-    std::string out;
-    MDescFormat format(",", 0, verbose);
-    format.set_Stream(out);
-    MTObjectFunction<T> field(&value);
-    field.GetDescFormat(format, "F");
-    return out;
-}
 
 template <class T> void ReadDescription(T& value, const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include "MObjectFunction.h"
 #include "MTTimePoint.h"
 #include "MTimeInterface.h"
+#include "FieldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,6 @@ template <class T> std::string Text(T& value)
     const char* text = field.GetCharArray(length, terminated);
     EXPECT_TRUE(terminated);
     return std::string(text, length);
-}
-
-template <class T> std::string Write(T& value)
-{
-    char buffer[64];
-    MMsgFormat format(buffer, sizeof buffer, true);
-    MTObjectFunction<T> field(&value);
-    format.AddFunction(field);
-    return std::string(buffer, format.GetBufferLen());
-}
-
-template <class T> int64_t Read(T& value, std::string text)
-{
-    MMsgFormat format(text.data(), static_cast<int32_t>(text.size()), false);
-    MTObjectFunction<T> field(&value);
-    field.SetMsgFormat(format);
-    return format.GetPos();
-}
-
-template <class T> std::string Describe(T& value)
-{
-    std::string out;
-    MDescFormat format(",", 0, false);
-    format.set_Stream(out);
-    MTObjectFunction<T> field(&value);
-    field.GetDescFormat(format, "F");
-    return out;
 }
 
 struct EmptyDateTimeSwitch
