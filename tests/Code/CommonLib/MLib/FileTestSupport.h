@@ -13,6 +13,20 @@
 #include <string>
 #include <vector>
 
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The whole content of a file (empty when it cannot be read).
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 // Shared by the file-layer tests: a fresh temporary directory, the records the code under test
 // logs and the trace lines it writes.
 class FileTest : public ::testing::Test
@@ -33,17 +47,6 @@ protected:
         std::filesystem::remove_all(mDir);
     }
     std::string PathOf(const std::string& name) const { return mDir + "/" + name; }
-    static void WriteBytes(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string ReadBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
 
     std::string mDir;
     RecordCatcher mRecords;

@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "MError.h"
 #include "MTrace.h"
 #include "MTraceDescFormat.h"
@@ -18,14 +19,6 @@
 
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A fresh directory and records caught; the trace goes back to standard output afterwards.
 class MTraceFileTest : public ::testing::Test
 {
@@ -87,7 +80,7 @@ TEST_F(MTraceFileTest, SizeSwitchingNumbersTheFiles)
     MTrace::SetOutputFile("stdout");
 
     EXPECT_EQ(std::filesystem::file_size(first), 6u + 1024u * 1024u);
-    EXPECT_EQ(ReadFile(second), "second\n");
+    EXPECT_EQ(ReadBytes(second), "second\n");
     struct stat info;
     ASSERT_EQ(::stat(first.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -180,7 +173,7 @@ TEST_F(MTraceFileTest, PipeTemplateGetsTheQuotedPath)
     EXPECT_TRUE(Logged("Openned trace file '" + name + "' through 'cat > %FILE%'"));
     *tttt << "through the pipe\n";
     MTrace::SetOutputFile("stdout");
-    EXPECT_EQ(ReadFile(name), "through the pipe\n");
+    EXPECT_EQ(ReadBytes(name), "through the pipe\n");
 }
 
 TEST_F(MTraceFileTest, ChangeOutputOnChangeLogPutsTheCharacterSuffix)
@@ -204,7 +197,7 @@ TEST_F(MTraceFileTest, ResetToStdoutLeavesTheFileOpen)
     EXPECT_EQ(tttt, &std::cout);
     EXPECT_STREQ(MTrace::TraceCurrentFileName, "stdout");
     MTrace::SetOutputFile("stdout"); // closes the file
-    EXPECT_EQ(ReadFile(name), "kept\n");
+    EXPECT_EQ(ReadBytes(name), "kept\n");
 }
 
 // At process end the trace file sends the trace back to standard output and is closed.
@@ -221,7 +214,7 @@ TEST_F(MTraceFileTest, TraceFileIsClosedAtProcessEnd)
         std::exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
-    const std::string text = ReadFile(name);
+    const std::string text = ReadBytes(name);
     EXPECT_NE(text.find("Openned trace file '" + name + "'"), std::string::npos) << text;
     EXPECT_NE(text.find("last line\n"), std::string::npos) << text;
 }
