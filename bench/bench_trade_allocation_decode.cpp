@@ -1,8 +1,9 @@
-// LIBS: BaseObjects
+// LIBS: BaseObjects Platform
 // Decodes trade-allocation broadcast bodies (the wire form of the row's walk) into rows and
 // stores them by key, as the client does for a download; reports rows per second and the
 // heap bytes each stored row takes.
 
+#include "BlockArena.h"
 #include "BroadcastTradeAllocation.h"
 #include "MMsgFormat.h"
 
@@ -13,12 +14,15 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
 namespace
 {
 using Store = std::map<BaseKey, BroadcastTradeAllocation>;
+// The client session's store: the same map with its nodes in a block arena.
+using ArenaStore = std::pmr::map<BaseKey, BroadcastTradeAllocation>;
 
 MDateTime At(int64_t milliseconds)
 {
@@ -114,7 +118,7 @@ struct Download
 };
 
 // Decodes every body of the download into a row and stores it under its key.
-void DecodeInto(Download& download, Store& store)
+template <class Map> void DecodeInto(Download& download, Map& store)
 {
     MMsgFormat reader(nullptr, 0, false);
     for (const auto& [offset, length] : download.mBodies)
@@ -144,6 +148,30 @@ void BM_DecodeAndStore(benchmark::State& state)
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeAndStore)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// As above, into the map layout the client session keeps its trade allocations in: nodes in
+// a block arena that is released whole when the store is cleared.
+void BM_DecodeAndStoreArena(benchmark::State& state)
+{
+    Download download(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+    {
+        BlockArena arena;
+        {
+            ArenaStore store(&arena);
+            DecodeInto(download, store);
+            benchmark::DoNotOptimize(store);
+            state.PauseTiming();
+            if (store.size() != download.mBodies.size() || !(store.begin()->second == MakeRow(0)))
+                state.SkipWithError("decoded rows differ");
+        }
+        arena.Release();
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeAndStoreArena)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // The decode alone, into one reused row.
 void BM_DecodeOnly(benchmark::State& state)
