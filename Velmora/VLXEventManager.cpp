@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr UINT WM_NEW_DATA = WM_APP + 1;
 constexpr UINT WM_LOGIN_FAILED = WM_APP + 11;
 constexpr UINT WM_LOGIN_STARTED = WM_APP + 12;
 constexpr UINT WM_LOGIN_ENDED = WM_APP + 13;
@@ -313,7 +312,7 @@ void VLXEventManager::ClearAllData()
         if (it->second.mView != nullptr)
             it->second.mView->ClearAllData();
         it->second.mFullLoad = true;
-        SendMessage(window, WM_NEW_DATA, 0, 0);
+        SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
     }
     mResponses.clear();
     ClearStores();

@@ -188,6 +188,8 @@ private:
     void StoreTradeAllocation(SBroadcastTradeAllocation&& row);
     // Applies an update message to the row stored under its key, if any.
     template <class Message> void UpdateTradeAllocation(MMsgFormat& reader, const char* typeName);
+    // Queues a copy of a changed row for the windows, unless a download is under way.
+    void QueueTradeForWindows(const SBroadcastTradeAllocation& row);
 
     HWND mMainWindow;
     StartupProgressFactory mStartupFactory;

@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr UINT kNewDataMessage = WM_APP + 1;
-
 // Hands every stored row to the window's data source when it is one for rows of type T.
 template <class T, class Store> void LoadAll(InterfaceView* view, const Store& store)
 {
@@ -119,7 +117,7 @@ void VLXEventManager::UpdateClientData()
         else
             notify = NeedToUpdateClient(data.mChildType);
         if (notify)
-            SendMessage(window, kNewDataMessage, 0, 0);
+            SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
         record = mClientData.upper_bound(window);
     }
     mTradesToUpdate.clear();
@@ -144,8 +142,7 @@ void VLXEventManager::RegisterClientSequence(HWND window, int32_t sequenceNumber
 
 void VLXEventManager::SendData(const ClearingSS& envelope)
 {
-    MEventClientClearing* connection = ActiveConnection();
-    if (connection == nullptr || !IsConnected() || !IsLoggedIn())
+    if (!CanSendCommand())
     {
         // Never shown as sent when it cannot go out.
         const auto row = mCommandHistory.find(ClientSequenceOf(envelope.Header()));
@@ -160,7 +157,7 @@ void VLXEventManager::SendData(const ClearingSS& envelope)
         return;
     }
     const std::string_view bytes = envelope.Bytes();
-    connection->push_back(bytes.data(), bytes.size());
+    ActiveConnection()->push_back(bytes.data(), bytes.size());
     if (mLogger.IsActive())
     {
         ClearingSS logged = envelope; // the description walk takes a record it may change

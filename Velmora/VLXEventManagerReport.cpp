@@ -3,13 +3,11 @@
 #include "VLXEventManager.h"
 
 #include "MError.h"
-#include "MGlobalTime.h"
+#include "MTTimePoint.h"
 #include "MemIniFile.h"
 #include "Prompt.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 
 namespace
 {
@@ -17,36 +15,11 @@ constexpr int16_t kDefaultDecimals = 4;
 constexpr int16_t kMinDecimals = 2;
 constexpr int16_t kMaxDecimals = 7;
 
-// The process clock's current local time, broken down.
-std::tm LocalNow()
-{
-    const int64_t now = MGlobalDateTimeClock::Now();
-    int64_t seconds = now / 1000000000;
-    if (now % 1000000000 < 0)
-        --seconds;
-    const std::time_t value = static_cast<std::time_t>(seconds);
-    std::tm fields{};
-    localtime_r(&value, &fields);
-    return fields;
-}
+// The current local time of day of the process clock as "hhnnss".
+std::string LocalTimeText() { return MDateTime().GetTimeString(0, false); }
 
-// The current local time of day as "hhnnss".
-std::string LocalTimeText()
-{
-    const std::tm now = LocalNow();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%02d", now.tm_hour, now.tm_min, now.tm_sec);
-    return text;
-}
-
-// Today's local date as "yyyymmdd".
-std::string LocalDateText()
-{
-    const std::tm now = LocalNow();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-    return text;
-}
+// Today's local date of the process clock as "yyyymmdd".
+std::string LocalDateText() { return MDateTime().GetDateString(0); }
 
 // The first time of the schedule, in list order, later than the given text; empty when none is.
 std::string FirstTimeAfter(const std::vector<std::string>& schedule, const std::string& after)

@@ -15,6 +15,15 @@ namespace
 constexpr int32_t kFirmDeleted = 50;
 // Session of the give-up firm key that stands for any firm; shown as "000*".
 constexpr int32_t kAnyGiveUpFirmSession = 999;
+
+// Key of the first firm in key order whose code is symbol; the null key when none is.
+template <class Firms> BaseKey FirstFirmWithSymbol(const Firms& firms, const TypeFirmIdentification& symbol)
+{
+    for (const auto& [key, firm] : firms)
+        if (std::strcmp(firm.Symbol.GetString(), symbol.GetString()) == 0)
+            return key;
+    return BaseKey();
+}
 } // namespace
 
 void VLXEventManager::ClearStores()
@@ -99,19 +108,12 @@ TypeFirmIdentification VLXEventManager::GetFirmSymbol(const BaseKey& key) const
 
 BaseKey VLXEventManager::GetFirmBaseKey(const std::string& symbol) const
 {
-    const TypeFirmIdentification wanted(symbol.c_str());
-    for (const auto& [key, firm] : mFirms)
-        if (std::strcmp(firm.Symbol.GetString(), wanted.GetString()) == 0)
-            return key;
-    return BaseKey();
+    return FirstFirmWithSymbol(mFirms, TypeFirmIdentification(symbol.c_str()));
 }
 
 BaseKey VLXEventManager::GetUserFirmBaseKey() const
 {
-    for (const auto& [key, firm] : mFirms)
-        if (std::strcmp(firm.Symbol.GetString(), mUserFirm.GetString()) == 0)
-            return key;
-    return BaseKey();
+    return FirstFirmWithSymbol(mFirms, mUserFirm);
 }
 
 void VLXEventManager::GetFirmList(std::vector<TypeFirmIdentification>& list) const

@@ -22,6 +22,47 @@ constexpr unsigned char kClearingTypeAllocation = 0;
 constexpr unsigned char kClearingTypeGiveUp = 1;
 
 bool IsGiveUp(const BroadcastTradeAllocation& row) { return row.ClearingType.Get() == kClearingTypeGiveUp; }
+
+// Key of the row an update message changes: its own key, or for a price update its parent trade.
+template <class Message> const BaseKey& RowKeyOf(const Message& message)
+{
+    return static_cast<const BaseKey&>(message.BaseKey);
+}
+const BaseKey& RowKeyOf(const BroadcastTradeAllocationPriceUpdate& message)
+{
+    return static_cast<const BaseKey&>(message.ParentTrade);
+}
+
+// Visits, in key order, the stored rows a group price for key concerns: the rows of the same
+// trade and verb as the row stored under key (the trade of the first matching row when key is
+// not stored) and the give-ups made from key; only active ones unless the group is deleted.
+template <class Store, class Visit>
+void VisitRelatedTrades(Store& store, const BaseKey& key, bool deleting, Visit visit)
+{
+    int32_t tradeIdentifier = 0;
+    TypeVerb verb;
+    if (const auto reference = store.find(key); reference != store.end())
+    {
+        tradeIdentifier = reference->second.TradeIdentifier.Get();
+        verb = reference->second.Verb;
+    }
+    const int32_t identifier = key.Identifier.Get();
+    for (auto& entry : store)
+    {
+        auto& row = entry.second;
+        const bool sameTrade = row.TradeIdentifier.Get() == tradeIdentifier && row.Verb == verb;
+        const bool giveUpOfKey = IsGiveUp(row) && row.PreviousAllocationIdentifier.Get() == identifier;
+        if (!sameTrade && !giveUpOfKey)
+            continue;
+        if (tradeIdentifier == 0)
+        {
+            tradeIdentifier = row.TradeIdentifier.Get();
+            verb = row.Verb;
+        }
+        if (deleting || row.IsActive())
+            visit(row);
+    }
+}
 } // namespace
 
 // ---- Handlers ---------------------------------------------------------------------------
@@ -32,8 +73,7 @@ void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat& reader)
     SBroadcastTradeAllocation row;
     DecodeObject(row.GetRecord(), reader, "BroadcastTradeAllocation");
     row.SplitOwnerData();
-    if (!IsSuperUser())
-        row.OppositeTraderIdentification = TypeTraderIdentification();
+    ClearUserData(row);
     if (mLogger.IsActive())
         mLogger.LogServerMsg(row, false, "SBroadcastTradeAllocation");
     StoreTradeAllocation(std::move(row));
@@ -45,8 +85,13 @@ void VLXEventManager::StoreTradeAllocation(SBroadcastTradeAllocation&& row)
     auto [position, inserted] = mTradeAllocations.try_emplace(key, std::move(row));
     if (!inserted)
         position->second = std::move(row);
+    QueueTradeForWindows(position->second);
+}
+
+void VLXEventManager::QueueTradeForWindows(const SBroadcastTradeAllocation& row)
+{
     if (!mLoading)
-        mTradesToUpdate.push_back(position->second);
+        mTradesToUpdate.push_back(row);
 }
 
 void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat& reader)
@@ -65,12 +110,11 @@ template <class Message> void VLXEventManager::UpdateTradeAllocation(MMsgFormat&
 {
     Message message;
     DecodeObject(message, reader, typeName);
-    const auto row = mTradeAllocations.find(static_cast<const BaseKey&>(message.BaseKey));
+    const auto row = mTradeAllocations.find(RowKeyOf(message));
     if (row == mTradeAllocations.end())
         return;
     row->second.Update(message);
-    if (!mLoading)
-        mTradesToUpdate.push_back(row->second);
+    QueueTradeForWindows(row->second);
 }
 
 void VLXEventManager::ProcessUpdateBTAMessage(MMsgFormat& reader)
@@ -90,14 +134,7 @@ void VLXEventManager::ProcessUpdateBTAKillMessage(MMsgFormat& reader)
 
 void VLXEventManager::ProcessBTAPriceUpdateMessage(MMsgFormat& reader)
 {
-    BroadcastTradeAllocationPriceUpdate message;
-    DecodeObject(message, reader, "BroadcastTradeAllocationPriceUpdate");
-    const auto row = mTradeAllocations.find(static_cast<const BaseKey&>(message.ParentTrade));
-    if (row == mTradeAllocations.end())
-        return;
-    row->second.Update(message);
-    if (!mLoading)
-        mTradesToUpdate.push_back(row->second);
+    UpdateTradeAllocation<BroadcastTradeAllocationPriceUpdate>(reader, "BroadcastTradeAllocationPriceUpdate");
 }
 
 void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat& reader)
@@ -106,22 +143,20 @@ void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat& reader)
     DecodeObject(message, reader, "BroadcastTradeAllocationGroupPriceUpdate");
     const bool deleting = message.AllocationGroupAction.Get() == 'D';
     WaitCursor hourglass;
-    std::vector<SBroadcastTradeAllocation> related;
+    std::vector<SBroadcastTradeAllocation*> related;
     for (std::size_t i = message.TradeList.size(); i-- > 0;)
     {
+        // Collected first, changed after: the walk must not see rows it already changed.
         related.clear();
-        FindRelatedRecordsForGroupPriceMsg(message.TradeList[i], deleting, related);
-        for (const SBroadcastTradeAllocation& found : related)
+        VisitRelatedTrades(mTradeAllocations, message.TradeList[i], deleting,
+                           [&](SBroadcastTradeAllocation& row) { related.push_back(&row); });
+        for (SBroadcastTradeAllocation* row : related)
         {
-            const auto row = mTradeAllocations.find(static_cast<const BaseKey&>(found.BaseKey));
-            if (row == mTradeAllocations.end())
-                continue;
             if (deleting)
-                row->second.UpdateOnDelete();
+                row->UpdateOnDelete();
             else
-                row->second.Update(message);
-            if (!mLoading)
-                mTradesToUpdate.push_back(row->second);
+                row->Update(message);
+            QueueTradeForWindows(*row);
         }
     }
 }
@@ -159,29 +194,8 @@ bool VLXEventManager::IsGiveUpReceived(const BroadcastTradeAllocation& row, Broa
 void VLXEventManager::FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
                                                          std::vector<SBroadcastTradeAllocation>& list) const
 {
-    int32_t tradeIdentifier = 0;
-    TypeVerb verb;
-    if (const auto reference = mTradeAllocations.find(key); reference != mTradeAllocations.end())
-    {
-        tradeIdentifier = reference->second.TradeIdentifier.Get();
-        verb = reference->second.Verb;
-    }
-    const int32_t identifier = key.Identifier.Get();
-    for (const auto& entry : mTradeAllocations)
-    {
-        const SBroadcastTradeAllocation& row = entry.second;
-        const bool sameTrade = row.TradeIdentifier.Get() == tradeIdentifier && row.Verb == verb;
-        const bool giveUpOfKey = IsGiveUp(row) && row.PreviousAllocationIdentifier.Get() == identifier;
-        if (!sameTrade && !giveUpOfKey)
-            continue;
-        if (tradeIdentifier == 0)
-        {
-            tradeIdentifier = row.TradeIdentifier.Get();
-            verb = row.Verb;
-        }
-        if (deleting || row.IsActive())
-            list.push_back(row);
-    }
+    VisitRelatedTrades(mTradeAllocations, key, deleting,
+                       [&](const SBroadcastTradeAllocation& row) { list.push_back(row); });
 }
 
 void VLXEventManager::ClearUserData(SBroadcastTradeAllocation& row) const
