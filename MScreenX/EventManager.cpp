@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-EventManager::EventManager() : mMediator(std::make_unique<MEventMediatorLegacy>()), mLastAlertCheck(), mAlertInterval(MTimeDuration::msNull)
+EventManager::EventManager()
+    : mMediator(std::make_unique<MEventMediatorLegacy>()), mLastAlertCheck(),
+      mAlertInterval(MTimeDuration::msNull)
 {
     if (MError::pPublishError == nullptr)
         MError::pPublishError = &mPublisher;
@@ -71,8 +73,8 @@ bool EventManager::IsRegistered(HWND window) const
 
 bool EventManager::ReadHostList(std::vector<MIpService>& services, std::vector<std::string>& hostNames,
                                 const std::string& programName, const std::string& iniFileName,
-                                const std::string& section, const std::string& hostKey, const std::string& portKey,
-                                bool reportErrors)
+                                const std::string& section, const std::string& hostKey,
+                                const std::string& portKey, bool reportErrors)
 {
     std::string path;
     IniLookup::GetIniFilePath(programName, iniFileName, path, "IniFile");
@@ -92,7 +94,8 @@ bool EventManager::ReadHostList(std::vector<MIpService>& services, std::vector<s
         error = "The valid list of host names (" + hostKey + ") and/or a list of its comm ports (" + portKey +
                 ") are not provided";
     else if (hostNames.size() != services.size())
-        error = "The lists of host names (" + hostKey + ") and its comm ports (" + portKey + ") are not matching";
+        error =
+            "The lists of host names (" + hostKey + ") and its comm ports (" + portKey + ") are not matching";
     if (error.empty())
         return true;
     if (reportErrors)
@@ -105,7 +108,10 @@ bool EventManager::IsTimeToCheckAlerts(const MDateTime& now) const
     return now.GetValue() - mLastAlertCheck.GetValue() >= mAlertInterval.GetCount();
 }
 
-void EventManager::CheckAlerts(HWND window, int32_t) { SendMessage(window, WM_APP + 40, 0, 0); }
+void EventManager::CheckAlerts(HWND window, int32_t)
+{
+    SendMessage(window, WM_APP + 40, 0, 0);
+}
 
 void EventManager::RefreshAllGrids()
 {
@@ -124,7 +130,10 @@ int32_t EventManager::HwndToMLong(HWND window)
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-HWND EventManager::MLongToHwnd(int32_t number) { return static_cast<HWND>(static_cast<int64_t>(number)); }
+HWND EventManager::MLongToHwnd(int32_t number)
+{
+    return static_cast<HWND>(static_cast<int64_t>(number));
+}
 
 bool EventManager::GetWndHandleFromCaption(const std::string& caption, HWND& window) const
 {
@@ -135,7 +144,8 @@ bool EventManager::GetWndHandleFromCaption(const std::string& caption, HWND& win
     {
         char text[257];
         const int length = GetWindowText(candidate, text, sizeof text);
-        if (std::string_view(text, static_cast<std::size_t>(std::max(length, 0))).find(caption) != std::string_view::npos)
+        if (std::string_view(text, static_cast<std::size_t>(std::max(length, 0))).find(caption) !=
+            std::string_view::npos)
         {
             window = candidate;
             return true;
@@ -216,7 +226,8 @@ void EventManager::GetDynamicFilter(HWND window, std::vector<FilterEntry>& list)
     if (it == mDynamicFilters.end())
         return;
     for (const DynamicFilterData& entry : it->second)
-        list.push_back({entry.FilteredColumn, entry.SourceCaption, entry.SourceColumn, std::string(), std::string()});
+        list.push_back(
+            {entry.FilteredColumn, entry.SourceCaption, entry.SourceColumn, std::string(), std::string()});
 }
 
 void EventManager::GetDynamicFilterColumns(HWND window, std::vector<std::string>& columns) const

@@ -73,8 +73,8 @@ public:
     // or the two differ in length.
     static bool ReadHostList(std::vector<MIpService>& services, std::vector<std::string>& hostNames,
                              const std::string& programName, const std::string& iniFileName,
-                             const std::string& section, const std::string& hostKey, const std::string& portKey,
-                             bool reportErrors);
+                             const std::string& section, const std::string& hostKey,
+                             const std::string& portKey, bool reportErrors);
 
     void SetAlertInterval(const MTimeDuration& interval) { mAlertInterval = interval; }
     bool IsTimeToCheckAlerts(const MDateTime& now) const;

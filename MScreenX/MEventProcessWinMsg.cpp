@@ -1,7 +1,8 @@
 #include "MEventProcessWinMsg.h"
 
 MEventProcessWinMsg::MEventProcessWinMsg(int32_t id, MEventMediator* mediator)
-    : MEvent(id, mediator), mTitle("Process Windows Messages"), mTitleLength(mTitle.size()), mProcessing(false)
+    : MEvent(id, mediator), mTitle("Process Windows Messages"), mTitleLength(mTitle.size()),
+      mProcessing(false)
 {
 }
 

@@ -16,7 +16,10 @@ BlockArena::BlockArena(std::size_t firstBlock, std::size_t maxBlock)
 {
 }
 
-BlockArena::~BlockArena() { Release(); }
+BlockArena::~BlockArena()
+{
+    Release();
+}
 
 void BlockArena::Release()
 {

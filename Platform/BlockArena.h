@@ -12,7 +12,8 @@ class BlockArena : public std::pmr::memory_resource
 {
 public:
     // Blocks start at firstBlock bytes and double up to maxBlock.
-    explicit BlockArena(std::size_t firstBlock = std::size_t(2) << 20, std::size_t maxBlock = std::size_t(8) << 20);
+    explicit BlockArena(std::size_t firstBlock = std::size_t(2) << 20, std::size_t maxBlock = std::size_t(8)
+                                                                                              << 20);
     ~BlockArena() override;
     BlockArena(const BlockArena&) = delete;
     BlockArena& operator=(const BlockArena&) = delete;
@@ -25,7 +26,10 @@ public:
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
     void do_deallocate(void*, std::size_t, std::size_t) override {}
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
 
     struct Block
     {

@@ -23,4 +23,7 @@ WaitCursor::~WaitCursor()
         CursorHook()(false);
 }
 
-void WaitCursor::SetHook(Hook hook) { CursorHook() = std::move(hook); }
+void WaitCursor::SetHook(Hook hook)
+{
+    CursorHook() = std::move(hook);
+}

@@ -16,8 +16,7 @@ static_assert(sizeof(OrboMsgHeader) == OrboMsgHeader::kSize);
 static_assert(sizeof(ClearingRS) == ClearingRS::kSize);
 // The envelopes are read and written as their bytes: one run of characters without gaps.
 static_assert(std::is_standard_layout_v<OrboMsgHeader> && std::is_standard_layout_v<ClearingRS> &&
-              std::is_standard_layout_v<ClearingSS> &&
-              std::is_standard_layout_v<ClearingXR>);
+              std::is_standard_layout_v<ClearingSS> && std::is_standard_layout_v<ClearingXR>);
 static_assert(sizeof(ClearingSS) == OrboMsgHeader::kSize + ClearingSS::kBodyWidth + 1);
 static_assert(sizeof(ClearingXR) == ClearingXR::kFixedSize + ClearingXR::kErrorMessageWidth + 1);
 
@@ -175,8 +174,8 @@ bool ClearingMS::Read(std::string_view payload)
 {
     if (payload.size() < OrboMsgHeader::kSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Server text of %zu bytes dropped: shorter than its header",
-               payload.size());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+               "Server text of %zu bytes dropped: shorter than its header", payload.size());
         return false;
     }
     std::memcpy(Header().Raw(), payload.data(), OrboMsgHeader::kSize);
@@ -207,7 +206,8 @@ void ClearingXR::ObjectIterator(MObjectFormat& format)
 bool ClearingXR::Read(std::string_view payload)
 {
     static_assert(sizeof(OrboMsgHeader) + sizeof(TypeOrboClientId) + sizeof(TypeOrboFirmId) +
-                      sizeof(TypeOrboErrorNumber) == kFixedSize);
+                      sizeof(TypeOrboErrorNumber) ==
+                  kFixedSize);
     if (payload.size() < kFixedSize)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Response of %zu bytes dropped: shorter than %zu bytes",
@@ -228,8 +228,8 @@ bool ClearingAS::Read(std::string_view payload)
 {
     if (payload.size() < kFixedSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Business message of %zu bytes dropped: shorter than %zu bytes",
-               payload.size(), kFixedSize);
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+               "Business message of %zu bytes dropped: shorter than %zu bytes", payload.size(), kFixedSize);
         return false;
     }
     std::memcpy(mHeader.Raw(), payload.data(), OrboMsgHeader::kSize);

@@ -52,18 +52,36 @@ public:
     OrboMsgHeader(const char* msgType = "RA");
 
     // The 11 bytes as on the wire.
-    char* Raw() { return reinterpret_cast<char*>(this); }
-    const char* Raw() const { return reinterpret_cast<const char*>(this); }
+    char* Raw()
+    {
+        return reinterpret_cast<char*>(this);
+    }
+    const char* Raw() const
+    {
+        return reinterpret_cast<const char*>(this);
+    }
 
-    void SetMsgType(const char* key) { Raw()[0] = key[0], Raw()[1] = key[1]; }
+    void SetMsgType(const char* key)
+    {
+        Raw()[0] = key[0], Raw()[1] = key[1];
+    }
     // Right-aligned and zero-filled.
     void SetSeqNumber(uint32_t sequence);
     // Decimal value of the nine digits (leading zeros skipped; stops at the first non-digit).
     uint32_t GetSeqNumber() const;
 
-    static const char* GetTag(uint64_t) { return nullptr; }
-    static uint64_t GetAttributeLength(uint64_t) { return 0; }
-    static uint64_t GetTagLength(uint64_t) { return 0; }
+    static const char* GetTag(uint64_t)
+    {
+        return nullptr;
+    }
+    static uint64_t GetAttributeLength(uint64_t)
+    {
+        return 0;
+    }
+    static uint64_t GetTagLength(uint64_t)
+    {
+        return 0;
+    }
     void ObjectIterator(MObjectFormat& format);
 
     // Index of the service type named by the first two bytes of a payload; a payload that
@@ -177,8 +195,9 @@ public:
     // Class OrboMsgHeader, then the response's own attributes.
     void ObjectIterator(MObjectFormat& format);
 
-#define CLEARINGXR_FIELDS(X)                                                                                  \
-    X((TypeOrboClientId), ClientId) X((TypeOrboFirmId), FirmId) X((TypeOrboErrorNumber), ErrorNumber)       \
+#define CLEARINGXR_FIELDS(X)                                                                                 \
+    X((TypeOrboClientId), ClientId)                                                                          \
+    X((TypeOrboFirmId), FirmId) X((TypeOrboErrorNumber), ErrorNumber)                                        \
         X((TypeOrboErrorMessage), ErrorMessage)
     M_RECORD_ATTRIBUTES(CLEARINGXR_FIELDS)
 

@@ -9,16 +9,26 @@
 
 #include <string>
 
-#define M_ROW_FORM(Class, Record, FIELDS)                                                                     \
-    M_RECORD_FIELDS(FIELDS)                                                                                   \
-    M_RECORD_WALKS_DERIVED(Class, Record, FIELDS)                                                             \
-    static const char* GetTag(uint64_t) { return nullptr; }                                                   \
-    Class() = default;                                                                                        \
-    explicit Class(const Record& record FIELDS(M_BUSINESS_PARAM)) : Record(record) FIELDS(M_BUSINESS_INIT) {} \
-    Record& GetRecord() { return *this; }                                                                     \
-    const Record& GetRecord() const { return *this; }                                                         \
-    void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, true);                                                                        \
-        ObjectIterator(format);                                                                               \
+#define M_ROW_FORM(Class, Record, FIELDS)                                                                    \
+    M_RECORD_FIELDS(FIELDS)                                                                                  \
+    M_RECORD_WALKS_DERIVED(Class, Record, FIELDS)                                                            \
+    static const char* GetTag(uint64_t)                                                                      \
+    {                                                                                                        \
+        return nullptr;                                                                                      \
+    }                                                                                                        \
+    Class() = default;                                                                                       \
+    explicit Class(const Record& record FIELDS(M_BUSINESS_PARAM))                                            \
+        : Record(record) FIELDS(M_BUSINESS_INIT) {}                                                          \
+    Record& GetRecord()                                                                                      \
+    {                                                                                                        \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    const Record& GetRecord() const                                                                          \
+    {                                                                                                        \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    void GetDescFormat(MDescFormat& format, const std::string& root)                                         \
+    {                                                                                                        \
+        format.Initialise(root, true);                                                                       \
+        ObjectIterator(format);                                                                              \
     }

@@ -9,7 +9,8 @@
 class SAgreement : public Agreement
 {
 public:
-#define SAGREEMENT_FIELDS(X) X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), SourceFirmSymbol)
+#define SAGREEMENT_FIELDS(X)                                                                                 \
+    X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), SourceFirmSymbol)
     M_ROW_FORM(SAgreement, Agreement, SAGREEMENT_FIELDS)
 #undef SAGREEMENT_FIELDS
 

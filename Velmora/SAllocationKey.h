@@ -10,7 +10,7 @@
 class SAllocationKey : public AllocationKey
 {
 public:
-#define SALLOCATIONKEY_FIELDS(X)                                                                              \
+#define SALLOCATIONKEY_FIELDS(X)                                                                             \
     X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), GiveUpFirmSymbol)
     M_ROW_FORM(SAllocationKey, AllocationKey, SALLOCATIONKEY_FIELDS)
 #undef SALLOCATIONKEY_FIELDS

@@ -10,15 +10,20 @@
 class SBroadcastTradeAllocation : public BroadcastTradeAllocation
 {
 public:
-#define SBROADCASTTRADEALLOCATION_FIELDS(X) X((TypeClientOrderId), ClientOrderId) X((TypeClientMemo), ClientMemo)
+#define SBROADCASTTRADEALLOCATION_FIELDS(X)                                                                  \
+    X((TypeClientOrderId), ClientOrderId) X((TypeClientMemo), ClientMemo)
     M_ROW_FORM(SBroadcastTradeAllocation, BroadcastTradeAllocation, SBROADCASTTRADEALLOCATION_FIELDS)
 #undef SBROADCASTTRADEALLOCATION_FIELDS
 
     // The record with its client order id and memo split out of its owner data.
-    explicit SBroadcastTradeAllocation(const BroadcastTradeAllocation& record) : BroadcastTradeAllocation(record)
+    explicit SBroadcastTradeAllocation(const BroadcastTradeAllocation& record)
+        : BroadcastTradeAllocation(record)
     {
         SplitOwnerData();
     }
     // Fills the client order id and memo from the record's owner data.
-    void SplitOwnerData() { GetOwnerData(ClientOrderId, ClientMemo); }
+    void SplitOwnerData()
+    {
+        GetOwnerData(ClientOrderId, ClientMemo);
+    }
 };

@@ -67,9 +67,9 @@ std::unique_ptr<MEventClientClearing> MakeConnection(int32_t id, MEventMediatorL
 } // namespace
 
 VLXEventManager::VLXEventManager(HWND mainWindow)
-    : mMainWindow(mainWindow), mUserId(kUserIdWidth, ' '), mAccessMode(MEnumAlpha<EnumTrdAccessMode, 6>::sDefaultVal),
-      mLoginDate(), mTargetSequenceNumber(0), mLastReportSequence(-1), mLive(true), mLoading(false),
-      mLoggedIn(false), mRemoveSelection(false)
+    : mMainWindow(mainWindow), mUserId(kUserIdWidth, ' '),
+      mAccessMode(MEnumAlpha<EnumTrdAccessMode, 6>::sDefaultVal), mLoginDate(), mTargetSequenceNumber(0),
+      mLastReportSequence(-1), mLive(true), mLoading(false), mLoggedIn(false), mRemoveSelection(false)
 {
     mIniLookup = std::make_unique<IniLookup>(kApplicationNames, kUserNames, true);
     InitEvents();
@@ -87,8 +87,8 @@ bool VLXEventManager::InitEvents()
 
     std::vector<MIpService> liveServices, historicalServices;
     std::vector<std::string> liveHosts, historicalHosts;
-    if (!ReadHostList(liveServices, liveHosts, "Velmora", "Velmora.ini", "VelmoraConfig", "HostNameList", "PortList",
-                      true))
+    if (!ReadHostList(liveServices, liveHosts, "Velmora", "Velmora.ini", "VelmoraConfig", "HostNameList",
+                      "PortList", true))
     {
         PublishErrors();
         return false;
@@ -124,14 +124,20 @@ void VLXEventManager::RemoveAllEvents()
     mIniLookup.reset();
 }
 
-void VLXEventManager::PublishErrors() { mPublisher.GetErrors(mErrors); }
+void VLXEventManager::PublishErrors()
+{
+    mPublisher.GetErrors(mErrors);
+}
 
 MEventClientClearing* VLXEventManager::ActiveConnection() const
 {
     return mLive ? mLiveConnection.get() : mHistoricalConnection.get();
 }
 
-MEventClientClearing* VLXEventManager::GetCurrentAppEvent() const { return ActiveConnection(); }
+MEventClientClearing* VLXEventManager::GetCurrentAppEvent() const
+{
+    return ActiveConnection();
+}
 
 void VLXEventManager::Process()
 {
@@ -228,8 +234,8 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     }
     catch (const MException& error)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Business message %u dropped: %s", message.GetMsgNumber(),
-               error.mText.c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Business message %u dropped: %s",
+               message.GetMsgNumber(), error.mText.c_str());
     }
 
     if (mLoading)
@@ -338,7 +344,8 @@ void VLXEventManager::CancelConnect()
         mHistoricalConnection->set_Actif(false);
 }
 
-void VLXEventManager::Login(const std::string& userId, const std::string& password, const MDate& date, bool live)
+void VLXEventManager::Login(const std::string& userId, const std::string& password, const MDate& date,
+                            bool live)
 {
     mLive = live;
     if (!userId.empty())
@@ -459,17 +466,35 @@ bool VLXEventManager::IsConnected(bool live) const
     return mHistoricalConnection && mHistoricalConnection->IsConnected();
 }
 
-bool VLXEventManager::IsReady() const { return IsConnected() && mLoggedIn && !mLoading; }
+bool VLXEventManager::IsReady() const
+{
+    return IsConnected() && mLoggedIn && !mLoading;
+}
 
-bool VLXEventManager::CanSendCommand() const { return IsConnected() && mLoggedIn; }
+bool VLXEventManager::CanSendCommand() const
+{
+    return IsConnected() && mLoggedIn;
+}
 
-bool VLXEventManager::CanMakeLogin() const { return mLiveConnection && !mLoggedIn && !mLoading; }
+bool VLXEventManager::CanMakeLogin() const
+{
+    return mLiveConnection && !mLoggedIn && !mLoading;
+}
 
-bool VLXEventManager::CanMakeHistoricalLogin() const { return mHistoricalConnection && !mLoggedIn && !mLoading; }
+bool VLXEventManager::CanMakeHistoricalLogin() const
+{
+    return mHistoricalConnection && !mLoggedIn && !mLoading;
+}
 
-bool VLXEventManager::CanModify() const { return mAccessMode == '2' || mAccessMode == '3'; }
+bool VLXEventManager::CanModify() const
+{
+    return mAccessMode == '2' || mAccessMode == '3';
+}
 
-bool VLXEventManager::IsSuperUser() const { return mAccessMode == '3' || mAccessMode == '4'; }
+bool VLXEventManager::IsSuperUser() const
+{
+    return mAccessMode == '3' || mAccessMode == '4';
+}
 
 bool VLXEventManager::ValidateUserPassword(const std::string& text) const
 {

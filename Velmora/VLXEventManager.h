@@ -12,19 +12,19 @@
 #include "MIntX.h"
 #include "MMsgFormat.h"
 #include "MTTimePoint.h"
-#include "StartupProgress.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
 #include "SBroadcastTradeAllocation.h"
 #include "ScheduleData.h"
+#include "StartupProgress.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
 #include "WindowMessages.h"
 
 #include <cstdint>
 #include <map>
-#include <memory_resource>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "VLXEventManager.h"
 
 #include "CommandHistory.h"
-#include "MEventClientClearing.h"
 #include "MError.h"
+#include "MEventClientClearing.h"
 #include "MSourcePath.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
@@ -45,9 +45,15 @@ int32_t ClientSequenceOf(const OrboMsgHeader& header)
 
 // ---- Window records ---------------------------------------------------------------------
 
-void VLXEventManager::InitClientEvents(HWND window) { mClientData.try_emplace(window); }
+void VLXEventManager::InitClientEvents(HWND window)
+{
+    mClientData.try_emplace(window);
+}
 
-void VLXEventManager::RemoveClientEvents(HWND window) { mClientData.erase(window); }
+void VLXEventManager::RemoveClientEvents(HWND window)
+{
+    mClientData.erase(window);
+}
 
 void VLXEventManager::RegisterClientData(HWND window, InterfaceView* view, ChildType type)
 {
@@ -203,7 +209,8 @@ void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
 bool VLXEventManager::GetResponse(ClearingXR& response) const
 {
     for (const ClearingXR& received : mResponses)
-        if (std::string_view(received.Header().Raw() + 2, 9) == std::string_view(response.Header().Raw() + 2, 9))
+        if (std::string_view(received.Header().Raw() + 2, 9) ==
+            std::string_view(response.Header().Raw() + 2, 9))
         {
             response = received;
             return true;

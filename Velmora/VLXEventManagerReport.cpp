@@ -16,10 +16,16 @@ constexpr int16_t kMinDecimals = 2;
 constexpr int16_t kMaxDecimals = 7;
 
 // The current local time of day of the process clock as "hhnnss".
-std::string LocalTimeText() { return MDateTime().GetTimeString(0, false); }
+std::string LocalTimeText()
+{
+    return MDateTime().GetTimeString(0, false);
+}
 
 // Today's local date of the process clock as "yyyymmdd".
-std::string LocalDateText() { return MDateTime().GetDateString(0); }
+std::string LocalDateText()
+{
+    return MDateTime().GetDateString(0);
+}
 
 // The first time of the schedule, in list order, later than the given text; empty when none is.
 std::string FirstTimeAfter(const std::vector<std::string>& schedule, const std::string& after)

@@ -134,7 +134,8 @@ bool VLXEventManager::IsAgreementUnique(const SAgreement& agreement) const
 {
     for (const auto& [key, stored] : mAgreements)
         if (!(key == agreement.BaseKey) && stored.FirmBaseKey == agreement.FirmBaseKey &&
-            stored.SourceFirmBaseKey == agreement.SourceFirmBaseKey && stored.ClassModel == agreement.ClassModel)
+            stored.SourceFirmBaseKey == agreement.SourceFirmBaseKey &&
+            stored.ClassModel == agreement.ClassModel)
             return false;
     return true;
 }
@@ -171,18 +172,34 @@ void VLXEventManager::GetQuickIdList(std::vector<std::string>& list) const
         list.emplace_back(entry.second.QuickId.GetString());
 }
 
-bool VLXEventManager::HasAllocationKeys() const { return !mAllocationKeys.empty(); }
+bool VLXEventManager::HasAllocationKeys() const
+{
+    return !mAllocationKeys.empty();
+}
 
 bool VLXEventManager::IsAllocationKeyUnique(const AllocationKey& key) const
 {
     for (const auto& [storedKey, stored] : mAllocationKeys)
-        if (!(storedKey == key.BaseKey) && std::strcmp(stored.QuickId.GetString(), key.QuickId.GetString()) == 0 &&
+        if (!(storedKey == key.BaseKey) &&
+            std::strcmp(stored.QuickId.GetString(), key.QuickId.GetString()) == 0 &&
             stored.FirmBaseKey == key.FirmBaseKey && stored.ClassModelCode == key.ClassModelCode)
             return false;
     return true;
 }
 
-std::vector<SAgreement>& VLXEventManager::GetAgreementsToUpdate() { return mAgreementsToUpdate; }
-std::vector<SAgreement>& VLXEventManager::GetAgreementsToDelete() { return mAgreementsToDelete; }
-std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate() { return mAllocationKeysToUpdate; }
-std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete() { return mAllocationKeysToDelete; }
+std::vector<SAgreement>& VLXEventManager::GetAgreementsToUpdate()
+{
+    return mAgreementsToUpdate;
+}
+std::vector<SAgreement>& VLXEventManager::GetAgreementsToDelete()
+{
+    return mAgreementsToDelete;
+}
+std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate()
+{
+    return mAllocationKeysToUpdate;
+}
+std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete()
+{
+    return mAllocationKeysToDelete;
+}

@@ -3,13 +3,13 @@
 
 #include "VLXEventManager.h"
 
-#include "MError.h"
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocationClearing.h"
 #include "BroadcastTradeAllocationGroupPriceUpdate.h"
 #include "BroadcastTradeAllocationKill.h"
 #include "BroadcastTradeAllocationPriceUpdate.h"
 #include "BroadcastTradeAllocationUpdate.h"
+#include "MError.h"
 #include "SBroadcastTradeAllocation.h"
 #include "WaitCursor.h"
 
@@ -21,7 +21,10 @@ constexpr unsigned char kClearingStatusCancelAccepted = 5;
 constexpr unsigned char kClearingTypeAllocation = 0;
 constexpr unsigned char kClearingTypeGiveUp = 1;
 
-bool IsGiveUp(const BroadcastTradeAllocation& row) { return row.ClearingType.Get() == kClearingTypeGiveUp; }
+bool IsGiveUp(const BroadcastTradeAllocation& row)
+{
+    return row.ClearingType.Get() == kClearingTypeGiveUp;
+}
 
 // Key of the row an update message changes: its own key, or for a price update its parent trade.
 template <class Message> const BaseKey& RowKeyOf(const Message& message)
@@ -177,7 +180,8 @@ void VLXEventManager::FindAllocationHistory(const BroadcastTradeAllocation& trad
     }
 }
 
-bool VLXEventManager::IsGiveUpReceived(const BroadcastTradeAllocation& row, BroadcastTradeAllocation& giveUp) const
+bool VLXEventManager::IsGiveUpReceived(const BroadcastTradeAllocation& row,
+                                       BroadcastTradeAllocation& giveUp) const
 {
     if (row.ClearingType.Get() != kClearingTypeAllocation)
         return false;
@@ -204,4 +208,7 @@ void VLXEventManager::ClearUserData(SBroadcastTradeAllocation& row) const
         row.OppositeTraderIdentification = TypeTraderIdentification();
 }
 
-std::vector<SBroadcastTradeAllocation>& VLXEventManager::GetTradesToUpdate() { return mTradesToUpdate; }
+std::vector<SBroadcastTradeAllocation>& VLXEventManager::GetTradesToUpdate()
+{
+    return mTradesToUpdate;
+}

@@ -25,7 +25,8 @@ template <class T> std::vector<T> Values(int kind)
             value = static_cast<T>(bits % 10000);
         else
             // Every digit count is equally likely; every other value negative.
-            value = static_cast<T>((bits >> (random() % (sizeof(T) * 8))) * ((random() & 1) != 0 ? T(-1) : T(1)));
+            value =
+                static_cast<T>((bits >> (random() % (sizeof(T) * 8))) * ((random() & 1) != 0 ? T(-1) : T(1)));
     }
     return values;
 }
@@ -63,7 +64,8 @@ template <class T> void BM_Snprintf(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
     {
-        int length = std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(values[i++ & (kValueCount - 1)]));
+        int length = std::snprintf(buffer, sizeof(buffer), "%lld",
+                                   static_cast<long long>(values[i++ & (kValueCount - 1)]));
         benchmark::DoNotOptimize(length);
         benchmark::ClobberMemory();
     }

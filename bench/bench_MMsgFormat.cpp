@@ -24,13 +24,14 @@ using Int64 = TInt64<int64_t, 9223372036854775807ll, -9223372036854775807ll, 0ll
 
 // 40 wire fields: 4 keys (8 numbers), 8 integers, 6 prices, 8 short texts, 4 long
 // texts, 4 padded texts, 2 booleans.
-#define BENCH_FIELDS(X)                                                                                       \
-    X((BaseKey), K1) X((BaseKey), K2) X((BaseKey), K3) X((BaseKey), K4) X((Long), I1) X((Long), I2)           \
-        X((Long), I3) X((Long), I4) X((Long), I5) X((Long), I6) X((Int64), I7) X((Int64), I8) X((Price), P1)  \
-            X((Price), P2) X((Price), P3) X((Price), P4) X((Price), P5) X((Price), P6) X((Text8), S1)         \
-                X((Text8), S2) X((Text8), S3) X((Text8), S4) X((Text8), S5) X((Text8), S6) X((Text8), S7)     \
-                    X((Text8), S8) X((Text20), L1) X((Text20), L2) X((Text20), L3) X((Text20), L4)            \
-                        X((Padded5), R1) X((Padded5), R2) X((Padded5), R3) X((Padded5), R4) X((MBool), B1)    \
+#define BENCH_FIELDS(X)                                                                                      \
+    X((BaseKey), K1)                                                                                         \
+    X((BaseKey), K2) X((BaseKey), K3) X((BaseKey), K4) X((Long), I1) X((Long), I2) X((Long), I3)             \
+        X((Long), I4) X((Long), I5) X((Long), I6) X((Int64), I7) X((Int64), I8) X((Price), P1)               \
+            X((Price), P2) X((Price), P3) X((Price), P4) X((Price), P5) X((Price), P6) X((Text8), S1)        \
+                X((Text8), S2) X((Text8), S3) X((Text8), S4) X((Text8), S5) X((Text8), S6) X((Text8), S7)    \
+                    X((Text8), S8) X((Text20), L1) X((Text20), L2) X((Text20), L3) X((Text20), L4)           \
+                        X((Padded5), R1) X((Padded5), R2) X((Padded5), R3) X((Padded5), R4) X((MBool), B1)   \
                             X((MBool), B2)
 struct BenchRecord
 {

@@ -6,9 +6,9 @@
 #include "BenchLoopback.h"
 #include "EventEntry.h"
 #include "MEventClientClearing.h"
-#include "MTimeDuration.h"
 #include "MEventMediatorLegacy.h"
 #include "MSocketAddressList.h"
+#include "MTimeDuration.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>

@@ -25,8 +25,9 @@ using Decimal = MFloat<4, 0>;
 using Text16 = MZString<16, MValAccept>;
 using Sub = MRPString<3, ' ', MValAccept>;
 
-#define BENCH_ROW_FIELDS(X)                                                                                   \
-    X((Long), Id) X((Long), Group) X((Text16), Name) X((Decimal), Price) X((Long), Quantity) X((Sub), Account)  \
+#define BENCH_ROW_FIELDS(X)                                                                                  \
+    X((Long), Id)                                                                                            \
+    X((Long), Group) X((Text16), Name) X((Decimal), Price) X((Long), Quantity) X((Sub), Account)             \
         X((Text16), Client) X((MBool), Open) X((Long), Sequence) X((Decimal), Fee)
 struct BenchRow
 {
@@ -41,7 +42,8 @@ constexpr uint64_t kPriceColumn = 3;
 
 const std::vector<BenchRow>& Rows()
 {
-    static const std::vector<BenchRow> rows = [] {
+    static const std::vector<BenchRow> rows = []
+    {
         std::mt19937 random(42);
         std::vector<BenchRow> r(kRows);
         for (size_t i = 0; i < kRows; ++i)
@@ -119,11 +121,13 @@ void BM_PointerSortDirect(benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<const BenchRow*> order = RowAddresses<const BenchRow*>(state);
-        std::sort(order.begin(), order.end(), [](const BenchRow* a, const BenchRow* b) {
-            if (a->Group.mValue != b->Group.mValue)
-                return a->Group.mValue < b->Group.mValue;
-            return a->Price.mValue > b->Price.mValue;
-        });
+        std::sort(order.begin(), order.end(),
+                  [](const BenchRow* a, const BenchRow* b)
+                  {
+                      if (a->Group.mValue != b->Group.mValue)
+                          return a->Group.mValue < b->Group.mValue;
+                      return a->Price.mValue > b->Price.mValue;
+                  });
         benchmark::DoNotOptimize(order.data());
     }
 }
@@ -147,11 +151,13 @@ void BM_PlainSortExtractedKeys(benchmark::State& state)
         state.PauseTiming();
         std::vector<Key> keys = extracted;
         state.ResumeTiming();
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            if (a.group != b.group)
-                return a.group < b.group;
-            return a.price > b.price;
-        });
+        std::sort(keys.begin(), keys.end(),
+                  [](const Key& a, const Key& b)
+                  {
+                      if (a.group != b.group)
+                          return a.group < b.group;
+                      return a.price > b.price;
+                  });
         benchmark::DoNotOptimize(keys.data());
     }
 }

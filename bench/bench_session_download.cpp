@@ -66,7 +66,10 @@ std::string TradeBody(uint32_t i)
     return std::string(writer.GetBuffer(), writer.GetBufferLen());
 }
 
-std::string Frame(const std::string& payload) { return '\x02' + payload + '\x03'; }
+std::string Frame(const std::string& payload)
+{
+    return '\x02' + payload + '\x03';
+}
 
 // Every frame the server sends after the login request: the reply, then the download.
 std::string DownloadBytes()
@@ -154,7 +157,8 @@ void BM_SessionInitialDownload(benchmark::State& state)
             while (!session.IsReady())
                 session.Process();
             const int64_t ready = Clock::now().time_since_epoch().count();
-            state.SetIterationTime(std::chrono::duration<double>(Clock::duration(ready - replySent.load())).count());
+            state.SetIterationTime(
+                std::chrono::duration<double>(Clock::duration(ready - replySent.load())).count());
             heapPerRow = double(mallinfo2().uordblks - heapBefore) / sTrades;
             residentPerRow = double(ResidentBytes() - residentBefore) / sTrades;
             if (!session.GetTradesToUpdate().empty())

@@ -13,7 +13,8 @@ TEST(CommandHistoryTypes, NamesByIndex)
     EXPECT_STREQ(TypeActionStatusType::Name(ActionStatusSentRejected), "Sent Rejected");
     EXPECT_STREQ(TypeActionStatusType::Name(ActionStatusDone), "Done");
     EXPECT_STREQ(TypeActionStatusType::Name(ActionStatusFailed), "Failed");
-    const char* clientItems[] = {"MBOOrder", "VLRTradeAllocation", "VLRAllocation", "VLRAgreement", "VLRAllocationKey"};
+    const char* clientItems[] = {"MBOOrder", "VLRTradeAllocation", "VLRAllocation", "VLRAgreement",
+                                 "VLRAllocationKey"};
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_STREQ(TypeBusinessItemType::Name(i), clientItems[i]);
 

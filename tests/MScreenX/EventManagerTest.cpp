@@ -55,14 +55,25 @@ TEST_F(HostListTest, ListsAreSplitAtCommasAndMustPairUp)
         const char* error;
     };
     const Case cases[] = {
-        {"vlx1,vlx2", "7001,7002,7003", false, {"vlx1", "vlx2"},
+        {"vlx1,vlx2",
+         "7001,7002,7003",
+         false,
+         {"vlx1", "vlx2"},
          "The lists of host names (HostNameList) and its comm ports (PortList) are not matching"},
         {"vlx1,,vlx3", "7001,7002,7003", true, {"vlx1", "", "vlx3"}, nullptr},
         {"vlx1,", "7001", true, {"vlx1"}, nullptr},
-        {"", "7001", false, {},
-         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not provided"},
-        {nullptr, "7001", false, {},
-         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not provided"},
+        {"",
+         "7001",
+         false,
+         {},
+         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not "
+         "provided"},
+        {nullptr,
+         "7001",
+         false,
+         {},
+         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not "
+         "provided"},
     };
     for (const Case& c : cases)
     {
@@ -109,7 +120,8 @@ TEST(EventManager, ConstructionPublishesTimeTravelSettingsAndTimeZone)
     }
     ::unsetenv("QORA_EXEC_MODE");
     ASSERT_EQ(records.Records().size(), 2u);
-    EXPECT_NE(records.Records()[0].second.find("Time travel variable QORA_EXEC_MODE=test"), std::string::npos);
+    EXPECT_NE(records.Records()[0].second.find("Time travel variable QORA_EXEC_MODE=test"),
+              std::string::npos);
     EXPECT_NE(records.Records()[1].second.find("Time Zone setting : "), std::string::npos);
     EXPECT_EQ(records.Records()[1].first, ERROR_LEVEL_INFO);
 }
@@ -178,8 +190,18 @@ TEST(EventManager, RefreshAllGridsSendsBothPassesInRegistrationOrder)
     TestEventManager manager;
     std::vector<std::pair<char, UINT>> log;
     RecordingWindow a, b;
-    a.SetHandler([&](const RecordingWindow::Message& m) { log.emplace_back('A', m.message); return 0; });
-    b.SetHandler([&](const RecordingWindow::Message& m) { log.emplace_back('B', m.message); return 0; });
+    a.SetHandler(
+        [&](const RecordingWindow::Message& m)
+        {
+            log.emplace_back('A', m.message);
+            return 0;
+        });
+    b.SetHandler(
+        [&](const RecordingWindow::Message& m)
+        {
+            log.emplace_back('B', m.message);
+            return 0;
+        });
     manager.RegisterClient(a.Id());
     manager.RegisterClient(b.Id());
     manager.RefreshAllGrids();

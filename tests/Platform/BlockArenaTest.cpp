@@ -14,7 +14,8 @@ TEST(BlockArena, HandsOutAlignedMemoryUntilReleased)
 {
     BlockArena arena(std::size_t(2) << 20, std::size_t(4) << 20);
     char* previous = nullptr;
-    for (std::size_t size : {std::size_t(1), std::size_t(24), std::size_t(816), std::size_t(3) << 20, std::size_t(7)})
+    for (std::size_t size :
+         {std::size_t(1), std::size_t(24), std::size_t(816), std::size_t(3) << 20, std::size_t(7)})
     {
         for (std::size_t alignment : {std::size_t(1), std::size_t(8), std::size_t(64)})
         {

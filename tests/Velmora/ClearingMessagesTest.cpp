@@ -21,7 +21,10 @@ MDate DateOf(const char* yyyymmdd)
     return date;
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n)
+{
+    return std::string(n, ' ');
+}
 
 ClearingRS Login(const std::string& userId, const std::string& password, const std::string& description)
 {
@@ -160,9 +163,14 @@ TEST(ClearingASTest, ReadsMessageNumberAndBody)
     EXPECT_EQ(business.GetBody().size(), 8192u);
 
     // A character of the number that is not a digit counts as 0.
-    const std::pair<const char*, uint32_t> numbers[] = {
-        {"AS000000001 0011", 11}, {"AS000000001A0011", 11}, {"AS00000000100 1 ", 10},
-        {"AS000000001\xFF" "0142", 142}, {"AS000000001-----", 0}, {"AS00000000100164", 164}};
+    const std::pair<const char*, uint32_t> numbers[] = {{"AS000000001 0011", 11},
+                                                        {"AS000000001A0011", 11},
+                                                        {"AS00000000100 1 ", 10},
+                                                        {"AS000000001\xFF"
+                                                         "0142",
+                                                         142},
+                                                        {"AS000000001-----", 0},
+                                                        {"AS00000000100164", 164}};
     for (const auto& [payload, number] : numbers)
     {
         ASSERT_TRUE(business.Read(payload)) << payload;
@@ -226,8 +234,8 @@ TEST(ClearingXRTest, WalkVisitsHeaderThenResponseWhileAsked)
     ASSERT_TRUE(response.Read(VlxTestServer::Response(1, "00000", "3")));
     NameRecorder all(100);
     response.ObjectIterator(all);
-    EXPECT_EQ(all.mNames, (std::vector<std::string>{"MsgType", "SeqNumber", "ClientId", "FirmId", "ErrorNumber",
-                                                    "ErrorMessage"}));
+    EXPECT_EQ(all.mNames, (std::vector<std::string>{"MsgType", "SeqNumber", "ClientId", "FirmId",
+                                                    "ErrorNumber", "ErrorMessage"}));
     NameRecorder three(3);
     response.ObjectIterator(three);
     EXPECT_EQ(three.mNames, (std::vector<std::string>{"MsgType", "SeqNumber", "ClientId"}));

@@ -109,13 +109,14 @@ protected:
     // Writes the application ini with the given live and historical ports on 127.0.0.1 (a port
     // list may hold several entries, "p1,p2").
     void WriteIni(const std::string& livePorts, const std::string& historicalPorts,
-                  const std::string& liveHosts = "127.0.0.1", const std::string& historicalHosts = "127.0.0.1",
-                  const std::string& extra = "")
+                  const std::string& liveHosts = "127.0.0.1",
+                  const std::string& historicalHosts = "127.0.0.1", const std::string& extra = "")
     {
         std::ofstream(programDir / "Velmora.ini")
             << "[VelmoraConfig]\nHostNameList=" << liveHosts << "\nPortList=" << livePorts
             << "\nHistoricalHostNameList=" << historicalHosts << "\nHistoricalPortList=" << historicalPorts
-            << "\n" << extra;
+            << "\n"
+            << extra;
     }
 
     void MakeSession() { session = std::make_unique<VLXEventManager>(mainWindow.Id()); }

@@ -76,7 +76,8 @@ template <class T> struct FedWindow
                 ++mNewData;
                 if (type == ChildTradeAllocation)
                     for (const auto& row : mSession.GetTradesToUpdate())
-                        mPulled.push_back(row.BaseKey.GetString() + " " + std::to_string(row.AllocationVolume.Get()));
+                        mPulled.push_back(row.BaseKey.GetString() + " " +
+                                          std::to_string(row.AllocationVolume.Get()));
                 for (const auto& row : mSession.GetAgreementsToUpdate())
                     mPulled.push_back("agreement " + row.BaseKey.GetString());
                 if (type == ChildAgreement)
@@ -104,7 +105,9 @@ template <class T> struct FedWindow
 class PendingAtStartupEnd : public StartupProgress
 {
 public:
-    PendingAtStartupEnd(VLXEventManager& session, std::size_t& pending) : mSession(session), mPending(pending) {}
+    PendingAtStartupEnd(VLXEventManager& session, std::size_t& pending) : mSession(session), mPending(pending)
+    {
+    }
     void Update() override { mSession.UpdateClientData(); }
     void CloseAfterStartup() override
     {
@@ -159,7 +162,7 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
         .Send(VlxTestServer::Business(6, 42, WireBody(MakeAgreement(1))))
         .Send(VlxTestServer::Business(7, 43, WireBody(MakeAgreement(8)))) // no such key
         .Send(VlxTestServer::Business(8, 10, WireBody(sub)))
-        .Send(VlxTestServer::Business(9, 10, WireBody(orphan)))  // no such parent
+        .Send(VlxTestServer::Business(9, 10, WireBody(orphan))) // no such parent
         .Send(VlxTestServer::Business(10, 134, WireBody(lost))) // no such row
         .Send(VlxTestServer::ServerText(11, "end"));
     server.Start();
@@ -167,8 +170,8 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     FedWindow<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation);
     FedWindow<SAgreement> agreements(*session, ChildAgreement);
     std::size_t pendingAtStartupEnd = 99;
-    session->SetStartupProgressFactory([&](int32_t)
-                                       { return std::make_unique<PendingAtStartupEnd>(*session, pendingAtStartupEnd); });
+    session->SetStartupProgressFactory(
+        [&](int32_t) { return std::make_unique<PendingAtStartupEnd>(*session, pendingAtStartupEnd); });
 
     session->StartLogging(programDir / "activity.log");
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
@@ -214,9 +217,11 @@ std::string DeleteAgreementBody(int n, int id)
     std::string zeros;
     for (int i = 0; i < 6; ++i)
         zeros += "0" + kFE;
-    return "\x87" "alice" + kFE + zeros + "000000000" + "00000000" + std::to_string(n) + "3" + kFE +
-           std::to_string(id) + kFE + "1797379200" + kFE + "250" + kFE + "0" + kFE + "1" + kFE + "10" + kFE + "1" +
-           kFE + "11" + kFE + "120";
+    return "\x87"
+           "alice" +
+           kFE + zeros + "000000000" + "00000000" + std::to_string(n) + "3" + kFE + std::to_string(id) + kFE +
+           "1797379200" + kFE + "250" + kFE + "0" + kFE + "1" + kFE + "10" + kFE + "1" + kFE + "11" + kFE +
+           "120";
 }
 
 std::string AnswerWith(const std::string& errorNumber, const std::string& text, const std::string& command)
@@ -236,7 +241,8 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
         .Expect("SS")
         .Reply([](const std::string& command) { return AnswerWith("00000", "", command); })
         .Expect("SS")
-        .Reply([](const std::string& command) { return AnswerWith("00042", "Agreement is unknown", command); });
+        .Reply([](const std::string& command)
+               { return AnswerWith("00042", "Agreement is unknown", command); });
     server.Start();
     LogInAsAlice();
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
@@ -272,7 +278,9 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();
     const std::string log = ReadAll(programDir / "activity.log");
-    EXPECT_NE(log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [2],Body [\x87" "alice"), std::string::npos);
+    EXPECT_NE(log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [2],Body [\x87"
+                       "alice"),
+              std::string::npos);
     EXPECT_NE(log.find("] - ClearingXR received (MsgType [XR],SeqNumber [2],ClientId [7],"),
               std::string::npos);
 

@@ -24,7 +24,8 @@ template <class T> std::string WireBody(T record)
 }
 
 // Calls a handler of the session over a body, with a message number when it takes one.
-template <class Handler> void Deliver(VLXEventManager& session, Handler handler, std::string body, int32_t number)
+template <class Handler>
+void Deliver(VLXEventManager& session, Handler handler, std::string body, int32_t number)
 {
     MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
     (session.*handler)(reader, TypeMsgNumber(number));

@@ -93,10 +93,12 @@ TEST_F(SessionFeed, NewWindowsGetAFullLoadThenOnlyWhatIsPendingForTheirKind)
 
     // A deletion alone is news to the agreement windows, which read it during WM_APP+1.
     std::size_t seenDeleted = 0;
-    agreements.mWindow.SetHandler([&](const RecordingWindow::Message&) {
-        seenDeleted = session->GetAgreementsToDelete().size();
-        return LRESULT(0);
-    });
+    agreements.mWindow.SetHandler(
+        [&](const RecordingWindow::Message&)
+        {
+            seenDeleted = session->GetAgreementsToDelete().size();
+            return LRESULT(0);
+        });
     Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreement(2)), 42);
     session->UpdateClientData();
     EXPECT_EQ(agreements.NewDataCount(), 2u);
@@ -240,8 +242,9 @@ TEST_F(SessionFeed, CommandsNotSentAreMarkedFailed)
 
 TEST(SessionCommands, ActionTypeOfEditModes)
 {
-    const std::pair<int, EnumActionType> cases[] = {
-        {0, ActionAdd}, {1, ActionAdd}, {2, ActionUpdate}, {3, ActionUnknown}, {4, ActionDelete}, {5, ActionUnknown}, {-1, ActionUnknown}};
+    const std::pair<int, EnumActionType> cases[] = {{0, ActionAdd},     {1, ActionAdd},    {2, ActionUpdate},
+                                                    {3, ActionUnknown}, {4, ActionDelete}, {5, ActionUnknown},
+                                                    {-1, ActionUnknown}};
     for (const auto& [mode, action] : cases)
         EXPECT_EQ(VLXEventManager::GetActionType(static_cast<EditBOMode>(mode)), action) << mode;
 }

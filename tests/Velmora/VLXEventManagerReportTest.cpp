@@ -163,8 +163,11 @@ TEST_F(ReportSession, FeedAdjustsTheReportDateOfLiveOrdinaryUsersOnly)
         bool live;
         const char* storedDate;
     };
-    const Case cases[] = {{"2", true, "20261216"}, {"1", true, "20261216"}, {"3", true, "20261215"},
-                          {"4", true, "20261215"}, {"2", false, "20261215"}};
+    const Case cases[] = {{"2", true, "20261216"},
+                          {"1", true, "20261216"},
+                          {"3", true, "20261215"},
+                          {"4", true, "20261215"},
+                          {"2", false, "20261215"}};
     server.Start(); // each case has a server of its own
     for (const Case& c : cases)
     {

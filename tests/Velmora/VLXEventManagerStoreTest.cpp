@@ -63,8 +63,8 @@ TEST_F(SessionStore, FirmsAreStoredReplacedAndDeletedByMessageNumber)
 {
     AddFirm(1, "0042");
     AddFirm(2, "0100", 142);
-    AddFirm(3, "0042"); // same symbol under a later key
-    AddFirm(2, "0200"); // replaces
+    AddFirm(3, "0042");     // same symbol under a later key
+    AddFirm(2, "0200");     // replaces
     AddFirm(9, "0999", 50); // deleting an unknown firm changes nothing
     std::vector<TypeFirmIdentification> list{TypeFirmIdentification("XXXX")};
     session->GetFirmList(list);
@@ -148,7 +148,8 @@ TEST_F(SessionStore, AllocationKeysAndTheirLookups)
     std::vector<std::string> ids{"x"};
     session->GetQuickIdList(ids);
     session->GetQuickIdList(ids); // not emptied first
-    EXPECT_EQ(ids, (std::vector<std::string>{"x", "Q1", longId.substr(0, 20), "Q2", "Q1", longId.substr(0, 20), "Q2"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"x", "Q1", longId.substr(0, 20), "Q2", "Q1",
+                                             longId.substr(0, 20), "Q2"}));
 
     AllocationKey probe = keys[0];
     EXPECT_TRUE(session->IsAllocationKeyUnique(probe)); // itself

@@ -31,7 +31,10 @@ MDate DateOf(const char* yyyymmdd)
     return date;
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n)
+{
+    return std::string(n, ' ');
+}
 
 // The login request of "alice", password "secret", on 2024-03-05, written out by its layout:
 // service type, "0" and the date, the user id blank-padded to 10, the 12-character digest (the
@@ -91,8 +94,8 @@ protected:
 TEST_F(VLXEventManagerTest, MissingHostListLeavesTheSessionWithoutEvents)
 {
     MakeSession();
-    EXPECT_TRUE(records.Contains(
-        "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not provided"));
+    EXPECT_TRUE(records.Contains("The valid list of host names (HostNameList) and/or a list of its comm "
+                                 "ports (PortList) are not provided"));
     EXPECT_FALSE(session->AreEventsReady());
     EXPECT_EQ(session->GetCurrentAppEvent(), nullptr);
     session->Process(); // returns at once
@@ -224,7 +227,8 @@ TEST_F(VLXEventManagerTest, RefusedLoginPostsItsMessagesInOrder)
         ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 3; }));
         ASSERT_TRUE(server.Finish()) << server.Error();
 
-        EXPECT_EQ(MainMessages(), (Messages{{kLoginStarted, 0}, {kLoginEnded, 0}, {kLoginFailed, c.failedParam}}));
+        EXPECT_EQ(MainMessages(),
+                  (Messages{{kLoginStarted, 0}, {kLoginEnded, 0}, {kLoginFailed, c.failedParam}}));
         ASSERT_EQ(prompt.Boxes().size(), boxesBefore + 1);
         const MessageBoxRequest& box = prompt.Boxes().back();
         EXPECT_EQ(box.text, text);
@@ -287,9 +291,7 @@ TEST_F(VLXEventManagerTest, ServerTextIsShownAndBusinessBeforeLoginEndsTheCall)
 
 TEST_F(VLXEventManagerTest, HistoricalLoginUsesTheHistoricalConnectionAndDate)
 {
-    historical.Accept()
-        .Expect("RS")
-        .Send(VlxTestServer::LoginAccepted(0, "45", "3"));
+    historical.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "45", "3"));
     historical.Start();
     MakeConnectedSession(false);
     session->Login("bob", "hist-pw", DateOf("20240102"), false);
@@ -353,7 +355,9 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
         .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
         .Send("AS00000000100") // a business message cut before its number
         // An allocation key cut inside its key: the identifier's digits without their delimiter.
-        .Send(VlxTestServer::Business(2, 6, "2\xFE" "3"))
+        .Send(VlxTestServer::Business(2, 6,
+                                      "2\xFE"
+                                      "3"))
         .Send(VlxTestServer::ServerText(3, "still here"));
     live.Start();
     MakeConnectedSession();
@@ -399,7 +403,8 @@ TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
         {"00135", WireBody(BroadcastTradeAllocationClearing()), "BroadcastTradeAllocationClearing"},
         {"00136", WireBody(BroadcastTradeAllocationKill()), "BroadcastTradeAllocationKill"},
         {"00162", WireBody(BroadcastTradeAllocationPriceUpdate()), "BroadcastTradeAllocationPriceUpdate"},
-        {"00163", WireBody(BroadcastTradeAllocationGroupPriceUpdate()), "BroadcastTradeAllocationGroupPriceUpdate"},
+        {"00163", WireBody(BroadcastTradeAllocationGroupPriceUpdate()),
+         "BroadcastTradeAllocationGroupPriceUpdate"},
         {" 0 11", trade, "BroadcastTradeAllocation"}, // a character that is not a digit counts as 0
         {"00000", firm, "-"},
         {"00004", firm, "-"},
@@ -411,7 +416,8 @@ TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
     };
     live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
     for (std::size_t i = 0; i < cases.size(); ++i)
-        live.Send(VlxTestServer::Header("AS", static_cast<uint32_t>(i + 1)) + cases[i].number + cases[i].body);
+        live.Send(VlxTestServer::Header("AS", static_cast<uint32_t>(i + 1)) + cases[i].number +
+                  cases[i].body);
     live.Send(VlxTestServer::ServerText(0, "end"));
     live.Start();
     MakeConnectedSession();
@@ -433,7 +439,8 @@ TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
             continue;
         const std::string next = i + 1 < bodies.size() ? bodies[i + 1] : std::string();
         const std::size_t end = next.find(" received (");
-        decoded.push_back(end == std::string::npos || next.rfind("Message ", 0) == 0 ? "-" : next.substr(0, end));
+        decoded.push_back(end == std::string::npos || next.rfind("Message ", 0) == 0 ? "-"
+                                                                                     : next.substr(0, end));
     }
     std::vector<std::string> expected;
     for (const Case& c : cases)

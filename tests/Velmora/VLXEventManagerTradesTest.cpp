@@ -107,13 +107,14 @@ TEST_F(SessionTrades, AllocationHistoryAndReceivedGiveUps)
     AddAll({
         {.id = 1, .tradeId = 10},
         {.id = 2, .tradeId = 10, .previous = 1, .volume = 3},
-        {.id = 3, .tradeId = 10, .previous = 1, .volume = 0},                     // no volume
+        {.id = 3, .tradeId = 10, .previous = 1, .volume = 0},                          // no volume
         {.id = 4, .tradeId = 10, .clearingType = kGiveUp, .previous = 1, .volume = 0}, // give-up
         {.id = 5, .tradeId = 10, .previous = 1, .status = kRejected},
         {.id = 6, .tradeId = 10, .previous = 1, .status = kCancelAccepted},
         {.id = 7, .tradeId = 10, .previous = 2},
     });
-    std::vector<SBroadcastTradeAllocation> history{SBroadcastTradeAllocation(Trade({.id = 99, .tradeId = 0}))};
+    std::vector<SBroadcastTradeAllocation> history{
+        SBroadcastTradeAllocation(Trade({.id = 99, .tradeId = 0}))};
     session->FindAllocationHistory(Trade({.id = 1, .tradeId = 10}), history);
     EXPECT_EQ(Keys(history), (std::vector<std::string>{"5:99", "5:2", "5:4"})); // appended
 
@@ -122,16 +123,16 @@ TEST_F(SessionTrades, AllocationHistoryAndReceivedGiveUps)
     EXPECT_TRUE(session->IsGiveUpReceived(Trade({.id = 8, .tradeId = 10, .previous = 4}), giveUp));
     EXPECT_EQ(giveUp.BaseKey.GetString(), "5:4");
     EXPECT_FALSE(session->IsGiveUpReceived(Trade({.id = 8, .tradeId = 10, .previous = 2}), giveUp));
-    EXPECT_FALSE(
-        session->IsGiveUpReceived(Trade({.id = 8, .tradeId = 10, .clearingType = kGiveUp, .previous = 4}), giveUp));
+    EXPECT_FALSE(session->IsGiveUpReceived(
+        Trade({.id = 8, .tradeId = 10, .clearingType = kGiveUp, .previous = 4}), giveUp));
 }
 
 TEST_F(SessionTrades, RelatedRowsOfAGroupPriceUpdate)
 {
     AddAll({
         {.id = 1, .tradeId = 10},
-        {.id = 2, .tradeId = 10, .cancelled = true},                 // inactive
-        {.id = 3, .tradeId = 10, .verb = 1},                         // other side
+        {.id = 2, .tradeId = 10, .cancelled = true},                      // inactive
+        {.id = 3, .tradeId = 10, .verb = 1},                              // other side
         {.id = 4, .tradeId = 11, .clearingType = kGiveUp, .previous = 1}, // give-up of row 1
         {.id = 5, .tradeId = 12},
     });

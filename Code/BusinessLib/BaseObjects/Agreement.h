@@ -10,11 +10,11 @@
 class Agreement : public BaseBusiness
 {
 public:
-#define AGREEMENT_FIELDS(X)                                                                                   \
-    X((::BaseKey), FirmBaseKey)                                                                               \
-    X((::BaseKey), SourceFirmBaseKey)                                                                         \
-    X((MBool), ManualAllocation)                                                                              \
-    X((TypeClassModel), ClassModel)                                                                           \
+#define AGREEMENT_FIELDS(X)                                                                                  \
+    X((::BaseKey), FirmBaseKey)                                                                              \
+    X((::BaseKey), SourceFirmBaseKey)                                                                        \
+    X((MBool), ManualAllocation)                                                                             \
+    X((TypeClassModel), ClassModel)                                                                          \
     X((MBool), ExchangeRecord)
     M_BUSINESS_RECORD(Agreement, BaseBusiness, AGREEMENT_FIELDS)
 #undef AGREEMENT_FIELDS

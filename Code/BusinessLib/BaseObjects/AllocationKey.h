@@ -3,26 +3,25 @@
 #include "Agreement.h"
 #include "TradeAllocationTypes.h"
 
-
 // A firm's stored allocation template, picked by its quick id: the give-up firm and the
 // account data an allocation made with it gets.
 class AllocationKey : public BaseBusiness
 {
 public:
-#define ALLOCATIONKEY_FIELDS(X)                                                                               \
-    X((TypeQuickId), QuickId)                                                                                 \
-    X((::BaseKey), FirmBaseKey)                                                                               \
-    X((TypeClassModel), ClassModelCode)                                                                       \
-    X((TypeSubAccount), SubAccount)                                                                           \
-    X((::BaseKey), GiveUpFirmBaseKey)                                                                         \
-    X((TypeClientAccountNumber), ClientAccountNumber)                                                         \
-    X((MBool), ExchangeRecord)                                                                                \
-    X((MBool), ManualAllocation)                                                                              \
-    X((MBool), OverridePostingAction)                                                                         \
-    X((TypePostingAction), PostingAction)                                                                     \
-    X((MBool), OverrideAccountType)                                                                           \
-    X((TypeAccountType), AccountType)                                                                         \
-    X((MBool), OverrideHedgeSpecCode)                                                                         \
+#define ALLOCATIONKEY_FIELDS(X)                                                                              \
+    X((TypeQuickId), QuickId)                                                                                \
+    X((::BaseKey), FirmBaseKey)                                                                              \
+    X((TypeClassModel), ClassModelCode)                                                                      \
+    X((TypeSubAccount), SubAccount)                                                                          \
+    X((::BaseKey), GiveUpFirmBaseKey)                                                                        \
+    X((TypeClientAccountNumber), ClientAccountNumber)                                                        \
+    X((MBool), ExchangeRecord)                                                                               \
+    X((MBool), ManualAllocation)                                                                             \
+    X((MBool), OverridePostingAction)                                                                        \
+    X((TypePostingAction), PostingAction)                                                                    \
+    X((MBool), OverrideAccountType)                                                                          \
+    X((TypeAccountType), AccountType)                                                                        \
+    X((MBool), OverrideHedgeSpecCode)                                                                        \
     X((TypeHedgeSpecCode), HedgeSpecCode)
     M_BUSINESS_RECORD(AllocationKey, BaseBusiness, ALLOCATIONKEY_FIELDS)
 #undef ALLOCATIONKEY_FIELDS

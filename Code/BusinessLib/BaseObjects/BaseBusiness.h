@@ -5,8 +5,8 @@
 #include "MDescFormat.h"
 #include "MIntX.h"
 #include "MRecord.h"
-#include "MTimeInterface.h"
 #include "MTTimePoint.h"
+#include "MTimeInterface.h"
 #include "MZString.h"
 #include "TypeFirmIdentification.h"
 #include "TypeTraderIdentification.h"
@@ -25,7 +25,8 @@ using TypeUpdateSession = MIntX<int32_t, 2147483647, 0, 0>;
 template <class Key, bool WithLength> class MTBusinessHeader : public Command
 {
 public:
-#define BASEBUSINESS_FIELDS(X) X((Key), BaseKey) X((MDateTime), CreationDate) X((TypeUpdateSession), UpdateSession)
+#define BASEBUSINESS_FIELDS(X)                                                                               \
+    X((Key), BaseKey) X((MDateTime), CreationDate) X((TypeUpdateSession), UpdateSession)
     M_RECORD_FIELDS(BASEBUSINESS_FIELDS)
     M_RECORD_ATTRIBUTES(BASEBUSINESS_FIELDS)
     // Row position in an in-memory table; -1 while the record is in none.
@@ -37,9 +38,18 @@ public:
     {
     }
 
-    static const char* GetTag(uint64_t) { return nullptr; }
-    static uint64_t GetAttributeLength(uint64_t i) { return WithLength ? std::strlen(GetAttribut(i)) : 0; }
-    static uint64_t GetTagLength(uint64_t) { return 0; }
+    static const char* GetTag(uint64_t)
+    {
+        return nullptr;
+    }
+    static uint64_t GetAttributeLength(uint64_t i)
+    {
+        return WithLength ? std::strlen(GetAttribut(i)) : 0;
+    }
+    static uint64_t GetTagLength(uint64_t)
+    {
+        return 0;
+    }
 
     void ObjectIterator(MObjectFormat& format)
     {
@@ -59,8 +69,14 @@ public:
     }
 
     // DataIndex is not part of a record's value; the date-time compares by value only.
-    bool operator==(const MTBusinessHeader& other) const { return true BASEBUSINESS_FIELDS(M_RECORD_EQUAL_FIELD); }
-    bool operator!=(const MTBusinessHeader& other) const { return !(*this == other); }
+    bool operator==(const MTBusinessHeader& other) const
+    {
+        return true BASEBUSINESS_FIELDS(M_RECORD_EQUAL_FIELD);
+    }
+    bool operator!=(const MTBusinessHeader& other) const
+    {
+        return !(*this == other);
+    }
 #undef BASEBUSINESS_FIELDS
 };
 
@@ -84,34 +100,37 @@ public:
 // X-macro of (type, name) pairs) after the header Header: the fields, default,
 // all-fields and header-plus-fields constructors, both walks (header class first, then
 // the record's own class), equality, attribute and tag tables, and the description.
-#define M_BUSINESS_PARAM(type, name) , const M_FIELD_TYPE(type)& name##_
+#define M_BUSINESS_PARAM(type, name) , const M_FIELD_TYPE(type) & name##_
 #define M_BUSINESS_INIT(type, name) , name(name##_)
 
 // An empty field list.
 #define M_NO_FIELDS(X)
 
-#define M_BUSINESS_RECORD(Class, Header, FIELDS)                                                              \
-    M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, FIELDS, MTObjectClassFunction)                            \
-    static const char* GetTag(uint64_t) { return nullptr; }
+#define M_BUSINESS_RECORD(Class, Header, FIELDS)                                                             \
+    M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, FIELDS, MTObjectClassFunction)                           \
+    static const char* GetTag(uint64_t)                                                                      \
+    {                                                                                                        \
+        return nullptr;                                                                                      \
+    }
 
 // As M_BUSINESS_RECORD, for records whose object walk differs from their field list (WALK,
 // see M_RECORD_WALKS_DERIVED_OVER) or that are described with DESCRIPTOR<Class>
 // (MTObjectClassFunctionWithLength publishes the attribute lengths). The record gives
 // GetTag itself. The static walk describes each field as MStaticWalkType says.
-#define M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, WALK, DESCRIPTOR)                                     \
-    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                             \
-    M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
-    M_RECORD_WALKS_DERIVED_OF(Class, Header, WALK, DESCRIPTOR, FIELDS(M_BUSINESS_WALK_STATIC_FIELD),          \
-                              FIELDS(M_RECORD_EQUAL_FIELD))                                                   \
-    static uint64_t GetAttributeLength(uint64_t i)                                                            \
-    {                                                                                                         \
-        const char* name = GetAttribut(i);                                                                    \
-        return name ? std::strlen(name) : 0;                                                                  \
-    }                                                                                                         \
-    static uint64_t GetTagLength(uint64_t i)                                                                  \
-    {                                                                                                         \
-        const char* tag = GetTag(i);                                                                          \
-        return tag ? std::strlen(tag) : 0;                                                                    \
+#define M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, WALK, DESCRIPTOR)                                    \
+    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                            \
+    M_RECORD_ATTRIBUTES(FIELDS)                                                                              \
+    M_RECORD_WALKS_DERIVED_OF(Class, Header, WALK, DESCRIPTOR, FIELDS(M_BUSINESS_WALK_STATIC_FIELD),         \
+                              FIELDS(M_RECORD_EQUAL_FIELD))                                                  \
+    static uint64_t GetAttributeLength(uint64_t i)                                                           \
+    {                                                                                                        \
+        const char* name = GetAttribut(i);                                                                   \
+        return name ? std::strlen(name) : 0;                                                                 \
+    }                                                                                                        \
+    static uint64_t GetTagLength(uint64_t i)                                                                 \
+    {                                                                                                        \
+        const char* tag = GetTag(i);                                                                         \
+        return tag ? std::strlen(tag) : 0;                                                                   \
     }
 
 // Type a static walk describes a field with; a field type that only changes the text
@@ -131,7 +150,8 @@ template <> struct MStaticWalkType<TypeTraderIdentification>
     using type = MZString<8, MValAccept>;
 };
 template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
-#define M_BUSINESS_WALK_STATIC_FIELD(type, name) MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
+#define M_BUSINESS_WALK_STATIC_FIELD(type, name)                                                             \
+    MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
 
 // As M_BUSINESS_RECORD for records that publish attribute names, lengths and tags of their
 // own (the class supplies static GetAttribut, GetAttributeLength and GetTag): the object
@@ -140,26 +160,29 @@ template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
 // constructors, its equality and its static walk, but the object walk (wire form,
 // description) leaves them out.
 #define M_BUSINESS_RECORD_DESCRIBED(Class, Header, FIELDS, UNWALKED)                                         \
-    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, UNWALKED)                                                \
-    M_RECORD_WALKS_DERIVED_OF(Class, Header, FIELDS, MTObjectClassFunctionWithLength,                         \
-                              FIELDS(M_BUSINESS_WALK_STATIC_FIELD) UNWALKED(M_BUSINESS_WALK_STATIC_FIELD),    \
+    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, UNWALKED)                                               \
+    M_RECORD_WALKS_DERIVED_OF(Class, Header, FIELDS, MTObjectClassFunctionWithLength,                        \
+                              FIELDS(M_BUSINESS_WALK_STATIC_FIELD) UNWALKED(M_BUSINESS_WALK_STATIC_FIELD),   \
                               FIELDS(M_RECORD_EQUAL_FIELD) UNWALKED(M_RECORD_EQUAL_FIELD))
 
 // The members of both forms besides walks, equality and attribute tables: the fields of
 // FIELDS then UNWALKED, the default, all-fields and header-plus-fields constructors, the
 // object walk of a const record, and the description.
 #define M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, UNWALKED)                                           \
-    M_RECORD_FIELDS(FIELDS)                                                                                   \
-    M_RECORD_FIELDS(UNWALKED)                                                                                 \
-    Class() = default;                                                                                        \
-    Class(const decltype(Header::BaseKey)& key, const MDateTime& creationDate,                                \
-          const TypeUpdateSession& updateSession FIELDS(M_BUSINESS_PARAM) UNWALKED(M_BUSINESS_PARAM))         \
-        : Header(key, creationDate, updateSession) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)          \
-    {                                                                                                         \
-    }                                                                                                         \
+    M_RECORD_FIELDS(FIELDS)                                                                                  \
+    M_RECORD_FIELDS(UNWALKED)                                                                                \
+    Class() = default;                                                                                       \
+    Class(const decltype(Header::BaseKey)& key, const MDateTime& creationDate,                               \
+          const TypeUpdateSession& updateSession FIELDS(M_BUSINESS_PARAM) UNWALKED(M_BUSINESS_PARAM))        \
+        : Header(key, creationDate, updateSession) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)         \
+    {                                                                                                        \
+    }                                                                                                        \
     Class(const Header& header FIELDS(M_BUSINESS_PARAM) UNWALKED(M_BUSINESS_PARAM))                          \
-        : Header(header) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)                                    \
-    {                                                                                                         \
-    }                                                                                                         \
-    void ConstObjectIterator(MObjectFormat& format) const { const_cast<Class*>(this)->ObjectIterator(format); } \
+        : Header(header) FIELDS(M_BUSINESS_INIT) UNWALKED(M_BUSINESS_INIT)                                   \
+    {                                                                                                        \
+    }                                                                                                        \
+    void ConstObjectIterator(MObjectFormat& format) const                                                    \
+    {                                                                                                        \
+        const_cast<Class*>(this)->ObjectIterator(format);                                                    \
+    }                                                                                                        \
     M_DESC_FORMAT_MEMBERS

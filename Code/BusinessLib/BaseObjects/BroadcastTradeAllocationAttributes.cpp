@@ -63,22 +63,26 @@ constexpr Attribute kAttributes[] = {
                                                                                     "641") ATTRIBUTE("UniqueT"
                                                                                                      "radeId",
                                                                                                      "5000")
-                                                                                    ATTRIBUTE("Exposed",
-                                                                                              "1589")
-                                                                                        ATTRIBUTE("TradeMatch"
-                                                                                                  "Type",
-                                                                                                  "680")
+                                                                                    ATTRIBUTE("Exposed", "158"
+                                                                                                         "9") ATTRIBUTE(
+                                                                                        "TradeMatch"
+                                                                                        "Type",
+                                                                                        "680")
+                                                                                        ATTRIBUTE(
+                                                                                            "StrategyOrde"
+                                                                                            "rType",
+                                                                                            "678") ATTRIBUTE("StrategyTradeType",
+                                                                                                             "679")
                                                                                             ATTRIBUTE(
-                                                                                                "StrategyOrde"
-                                                                                                "rType",
-                                                                                                "678") ATTRIBUTE("StrategyTradeType",
-                                                                                                                 "679")
+                                                                                                "Allocati"
+                                                                                                "onPriceT"
+                                                                                                "ype",
+                                                                                                "3056")
                                                                                                 ATTRIBUTE(
                                                                                                     "Allocati"
-                                                                                                    "onPriceT"
-                                                                                                    "ype",
-                                                                                                    "3056") ATTRIBUTE("AllocationGroupName",
-                                                                                                                      "2979")
+                                                                                                    "onGroupN"
+                                                                                                    "ame",
+                                                                                                    "2979")
                                                                                                     ATTRIBUTE(
                                                                                                         "Allo"
                                                                                                         "cati"

@@ -13,14 +13,14 @@
 class BroadcastTradeAllocationClearing : public BaseBusiness
 {
 public:
-#define BROADCASTTRADEALLOCATIONCLEARING_FIELDS(X)                                                            \
-    X((TypeFirmIdentification), FirmIdentification)                                                           \
-    X((TypeFirmIdentification), GiveUpFirm)                                                                   \
-    X((TypeTraderIdentification), TraderIdentification)                                                       \
-    X((MIntX<int32_t, 2147483647, 0, 0>), ClearingNo)                                                         \
-    X((MIntX<int32_t, 2147483647, 0, 0>), SubClearingNo)                                                      \
-    X((MEnum<unsigned char, EnumClearingStatus, 9>), ClearingStatus)                                          \
-    X((MZString<50, MValAccept>), ErrorDescription)                                                           \
+#define BROADCASTTRADEALLOCATIONCLEARING_FIELDS(X)                                                           \
+    X((TypeFirmIdentification), FirmIdentification)                                                          \
+    X((TypeFirmIdentification), GiveUpFirm)                                                                  \
+    X((TypeTraderIdentification), TraderIdentification)                                                      \
+    X((MIntX<int32_t, 2147483647, 0, 0>), ClearingNo)                                                        \
+    X((MIntX<int32_t, 2147483647, 0, 0>), SubClearingNo)                                                     \
+    X((MEnum<unsigned char, EnumClearingStatus, 9>), ClearingStatus)                                         \
+    X((MZString<50, MValAccept>), ErrorDescription)                                                          \
     X((TypeTransactionFlagSet), TransactionFlagSet)
     M_BUSINESS_RECORD(BroadcastTradeAllocationClearing, BaseBusiness, BROADCASTTRADEALLOCATIONCLEARING_FIELDS)
 #undef BROADCASTTRADEALLOCATIONCLEARING_FIELDS

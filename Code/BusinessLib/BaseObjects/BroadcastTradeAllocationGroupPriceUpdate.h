@@ -19,16 +19,16 @@
 class BroadcastTradeAllocationGroupPriceUpdate : public BaseBusiness
 {
 public:
-#define BROADCASTTRADEALLOCATIONGROUPPRICEUPDATE_FIELDS(X)                                                    \
-    X((TypeFirmIdentification), FirmIdentification)                                                           \
-    X((TypeTraderIdentification), TraderIdentification)                                                       \
-    X((MZString<30, MValAccept>), Symbol)                                                                     \
-    X((MEnum<unsigned char, EnumVerb, 2>), Verb)                                                              \
-    X((MFloat<7, 0>), AllocationGroupPrice)                                                                   \
-    X((MEnumAlpha<EnumAllocationGroupPricingAlgo, 2>), AllocationGroupPricingAlgo)                            \
-    X((TypeAllocationGroupName), AllocationGroupName)                                                         \
-    X((MEnumAlpha<EnumAllocationGroupAction, 2>), AllocationGroupAction)                                      \
-    X((MEnumAlpha<EnumWispYesNoFlag, 3>), EndOfMessageBlock)                                                  \
+#define BROADCASTTRADEALLOCATIONGROUPPRICEUPDATE_FIELDS(X)                                                   \
+    X((TypeFirmIdentification), FirmIdentification)                                                          \
+    X((TypeTraderIdentification), TraderIdentification)                                                      \
+    X((MZString<30, MValAccept>), Symbol)                                                                    \
+    X((MEnum<unsigned char, EnumVerb, 2>), Verb)                                                             \
+    X((MFloat<7, 0>), AllocationGroupPrice)                                                                  \
+    X((MEnumAlpha<EnumAllocationGroupPricingAlgo, 2>), AllocationGroupPricingAlgo)                           \
+    X((TypeAllocationGroupName), AllocationGroupName)                                                        \
+    X((MEnumAlpha<EnumAllocationGroupAction, 2>), AllocationGroupAction)                                     \
+    X((MEnumAlpha<EnumWispYesNoFlag, 3>), EndOfMessageBlock)                                                 \
     X((MVector<::BaseKey>), TradeList)
     M_BUSINESS_RECORD_WALKED(BroadcastTradeAllocationGroupPriceUpdate, BaseBusiness,
                              BROADCASTTRADEALLOCATIONGROUPPRICEUPDATE_FIELDS,
@@ -38,8 +38,8 @@ public:
     // Symbol and EndOfMessageBlock carry tags.
     static const char* GetTag(uint64_t i)
     {
-        static const char* const tags[] = {nullptr, nullptr, "6146", nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, "2163", nullptr};
+        static const char* const tags[] = {nullptr, nullptr, "6146",  nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, "2163",  nullptr};
         return i < sizeof(tags) / sizeof(tags[0]) ? tags[i] : nullptr;
     }
 };

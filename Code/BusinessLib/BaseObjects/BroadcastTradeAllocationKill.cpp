@@ -12,7 +12,7 @@ BroadcastTradeAllocationKill::BroadcastTradeAllocationKill(const BroadcastTradeA
     : BaseBusiness(allocation.BaseKey, at, allocation.BaseKey.Session),
       FirmIdentification(allocation.FirmIdentification), GiveUpFirm(allocation.GiveUpFirm),
       TraderIdentification(allocation.TraderIdentification), TradeStatus(TradeStatusCancel),
-      CancellationDateTime(at), CancelSequence(allocation.CancelSequence), CancelUserId(allocation.CancelUserId),
-      TransactionFlagSet(allocation.TransactionFlags)
+      CancellationDateTime(at), CancelSequence(allocation.CancelSequence),
+      CancelUserId(allocation.CancelUserId), TransactionFlagSet(allocation.TransactionFlags)
 {
 }

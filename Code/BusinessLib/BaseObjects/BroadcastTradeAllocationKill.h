@@ -15,14 +15,14 @@ class BroadcastTradeAllocation;
 class BroadcastTradeAllocationKill : public BaseBusiness
 {
 public:
-#define BROADCASTTRADEALLOCATIONKILL_FIELDS(X)                                                                \
-    X((TypeFirmIdentification), FirmIdentification)                                                           \
-    X((TypeFirmIdentification), GiveUpFirm)                                                                   \
-    X((TypeTraderIdentification), TraderIdentification)                                                       \
-    X((MEnum<unsigned char, EnumTradeStatus, 2>), TradeStatus)                                                \
-    X((MDateTime), CancellationDateTime)                                                                      \
-    X((::BaseKey), CancelSequence)                                                                            \
-    X((MZString<10, MValAccept>), CancelUserId)                                                               \
+#define BROADCASTTRADEALLOCATIONKILL_FIELDS(X)                                                               \
+    X((TypeFirmIdentification), FirmIdentification)                                                          \
+    X((TypeFirmIdentification), GiveUpFirm)                                                                  \
+    X((TypeTraderIdentification), TraderIdentification)                                                      \
+    X((MEnum<unsigned char, EnumTradeStatus, 2>), TradeStatus)                                               \
+    X((MDateTime), CancellationDateTime)                                                                     \
+    X((::BaseKey), CancelSequence)                                                                           \
+    X((MZString<10, MValAccept>), CancelUserId)                                                              \
     X((TypeTransactionFlagSet), TransactionFlagSet)
     M_BUSINESS_RECORD(BroadcastTradeAllocationKill, BaseBusiness, BROADCASTTRADEALLOCATIONKILL_FIELDS)
 #undef BROADCASTTRADEALLOCATIONKILL_FIELDS

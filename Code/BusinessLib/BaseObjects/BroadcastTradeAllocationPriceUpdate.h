@@ -12,16 +12,19 @@
 class BroadcastTradeAllocationPriceUpdate : public BaseBusiness
 {
 public:
-#define BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS(X)                                                         \
-    X((::BaseKey), ParentTrade)                                                                               \
-    X((TypeFirmIdentification), FirmIdentification)                                                           \
-    X((TypeFirmIdentification), GiveUpFirm)                                                                   \
-    X((TypeTraderIdentification), TraderIdentification)                                                       \
-    X((MEnum<unsigned char, EnumAllocationPriceType, 3>), AllocationPriceType)                                \
+#define BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS(X)                                                        \
+    X((::BaseKey), ParentTrade)                                                                              \
+    X((TypeFirmIdentification), FirmIdentification)                                                          \
+    X((TypeFirmIdentification), GiveUpFirm)                                                                  \
+    X((TypeTraderIdentification), TraderIdentification)                                                      \
+    X((MEnum<unsigned char, EnumAllocationPriceType, 3>), AllocationPriceType)                               \
     X((MFloat<7, 0>), AllocationPrice)
     M_BUSINESS_RECORD_WALKED(BroadcastTradeAllocationPriceUpdate, BaseBusiness,
-                             BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS, BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS,
-                             MTObjectClassFunctionWithLength)
+                             BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS,
+                             BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS, MTObjectClassFunctionWithLength)
 #undef BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS
-    static const char* GetTag(uint64_t) { return nullptr; }
+    static const char* GetTag(uint64_t)
+    {
+        return nullptr;
+    }
 };

@@ -7,6 +7,7 @@ BroadcastTradeAllocationUpdate::BroadcastTradeAllocationUpdate(const BroadcastTr
       FirmIdentification(allocation.FirmIdentification), GiveUpFirm(allocation.GiveUpFirm),
       TraderIdentification(allocation.TraderIdentification), AllocationVolume(allocation.AllocationVolume),
       ClearingStatus(allocation.ClearingStatus), CancelSequence(allocation.CancelSequence),
-      UserId(allocation.UserId), CancelUserId(allocation.CancelUserId), TransactionFlagSet(allocation.TransactionFlags)
+      UserId(allocation.UserId), CancelUserId(allocation.CancelUserId),
+      TransactionFlagSet(allocation.TransactionFlags)
 {
 }

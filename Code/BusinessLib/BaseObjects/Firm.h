@@ -10,9 +10,9 @@
 class Firm : public BaseBusiness
 {
 public:
-#define FIRM_FIELDS(X)                                                                                        \
-    X((TypeFirmIdentification), Symbol)                                                                       \
-    X((MZString<80, MValAccept>), Description)                                                                \
+#define FIRM_FIELDS(X)                                                                                       \
+    X((TypeFirmIdentification), Symbol)                                                                      \
+    X((MZString<80, MValAccept>), Description)                                                               \
     X((MEnum<unsigned char, EnumLanguage, 2>), Language)
     M_BUSINESS_RECORD(Firm, BaseBusiness, FIRM_FIELDS)
 #undef FIRM_FIELDS

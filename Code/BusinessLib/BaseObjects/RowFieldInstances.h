@@ -21,6 +21,8 @@ using TypeClientAccountNumber = MZString<40, MValAccept>;
 using TypeSubAccount = MRPString<3, ' ', MValAccept>;
 
 // SAgreement: FirmSymbol, SourceFirmSymbol after the agreement's walk.
-#define SAGREEMENT_FIELDS(X) X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), SourceFirmSymbol)
+#define SAGREEMENT_FIELDS(X)                                                                                 \
+    X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), SourceFirmSymbol)
 // SAllocationKey: FirmSymbol, GiveUpFirmSymbol after the allocation key's walk.
-#define SALLOCATIONKEY_FIELDS(X) X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), GiveUpFirmSymbol)
+#define SALLOCATIONKEY_FIELDS(X)                                                                             \
+    X((TypeFirmIdentification), FirmSymbol) X((TypeFirmIdentification), GiveUpFirmSymbol)

@@ -51,9 +51,10 @@ struct IdentifiedCommandAttributes
     static const char* GetTag(uint64_t) { return nullptr; }
 };
 
-#define EXTERNALCOMMAND_FIELDS(X)                                                                             \
-    X((BaseKey), SystemBaseKey) X((BaseKey), UserBaseKey) X((TypeCommandSequence), UserInSequence)            \
-        X((TypeCommandSequence), UserOutSequence) X((TypeClientIdentifier), ClientIdentifier)                 \
+#define EXTERNALCOMMAND_FIELDS(X)                                                                            \
+    X((BaseKey), SystemBaseKey)                                                                              \
+    X((BaseKey), UserBaseKey) X((TypeCommandSequence), UserInSequence)                                       \
+        X((TypeCommandSequence), UserOutSequence) X((TypeClientIdentifier), ClientIdentifier)                \
             X((TypeClientSequenceNumber), ClientSequenceNumber)
 struct ExternalCommandAttributes
 {

@@ -30,7 +30,10 @@ public:
         mEmpty = true;
     }
 
-    bool operator==(const MCanBeEmpty& other) const { return mEmpty == other.mEmpty && mValue == other.mValue; }
+    bool operator==(const MCanBeEmpty& other) const
+    {
+        return mEmpty == other.mEmpty && mValue == other.mValue;
+    }
     bool operator!=(const MCanBeEmpty& other) const { return !(*this == other); }
     // An empty value sorts before a value; values compare as T does.
     bool operator<(const MCanBeEmpty& other) const

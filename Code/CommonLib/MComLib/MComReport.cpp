@@ -9,12 +9,21 @@ namespace
 {
 // The communication family of the trace mask.
 constexpr int sComFamily = 5;
-uint32_t ComBits() { return uint32_t(MTrace::mTraceLevelBitTrace) & MTrace::mTraceBit[sComFamily]; }
+uint32_t ComBits()
+{
+    return uint32_t(MTrace::mTraceLevelBitTrace) & MTrace::mTraceBit[sComFamily];
+}
 } // namespace
 
-bool MComTraceFull() { return MTrace::mTraceLevel > 0 && ComBits() == MTrace::mTraceBit[sComFamily]; }
+bool MComTraceFull()
+{
+    return MTrace::mTraceLevel > 0 && ComBits() == MTrace::mTraceBit[sComFamily];
+}
 
-bool MComTraceFirst() { return MTrace::mTraceLevel > 0 && ComBits() != 0; }
+bool MComTraceFirst()
+{
+    return MTrace::mTraceLevel > 0 && ComBits() != 0;
+}
 
 void MComTrace(const std::string& line)
 {
@@ -24,4 +33,7 @@ void MComTrace(const std::string& line)
     tttt->flush();
 }
 
-std::string MComEventTimeText() { return MEventDateTime().GetText('/', ':'); }
+std::string MComEventTimeText()
+{
+    return MEventDateTime().GetText('/', ':');
+}

@@ -6,7 +6,10 @@
 #include <string>
 
 // The process-wide trace level (0 to 7).
-inline int MComTraceLevel() { return MTrace::mTraceLevel; }
+inline int MComTraceLevel()
+{
+    return MTrace::mTraceLevel;
+}
 // Communication tracing fully on: the trace level is above 0 and both COM bits are set.
 bool MComTraceFull();
 // Communication tracing at its first level: the trace level is above 0 and a COM bit is set.

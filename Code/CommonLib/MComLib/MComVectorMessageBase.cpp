@@ -26,9 +26,7 @@ void ShowMsgOut(int32_t tag, const void* first, size_t firstLength, const void* 
 }
 } // namespace
 
-MComVectorMessageBase::MComVectorMessageBase() : mTracePushes(OutgoingTraceOn())
-{
-}
+MComVectorMessageBase::MComVectorMessageBase() : mTracePushes(OutgoingTraceOn()) {}
 
 bool MComVectorMessageBase::OutgoingTraceOn()
 {
@@ -48,7 +46,8 @@ bool MComVectorMessageBase::CheckLength16(size_t length)
 std::string MComVectorMessageBase::GetDescription()
 {
     char text[64];
-    std::snprintf(text, sizeof text, "Base ID[%2X] Connect [%c]", static_cast<unsigned>(mId), mConnect ? 'Y' : 'N');
+    std::snprintf(text, sizeof text, "Base ID[%2X] Connect [%c]", static_cast<unsigned>(mId),
+                  mConnect ? 'Y' : 'N');
     return text;
 }
 

@@ -22,7 +22,8 @@ public:
     // Room for a message written in place; null when the length is refused.
     virtual void* Reserve(size_t length) = 0;
     virtual void Emplace(const void* data, size_t length) = 0;
-    virtual void push_back2(const void* first, size_t firstLength, const void* second, size_t secondLength) = 0;
+    virtual void push_back2(const void* first, size_t firstLength, const void* second,
+                            size_t secondLength) = 0;
     virtual void pop_back() { Remove(1); }
     virtual void Remove(size_t count) = 0;
     virtual void clear() = 0;

@@ -9,7 +9,8 @@ class MComVectorMessageMaster : public MComVectorMessageMasterBase<MMsgVector>
 public:
     // Sizes of the store: first block and growth block in KB, index capacity.
     MComVectorMessageMaster(size_t firstBlockKB, size_t growthBlockKB, size_t indexCapacity)
-        : MComVectorMessageMasterBase<MMsgVector>(&mVector), mVector(firstBlockKB, growthBlockKB, indexCapacity)
+        : MComVectorMessageMasterBase<MMsgVector>(&mVector),
+          mVector(firstBlockKB, growthBlockKB, indexCapacity)
     {
     }
     ~MComVectorMessageMaster() override { clear(); }

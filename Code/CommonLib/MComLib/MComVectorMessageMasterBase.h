@@ -130,8 +130,9 @@ public:
     void GetDescFormat(MDescFormat& out, const std::string& path) override
     {
         char text[256];
-        std::snprintf(text, sizeof text, "Master ID[%2X] NextToSend/Max %d/%d %s ptr[%p]", static_cast<unsigned>(mId),
-                      static_cast<int>(mPosition), static_cast<int>(GetNbElement()), GetDescription().c_str(),
+        std::snprintf(text, sizeof text, "Master ID[%2X] NextToSend/Max %d/%d %s ptr[%p]",
+                      static_cast<unsigned>(mId), static_cast<int>(mPosition),
+                      static_cast<int>(GetNbElement()), GetDescription().c_str(),
                       static_cast<const void*>(this));
         out.Add(path + ".MComVector", text);
     }

@@ -55,7 +55,8 @@ bool MComVectorMessagePos::SetPrevPos()
 void MComVectorMessagePos::GetDescFormat(MDescFormat& out, const std::string& path)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "Pos NextToSend [%lu] %s ptr[%p] used[%p]", static_cast<unsigned long>(mPosition),
-                  GetDescription().c_str(), static_cast<const void*>(this), static_cast<const void*>(mShared));
+    std::snprintf(text, sizeof text, "Pos NextToSend [%lu] %s ptr[%p] used[%p]",
+                  static_cast<unsigned long>(mPosition), GetDescription().c_str(),
+                  static_cast<const void*>(this), static_cast<const void*>(mShared));
     out.Add(path + ".MComVector", text);
 }

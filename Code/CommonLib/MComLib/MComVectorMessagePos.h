@@ -20,7 +20,10 @@ public:
     void Remove(size_t count) override;
     void clear() override;
     bool StillMessageToSend() override { return GetNbElement() > GetPos(); }
-    void ConfirmationFromSlave(unsigned long long sequence) override { mShared->ConfirmationFromSlave(sequence); }
+    void ConfirmationFromSlave(unsigned long long sequence) override
+    {
+        mShared->ConfirmationFromSlave(sequence);
+    }
     const char* GetMsg(size_t& length, size_t index) override { return mShared->GetMsg(length, index); }
     size_t GetPos() const override { return mPosition; }
     void SetPos(size_t position) override;

@@ -12,7 +12,10 @@ public:
     MControlFunction(const std::string& name, MControlTrigger* trigger) : MControl(name, false, trigger) {}
 
     // One entry: path "." name, value "-".
-    void GetDescFormat(MDescFormat& out, const std::string& path) override { out.Add(path + "." + mName, "-"); }
+    void GetDescFormat(MDescFormat& out, const std::string& path) override
+    {
+        out.Add(path + "." + mName, "-");
+    }
     // A command holds no value.
     void SetData(const std::string&) override {}
 };

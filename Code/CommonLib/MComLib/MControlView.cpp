@@ -19,9 +19,7 @@ std::map<std::string, MControlView*>& Views()
 int32_t gIndex = 0;
 } // namespace
 
-MControlDescFormat::MControlDescFormat(const std::string& separator) : MDescFormat(separator, 50, false)
-{
-}
+MControlDescFormat::MControlDescFormat(const std::string& separator) : MDescFormat(separator, 50, false) {}
 
 void MControlDescFormat::Add(const std::string& name, const std::string& value)
 {

@@ -61,7 +61,10 @@ const char* const sRun10101[] = {"Graceful shutdown in progress"};
 const char* const sRun11001[] = {"Unknown host", "Host name lookup failure", "Unknown server error",
                                  "No address associated with name"};
 
-#define MCOM_RUN(first, texts) {first, first + int(std::size(texts)) - 1, texts}
+#define MCOM_RUN(first, texts)                                                                               \
+    {                                                                                                        \
+        first, first + int(std::size(texts)) - 1, texts                                                      \
+    }
 const ErrorRun sRuns[] = {
     MCOM_RUN(10004, sRun10004), MCOM_RUN(10009, sRun10009), MCOM_RUN(10013, sRun10013),
     MCOM_RUN(10022, sRun10022), MCOM_RUN(10024, sRun10024), MCOM_RUN(10035, sRun10035),

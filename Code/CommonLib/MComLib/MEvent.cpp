@@ -111,8 +111,8 @@ void MEvent::SetTechnicalInfo(EnumTechnicalMsgType type, const char* text, uint6
 {
     if (length > kTechnicalBufferSize - 1)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
-               "Technical message of %llu bytes cut to %llu bytes", static_cast<unsigned long long>(length),
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Technical message of %llu bytes cut to %llu bytes",
+               static_cast<unsigned long long>(length),
                static_cast<unsigned long long>(kTechnicalBufferSize - 1));
         length = kTechnicalBufferSize - 1;
     }
@@ -127,8 +127,8 @@ void MEvent::SetTechnicalInfoData(const char* data, uint64_t length)
 {
     if (length > kTechnicalBufferSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
-               "Technical message of %llu bytes cut to %llu bytes", static_cast<unsigned long long>(length),
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Technical message of %llu bytes cut to %llu bytes",
+               static_cast<unsigned long long>(length),
                static_cast<unsigned long long>(kTechnicalBufferSize));
         length = kTechnicalBufferSize;
     }

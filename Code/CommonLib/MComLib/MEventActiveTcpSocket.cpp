@@ -41,7 +41,8 @@ bool MEventActiveTcpSocket::ServicePasses(const MSocketAddress& address)
 
 MEventActiveTcpSocket::MEventActiveTcpSocket(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in,
                                              MSocketBufferingOut* out, MEventSocketSelect* selector,
-                                             const MSocketAddressList& addresses, bool addAsOutput, bool addAsInput)
+                                             const MSocketAddressList& addresses, bool addAsOutput,
+                                             bool addAsInput)
     : MEvent(id, mediator), mIn(in), mOut(out)
 {
     mEntryDataNotCopied = true;
@@ -420,7 +421,8 @@ void MEventActiveTcpSocket::ResetAddress(MSocketAddress* address, MSocketAddress
     mAddresses = address ? new MSocketAddressList(*address, attempts) : nullptr;
 }
 
-const MSocketAddress* MEventActiveTcpSocket::GetAddress(size_t position, MSocketAddressList::Attempts* attempts) const
+const MSocketAddress* MEventActiveTcpSocket::GetAddress(size_t position,
+                                                        MSocketAddressList::Attempts* attempts) const
 {
     return mAddresses ? mAddresses->GetAddress(position, attempts) : nullptr;
 }

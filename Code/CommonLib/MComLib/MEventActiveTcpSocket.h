@@ -55,13 +55,13 @@ public:
     static constexpr uint64_t msBroken = 4294967295ull;
 
     // Client form: connects by itself over a copy of the address list.
-    MEventActiveTcpSocket(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in, MSocketBufferingOut* out,
-                          MEventSocketSelect* selector, const MSocketAddressList& addresses, bool addAsOutput,
-                          bool addAsInput);
+    MEventActiveTcpSocket(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in,
+                          MSocketBufferingOut* out, MEventSocketSelect* selector,
+                          const MSocketAddressList& addresses, bool addAsOutput, bool addAsInput);
     // One-address form, also for accepted connections (no address, bufferings with a socket).
-    MEventActiveTcpSocket(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in, MSocketBufferingOut* out,
-                          MEventSocketSelect* selector, MSocketAddress* address, MSocketAddressList::Attempts attempts,
-                          bool addAsOutput, bool addAsInput);
+    MEventActiveTcpSocket(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in,
+                          MSocketBufferingOut* out, MEventSocketSelect* selector, MSocketAddress* address,
+                          MSocketAddressList::Attempts attempts, bool addAsOutput, bool addAsInput);
     ~MEventActiveTcpSocket() override;
 
     int PrepareInfo(bool wait) override;
@@ -86,7 +86,8 @@ public:
     void SetSendBuffer(unsigned long long bytes);
     void PushBackControl(const void* data, unsigned long long length);
     void PopulateConnectionInfo(char* port, char* transport, char* host) const;
-    void PopulateTechnicalMessage(MTechnical_Message* message, EnumTechnicalMsgType type, const char* errorCode);
+    void PopulateTechnicalMessage(MTechnical_Message* message, EnumTechnicalMsgType type,
+                                  const char* errorCode);
     std::string GetDescription() const;
     void Pause();
     void Resume();

@@ -3,8 +3,9 @@
 MEventActiveTcpSocketWithTime::MEventActiveTcpSocketWithTime(int32_t id, MEventMediator* mediator,
                                                              MSocketBufferingIn* in, MSocketBufferingOut* out,
                                                              MEventSocketSelect* selector,
-                                                             const MSocketAddressList& addresses, MTimeDuration* delay,
-                                                             bool addAsOutput, bool addAsInput)
+                                                             const MSocketAddressList& addresses,
+                                                             MTimeDuration* delay, bool addAsOutput,
+                                                             bool addAsInput)
     : MEventActiveTcpSocket(id, mediator, in, out, selector, addresses, addAsOutput, addAsInput),
       MEventTimePart(delay, false)
 {
@@ -12,10 +13,10 @@ MEventActiveTcpSocketWithTime::MEventActiveTcpSocketWithTime(int32_t id, MEventM
 
 MEventActiveTcpSocketWithTime::MEventActiveTcpSocketWithTime(int32_t id, MEventMediator* mediator,
                                                              MSocketBufferingIn* in, MSocketBufferingOut* out,
-                                                             MEventSocketSelect* selector, MSocketAddress* address,
-                                                             MTimeDuration* delay,
-                                                             MSocketAddressList::Attempts attempts, bool addAsOutput,
-                                                             bool addAsInput)
+                                                             MEventSocketSelect* selector,
+                                                             MSocketAddress* address, MTimeDuration* delay,
+                                                             MSocketAddressList::Attempts attempts,
+                                                             bool addAsOutput, bool addAsInput)
     : MEventActiveTcpSocket(id, mediator, in, out, selector, address, attempts, addAsOutput, addAsInput),
       MEventTimePart(delay, false)
 {

@@ -15,13 +15,16 @@ public:
                                   const MSocketAddressList& addresses, MTimeDuration* delay, bool addAsOutput,
                                   bool addAsInput);
     MEventActiveTcpSocketWithTime(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in,
-                                  MSocketBufferingOut* out, MEventSocketSelect* selector, MSocketAddress* address,
-                                  MTimeDuration* delay, MSocketAddressList::Attempts attempts, bool addAsOutput,
-                                  bool addAsInput);
+                                  MSocketBufferingOut* out, MEventSocketSelect* selector,
+                                  MSocketAddress* address, MTimeDuration* delay,
+                                  MSocketAddressList::Attempts attempts, bool addAsOutput, bool addAsInput);
     ~MEventActiveTcpSocketWithTime() override = default;
 
     bool Disconnect() override { return MEventActiveTcpSocket::Disconnect(); }
-    bool IsTechnicalMessageWaiting() const override { return MEventActiveTcpSocket::IsTechnicalMessageWaiting(); }
+    bool IsTechnicalMessageWaiting() const override
+    {
+        return MEventActiveTcpSocket::IsTechnicalMessageWaiting();
+    }
     // One attempt of the base when the delay has passed since the last allowed one.
     void TryToReconnect(bool wait) override;
     void ResetReportErrors() override { MEventActiveTcpSocket::ResetReportErrors(); }

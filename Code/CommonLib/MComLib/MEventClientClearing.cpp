@@ -6,7 +6,10 @@
 
 namespace
 {
-MSocketBufferingIn* MakeBufferingIn() { return new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1); }
+MSocketBufferingIn* MakeBufferingIn()
+{
+    return new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1);
+}
 
 MSocketBufferingOut* MakeBufferingOut(MComVectorMessageBase* queue)
 {

@@ -4,8 +4,8 @@
 #include "MEvent.h"
 #include "MEventLog.h"
 #include "MGlobalTime.h"
-#include "MTimeTraits.h"
 #include "MStates.h"
+#include "MTimeTraits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +93,8 @@ void MEventMediator::AddEventOut(MEvent* event)
     if (!event)
         return;
     auto it = std::find_if(mEventsOut.begin(), mEventsOut.end(),
-                           [event](const MEvent* other) { return other->GetPriorityOut() < event->GetPriorityOut(); });
+                           [event](const MEvent* other)
+                           { return other->GetPriorityOut() < event->GetPriorityOut(); });
     mEventsOut.insert(it, event);
     event->RefreshEventLog();
 }

@@ -10,8 +10,9 @@ bool MEventSocketSelect::mDontWaitNextTime = false;
 
 MEventSocketSelect::MEventSocketSelect(MEventMediator* mediator, bool nonBlocking, int32_t idleThreshold,
                                        int32_t timeoutMicroseconds)
-    : mNonBlocking(nonBlocking), mIdleThreshold(idleThreshold), mTimeoutSeconds(timeoutMicroseconds / 1000000),
-      mTimeoutMicroseconds(timeoutMicroseconds % 1000000), mReadSet(*this, true), mWriteSet(*this, false)
+    : mNonBlocking(nonBlocking), mIdleThreshold(idleThreshold),
+      mTimeoutSeconds(timeoutMicroseconds / 1000000), mTimeoutMicroseconds(timeoutMicroseconds % 1000000),
+      mReadSet(*this, true), mWriteSet(*this, false)
 {
     if (mediator)
         mediator->SetSelector(this);

@@ -42,7 +42,8 @@ bool MEventTimePart::CanDoEvent(bool allowWait)
     if (!mDelay)
         return true;
     const int64_t now = MGlobalTime::msEventTimeNow;
-    const int64_t elapsed = static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(mLastCall.GetValue()));
+    const int64_t elapsed =
+        static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(mLastCall.GetValue()));
     const int64_t delay = mDelay->GetCount();
     if (elapsed > delay)
     {
@@ -74,7 +75,8 @@ void MEventTimePart::AddControlView(MEvent& event)
     event.AddControl(new MTControl<MEventDateTime>("LastTimeCall", true, mLastCall));
 }
 
-MEventWithTime::MEventWithTime(int32_t id, MEventMediator* mediator, const MTimeDuration* delay, bool waitAllowed)
+MEventWithTime::MEventWithTime(int32_t id, MEventMediator* mediator, const MTimeDuration* delay,
+                               bool waitAllowed)
     : MEvent(id, mediator), MEventTimePart(delay, waitAllowed)
 {
     AddControlView(*this);

@@ -16,7 +16,10 @@ template <class T> class MTControl;
 template <> class MTControl<MTimeDuration> : public MControl
 {
 public:
-    MTControl(const std::string& name, bool readOnly, MTimeDuration& value) : MControl(name, readOnly), mValue(&value) {}
+    MTControl(const std::string& name, bool readOnly, MTimeDuration& value)
+        : MControl(name, readOnly), mValue(&value)
+    {
+    }
     // The duration as HH:MM:SS.mmm under path "." name.
     void GetDescFormat(MDescFormat& out, const std::string& path) override;
     void SetData(const std::string& text) override;
@@ -28,7 +31,10 @@ private:
 template <> class MTControl<MEventDateTime> : public MControl
 {
 public:
-    MTControl(const std::string& name, bool readOnly, MEventDateTime& value) : MControl(name, readOnly), mValue(&value) {}
+    MTControl(const std::string& name, bool readOnly, MEventDateTime& value)
+        : MControl(name, readOnly), mValue(&value)
+    {
+    }
     // The date-time with '/' between the date parts and ':' between the time parts.
     void GetDescFormat(MDescFormat& out, const std::string& path) override;
     void SetData(const std::string& text) override;

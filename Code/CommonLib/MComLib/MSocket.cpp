@@ -1,7 +1,6 @@
 #include "MSocket.h"
 
 #include "MComReport.h"
-#include "MError.h"
 #include "MEGetStrError.h"
 #include "MError.h"
 #include "MMsgFormat.h"
@@ -90,7 +89,8 @@ MSocket::MSocket() : mMulticastInterface(std::string()), mStat(NewStat()), mStat
 
 MSocket::MSocket(SOCKET handle, MSocketAddress* peer, size_t receiveBuffer, size_t sendBuffer)
     : mHandle(handle), mOpen(true), mPeer(peer), mMulticastInterface(std::string()),
-      mReceiveBufferSize(receiveBuffer), mSendBufferSize(sendBuffer), mStat(NewStat()), mStatMonitor(mStat, mStat)
+      mReceiveBufferSize(receiveBuffer), mSendBufferSize(sendBuffer), mStat(NewStat()),
+      mStatMonitor(mStat, mStat)
 {
     WSAStartupOnce();
     mStatMonitor.Bind(mId);
@@ -105,15 +105,21 @@ MSocket::~MSocket()
     SendConnectionClose();
 }
 
-bool MSocket::ReportGate() const { return mReportErrors || MComTraceFull(); }
+bool MSocket::ReportGate() const
+{
+    return mReportErrors || MComTraceFull();
+}
 
-bool MSocket::LightGate() const { return mReportErrors || MComTraceLevel() > 0; }
+bool MSocket::LightGate() const
+{
+    return mReportErrors || MComTraceLevel() > 0;
+}
 
 void MSocket::ReportOptionFailure(const char* option)
 {
     const int error = WSAGetLastError();
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, sSetOptionFailed, option, GetDescription().c_str(), error, MEGetStrError(error),
-               mHandle);
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, sSetOptionFailed, option, GetDescription().c_str(),
+           error, MEGetStrError(error), mHandle);
 }
 
 bool MSocket::SetIntOption(int level, int option, int value, const char* name)
@@ -132,7 +138,8 @@ bool MSocket::Create(int family, int type)
     if (handle == INVALID_SOCKET)
     {
         const int error = WSAGetLastError();
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot create socket: %d - %s", error, MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot create socket: %d - %s", error,
+               MEGetStrError(error));
         return false;
     }
     mHandle = handle;
@@ -178,11 +185,12 @@ bool MSocket::Bind(MSocketAddress* local)
         Close();
         return false;
     }
-    if (!mLocal || ::bind(mHandle, reinterpret_cast<const sockaddr*>(&mLocal->GetSockAddr()), sizeof(sockaddr_in)) != 0)
+    if (!mLocal ||
+        ::bind(mHandle, reinterpret_cast<const sockaddr*>(&mLocal->GetSockAddr()), sizeof(sockaddr_in)) != 0)
     {
         const int error = mLocal ? WSAGetLastError() : WSAEINVAL;
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
-                   mLocal ? mLocal->GetDescription().c_str() : "", error, MEGetStrError(error));
+               mLocal ? mLocal->GetDescription().c_str() : "", error, MEGetStrError(error));
         Close();
         mBound = false;
         return false;
@@ -200,16 +208,18 @@ bool MSocket::BindToVirtualAddress()
     const uint32_t address = bindAddress.GetHostOrderAddress();
     if (bindAddress.GetPort() == 0 && (address == INADDR_ANY || address == INADDR_NONE))
         return true;
-    if (::bind(mHandle, reinterpret_cast<const sockaddr*>(&bindAddress.GetSockAddr()), sizeof(sockaddr_in)) != 0)
+    if (::bind(mHandle, reinterpret_cast<const sockaddr*>(&bindAddress.GetSockAddr()), sizeof(sockaddr_in)) !=
+        0)
     {
         const int error = WSAGetLastError();
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s", bindAddress.GetDescription().c_str(),
-                   error, MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
+               bindAddress.GetDescription().c_str(), error, MEGetStrError(error));
         Close();
         return false;
     }
     if (LightGate())
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Local Bind to %s", bindAddress.GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Local Bind to %s",
+               bindAddress.GetDescription().c_str());
     ++mChangeCounter;
     return true;
 }
@@ -220,8 +230,8 @@ bool MSocket::Listen(int backlog)
     if (::listen(mHandle, backlog) != 0)
     {
         const int error = WSAGetLastError();
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot listen on %s : %d - %s", GetDescription().c_str(), error,
-                   MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot listen on %s : %d - %s",
+               GetDescription().c_str(), error, MEGetStrError(error));
         Close();
         return false;
     }
@@ -255,8 +265,8 @@ bool MSocket::SetConnectTheSocket()
     if (ioctlsocket_nonblocking(mHandle, 1) != 0)
     {
         const int error = WSAGetLastError();
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get option %s to socket %s : %d - %s", "O_NONBLOCK",
-                   GetDescription().c_str(), error, MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get option %s to socket %s : %d - %s",
+               "O_NONBLOCK", GetDescription().c_str(), error, MEGetStrError(error));
         return false;
     }
     if (!SetIntOption(SOL_SOCKET, SO_REUSEADDR, 1, "SO_REUSEADDR"))
@@ -291,8 +301,8 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     if (error != WSAEWOULDBLOCK)
     {
         if (report)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), error,
-                       MEGetStrError(error));
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+                   GetDescription().c_str(), error, MEGetStrError(error));
         Close();
         return false;
     }
@@ -312,11 +322,11 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
             MComTrace("ConnectionStop " + MComEventTimeText());
         Close();
         if (ready < 0)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s", selectError,
-                       MEGetStrError(selectError));
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s",
+                   selectError, MEGetStrError(selectError));
         else if (report)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), 0,
-                       "Connection Timeout");
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+                   GetDescription().c_str(), 0, "Connection Timeout");
         return false;
     }
     int pending = 0;
@@ -324,8 +334,8 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     if (::getsockopt(mHandle, SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
     {
         const int readError = WSAGetLastError();
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), readError,
-                   MEGetStrError(readError));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+               GetDescription().c_str(), readError, MEGetStrError(readError));
         Close();
         return false;
     }
@@ -341,8 +351,8 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
         MComTrace("ConnectionAbort " + MComEventTimeText());
     const int pendingError = WSAErrorFromErrno(pending);
     if (report)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s", GetDescription().c_str(), pendingError,
-                   MEGetStrError(pendingError));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+               GetDescription().c_str(), pendingError, MEGetStrError(pendingError));
     Close();
     return false;
 }
@@ -436,8 +446,8 @@ bool MSocket::SetMulticastOption(MSocketAddress* group)
             Close();
             return false;
         }
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Multicast Bind to %s for %s", mMulticastInterface.GetHost().c_str(),
-                   group ? group->GetDescription().c_str() : "");
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Multicast Bind to %s for %s",
+               mMulticastInterface.GetHost().c_str(), group ? group->GetDescription().c_str() : "");
     }
     ++mChangeCounter;
     return true;
@@ -554,8 +564,8 @@ MSocket* MSocket::Accept()
     {
         if (error == WSAEWOULDBLOCK)
             return msNothingToAccept;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot accept with socket %s : %d - %s", GetDescription().c_str(), error,
-                   MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot accept with socket %s : %d - %s",
+               GetDescription().c_str(), error, MEGetStrError(error));
         return error == WSAECONNABORTED ? msNothingToAccept : nullptr;
     }
     MSocketAddress* peer = new MSocketAddress(from, EnumTransport::tcp);
@@ -566,14 +576,15 @@ MSocket* MSocket::Accept()
     if (IsNoMessageHost(peer->GetHost()))
         peer->SetReport(false);
     if (peer->GetReport() || MComTraceLevel() >= 2)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Accept from %s connected to %s", GetDescription().c_str(),
-                   socket->GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Accept from %s connected to %s",
+               GetDescription().c_str(), socket->GetDescription().c_str());
     return socket;
 }
 
 void MSocket::TraceBytes(const char* what, const void* buffer, size_t length) const
 {
-    std::string line = "Socket[" + GetServiceDescription() + "] " + what + " Len[" + std::to_string(length) + "]: ";
+    std::string line =
+        "Socket[" + GetServiceDescription() + "] " + what + " Len[" + std::to_string(length) + "]: ";
     AppendBytes(line, buffer, length);
     MComTrace(line);
 }
@@ -584,8 +595,8 @@ int MSocket::Recv(void* buffer, size_t length, MSocketAddress* from)
     if (from)
     {
         socklen_t size = sizeof(sockaddr_in);
-        count = ::recvfrom(mHandle, buffer, uint32_t(length), 0, reinterpret_cast<sockaddr*>(&from->GetSockAddr()),
-                           &size);
+        count = ::recvfrom(mHandle, buffer, uint32_t(length), 0,
+                           reinterpret_cast<sockaddr*>(&from->GetSockAddr()), &size);
     }
     else
         count = ::recv(mHandle, buffer, uint32_t(length), 0);
@@ -610,8 +621,8 @@ int MSocket::Recv(void* buffer, size_t length, MSocketAddress* from)
     if (error == WSAEWOULDBLOCK)
         return 0;
     if (mPeer && mPeer->GetReport())
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot receive with socket %s : %d - %s", GetDescription().c_str(), error,
-                   MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot receive with socket %s : %d - %s",
+               GetDescription().c_str(), error, MEGetStrError(error));
     Close();
     return -1;
 }
@@ -631,8 +642,8 @@ int MSocket::Send(const void* buffer, size_t length, MSocketAddress* to)
         const int error = WSAGetLastError();
         if (error == WSAEWOULDBLOCK)
             return 0;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot send with socket %s : %d - %s", GetDescription().c_str(), error,
-                   MEGetStrError(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot send with socket %s : %d - %s",
+               GetDescription().c_str(), error, MEGetStrError(error));
         Close();
         return -1;
     }
@@ -661,7 +672,8 @@ int MSocket::Select(MSocketSet* read, MSocketSet*, timeval* timeout)
         {
             const int error = WSAGetLastError();
             active->fd_count = 0;
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s", error, MEGetStrError(error));
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s", error,
+                   MEGetStrError(error));
             return -1;
         }
         // Like select: the active set keeps only the ready sockets.
@@ -700,7 +712,8 @@ std::string MSocket::GetDescription() const
 std::string MSocket::GetServiceDescription() const
 {
     if (mLocal)
-        return mPeer ? mLocal->GetService().str() + ":" + mPeer->GetService().str() : mLocal->GetService().str();
+        return mPeer ? mLocal->GetService().str() + ":" + mPeer->GetService().str()
+                     : mLocal->GetService().str();
     return mPeer ? mPeer->GetService().str() : std::string();
 }
 
@@ -772,7 +785,8 @@ void MSocket::SendUpdate(bool force)
     message.ApplicationId = 0;
     message.ConnectionId = mReferenceId;
     message.EnteringService = "";
-    auto connectionType = [](const MSocketAddress& address, char tcp) {
+    auto connectionType = [](const MSocketAddress& address, char tcp)
+    {
         const unsigned char transport = address.GetTransport();
         return transport == EnumTransport::tcp ? tcp : transport == EnumTransport::udp ? 'U' : '?';
     };
@@ -897,7 +911,8 @@ const char* FormatOption(OptionFormat format, socklen_t length)
         if (length != sizeof(linger))
             std::snprintf(strres, sizeof(strres), "size (%d) not sizeof(struct linger)", int(length));
         else
-            std::snprintf(strres, sizeof(strres), "l_onoff = %d, l_linger = %d", value.l_onoff, value.l_linger);
+            std::snprintf(strres, sizeof(strres), "l_onoff = %d, l_linger = %d", value.l_onoff,
+                          value.l_linger);
         break;
     }
     case OptionFormat::UChar:

@@ -11,8 +11,14 @@
 namespace
 {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The first IPv4 address of a host name, in network byte order.
 bool LookUpHost(const char* name, in_addr& address, std::string* canonical = nullptr)
@@ -147,8 +153,8 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
         servent entry{};
         servent* found = nullptr;
         char buffer[1024];
-        ::getservbyname_r(mService.c_str(), EnumTransport::GetName(mTransport), &entry, buffer, sizeof(buffer),
-                          &found);
+        ::getservbyname_r(mService.c_str(), EnumTransport::GetName(mTransport), &entry, buffer,
+                          sizeof(buffer), &found);
         if (!found || found->s_port == 0)
             return;
         mAddress.sin_port = static_cast<in_port_t>(found->s_port);
@@ -251,4 +257,7 @@ std::string MSocketAddress::GetBroadcastAddr()
     return Dotted(address);
 }
 
-bool MSocketAddress::IsHostLocal(const std::string*) { return false; }
+bool MSocketAddress::IsHostLocal(const std::string*)
+{
+    return false;
+}

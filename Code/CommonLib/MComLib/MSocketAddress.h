@@ -37,7 +37,10 @@ class MIpHostService
 {
 public:
     MIpHostService() = default;
-    MIpHostService(std::string host, MIpService service) : mHost(std::move(host)), mService(std::move(service)) {}
+    MIpHostService(std::string host, MIpService service)
+        : mHost(std::move(host)), mService(std::move(service))
+    {
+    }
 
     // Splits at the first ';'; an empty text or one without ';' leaves the value unchanged.
     MIpHostService& operator=(const char* text);

@@ -3,15 +3,22 @@
 #include "MComReport.h"
 #include "MError.h"
 
-MSocketAddressList::MSocketAddressList(const MSocketAddress& address, Attempts attempts) { Add(address, attempts); }
+MSocketAddressList::MSocketAddressList(const MSocketAddress& address, Attempts attempts)
+{
+    Add(address, attempts);
+}
 
-MSocketAddressList::MSocketAddressList(const std::vector<std::string>& hosts, const std::vector<MIpService>& services,
+MSocketAddressList::MSocketAddressList(const std::vector<std::string>& hosts,
+                                       const std::vector<MIpService>& services,
                                        const std::vector<Attempts>* attempts)
 {
     AddMultiple(hosts, services, attempts, 0);
 }
 
-MSocketAddressList::MSocketAddressList(const std::string& host, const MIpService& service) { Add(host, service, 1); }
+MSocketAddressList::MSocketAddressList(const std::string& host, const MIpService& service)
+{
+    Add(host, service, 1);
+}
 
 MSocketAddressList::MSocketAddressList(const std::vector<MIpHostService>& list)
 {
@@ -28,7 +35,8 @@ void MSocketAddressList::Add(const MSocketAddress& address, Attempts attempts)
     mAddresses.push_back(address);
     mAttempts.push_back(attempts);
     if (MComTraceLevel() > 0)
-        MComTrace("Added address [" + std::to_string(mAddresses.size()) + "] to list: " + address.GetDescription());
+        MComTrace("Added address [" + std::to_string(mAddresses.size()) +
+                  "] to list: " + address.GetDescription());
 }
 
 void MSocketAddressList::Add(const std::string& host, const MIpService& service, Attempts attempts)
@@ -36,14 +44,16 @@ void MSocketAddressList::Add(const std::string& host, const MIpService& service,
     Add(MSocketAddress(service, EnumTransport::tcp, &host), attempts);
 }
 
-void MSocketAddressList::AddMultiple(const std::vector<std::string>& hosts, const std::vector<MIpService>& services,
+void MSocketAddressList::AddMultiple(const std::vector<std::string>& hosts,
+                                     const std::vector<MIpService>& services,
                                      const std::vector<Attempts>* attempts, size_t first)
 {
     size_t count = hosts.size();
     if (hosts.size() != services.size())
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "SocketAddressList number of host [%i] does not match number of service [%i].",
-                   int(hosts.size()), int(services.size()));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "SocketAddressList number of host [%i] does not match number of service [%i].",
+               int(hosts.size()), int(services.size()));
         if (services.size() < count)
             count = services.size();
     }
@@ -72,7 +82,9 @@ MSocketAddress* MSocketAddressList::GetNextAddress()
         if (mTries == 1)
             Trace("Activate address: ", mAddresses[mActive]);
         else
-            Trace(("Retry address [" + std::to_string(mTries) + "/" + std::to_string(mAttempts[mActive]) + "]: ").c_str(),
+            Trace(("Retry address [" + std::to_string(mTries) + "/" + std::to_string(mAttempts[mActive]) +
+                   "]: ")
+                      .c_str(),
                   mAddresses[mActive]);
         return &mAddresses[mActive];
     }
@@ -108,7 +120,10 @@ void MSocketAddressList::SetActiveAddress(size_t position)
     mTries = 0;
 }
 
-void MSocketAddressList::ResetAddressList() { mActive = mLastBackup = mTries = 0; }
+void MSocketAddressList::ResetAddressList()
+{
+    mActive = mLastBackup = mTries = 0;
+}
 
 const MSocketAddress* MSocketAddressList::GetAddress(size_t position, Attempts* attempts) const
 {

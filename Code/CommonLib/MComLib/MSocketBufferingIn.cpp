@@ -3,8 +3,8 @@
 #include "MComReport.h"
 #include "MError.h"
 #include "MSocket.h"
-#include "MTControlString.h"
 #include "MSocketSet.h"
+#include "MTControlString.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,8 @@ const char* const MSocketBufferingIn::msErrorMark = reinterpret_cast<const char*
 
 MSocketBufferingIn::MSocketBufferingIn(MSocket* socket, unsigned long long bufferSize, unsigned char endByte,
                                        unsigned long long checkBytes, unsigned long long startBytes)
-    : mSocket(socket), mSOM(startBytes), mEOM(endByte), mNbAfterEOM(checkBytes), mBuffer(nullptr), mBufSize(bufferSize)
+    : mSocket(socket), mSOM(startBytes), mEOM(endByte), mNbAfterEOM(checkBytes), mBuffer(nullptr),
+      mBufSize(bufferSize)
 {
     // A frame must consume at least one byte, or the same empty message would come back forever.
     if (mEOM == 0 && mSOM == 0 && mNbAfterEOM == 0)
@@ -91,7 +92,10 @@ const char* MSocketBufferingIn::TakeMessage(unsigned long long& size)
     return message;
 }
 
-const char* MSocketBufferingIn::GetBufferMessage(unsigned long long& size) { return TakeMessage(size); }
+const char* MSocketBufferingIn::GetBufferMessage(unsigned long long& size)
+{
+    return TakeMessage(size);
+}
 
 int MSocketBufferingIn::Recv(void* destination, size_t length)
 {
@@ -141,7 +145,8 @@ const char* MSocketBufferingIn::GetCommMessage(unsigned long long& size, MSocket
         return message;
     if (mEnd == mBufSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Buffer read too small (size %d), check params", int(mBufSize));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Buffer read too small (size %d), check params",
+               int(mBufSize));
         mLastError = ErrorBufferTooSmall;
         size = msBroken;
         return nullptr;

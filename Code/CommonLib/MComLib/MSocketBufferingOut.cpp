@@ -14,7 +14,10 @@
 namespace
 {
 
-int64_t EventNowNs() { return MEventMediator::CurrentTime().mValue; }
+int64_t EventNowNs()
+{
+    return MEventMediator::CurrentTime().mValue;
+}
 
 void TraceFull(const char* text)
 {
@@ -34,7 +37,10 @@ void MSocketBufferingOutLog(MEventLog* log, int32_t id, const char* payload, siz
     log->WriteInfo(entry);
 }
 
-void MSocketBufferingOutDontWait() { MEventSocketSelect::mDontWaitNextTime = true; }
+void MSocketBufferingOutDontWait()
+{
+    MEventSocketSelect::mDontWaitNextTime = true;
+}
 
 void MSocketBufferingOutCountSent(MSocketBufferingOut& out, int count)
 {
@@ -50,11 +56,13 @@ int MSocketBufferingOutBulkerGeneric::BulkMessages(MComVectorMessageBase* queue,
     return MSocketBufferingOutPack<false>(out, MSocketBufferingOutVirtualQueue{queue}, log, id);
 }
 
-MSocketBufferingOut::MSocketBufferingOut(MComVectorMessageBase* queue, MSocket* socket, unsigned char startByte,
-                                         unsigned char endByte, bool checkByte, unsigned long long messagesPerBatch,
-                                         unsigned long long bufferSize, bool exactFit)
+MSocketBufferingOut::MSocketBufferingOut(MComVectorMessageBase* queue, MSocket* socket,
+                                         unsigned char startByte, unsigned char endByte, bool checkByte,
+                                         unsigned long long messagesPerBatch, unsigned long long bufferSize,
+                                         bool exactFit)
     : mSocket(socket), mLastHeartbeatNs(EventNowNs()), mStartMarker(startByte), mEndMarker(endByte),
-      mWithBCC(checkByte), mBulkSize(bufferSize), mQueue(queue), mBulker(new MSocketBufferingOutBulkerGeneric),
+      mWithBCC(checkByte), mBulkSize(bufferSize), mQueue(queue),
+      mBulker(new MSocketBufferingOutBulkerGeneric),
       mControlBulker(new MTSocketBufferingOutControlBulker<MComVectorMessageMaster>),
       mMaxMessageToSendPerBatch(messagesPerBatch), mControlQueue(100, 100, 1000), mExactFit(exactFit),
       mMarkerBytes((startByte ? 1 : 0) + (endByte ? 1 : 0) + (checkByte ? 1 : 0))
@@ -105,8 +113,9 @@ bool MSocketBufferingOut::RefuseOversized(size_t frame)
 {
     if (frame <= mBulkSize)
         return false;
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Message of %u bytes exceeds the send buffer (size %u), dropped",
-               uint32_t(frame), uint32_t(mBulkSize));
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+           "Message of %u bytes exceeds the send buffer (size %u), dropped", uint32_t(frame),
+           uint32_t(mBulkSize));
     return true;
 }
 
@@ -141,15 +150,21 @@ void MSocketBufferingOut::PushBackControl(const void* data, unsigned long long l
     mControlQueue.push_back(data, size_t(length));
 }
 
-void MSocketBufferingOut::PushBackControl2(const void* first, unsigned long long firstLength, const void* second,
-                                           unsigned long long secondLength)
+void MSocketBufferingOut::PushBackControl2(const void* first, unsigned long long firstLength,
+                                           const void* second, unsigned long long secondLength)
 {
     mControlQueue.push_back2(first, size_t(firstLength), second, size_t(secondLength));
 }
 
-void MSocketBufferingOut::ControlClear() { mControlQueue.clear(); }
+void MSocketBufferingOut::ControlClear()
+{
+    mControlQueue.clear();
+}
 
-void MSocketBufferingOut::Init() { mBulkWrite = mBulkSent = mBulkBegin; }
+void MSocketBufferingOut::Init()
+{
+    mBulkWrite = mBulkSent = mBulkBegin;
+}
 
 void MSocketBufferingOut::OverrideBulker(MSocketBufferingOutBulkerBase* bulker)
 {
@@ -190,10 +205,14 @@ int MSocketBufferingOut::SendMessages(MEventLog* log, int32_t id)
     const int64_t now = mHeartbeatOn ? EventNowNs() : 0;
     switch (FlushBulkBuffer())
     {
-    case 1: return 1;
-    case 2: return -1;
-    case 3: return 0;
-    default: break;
+    case 1:
+        return 1;
+    case 2:
+        return -1;
+    case 3:
+        return 0;
+    default:
+        break;
     }
     // Compact: everything pending went out, so packing restarts at the front.
     mBulkWrite = mBulkSent = mBulkBegin;
@@ -205,7 +224,8 @@ int MSocketBufferingOut::SendMessages(MEventLog* log, int32_t id)
     }
     if (mControlQueue.GetNbElement() > mControlQueue.GetPos())
     {
-        const int packed = mControlBulker->BulkMessages(&mControlQueue, *this, mLogControl ? log : nullptr, id);
+        const int packed =
+            mControlBulker->BulkMessages(&mControlQueue, *this, mLogControl ? log : nullptr, id);
         if (packed < 0)
             return packed;
         if (packed > 0 && mHeartbeatOn)
@@ -226,11 +246,19 @@ int MSocketBufferingOut::SendMessages(MEventLog* log, int32_t id)
     }
     switch (FlushBulkBuffer())
     {
-    case 1: MSocketBufferingOutDontWait(); return 1;
-    case 2: return -1;
-    case 3: MSocketBufferingOutDontWait(); return 0;
-    case 4: MSocketBufferingOutDontWait(); return 1;
-    default: return 0;
+    case 1:
+        MSocketBufferingOutDontWait();
+        return 1;
+    case 2:
+        return -1;
+    case 3:
+        MSocketBufferingOutDontWait();
+        return 0;
+    case 4:
+        MSocketBufferingOutDontWait();
+        return 1;
+    default:
+        return 0;
     }
 }
 

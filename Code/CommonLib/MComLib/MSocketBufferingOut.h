@@ -30,23 +30,32 @@ class MSocketBufferingOutBulkerGeneric : public MSocketBufferingOutBulkerBase
 {
 public:
     MSocketBufferingOutBulkerBase* Clone() const override { return new MSocketBufferingOutBulkerGeneric; }
-    int BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log, int32_t id) override;
+    int BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log,
+                     int32_t id) override;
 };
 
 // Reads a queue of a known type directly, writing through the send side's virtual framing.
 template <class Queue> class MTSocketBufferingOutControlBulker : public MSocketBufferingOutBulkerBase
 {
 public:
-    MSocketBufferingOutBulkerBase* Clone() const override { return new MTSocketBufferingOutControlBulker<Queue>; }
-    int BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log, int32_t id) override;
+    MSocketBufferingOutBulkerBase* Clone() const override
+    {
+        return new MTSocketBufferingOutControlBulker<Queue>;
+    }
+    int BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log,
+                     int32_t id) override;
 };
 
 // Reads a queue of a known type directly and frames with a known send side's framing.
 template <class Queue, class Out> class MTSocketBufferingOutBulker : public MSocketBufferingOutBulkerBase
 {
 public:
-    MSocketBufferingOutBulkerBase* Clone() const override { return new MTSocketBufferingOutBulker<Queue, Out>; }
-    int BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log, int32_t id) override;
+    MSocketBufferingOutBulkerBase* Clone() const override
+    {
+        return new MTSocketBufferingOutBulker<Queue, Out>;
+    }
+    int BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log,
+                     int32_t id) override;
 };
 
 class MSocketBufferingOut

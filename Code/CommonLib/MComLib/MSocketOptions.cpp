@@ -49,7 +49,8 @@ bool MSocketOptions::Set(const std::string& text)
         const size_t assign = item.find('=');
         if (assign == std::string::npos)
         {
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Missing assign(=) operator in item %s", item.c_str());
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Missing assign(=) operator in item %s",
+                   item.c_str());
             return false;
         }
         const std::string name = item.substr(0, assign);
@@ -68,8 +69,9 @@ bool MSocketOptions::Set(const std::string& text)
         {
             if (!IsBooleanText(value))
             {
-                MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Invalid value(%s) for option (%s), details(%s)",
-                       value.c_str(), name.c_str(), "Invalid value!");
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+                       "Invalid value(%s) for option (%s), details(%s)", value.c_str(), name.c_str(),
+                       "Invalid value!");
                 return false;
             }
             keepAlive.Set(MBool(value[0] == 't' || value[0] == 'T'));

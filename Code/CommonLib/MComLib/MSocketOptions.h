@@ -15,7 +15,8 @@ using MSocketOptionCount = MIntX<uint32_t, 4294967295u, 0u, 0u>;
 #define MSOCKET_OPTIONS_FIELDS(X)                                                                            \
     X((MCanBeEmpty<MBool>), KeepAlive)                                                                       \
     X((MCanBeEmpty<MSocketOptionCount>), KeepAliveCount)                                                     \
-    X((MCanBeEmpty<MSocketOptionCount>), KeepAliveIdle) X((MCanBeEmpty<MSocketOptionCount>), KeepAliveInterval)
+    X((MCanBeEmpty<MSocketOptionCount>), KeepAliveIdle)                                                      \
+    X((MCanBeEmpty<MSocketOptionCount>), KeepAliveInterval)
 
 class MSocketOptions
 {
@@ -25,7 +26,10 @@ public:
     static const char* GetTag(uint64_t) { return nullptr; }
     static uint64_t GetAttributeLength(uint64_t i);
 
-    void ConstObjectIterator(MObjectFormat& format) const { const_cast<MSocketOptions*>(this)->ObjectIterator(format); }
+    void ConstObjectIterator(MObjectFormat& format) const
+    {
+        const_cast<MSocketOptions*>(this)->ObjectIterator(format);
+    }
     // Description text of the set under a root name, and its reading back.
     void GetDescFormat(MDescFormat& format, const std::string& root);
     void SetDescFormat(MDescFormat& format, const std::string& root);

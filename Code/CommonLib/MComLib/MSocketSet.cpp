@@ -39,7 +39,10 @@ void MSocketSet::Unregister(SOCKET handle)
     }
 }
 
-bool MSocketSet::IsActive(SOCKET handle) const { return mActive.Contains(handle); }
+bool MSocketSet::IsActive(SOCKET handle) const
+{
+    return mActive.Contains(handle);
+}
 
 void MSocketSet::SetActive(SOCKET, bool) {}
 
@@ -83,7 +86,9 @@ void MSocketSet::SetActive(const MSocket& socket, bool active)
         SetActive(socket.GetHandle(), active);
 }
 
-MSocketSetEpoll::MSocketSetEpoll(MEventSocketSelect& selector, bool readSet) : MSocketSet(selector, readSet) {}
+MSocketSetEpoll::MSocketSetEpoll(MEventSocketSelect& selector, bool readSet) : MSocketSet(selector, readSet)
+{
+}
 
 void MSocketSetEpoll::Register(SOCKET handle)
 {
@@ -118,7 +123,10 @@ void MSocketSetEpoll::SetActive(SOCKET handle, bool active)
     mBits[handle] = active;
 }
 
-bool MSocketSetEpoll::IsActive(const MSocket& socket, uint64_t&) const { return MSocketSet::IsActive(socket); }
+bool MSocketSetEpoll::IsActive(const MSocket& socket, uint64_t&) const
+{
+    return MSocketSet::IsActive(socket);
+}
 
 MFdSet* MSocketSetEpoll::Get()
 {

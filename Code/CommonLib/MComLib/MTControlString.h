@@ -14,7 +14,10 @@ public:
         : MControl(name, readOnly), mValue(value)
     {
     }
-    void GetDescFormat(MDescFormat& out, const std::string& path) override { out.Add(path + "." + mName, *mValue); }
+    void GetDescFormat(MDescFormat& out, const std::string& path) override
+    {
+        out.Add(path + "." + mName, *mValue);
+    }
     void SetData(const std::string& text) override { *mValue = text; }
 
 private:

@@ -33,7 +33,8 @@ const char* MonitorMsgConnectionClose::GetTag(uint64_t i)
 
 const char* ConnectionStatMsgPart::GetTag(uint64_t i)
 {
-    static const char* const tags[] = {"60", "6322", "9119", "9117", "9116", "9126", "6319", "6317", "6320", "6318"};
+    static const char* const tags[] = {"60",   "6322", "9119", "9117", "9116",
+                                       "9126", "6319", "6317", "6320", "6318"};
     return tags[i];
 }
 
@@ -41,9 +42,10 @@ bool ConnectionStat::SameStatistics(const ConnectionStat& other) const
 {
     return TimeStamp.GetValue() == other.TimeStamp.GetValue() &&
            LastReceivedMessageId == other.LastReceivedMessageId && NbRespTimeMsg == other.NbRespTimeMsg &&
-           MinRespTime == other.MinRespTime && MaxRespTime == other.MaxRespTime && AvgRespTime == other.AvgRespTime &&
-           NbSentMsg == other.NbSentMsg && NbSentMegaByte == other.NbSentMegaByte &&
-           NbReceivedMsg == other.NbReceivedMsg && NbReceivedMegaByte == other.NbReceivedMegaByte;
+           MinRespTime == other.MinRespTime && MaxRespTime == other.MaxRespTime &&
+           AvgRespTime == other.AvgRespTime && NbSentMsg == other.NbSentMsg &&
+           NbSentMegaByte == other.NbSentMegaByte && NbReceivedMsg == other.NbReceivedMsg &&
+           NbReceivedMegaByte == other.NbReceivedMegaByte;
 }
 
 MonitorMsgConnectionStat::MonitorMsgConnectionStat()

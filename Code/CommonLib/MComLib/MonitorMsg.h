@@ -61,7 +61,8 @@ struct MonitorMsgNbConnectionToServer
     X((MRPString<50, ' ', MValAccept>), ApplicationHost)                                                     \
     X((MRPString<40, ' ', MValAccept>), GatewayId)                                                           \
     X((MonitorIdValue), ApplicationId)                                                                       \
-    X((MonitorIdValue), ConnectionId) X((MonitorConnectionStateValue), Status) X((MonitorTime), StatusTimeChange)
+    X((MonitorIdValue), ConnectionId)                                                                        \
+    X((MonitorConnectionStateValue), Status) X((MonitorTime), StatusTimeChange)
 
 // A connection's first report ('E').
 struct MonitorMsgConnectionNew
@@ -104,7 +105,7 @@ struct MonitorMsgConnectionClose
 };
 
 #define CONNECTION_STAT_PART_FIELDS(X)                                                                       \
-    X((MonitorDateTime), TimeStamp)                                                                                \
+    X((MonitorDateTime), TimeStamp)                                                                          \
     X((MRPString<24, ' ', MValAccept>), LastReceivedMessageId)                                               \
     X((MonitorCounterValue), NbRespTimeMsg)                                                                  \
     X((MonitorCounterValue), MinRespTime)                                                                    \

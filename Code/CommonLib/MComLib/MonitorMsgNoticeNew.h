@@ -13,7 +13,7 @@
     X((MRPString<50, ' ', MValAccept>), ApplicationHost)                                                     \
     X((MRPString<40, ' ', MValAccept>), GatewayId)                                                           \
     X((MonitorIdValue), ApplicationId)                                                                       \
-    X((MonitorTime), Time)                                                                                         \
+    X((MonitorTime), Time)                                                                                   \
     X((MZString<64, MValAccept>), Group)                                                                     \
     X((MZString<64, MValAccept>), SysLogName)                                                                \
     X((MZString<256, MValAccept>), SourceFile)                                                               \
@@ -39,8 +39,8 @@ public:
     // Sends one notice to the installed sender; nothing when none is installed. Texts may be
     // null; each is cut to its field.
     virtual void SendError(const char* sourceFile, uint32_t line, const char* group, const char* sysLogName,
-                           const char* tag1, const char* information1, const char* tag2, const char* information2,
-                           ERROR_LEVEL level, const char* message);
+                           const char* tag1, const char* information1, const char* tag2,
+                           const char* information2, ERROR_LEVEL level, const char* message);
     // Severity code of an error level ('?' outside critical, error, warning, info).
     static char SeverityOf(ERROR_LEVEL level);
 };

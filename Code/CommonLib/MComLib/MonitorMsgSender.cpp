@@ -6,8 +6,8 @@ void MonitorVector::ReportOverflow(size_t sequence)
 {
     const size_t dropped = GetNbElement() - sequence;
     clear();
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Can't get msg in Monitor VectorRndRobbin. Dropping %d messages",
-           static_cast<int>(dropped));
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+           "Can't get msg in Monitor VectorRndRobbin. Dropping %d messages", static_cast<int>(dropped));
     GetVector().mInfo.mReportOverflow = true;
 }
 

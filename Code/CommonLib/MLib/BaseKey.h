@@ -20,7 +20,10 @@ public:
     BaseKey() = default;
     BaseKey(int32_t session, int32_t identifier) : Session(session), Identifier(identifier) {}
 
-    static const char* GetTag(uint64_t i) { return msCurrentTagList[i]; }
+    static const char* GetTag(uint64_t i)
+    {
+        return msCurrentTagList[i];
+    }
 
     // "n:m", decimal, no padding.
     std::string GetString() const;

@@ -84,7 +84,8 @@ void MCSVHeader::DecodeHeader(const char* text, uint64_t length)
         ++first;
     while (end > first && SplitAndSetProperty(cells[end - 1]))
         --end;
-    mTitles.assign(cells.begin() + static_cast<std::ptrdiff_t>(first), cells.begin() + static_cast<std::ptrdiff_t>(end));
+    mTitles.assign(cells.begin() + static_cast<std::ptrdiff_t>(first),
+                   cells.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 bool MCSVHeader::HasVersionProperty(const char* text, uint64_t length) const

@@ -19,10 +19,7 @@ public:
     void Assign(const char* text, uint64_t length) { mValue = length ? text[0] : ' '; }
 
     void GetMsgFormat(MMsgFormat& format) const { format.Append(&mValue, 1); }
-    void SetMsgFormat(MMsgFormat& format)
-    {
-        format.TakeExactly(&mValue, 1);
-    }
+    void SetMsgFormat(MMsgFormat& format) { format.TakeExactly(&mValue, 1); }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {
         length = 1;

@@ -2,10 +2,22 @@
 
 namespace
 {
-constexpr bool Alpha(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool Upper(int c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool PrintableAscii(int c) { return c >= 0x20 && c <= 0x7E; }
-constexpr bool Digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool Alpha(int c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool Upper(int c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool PrintableAscii(int c)
+{
+    return c >= 0x20 && c <= 0x7E;
+}
+constexpr bool Digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 constexpr std::array<uint8_t, 256> MakeTable(bool (*member)(int))
 {

@@ -22,11 +22,26 @@ constexpr std::array<unsigned char, 256> kReverse = MakeReverseTable();
 
 constexpr unsigned char kPadding[64] = {0x80};
 
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
-inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z)
+{
+    return (x & y) | (~x & z);
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z)
+{
+    return (x & z) | (y & ~z);
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z)
+{
+    return x ^ y ^ z;
+}
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z)
+{
+    return y ^ (x | ~z);
+}
+inline uint32_t RotateLeft(uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
 
 template <uint32_t (*Fn)(uint32_t, uint32_t, uint32_t)>
 inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t ac)
@@ -180,8 +195,8 @@ void MD5Transform(uint32_t state[4], const unsigned char block[64])
     std::memset(x, 0, sizeof(x));
 }
 
-void MDChallenge(const unsigned char* first, int32_t firstCount, const unsigned char* second, int32_t secondCount,
-                 unsigned char digest[16])
+void MDChallenge(const unsigned char* first, int32_t firstCount, const unsigned char* second,
+                 int32_t secondCount, unsigned char digest[16])
 {
     MD5_CTX context;
     MD5Init(&context);
@@ -206,8 +221,8 @@ char* ByteStreamToBase64(const unsigned char* bytes, int32_t count, int32_t& siz
     int32_t i = 0;
     for (; i + 2 < count; i += 3)
     {
-        const uint32_t group = (static_cast<uint32_t>(bytes[i]) << 16) | (static_cast<uint32_t>(bytes[i + 1]) << 8) |
-                               bytes[i + 2];
+        const uint32_t group = (static_cast<uint32_t>(bytes[i]) << 16) |
+                               (static_cast<uint32_t>(bytes[i + 1]) << 8) | bytes[i + 2];
         *out++ = kAlphabet[(group >> 18) & 0x3F];
         *out++ = kAlphabet[(group >> 12) & 0x3F];
         *out++ = kAlphabet[(group >> 6) & 0x3F];
@@ -216,8 +231,8 @@ char* ByteStreamToBase64(const unsigned char* bytes, int32_t count, int32_t& siz
     const int32_t left = count - i;
     if (left > 0)
     {
-        const uint32_t group =
-            (static_cast<uint32_t>(bytes[i]) << 16) | (left == 2 ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0);
+        const uint32_t group = (static_cast<uint32_t>(bytes[i]) << 16) |
+                               (left == 2 ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0);
         *out++ = kAlphabet[(group >> 18) & 0x3F];
         *out++ = kAlphabet[(group >> 12) & 0x3F];
         *out++ = left == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=';
@@ -256,8 +271,10 @@ std::string MD5::GetMd5(const std::string& first, const std::string& second)
 {
     MD5_CTX context;
     MD5Init(&context);
-    MD5Update(&context, reinterpret_cast<const unsigned char*>(first.data()), static_cast<uint32_t>(first.size()));
-    MD5Update(&context, reinterpret_cast<const unsigned char*>(second.data()), static_cast<uint32_t>(second.size()));
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(first.data()),
+              static_cast<uint32_t>(first.size()));
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(second.data()),
+              static_cast<uint32_t>(second.size()));
     unsigned char digest[16];
     MD5Final(digest, &context);
     std::string result(reinterpret_cast<const char*>(digest + 8), 8);

@@ -23,8 +23,8 @@ void MD5Final(unsigned char digest[16], MD5_CTX* context);
 void MD5Transform(uint32_t state[4], const unsigned char block[64]);
 
 // Full digest of the first bytes followed by the second.
-void MDChallenge(const unsigned char* first, int32_t firstCount, const unsigned char* second, int32_t secondCount,
-                 unsigned char digest[16]);
+void MDChallenge(const unsigned char* first, int32_t firstCount, const unsigned char* second,
+                 int32_t secondCount, unsigned char digest[16]);
 // Writes the digest as 32 lower-case hexadecimal digits.
 void MDPrint(FILE* stream, const unsigned char digest[16]);
 

@@ -6,7 +6,8 @@
 #include <cstdio>
 
 MDescFormat::MDescFormat(const std::string& separator, uint64_t nameWidth, bool verbose)
-    : MObjectFormat(true, true), mSeparator(separator), mVerbose(verbose), mPath('.', 200), mNameWidth(nameWidth)
+    : MObjectFormat(true, true), mSeparator(separator), mVerbose(verbose), mPath('.', 200),
+      mNameWidth(nameWidth)
 {
 }
 

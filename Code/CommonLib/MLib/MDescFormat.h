@@ -65,16 +65,16 @@ private:
 
 // Description members of a record with an ObjectIterator: the walk restarted at a root
 // name, writing its entries (GetDescFormat) or reading them back (SetDescFormat).
-#define M_DESC_FORMAT_MEMBERS                                                                                 \
-    void GetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, true);                                                                        \
-        ObjectIterator(format);                                                                               \
-    }                                                                                                         \
-    void SetDescFormat(MDescFormat& format, const std::string& root)                                          \
-    {                                                                                                         \
-        format.Initialise(root, false);                                                                       \
-        ObjectIterator(format);                                                                               \
+#define M_DESC_FORMAT_MEMBERS                                                                                \
+    void GetDescFormat(MDescFormat& format, const std::string& root)                                         \
+    {                                                                                                        \
+        format.Initialise(root, true);                                                                       \
+        ObjectIterator(format);                                                                              \
+    }                                                                                                        \
+    void SetDescFormat(MDescFormat& format, const std::string& root)                                         \
+    {                                                                                                        \
+        format.Initialise(root, false);                                                                      \
+        ObjectIterator(format);                                                                              \
     }
 
 // Process-wide record dump format: line-feed separator, name width 50, verbose, standard

@@ -51,14 +51,14 @@ const char* BuildInvalidEnum(char* buffer, const char* text)
 
 void ReportSetCount(const char* file, int line, const char* label, int n, int count)
 {
-    MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL, "MSet [%s] NbEnum [%i] NbString [%i]", label, n,
-           count);
+    MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL, "MSet [%s] NbEnum [%i] NbString [%i]",
+           label, n, count);
 }
 
 void ReportSetLength(const char* file, int line, const char* label, int maxLen, int total)
 {
-    MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL, "MSet [%s] MaxStringSize [%i] TotalLen [%i]",
-           label, maxLen, total);
+    MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL,
+           "MSet [%s] MaxStringSize [%i] TotalLen [%i]", label, maxLen, total);
 }
 
 bool KeyEquals(const char* key, const char* text, std::size_t k)

@@ -29,7 +29,10 @@ constexpr size_t kTailReserve = 16;
 // Size of each part of a setting line.
 constexpr size_t kSettingPartSize = 65535;
 
-const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+const char* TextOrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
 
 char LevelLetter(ERROR_LEVEL level)
 {
@@ -83,9 +86,9 @@ bool MError::mSyslog = true;
 MPublishErrorBase* MError::pPublishError = nullptr;
 bool MError::mTrace = false;
 const char* MError::mpSignalMsg = nullptr;
-char MError::msTimestamp[MError::kTimestampLength] = {'/', '/', '/', '/', '/', '/', '/', '/', '/', '/',
-                                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                                       ' ', ' ', ' ', ' ', ' ', ' '};
+char MError::msTimestamp[MError::kTimestampLength] = {'/', '/', '/', '/', '/', '/', '/', '/', '/',
+                                                      '/', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 MTimestampUpdater MError::msTimestampUpdater;
 bool MError::msAllowUpdateTimestamp = false;
 
@@ -99,7 +102,8 @@ constinit std::string MErrorInit::mSubSystemCode;
 constinit std::string MErrorInit::mGatewaySymbol;
 constinit std::string MErrorInit::mVersionSystem;
 
-constinit std::array<bool, 256> MErrorUtil::mIsBinaryChar = [] {
+constinit std::array<bool, 256> MErrorUtil::mIsBinaryChar = []
+{
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c)
         table[c] = c < 32 || c > 126;
@@ -218,7 +222,10 @@ void MError::InitTimestamp()
     UpdateTimestamp(0);
 }
 
-void MError::UpdateTimestamp(int64_t nanoseconds) { msTimestampUpdater.Update(msTimestamp, nanoseconds); }
+void MError::UpdateTimestamp(int64_t nanoseconds)
+{
+    msTimestampUpdater.Update(msTimestamp, nanoseconds);
+}
 
 // The one place where the trace stamp reads the clock: the process clock's
 // current date-time (held, with its offset and speed), written only when valid.
@@ -246,7 +253,8 @@ void MTimestampUpdater::Update(char* stamp, int64_t nanoseconds)
         time_t seconds = static_cast<time_t>(second);
         tm fields{};
         localtime_r(&seconds, &fields);
-        auto field = [stamp](uint16_t& last, int value, int offset, int digits) {
+        auto field = [stamp](uint16_t& last, int value, int offset, int digits)
+        {
             uint16_t v = static_cast<uint16_t>(value);
             if (v != last)
             {
@@ -281,7 +289,8 @@ void MError::ShowSetting(const char* origin, const char* key, const char* envNam
     envName = TextOrEmpty(envName);
     key = TextOrEmpty(key);
     value = TextOrEmpty(value);
-    auto pad = [](const char* text, int width) {
+    auto pad = [](const char* text, int width)
+    {
         int length = static_cast<int>(std::strlen(text));
         return length < width ? width - length : 0;
     };
@@ -363,7 +372,10 @@ void MErrorInit::Mopenlog(const char* system, int32_t option, int32_t facility, 
     MSystemLog::openlog(system, option, facility, application, userName);
 }
 
-void MErrorInit::Mcloselog() { MSystemLog::closelog(); }
+void MErrorInit::Mcloselog()
+{
+    MSystemLog::closelog();
+}
 
 namespace MSystemLog
 {

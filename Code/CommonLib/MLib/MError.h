@@ -39,8 +39,8 @@ struct MErrorBuffer
     uint64_t mLine = 0;
     char mText[kTextSize] = {};
     uint64_t mLength = 0;
-    char* mLetter = nullptr;  // where the level letter goes
-    char* mSource = nullptr;  // end of the prepared prefix: the source path starts here
+    char* mLetter = nullptr; // where the level letter goes
+    char* mSource = nullptr; // end of the prepared prefix: the source path starts here
     uint64_t mSourceLength = 0;
     char* mMessage = nullptr; // the formatted message
     uint64_t mMessageLength = 0;

@@ -39,8 +39,7 @@ void MFileBaseOStream::open(const char* name, std::ios_base::openmode /*mode*/)
     if (mFile.IsOpen())
         mFile.Close(true);
     // A name too long for the file is refused by the path (with its record), never cut.
-    if (name == nullptr || !mFile.MFilePath::Assign(name) ||
-        !mFile.Open(EnumFileBaseOpenMode("w"), true))
+    if (name == nullptr || !mFile.MFilePath::Assign(name) || !mFile.Open(EnumFileBaseOpenMode("w"), true))
     {
         setstate(std::ios_base::failbit);
         return;

@@ -66,8 +66,7 @@ void TraceTransfer(const char* what, const char* from, const char* to);
 
 // Writes all bytes to an open file object's stream, adds them to its size and clears its end
 // of file; false (with the error record) for a closed file or a failed write.
-template <class File>
-bool WriteCounted(File& file, const char* source, uint64_t length)
+template <class File> bool WriteCounted(File& file, const char* source, uint64_t length)
 {
     if (!file.CheckIfOpened() || !WriteStream(file.mpFile, source, length, file.GetName()))
         return false;
@@ -77,8 +76,7 @@ bool WriteCounted(File& file, const char* source, uint64_t length)
 }
 
 // Formatted output to an open file object's stream, counted like WriteCounted.
-template <class File>
-bool PrintfCounted(File& file, const char* format, va_list args)
+template <class File> bool PrintfCounted(File& file, const char* format, va_list args)
 {
     if (!file.CheckIfOpened())
         return false;

@@ -35,7 +35,10 @@ public:
         return *this;
     }
 
-    void AssignStringWithLen(const char* text, uint64_t length) { mValue = MFloatUtil::Assign(text, length, D); }
+    void AssignStringWithLen(const char* text, uint64_t length)
+    {
+        mValue = MFloatUtil::Assign(text, length, D);
+    }
 
     void GetMsgFormat(MMsgFormat& format) const { TInt64Util::WriteWire(format, mValue); }
     void SetMsgFormat(MMsgFormat& format) { mValue = TInt64Util::ReadWire(format); }

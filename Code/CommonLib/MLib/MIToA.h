@@ -44,7 +44,8 @@ public:
     template <std::integral T> static const char* GetWithDigit(T value, uint64_t& length)
     {
         if constexpr (std::is_signed_v<T>)
-            return GetSigned(static_cast<std::conditional_t<(sizeof(T) <= 4), int32_t, int64_t>>(value), length);
+            return GetSigned(static_cast<std::conditional_t<(sizeof(T) <= 4), int32_t, int64_t>>(value),
+                             length);
         else
             return GetUnsigned(static_cast<std::conditional_t<(sizeof(T) <= 4), uint32_t, uint64_t>>(value),
                                length);
@@ -56,9 +57,11 @@ public:
     template <std::integral T> static const char* Get0Format(T value, uint64_t& width)
     {
         if constexpr (std::is_signed_v<T>)
-            return Get0Signed(static_cast<std::conditional_t<(sizeof(T) <= 4), int32_t, int64_t>>(value), width);
+            return Get0Signed(static_cast<std::conditional_t<(sizeof(T) <= 4), int32_t, int64_t>>(value),
+                              width);
         else
-            return Get0Unsigned(static_cast<std::conditional_t<(sizeof(T) <= 4), uint32_t, uint64_t>>(value), width);
+            return Get0Unsigned(static_cast<std::conditional_t<(sizeof(T) <= 4), uint32_t, uint64_t>>(value),
+                                width);
     }
 
     // Writes exactly length characters: '-' first for a negative value, then

@@ -29,7 +29,10 @@ const char* MIntXValidate(const char* text, bool isSigned, uint64_t digits, cons
                           const char* minText, int64_t& value);
 
 // 1 when the text starts with a sign, else 0.
-inline uint64_t MScanSignLength(const char* text) { return *text == '-' || *text == '+' ? 1 : 0; }
+inline uint64_t MScanSignLength(const char* text)
+{
+    return *text == '-' || *text == '+' ? 1 : 0;
+}
 
 // Bounded integer of type T (32-bit long is int32_t here) with range [Min, Max] and a
 // null value. Text: decimal digits, '-' first when negative.
@@ -99,7 +102,8 @@ public:
             return;
         }
         const char* text = format.Current();
-        const uint64_t digits = MScanCheckDecimal(text, static_cast<uint64_t>(available), Null, mValue, Min, Max);
+        const uint64_t digits =
+            MScanCheckDecimal(text, static_cast<uint64_t>(available), Null, mValue, Min, Max);
         // The scan counts digits only; the sign is consumed with them.
         format.GoToAfterDelimiter(static_cast<int64_t>(digits + MScanSignLength(text)));
     }
@@ -151,8 +155,8 @@ private:
     static const char* MinText()
     {
         static const std::string text =
-            std::to_string(static_cast<uint64_t>(0) - static_cast<uint64_t>(static_cast<int64_t>(
-                                                          std::numeric_limits<T>::min())));
+            std::to_string(static_cast<uint64_t>(0) -
+                           static_cast<uint64_t>(static_cast<int64_t>(std::numeric_limits<T>::min())));
         return text.c_str();
     }
 };

@@ -2,7 +2,10 @@
 
 MInterface::MInterface() : mValueList(new StringVector) {}
 
-MInterface::~MInterface() { delete mValueList; }
+MInterface::~MInterface()
+{
+    delete mValueList;
+}
 
 void MInterface::SetValueList(const char* const* names, uint64_t count)
 {
@@ -27,8 +30,14 @@ int MInterfaceCompareText(const char* a, uint64_t lengthA, const char* b, uint64
 
 namespace
 {
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-bool IsAlphaChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsAlphaChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // True when the rest of a pattern can match an empty text: "\*" specifiers only,
 // optionally followed by one lone '\' at the very end.
@@ -70,15 +79,28 @@ bool MTInterface_IsLikeChar(const char* t, const char* p)
                 if (*s == '\0')
                     return false;
             }
-        case '0': ok = IsDigitChar(*t); break;
-        case '9': ok = !IsDigitChar(*t); break;
+        case '0':
+            ok = IsDigitChar(*t);
+            break;
+        case '9':
+            ok = !IsDigitChar(*t);
+            break;
         case 'A':
-        case 'a': ok = IsAlphaChar(*t); break;
+        case 'a':
+            ok = IsAlphaChar(*t);
+            break;
         case 'Z':
-        case 'z': ok = !IsAlphaChar(*t); break;
-        case '.': ok = true; break;
-        case '\\': ok = *t == '\\'; break;
-        default: return false; // unknown specifier, or a lone '\' with text left
+        case 'z':
+            ok = !IsAlphaChar(*t);
+            break;
+        case '.':
+            ok = true;
+            break;
+        case '\\':
+            ok = *t == '\\';
+            break;
+        default:
+            return false; // unknown specifier, or a lone '\' with text left
         }
         if (!ok)
             return false;

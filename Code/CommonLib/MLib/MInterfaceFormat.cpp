@@ -12,7 +12,10 @@ MInterfaceFormatBase::~MInterfaceFormatBase()
         delete column;
 }
 
-void MInterfaceFormatBase::AddFunction(MObjectFunction& function) { mColumns.push_back(function.GetInterface()); }
+void MInterfaceFormatBase::AddFunction(MObjectFunction& function)
+{
+    mColumns.push_back(function.GetInterface());
+}
 
 void MInterfaceFormatBase::AdjustOffSet(const void* record)
 {
@@ -75,19 +78,50 @@ const char* MInterfaceFormatBase::Validate(uint64_t column, const char* text) co
     return c ? c->Validate(text) : nullptr;
 }
 
-const char* MInterfaceFormatBase::get_Value(const void*, uint64_t, uint64_t&) { return ""; }
+const char* MInterfaceFormatBase::get_Value(const void*, uint64_t, uint64_t&)
+{
+    return "";
+}
 void MInterfaceFormatBase::set_Value(void*, uint64_t, const char*) {}
-bool MInterfaceFormatBase::smaller(const void*, const void*, const ColumnVector&) { return false; }
-bool MInterfaceFormatBase::equal(const void*, const void*, uint64_t) { return false; }
+bool MInterfaceFormatBase::smaller(const void*, const void*, const ColumnVector&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::equal(const void*, const void*, uint64_t)
+{
+    return false;
+}
 void MInterfaceFormatBase::Sort(std::vector<const void*>&, const ColumnVector&) {}
-bool MInterfaceFormatBase::IsLessThan(const void*, uint64_t, const std::string&) { return false; }
-bool MInterfaceFormatBase::IsLessOrEqual(const void*, uint64_t, const std::string&) { return false; }
-bool MInterfaceFormatBase::IsGreaterOrEqual(const void*, uint64_t, const std::string&) { return false; }
-bool MInterfaceFormatBase::IsGreaterThan(const void*, uint64_t, const std::string&) { return false; }
-bool MInterfaceFormatBase::IsHaving(const void*, uint64_t, const std::string&, bool, bool) { return false; }
-bool MInterfaceFormatBase::IsLike(const void*, uint64_t, const std::string&) { return false; }
-bool MInterfaceFormatBase::IsEqualTo(const void*, uint64_t, const StringVector&) { return false; }
-bool MInterfaceFormatBase::IsBetween(const void*, uint64_t, const std::string&, const std::string&, bool, bool)
+bool MInterfaceFormatBase::IsLessThan(const void*, uint64_t, const std::string&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsLessOrEqual(const void*, uint64_t, const std::string&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsGreaterOrEqual(const void*, uint64_t, const std::string&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsGreaterThan(const void*, uint64_t, const std::string&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsHaving(const void*, uint64_t, const std::string&, bool, bool)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsLike(const void*, uint64_t, const std::string&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsEqualTo(const void*, uint64_t, const StringVector&)
+{
+    return false;
+}
+bool MInterfaceFormatBase::IsBetween(const void*, uint64_t, const std::string&, const std::string&, bool,
+                                     bool)
 {
     return false;
 }
@@ -174,19 +208,21 @@ void MInterfaceFormat::Sort(std::vector<const void*>& records, const ColumnVecto
     }
 
     const std::vector<const void*>& input = records;
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-        if (a.mKey[0] != b.mKey[0])
-            return a.mKey[0] < b.mKey[0];
-        if (a.mKey[1] != b.mKey[1])
-            return a.mKey[1] < b.mKey[1];
-        for (const CompareKey& key : rest)
-        {
-            const int order = key.mColumn->Compare(input[a.mIndex], input[b.mIndex]);
-            if (order != 0)
-                return key.mAscending ? order < 0 : order > 0;
-        }
-        return a.mIndex < b.mIndex;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [&](const SortEntry& a, const SortEntry& b)
+              {
+                  if (a.mKey[0] != b.mKey[0])
+                      return a.mKey[0] < b.mKey[0];
+                  if (a.mKey[1] != b.mKey[1])
+                      return a.mKey[1] < b.mKey[1];
+                  for (const CompareKey& key : rest)
+                  {
+                      const int order = key.mColumn->Compare(input[a.mIndex], input[b.mIndex]);
+                      if (order != 0)
+                          return key.mAscending ? order < 0 : order > 0;
+                  }
+                  return a.mIndex < b.mIndex;
+              });
 
     std::vector<const void*> sorted(records.size());
     for (size_t i = 0; i < entries.size(); ++i)
@@ -224,8 +260,8 @@ bool MInterfaceFormat::IsGreaterThan(const void* record, uint64_t column, const 
     return c && c->IsGreaterThan(record, operand);
 }
 
-bool MInterfaceFormat::IsHaving(const void* record, uint64_t column, const std::string& pattern, bool acceptEmpty,
-                                bool matchAny)
+bool MInterfaceFormat::IsHaving(const void* record, uint64_t column, const std::string& pattern,
+                                bool acceptEmpty, bool matchAny)
 {
     MInterface* c = Column(column);
     if (!c)

@@ -77,7 +77,10 @@ public:
 
 protected:
     // The column at an index, or null when the index is outside the list.
-    MInterface* Column(uint64_t column) const { return column < mColumns.size() ? mColumns[column] : nullptr; }
+    MInterface* Column(uint64_t column) const
+    {
+        return column < mColumns.size() ? mColumns[column] : nullptr;
+    }
 
     std::vector<MInterface*> mColumns;
     uint64_t mLoopDepth = 0;
@@ -103,6 +106,6 @@ public:
                   bool matchAny) override;
     bool IsLike(const void* record, uint64_t column, const std::string& operand) override;
     bool IsEqualTo(const void* record, uint64_t column, const StringVector& values) override;
-    bool IsBetween(const void* record, uint64_t column, const std::string& minimum, const std::string& maximum,
-                   bool minimumIncluded, bool maximumIncluded) override;
+    bool IsBetween(const void* record, uint64_t column, const std::string& minimum,
+                   const std::string& maximum, bool minimumIncluded, bool maximumIncluded) override;
 };

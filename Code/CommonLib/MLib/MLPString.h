@@ -55,10 +55,7 @@ public:
     }
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
     // Read only when the whole width is present.
-    void SetMsgFormat(MMsgFormat& format)
-    {
-        format.TakeExactly(mData, N);
-    }
+    void SetMsgFormat(MMsgFormat& format) { format.TakeExactly(mData, N); }
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {
         const uint64_t pad = GetPadding();

@@ -32,11 +32,20 @@ void MMsgFormat::Initialize(char* buffer, unsigned long long length)
     mPosition = 0;
 }
 
-void MMsgFormat::Add(const char* text, uint64_t count) { Append(text, count); }
+void MMsgFormat::Add(const char* text, uint64_t count)
+{
+    Append(text, count);
+}
 
-void MMsgFormat::NbCharRetrieved(int64_t count) { Skip(count); }
+void MMsgFormat::NbCharRetrieved(int64_t count)
+{
+    Skip(count);
+}
 
-char* MMsgFormat::Retrieve() { return mBuffer + mPosition; }
+char* MMsgFormat::Retrieve()
+{
+    return mBuffer + mPosition;
+}
 
 char* MMsgFormat::Retrieve(int64_t& available)
 {
@@ -56,20 +65,30 @@ int64_t MMsgFormat::GetDelimitedLen() const
     return n;
 }
 
-void MMsgFormat::RaiseTooShort() { MException::Raise(1, "Message is too short"); }
+void MMsgFormat::RaiseTooShort()
+{
+    MException::Raise(1, "Message is too short");
+}
 
 void MMsgFormat::Overflow(uint64_t count)
 {
     // A record that does not fit is refused whole rather than sent cut.
-    MException::Raise(3, "Message buffer is too small (%lld + %llu > %lld)", static_cast<long long>(mPosition),
-                      static_cast<unsigned long long>(count), static_cast<long long>(mLength));
+    MException::Raise(3, "Message buffer is too small (%lld + %llu > %lld)",
+                      static_cast<long long>(mPosition), static_cast<unsigned long long>(count),
+                      static_cast<long long>(mLength));
 }
 
 MMsgWriter::MMsgWriter() : MMsgFormat(static_cast<char*>(std::malloc(4096)), 4096, false) {}
 
-MMsgWriter::~MMsgWriter() { std::free(mBuffer); }
+MMsgWriter::~MMsgWriter()
+{
+    std::free(mBuffer);
+}
 
-void MMsgWriter::AddFunction(MObjectFunction& function) { function.GetMsgFormat(*this); }
+void MMsgWriter::AddFunction(MObjectFunction& function)
+{
+    function.GetMsgFormat(*this);
+}
 
 void MMsgWriter::Add(const char* text, int32_t count)
 {

@@ -32,9 +32,15 @@ template <class T> struct MFieldArgType<void(T)>
 
 // A nested record (or array) walks itself; a plain field goes through its descriptor.
 template <class T>
-concept MNestedRecord = requires(T& value, MObjectFormat& format) { value.ObjectIterator(format); };
+concept MNestedRecord = requires(T& value, MObjectFormat& format)
+{
+    value.ObjectIterator(format);
+};
 template <class T>
-concept MStaticNestedRecord = requires(MStaticFormat& format) { T::StaticIterator(format); };
+concept MStaticNestedRecord = requires(MStaticFormat& format)
+{
+    T::StaticIterator(format);
+};
 
 // A value without its ClassAttribute (array items).
 template <class T> inline void MWalkValue(MObjectFormat& format, T& field)
@@ -81,21 +87,22 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 
 #define M_RECORD_FIELDS(FIELDS) FIELDS(M_RECORD_DECLARE_FIELD)
 
-#define M_RECORD_ATTRIBUTES(FIELDS)                                                                           \
-    static const char* GetAttribut(uint64_t i)                                                                \
-    {                                                                                                         \
-        static const char* const names[] = {FIELDS(M_RECORD_FIELD_NAME)};                                     \
-        return i < sizeof(names) / sizeof(names[0]) ? names[i] : nullptr;                                     \
+#define M_RECORD_ATTRIBUTES(FIELDS)                                                                          \
+    static const char* GetAttribut(uint64_t i)                                                               \
+    {                                                                                                        \
+        static const char* const names[] = {FIELDS(M_RECORD_FIELD_NAME)};                                    \
+        return i < sizeof(names) / sizeof(names[0]) ? names[i] : nullptr;                                    \
     }
 
-#define M_RECORD_WALK_BODY(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                            \
-    M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
+#define M_RECORD_WALK_BODY(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                           \
+    M_RECORD_ATTRIBUTES(FIELDS)                                                                              \
     M_RECORD_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)
 
 // As M_RECORD_WALK_BODY for classes whose attribute names differ from their member names:
 // the class supplies GetAttribut (for example by deriving from a name table).
-#define M_RECORD_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                      \
-    M_RECORD_WALK_BODY_OVER(Class, FIELDS, FIELDS, MTObjectClassFunction, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)
+#define M_RECORD_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)                     \
+    M_RECORD_WALK_BODY_OVER(Class, FIELDS, FIELDS, MTObjectClassFunction, BASE_WALK, BASE_STATIC_WALK,       \
+                            BASE_EQUAL)
 
 // A field the instance walk passes over: its attribute index is used up (later fields keep
 // their own names and indexes), but nothing is visited, written or read.
@@ -105,46 +112,52 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 // passed-over fields as M_RECORD_PASS_OVER entries, or without fields it leaves out at the
 // end) and the class descriptor DESCRIPTOR<Class>. The static walk and equality keep every
 // field of FIELDS.
-#define M_RECORD_WALK_BODY_OVER(Class, FIELDS, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)     \
-    M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK,                               \
+#define M_RECORD_WALK_BODY_OVER(Class, FIELDS, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)    \
+    M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK,                              \
                           FIELDS(M_RECORD_WALK_STATIC_FIELD), BASE_EQUAL FIELDS(M_RECORD_EQUAL_FIELD))
 
 // The walks and equality from their parts: the instance walk over WALK with the class
 // descriptor DESCRIPTOR<Class>, the static walk running the statements STATIC_FIELDS, and
 // equality as the expression EQUAL.
-#define M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS, EQUAL)     \
-    void ObjectIterator(MObjectFormat& format)                                                                \
-    {                                                                                                         \
-        BASE_WALK                                                                                             \
-        DESCRIPTOR<Class> descriptor(this);                                                                   \
-        format.ClassStart(descriptor);                                                                        \
-        WALK(M_RECORD_WALK_FIELD)                                                                             \
-        format.ClassEnd();                                                                                    \
-    }                                                                                                         \
-    static void StaticIterator(MStaticFormat& format)                                                         \
-    {                                                                                                         \
-        BASE_STATIC_WALK                                                                                      \
-        MTStaticClassFunction<Class> descriptor;                                                              \
-        format.ClassStart(descriptor);                                                                        \
-        STATIC_FIELDS                                                                                         \
-        format.ClassEnd();                                                                                    \
-    }                                                                                                         \
-    bool operator==(const Class& other) const { return EQUAL; }                                               \
-    bool operator!=(const Class& other) const { return !(*this == other); }
+#define M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS, EQUAL)    \
+    void ObjectIterator(MObjectFormat& format)                                                               \
+    {                                                                                                        \
+        BASE_WALK                                                                                            \
+        DESCRIPTOR<Class> descriptor(this);                                                                  \
+        format.ClassStart(descriptor);                                                                       \
+        WALK(M_RECORD_WALK_FIELD)                                                                            \
+        format.ClassEnd();                                                                                   \
+    }                                                                                                        \
+    static void StaticIterator(MStaticFormat& format)                                                        \
+    {                                                                                                        \
+        BASE_STATIC_WALK                                                                                     \
+        MTStaticClassFunction<Class> descriptor;                                                             \
+        format.ClassStart(descriptor);                                                                       \
+        STATIC_FIELDS                                                                                        \
+        format.ClassEnd();                                                                                   \
+    }                                                                                                        \
+    bool operator==(const Class& other) const                                                                \
+    {                                                                                                        \
+        return EQUAL;                                                                                        \
+    }                                                                                                        \
+    bool operator!=(const Class& other) const                                                                \
+    {                                                                                                        \
+        return !(*this == other);                                                                            \
+    }
 
 #define M_RECORD_WALKS(Class, FIELDS) M_RECORD_WALK_BODY(Class, FIELDS, , , true)
 #define M_RECORD_WALKS_NAMED(Class, FIELDS) M_RECORD_WALK_BODY_NAMED(Class, FIELDS, , , true)
 
 // The base record's complete walk comes first.
-#define M_RECORD_WALKS_DERIVED(Class, Base, FIELDS)                                                           \
+#define M_RECORD_WALKS_DERIVED(Class, Base, FIELDS)                                                          \
     M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, FIELDS, MTObjectClassFunction)
-#define M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, WALK, DESCRIPTOR)                                    \
-    M_RECORD_ATTRIBUTES(FIELDS)                                                                               \
-    M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, FIELDS(M_RECORD_WALK_STATIC_FIELD),              \
+#define M_RECORD_WALKS_DERIVED_OVER(Class, Base, FIELDS, WALK, DESCRIPTOR)                                   \
+    M_RECORD_ATTRIBUTES(FIELDS)                                                                              \
+    M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, FIELDS(M_RECORD_WALK_STATIC_FIELD),             \
                               FIELDS(M_RECORD_EQUAL_FIELD))
 // As M_RECORD_WALKS_DERIVED_OVER from the statements of the fields' static walk and the
 // fields' part of equality (the class supplies GetAttribut).
-#define M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, STATIC_FIELDS, EQUAL_FIELDS)                 \
-    M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, Base::ObjectIterator(format);,                             \
-                          Base::StaticIterator(format);, STATIC_FIELDS,                                       \
-                          static_cast<const Base&>(*this) == static_cast<const Base&>(other) EQUAL_FIELDS)
+#define M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, STATIC_FIELDS, EQUAL_FIELDS)                \
+    M_RECORD_WALK_BODY_OF(                                                                                   \
+        Class, WALK, DESCRIPTOR, Base::ObjectIterator(format);, Base::StaticIterator(format);                \
+        , STATIC_FIELDS, static_cast<const Base&>(*this) == static_cast<const Base&>(other) EQUAL_FIELDS)

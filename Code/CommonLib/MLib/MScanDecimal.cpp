@@ -2,7 +2,10 @@
 
 namespace MScanDetail
 {
-void RaiseNoDigits() { MException::Raise(1, "Invalid integer value, no digits found"); }
+void RaiseNoDigits()
+{
+    MException::Raise(1, "Invalid integer value, no digits found");
+}
 
 void RaiseSignedOutOfBounds(int64_t minimum, int64_t value, int64_t maximum)
 {

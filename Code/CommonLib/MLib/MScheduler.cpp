@@ -33,7 +33,8 @@ bool MScheduler::Before(const MSchedulerXRule* a, const MSchedulerXRule* b)
 bool MScheduler::IsTraceOn() const
 {
     return mTrace && MTrace::mTraceLevel > 0 &&
-           (MTrace::mTraceBit[kScheduleFamily] & static_cast<uint32_t>(MTrace::mTraceLevelBitTrace)) >= 0x8000;
+           (MTrace::mTraceBit[kScheduleFamily] & static_cast<uint32_t>(MTrace::mTraceLevelBitTrace)) >=
+               0x8000;
 }
 
 size_t MScheduler::Find(const MSchedulerXRule* rule) const
@@ -54,7 +55,10 @@ size_t MScheduler::FindMessage(const char* message) const
     return mRules.size();
 }
 
-void MScheduler::ClearRealClock() { MSchedulerRealTimeRule::mRealDateTime = MRealDateTime::msNull; }
+void MScheduler::ClearRealClock()
+{
+    MSchedulerRealTimeRule::mRealDateTime = MRealDateTime::msNull;
+}
 
 void MScheduler::Round(MSchedulerXRule* rule) const
 {
@@ -154,7 +158,10 @@ bool MScheduler::RescheduleRule(MSchedulerXRule* rule)
     return true;
 }
 
-void MScheduler::Sort() { std::stable_sort(mRules.begin(), mRules.end(), Before); }
+void MScheduler::Sort()
+{
+    std::stable_sort(mRules.begin(), mRules.end(), Before);
+}
 
 void MScheduler::RefreshStatus(MSchedulerXRule* rule)
 {

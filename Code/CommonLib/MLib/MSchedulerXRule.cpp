@@ -21,7 +21,10 @@ MSchedulerXRule::MSchedulerXRule(const char* name)
 {
 }
 
-MDateTime MSchedulerXRule::GetTime() { return MDateTime(); }
+MDateTime MSchedulerXRule::GetTime()
+{
+    return MDateTime();
+}
 
 bool MSchedulerXRule::IsTriggered(const MDateTime& now)
 {
@@ -38,7 +41,10 @@ bool MSchedulerXRule::Reschedule()
     return true;
 }
 
-void MSchedulerXRule::RefreshStatus(const char* /*reason*/) { mOpen = mStatusByStates.IsOpen(); }
+void MSchedulerXRule::RefreshStatus(const char* /*reason*/)
+{
+    mOpen = mStatusByStates.IsOpen();
+}
 
 std::string MSchedulerXRule::GetDescLine() const
 {
@@ -48,7 +54,10 @@ std::string MSchedulerXRule::GetDescLine() const
     return line;
 }
 
-void MSchedulerXRule::GetDescFormat(MDescFormat& format, const std::string& /*name*/) { format.Add(GetDescLine(), ""); }
+void MSchedulerXRule::GetDescFormat(MDescFormat& format, const std::string& /*name*/)
+{
+    format.Add(GetDescLine(), "");
+}
 
 MRealDateTime MSchedulerRealTimeRule::mRealDateTime(0, true);
 
@@ -66,7 +75,10 @@ MSchedulerRuleMsg::MSchedulerRuleMsg(const char* name, const char* message)
 {
 }
 
-std::string MSchedulerRuleMsg::GetString() const { return mName + "(" + mMsg + ")"; }
+std::string MSchedulerRuleMsg::GetString() const
+{
+    return mName + "(" + mMsg + ")";
+}
 
 MSchedulerOnceADay::MSchedulerOnceADay(const char* name, const MTime& timeOfDay, bool closeOnFire,
                                        const char* message)
@@ -87,7 +99,10 @@ MSchedulerOnceADay::MSchedulerOnceADay(const char* name, const MTime& timeOfDay,
     mNextTime.SetValue(MDateTimeTraits::MakeValue(tm));
 }
 
-std::string MSchedulerOnceADay::GetString() const { return "OnceADay(" + mTimeOfDay.GetString(':', true) + ") "; }
+std::string MSchedulerOnceADay::GetString() const
+{
+    return "OnceADay(" + mTimeOfDay.GetString(':', true) + ") ";
+}
 
 bool MSchedulerOnceADay::Reschedule()
 {

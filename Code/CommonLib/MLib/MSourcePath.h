@@ -10,10 +10,12 @@
 //
 //     MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot open %s", path);
 #define M_SOURCE                                                                                             \
-    ([]() -> const char* {                                                                                   \
-        static constexpr auto sourcePath = ::MSourcePath::Strip(__FILE__);                                   \
-        return sourcePath.mText;                                                                             \
-    }())
+    (                                                                                                        \
+        []() -> const char*                                                                                  \
+        {                                                                                                    \
+            static constexpr auto sourcePath = ::MSourcePath::Strip(__FILE__);                               \
+            return sourcePath.mText;                                                                         \
+        }())
 
 namespace MSourcePath
 {

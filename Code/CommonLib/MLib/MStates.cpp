@@ -59,7 +59,8 @@ const char* DescriptionAt(const MStateDefs& defs, uint64_t index)
     return index < defs.size() ? defs[index].mDescription : "";
 }
 
-void AppendCells(const MStateDefs& defs, uint64_t current, const std::vector<char>& letters, std::string& line)
+void AppendCells(const MStateDefs& defs, uint64_t current, const std::vector<char>& letters,
+                 std::string& line)
 {
     for (size_t i = 0; i < defs.size(); ++i)
     {
@@ -72,7 +73,8 @@ void AppendCells(const MStateDefs& defs, uint64_t current, const std::vector<cha
 void MTechnicalState::Set(uint64_t index, const char* trigger)
 {
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "MTechnicalState: Changing from %s to %s (Triggered by %s)",
-           DescriptionAt(mStateDef, mState), DescriptionAt(mStateDef, index), trigger != nullptr ? trigger : "");
+           DescriptionAt(mStateDef, mState), DescriptionAt(mStateDef, index),
+           trigger != nullptr ? trigger : "");
     mState = index;
     mCallBacks.Call(trigger);
 }
@@ -115,7 +117,8 @@ template <class State> void MStatusByStateList<State>::AppendStatus(std::string&
     AppendCells(State::mStateDef, State::mState, *this, line);
 }
 
-template <class State> void MStatusByStateList<State>::GetFormatStatus(MDescFormat& out, std::string& line) const
+template <class State>
+void MStatusByStateList<State>::GetFormatStatus(MDescFormat& out, std::string& line) const
 {
     AppendStatus(line);
     out.Add(line, "");

@@ -14,7 +14,8 @@
 // without terminator. A new value has capacity Initial (or its length when longer); a
 // text longer than the capacity replaces the buffer by one of max(length, capacity +
 // Step) characters.
-template <uint64_t Initial, uint64_t Step, class V> class MString : public MValueForms<MString<Initial, Step, V>>
+template <uint64_t Initial, uint64_t Step, class V>
+class MString : public MValueForms<MString<Initial, Step, V>>
 {
 public:
     MString() : mCapacity(Initial), mLength(0), mBuffer(new char[Initial + 1]) {}
@@ -96,7 +97,8 @@ public:
 
     bool operator==(const MString& other) const
     {
-        return mLength == other.mLength && (mLength == 0 || std::memcmp(mBuffer, other.mBuffer, mLength) == 0);
+        return mLength == other.mLength &&
+               (mLength == 0 || std::memcmp(mBuffer, other.mBuffer, mLength) == 0);
     }
     bool operator<(const MString& other) const
     {

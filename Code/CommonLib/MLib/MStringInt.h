@@ -51,10 +51,7 @@ public:
     }
 
     void GetMsgFormat(MMsgFormat& format) const { format.Append(mData, N); }
-    void SetMsgFormat(MMsgFormat& format)
-    {
-        format.TakeExactly(mData, N);
-    }
+    void SetMsgFormat(MMsgFormat& format) { format.TakeExactly(mData, N); }
     // The number without its leading '0', in a buffer shared by the type.
     const char* GetCharArray(uint64_t& length, bool& terminated) const
     {

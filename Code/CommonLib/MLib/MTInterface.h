@@ -31,8 +31,11 @@ template <class T> struct MInterfaceKind
     static const char* Validate(const char* text) { return T::InterfaceValidate(text); }
     static bool Less(const T& a, const T& b) { return a.InterfaceLess(b); }
     static bool Equal(const T& a, const T& b) { return a == b; }
-    static constexpr bool HasSortKey = requires(const T& value) {
-        { value.InterfaceSortKey() } -> std::same_as<int64_t>;
+    static constexpr bool HasSortKey = requires(const T& value)
+    {
+        {
+            value.InterfaceSortKey()
+            } -> std::same_as<int64_t>;
     };
     static int64_t SortKey(const T& value)
     {
@@ -44,7 +47,10 @@ template <class T> struct MInterfaceKind
 };
 
 // Kinds that give a sort key: those declaring HasSortKey true (with SortKey).
-template <class K> constexpr bool MInterfaceKindHasSortKey = requires { requires K::HasSortKey; };
+template <class K> constexpr bool MInterfaceKindHasSortKey = requires
+{
+    requires K::HasSortKey;
+};
 
 // Grid column of value type T. It addresses its field directly (mode 0) or, after
 // SetOffSet, at the same offset inside whatever record it is given (mode 1).

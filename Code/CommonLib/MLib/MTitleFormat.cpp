@@ -7,9 +7,15 @@ MTitleFormat::MTitleFormat() : mPath('.', 200) {}
 MTitleFormat::~MTitleFormat() = default;
 MCSVTitleFormat::~MCSVTitleFormat() = default;
 
-void MTitleFormat::AddFunction(MStaticFunction&) { Add(mPath.mText); }
+void MTitleFormat::AddFunction(MStaticFunction&)
+{
+    Add(mPath.mText);
+}
 
-void MTitleFormat::ClassStart(MStaticClassFunction& descriptor) { mContexts.emplace_back(&descriptor, 0); }
+void MTitleFormat::ClassStart(MStaticClassFunction& descriptor)
+{
+    mContexts.emplace_back(&descriptor, 0);
+}
 
 void MTitleFormat::ClassEnd()
 {
@@ -78,4 +84,7 @@ std::string MCSVTitleFormat::get_Titles() const
     return line;
 }
 
-void MStaticFunctionAddTitle(MTitleFormat& format, const std::string& path) { format.Add(path); }
+void MStaticFunctionAddTitle(MTitleFormat& format, const std::string& path)
+{
+    format.Add(path);
+}

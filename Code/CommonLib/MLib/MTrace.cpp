@@ -21,22 +21,31 @@ constexpr uint32_t kLineSkipped = 462;
 constexpr uint32_t kLineValidNames = 463;
 constexpr uint32_t kLineFileAndForceFile = 473;
 
-constexpr uint64_t Symbol(uint32_t family, uint32_t mask) { return (static_cast<uint64_t>(family) << 32) | mask; }
+constexpr uint64_t Symbol(uint32_t family, uint32_t mask)
+{
+    return (static_cast<uint64_t>(family) << 32) | mask;
+}
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
 
 // The item's value after a keyword, as written.
-std::string Rest(const std::string& item, size_t keywordLength) { return item.substr(keywordLength); }
+std::string Rest(const std::string& item, size_t keywordLength)
+{
+    return item.substr(keywordLength);
+}
 } // namespace
 
 const MTraceSymbol TraceSymbols[22] = {
-    {"DICT1", Symbol(1, 0x8)},         {"DICT2", Symbol(1, 0x10)},        {"DICT3", Symbol(1, 0x18)},
-    {"IN1", Symbol(2, 0x20)},          {"IN2", Symbol(2, 0x40)},          {"IN3", Symbol(2, 0x60)},
-    {"OUT1", Symbol(3, 0x80)},         {"OUT2", Symbol(3, 0x100)},        {"OUT3", Symbol(3, 0x180)},
-    {"BD1", Symbol(4, 0x200)},         {"BD2", Symbol(4, 0x400)},         {"BD3", Symbol(4, 0x600)},
-    {"COM1", Symbol(5, 0x800)},        {"COM2", Symbol(5, 0x1000)},       {"COM3", Symbol(5, 0x1800)},
-    {"MEMTBL1", Symbol(6, 0x2000)},    {"MEMTBL2", Symbol(6, 0x4000)},    {"MEMTBL3", Symbol(6, 0x6000)},
-    {"SCHEDULE1", Symbol(7, 0x8000)},  {"PERF1", Symbol(8, 0x10000)},     {"PERF2", Symbol(8, 0x20000)},
+    {"DICT1", Symbol(1, 0x8)},        {"DICT2", Symbol(1, 0x10)},     {"DICT3", Symbol(1, 0x18)},
+    {"IN1", Symbol(2, 0x20)},         {"IN2", Symbol(2, 0x40)},       {"IN3", Symbol(2, 0x60)},
+    {"OUT1", Symbol(3, 0x80)},        {"OUT2", Symbol(3, 0x100)},     {"OUT3", Symbol(3, 0x180)},
+    {"BD1", Symbol(4, 0x200)},        {"BD2", Symbol(4, 0x400)},      {"BD3", Symbol(4, 0x600)},
+    {"COM1", Symbol(5, 0x800)},       {"COM2", Symbol(5, 0x1000)},    {"COM3", Symbol(5, 0x1800)},
+    {"MEMTBL1", Symbol(6, 0x2000)},   {"MEMTBL2", Symbol(6, 0x4000)}, {"MEMTBL3", Symbol(6, 0x6000)},
+    {"SCHEDULE1", Symbol(7, 0x8000)}, {"PERF1", Symbol(8, 0x10000)},  {"PERF2", Symbol(8, 0x20000)},
     {"PERF3", Symbol(8, 0x30000)},
 };
 
@@ -131,7 +140,8 @@ int32_t MTrace::ParseTraceLevel(const char* text, Parameters& parameters)
             std::string names;
             for (const MTraceSymbol& entry : TraceSymbols)
                 names.append(entry.mName).push_back(',');
-            MError(kTraceSource, kLineSkipped, ERROR_LEVEL_INFO, "Skipped invalid trace level '%s'", item.c_str());
+            MError(kTraceSource, kLineSkipped, ERROR_LEVEL_INFO, "Skipped invalid trace level '%s'",
+                   item.c_str());
             MError(kTraceSource, kLineValidNames, ERROR_LEVEL_INFO, "trace level valid: %s", names.c_str());
         }
     }
@@ -158,7 +168,8 @@ std::string MTrace::GetTraceLevelString()
         if ((mTraceBit[entry.Family()] & whole) == entry.Mask())
             text.append(entry.mName).push_back(',');
     }
-    auto option = [&text](const char* keyword, const std::string& value) {
+    auto option = [&text](const char* keyword, const std::string& value)
+    {
         if (!text.empty() && text.back() != ',')
             text.push_back(',');
         text.append(keyword).append(value);

@@ -64,7 +64,8 @@ char MTrace::TraceFileName[MTrace::kNameLength + 1] = "stdout";
 char MTrace::TraceCurrentFileName[MTrace::kNameLength + 1] = "stdout";
 char MTrace::TracePipeTemplate[MTrace::kNameLength + 1] = "";
 MDateTime MTrace::msTraceLastSwitchTime(MDateTimeTraits::kNullValue, true);
-MTimeDuration MTrace::msTraceSwitchDelay = [] {
+MTimeDuration MTrace::msTraceSwitchDelay = []
+{
     MTimeDuration none;
     none.Set(-1, TimeUnitSecond);
     return none;
@@ -73,9 +74,15 @@ uint64_t MTrace::TraceMaxFileSize = 0;
 int32_t MTrace::TraceCurFileNo = 1;
 std::string MTrace::mCurrentCharSuffix;
 
-bool MTrace::SwitchByPeriod() { return msTraceSwitchDelay.GetCount() >= kNanoPerSecond; }
+bool MTrace::SwitchByPeriod()
+{
+    return msTraceSwitchDelay.GetCount() >= kNanoPerSecond;
+}
 
-void MTrace::SetPipeTemplate(const char* pipeTemplate) { CopyName(TracePipeTemplate, pipeTemplate != nullptr ? pipeTemplate : ""); }
+void MTrace::SetPipeTemplate(const char* pipeTemplate)
+{
+    CopyName(TracePipeTemplate, pipeTemplate != nullptr ? pipeTemplate : "");
+}
 
 void MTrace::SetSwitchDelay(const MTimeDuration& delay)
 {
@@ -85,7 +92,10 @@ void MTrace::SetSwitchDelay(const MTimeDuration& delay)
         msTraceSwitchDelay = MTimeDuration::msNull;
 }
 
-void MTrace::SetMaxFileSize(int64_t megabytes) { TraceMaxFileSize = static_cast<uint64_t>(megabytes) << 20; }
+void MTrace::SetMaxFileSize(int64_t megabytes)
+{
+    TraceMaxFileSize = static_cast<uint64_t>(megabytes) << 20;
+}
 
 void MTrace::SetParameters(const Parameters& parameters)
 {
@@ -165,18 +175,19 @@ void MTrace::SetOutputFile(const char* name)
         CopyName(TraceCurrentFileName, "stdout");
         if (pipe)
             MError(kTraceSource, kLineOpenFailedPipe, ERROR_LEVEL_INFO,
-                   "Failed to open trace file '%s' through '%s', using stdout", actual.c_str(), TracePipeTemplate);
+                   "Failed to open trace file '%s' through '%s', using stdout", actual.c_str(),
+                   TracePipeTemplate);
         else
-            MError(kTraceSource, kLineOpenFailed, ERROR_LEVEL_INFO, "Failed to open trace file '%s', using stdout",
-                   actual.c_str());
+            MError(kTraceSource, kLineOpenFailed, ERROR_LEVEL_INFO,
+                   "Failed to open trace file '%s', using stdout", actual.c_str());
         return;
     }
     tttt = &output.mStream;
     CopyName(TraceFileName, requested.c_str());
     CopyName(TraceCurrentFileName, actual.c_str());
     if (pipe)
-        MError(kTraceSource, kLineOpenedPipe, ERROR_LEVEL_INFO, "Openned trace file '%s' through '%s'", actual.c_str(),
-               TracePipeTemplate);
+        MError(kTraceSource, kLineOpenedPipe, ERROR_LEVEL_INFO, "Openned trace file '%s' through '%s'",
+               actual.c_str(), TracePipeTemplate);
     else
         MError(kTraceSource, kLineOpened, ERROR_LEVEL_INFO, "Openned trace file '%s'", actual.c_str());
 }
@@ -216,8 +227,17 @@ void MTrace::DoCheckTraceSwitch(const MDateTime& now)
     }
 }
 
-void MTrace_SetOutputFile(const char* name) { MTrace::SetOutputFile(name); }
+void MTrace_SetOutputFile(const char* name)
+{
+    MTrace::SetOutputFile(name);
+}
 
-void MTrace_SetPipeTemplate(const char* pipeTemplate) { MTrace::SetPipeTemplate(pipeTemplate); }
+void MTrace_SetPipeTemplate(const char* pipeTemplate)
+{
+    MTrace::SetPipeTemplate(pipeTemplate);
+}
 
-void MTrace_SetOutputStdout() { MTrace::SetOutputFile("stdout"); }
+void MTrace_SetOutputStdout()
+{
+    MTrace::SetOutputFile("stdout");
+}

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <ostream>
 
-MTraceMsgToAscii::~MTraceMsgToAscii() { delete[] mpBuffer; }
+MTraceMsgToAscii::~MTraceMsgToAscii()
+{
+    delete[] mpBuffer;
+}
 
 const char* MTraceMsgToAscii::ToAscii(const char* data, uint64_t length, uint64_t& resultLength)
 {
@@ -75,7 +78,8 @@ void MTraceMsg::ShowMsgIn(const char* channel, const char* header, uint64_t head
                           uint64_t bodyLength)
 {
     uint64_t length = 0;
-    const char* label = mLabelConverter.ToAscii(channel, channel == nullptr ? 0 : std::strlen(channel), length);
+    const char* label =
+        mLabelConverter.ToAscii(channel, channel == nullptr ? 0 : std::strlen(channel), length);
     ShowMsg(true, label, length, header, headerLength, body, bodyLength);
 }
 
@@ -83,7 +87,8 @@ void MTraceMsg::ShowMsgOut(const char* channel, const char* header, uint64_t hea
                            uint64_t bodyLength)
 {
     uint64_t length = 0;
-    const char* label = mLabelConverter.ToAscii(channel, channel == nullptr ? 0 : std::strlen(channel), length);
+    const char* label =
+        mLabelConverter.ToAscii(channel, channel == nullptr ? 0 : std::strlen(channel), length);
     ShowMsg(false, label, length, header, headerLength, body, bodyLength);
 }
 

@@ -41,8 +41,8 @@ public:
                    uint64_t bodyLength);
     void ShowMsgOut(const char* channel, const char* header, uint64_t headerLength, const char* body,
                     uint64_t bodyLength);
-    void ShowMsg(bool incoming, const char* label, uint64_t labelLength, const char* header, uint64_t headerLength,
-                 const char* body, uint64_t bodyLength);
+    void ShowMsg(bool incoming, const char* label, uint64_t labelLength, const char* header,
+                 uint64_t headerLength, const char* body, uint64_t bodyLength);
     // Writes the pending bytes, if any, to the trace stream.
     void Flush();
 

@@ -40,9 +40,18 @@ public:
 
 namespace MValRule
 {
-inline bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool Upper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-inline bool Letter(unsigned char c) { return Upper(c) || (c >= 'a' && c <= 'z'); }
+inline bool Digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool Upper(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+inline bool Letter(unsigned char c)
+{
+    return Upper(c) || (c >= 'a' && c <= 'z');
+}
 struct Alpha
 {
     static bool Allowed(unsigned char c) { return Letter(c); }
@@ -149,7 +158,8 @@ public:
 class MValFloat : public MVal
 {
 public:
-    MValFloat(uint64_t minLength, uint64_t maxLength, bool negative, uint64_t maxDecimals, uint64_t maxIntegers)
+    MValFloat(uint64_t minLength, uint64_t maxLength, bool negative, uint64_t maxDecimals,
+              uint64_t maxIntegers)
         : mMinLength(minLength), mMaxLength(maxLength), mNegative(negative), mMaxDecimals(maxDecimals),
           mMaxIntegers(maxIntegers)
     {

@@ -40,8 +40,8 @@ private:
             ++end;
         const int64_t digits = end - start;
         if (digits > 10 || (digits == 10 && std::memcmp(text + start, "4294967295", 10) > 0))
-            MException::Raise(2, "Out of bounds integer value(0 <= %.*s <= 4294967295)", static_cast<int>(digits),
-                              text + start);
+            MException::Raise(2, "Out of bounds integer value(0 <= %.*s <= 4294967295)",
+                              static_cast<int>(digits), text + start);
     }
 };
 

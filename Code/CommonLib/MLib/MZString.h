@@ -61,8 +61,8 @@ public:
     void SetMsgFormat(MMsgFormat& format)
     {
         const int64_t available = format.Available();
-        const uint64_t n = AssignBounded(format.Current(), available > 0 ? static_cast<uint64_t>(available) : 0,
-                                         MMsgFormat::msDelimiter);
+        const uint64_t n = AssignBounded(
+            format.Current(), available > 0 ? static_cast<uint64_t>(available) : 0, MMsgFormat::msDelimiter);
         format.GoToAfterDelimiter(static_cast<int64_t>(n));
     }
     const char* GetCharArray(uint64_t& length, bool& terminated) const

@@ -10,7 +10,10 @@ const char* const TrdFirmId::sFirmPrefix = "QPX";
 
 namespace
 {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 uint64_t Put(char* out, uint64_t at, const char* text, uint64_t count)
 {

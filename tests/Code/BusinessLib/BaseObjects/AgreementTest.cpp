@@ -20,7 +20,8 @@ Agreement Sample()
 {
     TypeClassModel model;
     model.Set(3);
-    return Agreement(BaseKey(1, 2), At(1700000000123), 5, BaseKey(10, 11), BaseKey(20, 21), true, model, true);
+    return Agreement(BaseKey(1, 2), At(1700000000123), 5, BaseKey(10, 11), BaseKey(20, 21), true, model,
+                     true);
 }
 
 // Collects the attribute names of a static walk.
@@ -103,9 +104,10 @@ TEST(Agreement, DescriptionNamesHeaderAndFieldsUnderTheRoot)
     MDescFormat format(",", 0, false);
     format.set_Stream(out);
     sample.GetDescFormat(format, "R");
-    for (const char* path : {"R.BaseKey.Session [", "R.BaseKey.Identifier [", "R.CreationDate [",
-                             "R.UpdateSession [", "R.FirmBaseKey.Session [", "R.SourceFirmBaseKey.Identifier [",
-                             "R.ManualAllocation [", "R.ClassModel [", "R.ExchangeRecord ["})
+    for (const char* path :
+         {"R.BaseKey.Session [", "R.BaseKey.Identifier [", "R.CreationDate [", "R.UpdateSession [",
+          "R.FirmBaseKey.Session [", "R.SourceFirmBaseKey.Identifier [", "R.ManualAllocation [",
+          "R.ClassModel [", "R.ExchangeRecord ["})
         EXPECT_NE(out.find(path), std::string::npos) << path << " in " << out;
 
     Agreement read;
@@ -121,9 +123,9 @@ TEST(Agreement, StaticWalkNamesTheSameAttributes)
     StaticNames names;
     Agreement::StaticIterator(names);
     const std::vector<std::string> expected = {
-        "BaseKey",           "Session",    "Identifier", "CreationDate",     "UpdateSession",
-        "FirmBaseKey",       "Session",    "Identifier", "SourceFirmBaseKey", "Session",
-        "Identifier",        "ManualAllocation", "ClassModel", "ExchangeRecord"};
+        "BaseKey",     "Session",          "Identifier", "CreationDate",      "UpdateSession",
+        "FirmBaseKey", "Session",          "Identifier", "SourceFirmBaseKey", "Session",
+        "Identifier",  "ManualAllocation", "ClassModel", "ExchangeRecord"};
     EXPECT_EQ(names.mNames, expected);
 }
 

@@ -17,9 +17,9 @@ MDateTime At(int64_t milliseconds)
 AllocationKey Sample()
 {
     return AllocationKey(BaseKey(1, 2), At(1700000000456), 3, TypeQuickId("QK1"), BaseKey(4, 5),
-                         TypeClassModel(2), TypeSubAccount("A1"), BaseKey(6, 7), TypeClientAccountNumber("CLIENT-9"),
-                         true, false, true, TypePostingAction(1), false, TypeAccountType(3), true,
-                         TypeHedgeSpecCode(2));
+                         TypeClassModel(2), TypeSubAccount("A1"), BaseKey(6, 7),
+                         TypeClientAccountNumber("CLIENT-9"), true, false, true, TypePostingAction(1), false,
+                         TypeAccountType(3), true, TypeHedgeSpecCode(2));
 }
 
 // The fields of an allocation a key is applied to.
@@ -84,8 +84,8 @@ TEST(AllocationKey, WildcardsDecideTheTextOverrides)
         const char* client;
         bool overridesClient;
     };
-    for (const Case& c : {Case{"", true}, Case{"!", false}, Case{"*", false}, Case{"?", false}, Case{"**", true},
-                          Case{"!a", true}, Case{"X", true}})
+    for (const Case& c : {Case{"", true}, Case{"!", false}, Case{"*", false}, Case{"?", false},
+                          Case{"**", true}, Case{"!a", true}, Case{"X", true}})
     {
         AllocationKey key;
         key.ClientAccountNumber = TypeClientAccountNumber(std::string(c.client));
@@ -96,8 +96,9 @@ TEST(AllocationKey, WildcardsDecideTheTextOverrides)
         const char* sub; // three characters
         bool overridesSub;
     };
-    for (const SubCase& c : {SubCase{"   ", true}, SubCase{"*  ", false}, SubCase{"!  ", false},
-                             SubCase{"?  ", false}, SubCase{"** ", true}, SubCase{" * ", true}, SubCase{"*1 ", true}})
+    for (const SubCase& c :
+         {SubCase{"   ", true}, SubCase{"*  ", false}, SubCase{"!  ", false}, SubCase{"?  ", false},
+          SubCase{"** ", true}, SubCase{" * ", true}, SubCase{"*1 ", true}})
     {
         AllocationKey key;
         key.SubAccount = TypeSubAccount(c.sub);

@@ -1,5 +1,5 @@
-#include "Agreement.h"
 #include "BaseBusiness.h"
+#include "Agreement.h"
 #include "BillingTrade.h"
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocation.h"
@@ -137,8 +137,8 @@ TEST(BaseBusiness, HeaderDefaultsAndDataIndexCopies)
 
 TEST(BaseBusiness, EqualityIgnoresDataIndexAndValidityFlag)
 {
-    Agreement a(BaseKey(1, 1), WholeMilliseconds(5000), 1, BaseKey(2, 2), BaseKey(3, 3), false, TypeClassModel(),
-                false);
+    Agreement a(BaseKey(1, 1), WholeMilliseconds(5000), 1, BaseKey(2, 2), BaseKey(3, 3), false,
+                TypeClassModel(), false);
     Agreement b = a;
     b.DataIndex = 99;
     b.CreationDate.SetRaw(a.CreationDate.GetValue(), false);
@@ -160,13 +160,41 @@ TEST(BaseBusiness, WalkVisitsHeaderClassThenRecordClass)
     EventRecorder recorder(events);
     Agreement record;
     record.ObjectIterator(recorder);
-    const std::vector<std::string> expected = {
-        "start BaseKey", "BaseKey#7",         "start Session", "Session",          "value", "Identifier",
-        "value",         "end",               "CreationDate#12", "value",          "UpdateSession#13", "value",
-        "end",           "start FirmBaseKey", "FirmBaseKey",   "start Session",    "Session", "value",
-        "Identifier",    "value",             "end",           "SourceFirmBaseKey", "start Session", "Session",
-        "value",         "Identifier",        "value",         "end",              "ManualAllocation", "value",
-        "ClassModel",    "value",             "ExchangeRecord", "value",           "end"};
+    const std::vector<std::string> expected = {"start BaseKey",
+                                               "BaseKey#7",
+                                               "start Session",
+                                               "Session",
+                                               "value",
+                                               "Identifier",
+                                               "value",
+                                               "end",
+                                               "CreationDate#12",
+                                               "value",
+                                               "UpdateSession#13",
+                                               "value",
+                                               "end",
+                                               "start FirmBaseKey",
+                                               "FirmBaseKey",
+                                               "start Session",
+                                               "Session",
+                                               "value",
+                                               "Identifier",
+                                               "value",
+                                               "end",
+                                               "SourceFirmBaseKey",
+                                               "start Session",
+                                               "Session",
+                                               "value",
+                                               "Identifier",
+                                               "value",
+                                               "end",
+                                               "ManualAllocation",
+                                               "value",
+                                               "ClassModel",
+                                               "value",
+                                               "ExchangeRecord",
+                                               "value",
+                                               "end"};
     EXPECT_EQ(events, expected);
 }
 
@@ -220,7 +248,8 @@ TEST(BaseBusiness, StaticWalkDescribesCodesAsPlainTexts)
         {PlainCodes<BroadcastTradeAllocationClearing>(), idsOfMessages},
         {PlainCodes<BroadcastTradeAllocationKill>(), idsOfMessages},
         {PlainCodes<BroadcastTradeAllocationPriceUpdate>(), idsOfMessages},
-        {PlainCodes<BroadcastTradeAllocationGroupPriceUpdate>(), {"FirmIdentification", "TraderIdentification"}},
+        {PlainCodes<BroadcastTradeAllocationGroupPriceUpdate>(),
+         {"FirmIdentification", "TraderIdentification"}},
         {PlainCodes<BroadcastSubAllocation>(),
          {"FirmIdentification", "GiveUpFirm", "TraderIdentification", "ClearingFirm"}},
         {PlainCodes<BroadcastTradeAllocation>(),

@@ -33,7 +33,8 @@ TEST(BroadcastTradeAllocationClearing, DefaultsCopiesAndEquality)
 
     ExpectValueSemantics<Clearing>(
         Sample(),
-        [](const BaseBusiness& header, const Clearing& s) {
+        [](const BaseBusiness& header, const Clearing& s)
+        {
             return Clearing(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification, s.ClearingNo,
                             s.SubClearingNo, s.ClearingStatus, s.ErrorDescription, s.TransactionFlagSet);
         },
@@ -66,10 +67,10 @@ TEST(BroadcastTradeAllocationClearing, DescriptionLabels)
 {
     Clearing record = Sample();
     EXPECT_EQ(Labels(record),
-              (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",
-                                        "FirmIdentification", "GiveUpFirm", "TraderIdentification", "ClearingNo",
-                                        "SubClearingNo", "ClearingStatus", "ErrorDescription",
-                                        "TransactionFlagSet"}));
+              (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate",
+                                        "UpdateSession", "FirmIdentification", "GiveUpFirm",
+                                        "TraderIdentification", "ClearingNo", "SubClearingNo",
+                                        "ClearingStatus", "ErrorDescription", "TransactionFlagSet"}));
     const std::string text = Describe(record);
     EXPECT_NE(text.find("ClearingStatus [Rejected]"), std::string::npos) << text;
     EXPECT_NE(text.find("TransactionFlagSet [ApsEligible]"), std::string::npos) << text;

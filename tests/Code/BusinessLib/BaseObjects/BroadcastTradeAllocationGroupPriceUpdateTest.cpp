@@ -59,7 +59,8 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, DefaultsCopiesAndEquality)
 
     ExpectValueSemantics<GroupPrice>(
         Sample(),
-        [](const BaseBusiness& header, const GroupPrice& s) {
+        [](const BaseBusiness& header, const GroupPrice& s)
+        {
             return GroupPrice(header, s.FirmIdentification, s.TraderIdentification, s.Symbol, s.Verb,
                               s.AllocationGroupPrice, s.AllocationGroupPricingAlgo, s.AllocationGroupName,
                               s.AllocationGroupAction, s.EndOfMessageBlock, s.TradeList);
@@ -73,8 +74,8 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, WireLayoutAndListReads)
 {
     GroupPrice sample = Sample();
     const std::string body = Encode(sample);
-    ExpectTail(body, D + "1" + "110000000" + D + "W" + "G1" + D + "D" + "Y" + "2" + D + "1" + D + "10" + D + "1" + D +
-                         "11" + D);
+    ExpectTail(body, D + "1" + "110000000" + D + "W" + "G1" + D + "D" + "Y" + "2" + D + "1" + D + "10" + D +
+                         "1" + D + "11" + D);
     EXPECT_EQ(Decode<GroupPrice>(body), sample);
 
     // 300 keys come back in body order, past the first growth step.
@@ -111,9 +112,9 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, KeyCountThatCannotFitIsRefusedBef
         int code;
     };
     const std::vector<Case> cases = {
-        {"4294967295", Keys(1), 1},   // largest count, one key
-        {"1000000", Keys(100), 1},    // far more keys than the body holds
-        {"42949672950", Keys(1), 2},  // more than ten digits
+        {"4294967295", Keys(1), 1},  // largest count, one key
+        {"1000000", Keys(100), 1},   // far more keys than the body holds
+        {"42949672950", Keys(1), 2}, // more than ten digits
     };
     for (const Case& c : cases)
     {
@@ -139,15 +140,15 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, DescriptorTagsLengthsAndLabels)
 {
     GroupPrice sample = Sample();
     EXPECT_EQ(Descriptors(sample),
-              (std::vector<std::string>{"FirmIdentification/#18#0", "TraderIdentification/#20#0", "Symbol/6146#6#4",
-                                        "Verb/#4#0", "AllocationGroupPrice/#20#0",
+              (std::vector<std::string>{"FirmIdentification/#18#0", "TraderIdentification/#20#0",
+                                        "Symbol/6146#6#4", "Verb/#4#0", "AllocationGroupPrice/#20#0",
                                         "AllocationGroupPricingAlgo/#26#0", "AllocationGroupName/#19#0",
                                         "AllocationGroupAction/#21#0", "EndOfMessageBlock/2163#17#4",
                                         "TradeList/#9#0"}));
     const std::vector<std::string> labels = Labels(sample);
-    const std::vector<std::string> expectedTail = {"EndOfMessageBlock", "TradeList.Size", "TradeList.1.Session",
-                                                   "TradeList.1.Identifier", "TradeList.2.Session",
-                                                   "TradeList.2.Identifier"};
+    const std::vector<std::string> expectedTail = {"EndOfMessageBlock",   "TradeList.Size",
+                                                   "TradeList.1.Session", "TradeList.1.Identifier",
+                                                   "TradeList.2.Session", "TradeList.2.Identifier"};
     ASSERT_GE(labels.size(), expectedTail.size());
     EXPECT_EQ(std::vector<std::string>(labels.end() - 6, labels.end()), expectedTail);
 

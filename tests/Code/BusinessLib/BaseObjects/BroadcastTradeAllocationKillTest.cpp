@@ -14,9 +14,10 @@ using Kill = BroadcastTradeAllocationKill;
 
 Kill Sample()
 {
-    return Kill(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"), TypeFirmIdentification("0456"),
-                TypeTraderIdentification("0ABCDXY"), MEnum<unsigned char, EnumTradeStatus, 2>(1),
-                At(1700000100250), BaseKey(12, 34), MZString<10, MValAccept>("KILLER"), TypeTransactionFlagSet(2));
+    return Kill(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
+                TypeFirmIdentification("0456"), TypeTraderIdentification("0ABCDXY"),
+                MEnum<unsigned char, EnumTradeStatus, 2>(1), At(1700000100250), BaseKey(12, 34),
+                MZString<10, MValAccept>("KILLER"), TypeTransactionFlagSet(2));
 }
 } // namespace
 
@@ -37,7 +38,8 @@ TEST(BroadcastTradeAllocationKill, DefaultsCopiesAndEquality)
     EXPECT_EQ(flagged, sample);
     ExpectValueSemantics<Kill>(
         sample,
-        [](const BaseBusiness& header, const Kill& s) {
+        [](const BaseBusiness& header, const Kill& s)
+        {
             return Kill(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification, s.TradeStatus,
                         s.CancellationDateTime, s.CancelSequence, s.CancelUserId, s.TransactionFlagSet);
         },
@@ -52,11 +54,11 @@ TEST(BroadcastTradeAllocationKill, WireLayoutAndDescription)
     ExpectTail(body, D + "1" + "1700000100" + D + "250" + D + "12" + D + "34" + D + "KILLER" + D + "2" + D);
     EXPECT_EQ(Decode<Kill>(body), sample);
 
-    EXPECT_EQ(Labels(sample),
-              (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",
-                                        "FirmIdentification", "GiveUpFirm", "TraderIdentification", "TradeStatus",
-                                        "CancellationDateTime", "CancelSequence.Session",
-                                        "CancelSequence.Identifier", "CancelUserId", "TransactionFlagSet"}));
+    EXPECT_EQ(Labels(sample), (std::vector<std::string>{
+                                  "BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",
+                                  "FirmIdentification", "GiveUpFirm", "TraderIdentification", "TradeStatus",
+                                  "CancellationDateTime", "CancelSequence.Session",
+                                  "CancelSequence.Identifier", "CancelUserId", "TransactionFlagSet"}));
     const std::string text = Describe(sample);
     EXPECT_NE(text.find("TradeStatus [Cancel]"), std::string::npos) << text;
     EXPECT_NE(text.find("CancelUserId [KILLER]"), std::string::npos) << text;

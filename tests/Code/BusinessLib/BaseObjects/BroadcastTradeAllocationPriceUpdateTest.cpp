@@ -29,14 +29,16 @@ TEST(BroadcastTradeAllocationPriceUpdate, DefaultsCopiesAndEquality)
     EXPECT_EQ(record.AllocationPriceType.Get(), 0);
     EXPECT_EQ(record.AllocationPrice.Get(), 0);
 
-    ExpectValueSemantics<PriceUpdate>(
-        Sample(),
-        [](const BaseBusiness& header, const PriceUpdate& s) {
-            return PriceUpdate(header, s.ParentTrade, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification,
-                               s.AllocationPriceType, s.AllocationPrice);
-        },
-        {[](PriceUpdate& p) { p.ParentTrade.Session = 9; }, [](PriceUpdate& p) { p.AllocationPrice = 125000001; },
-         [](PriceUpdate& p) { p.AllocationPriceType.Set(1); }});
+    ExpectValueSemantics<PriceUpdate>(Sample(),
+                                      [](const BaseBusiness& header, const PriceUpdate& s)
+                                      {
+                                          return PriceUpdate(header, s.ParentTrade, s.FirmIdentification,
+                                                             s.GiveUpFirm, s.TraderIdentification,
+                                                             s.AllocationPriceType, s.AllocationPrice);
+                                      },
+                                      {[](PriceUpdate& p) { p.ParentTrade.Session = 9; },
+                                       [](PriceUpdate& p) { p.AllocationPrice = 125000001; },
+                                       [](PriceUpdate& p) { p.AllocationPriceType.Set(1); }});
 }
 
 TEST(BroadcastTradeAllocationPriceUpdate, WireLayoutAndShortBody)
@@ -70,10 +72,10 @@ TEST(BroadcastTradeAllocationPriceUpdate, DescriptorPublishesLengthsAndDescripti
                                         "TraderIdentification/#20#0", "AllocationPriceType/#19#0",
                                         "AllocationPrice/#15#0"}));
     EXPECT_EQ(Labels(sample),
-              (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",
-                                        "ParentTrade.Session", "ParentTrade.Identifier", "FirmIdentification",
-                                        "GiveUpFirm", "TraderIdentification", "AllocationPriceType",
-                                        "AllocationPrice"}));
+              (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate",
+                                        "UpdateSession", "ParentTrade.Session", "ParentTrade.Identifier",
+                                        "FirmIdentification", "GiveUpFirm", "TraderIdentification",
+                                        "AllocationPriceType", "AllocationPrice"}));
     const std::string text = Describe(sample);
     EXPECT_NE(text.find("AllocationPrice [12.5000000]"), std::string::npos) << text;
     EXPECT_NE(text.find("AllocationPriceType [Final]"), std::string::npos) << text;

@@ -18,7 +18,10 @@ using messagetest::AttributeRecorder;
 using messagetest::Decode;
 using messagetest::WriterEncode;
 
-BroadcastTradeAllocation Sample() { return FilledTradeAllocation(); }
+BroadcastTradeAllocation Sample()
+{
+    return FilledTradeAllocation();
+}
 } // namespace
 
 TEST(BroadcastTradeAllocation, Defaults)

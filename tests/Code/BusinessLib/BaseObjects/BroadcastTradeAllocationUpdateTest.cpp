@@ -14,10 +14,10 @@ using Update = BroadcastTradeAllocationUpdate;
 
 Update Sample()
 {
-    return Update(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"), TypeFirmIdentification("0456"),
-                  TypeTraderIdentification("0ABCDXY"), 500, MEnum<unsigned char, EnumClearingStatus, 9>(4),
-                  BaseKey(12, 34), MZString<10, MValAccept>(""), MZString<10, MValAccept>(""),
-                  TypeTransactionFlagSet(3));
+    return Update(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
+                  TypeFirmIdentification("0456"), TypeTraderIdentification("0ABCDXY"), 500,
+                  MEnum<unsigned char, EnumClearingStatus, 9>(4), BaseKey(12, 34),
+                  MZString<10, MValAccept>(""), MZString<10, MValAccept>(""), TypeTransactionFlagSet(3));
 }
 } // namespace
 
@@ -37,9 +37,11 @@ TEST(BroadcastTradeAllocationUpdate, DefaultsCopiesAndEquality)
     // The fields that never travel are compared all the same.
     ExpectValueSemantics<Update>(
         Sample(),
-        [](const BaseBusiness& header, const Update& s) {
-            return Update(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification, s.AllocationVolume,
-                          s.ClearingStatus, s.CancelSequence, s.UserId, s.CancelUserId, s.TransactionFlagSet);
+        [](const BaseBusiness& header, const Update& s)
+        {
+            return Update(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification,
+                          s.AllocationVolume, s.ClearingStatus, s.CancelSequence, s.UserId, s.CancelUserId,
+                          s.TransactionFlagSet);
         },
         {[](Update& u) { u.UserId = "U1"; }, [](Update& u) { u.CancelUserId = "U2"; },
          [](Update& u) { u.CancelSequence.Identifier = 35; }, [](Update& u) { u.TransactionFlagSet.Set(1); },
@@ -71,11 +73,11 @@ TEST(BroadcastTradeAllocationUpdate, WireCarriesNoUserIds)
 TEST(BroadcastTradeAllocationUpdate, DescriptionSkipsUserIdsTitlesKeepThem)
 {
     Update record;
-    EXPECT_EQ(Labels(record),
-              (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",
-                                        "FirmIdentification", "GiveUpFirm", "TraderIdentification",
-                                        "AllocationVolume", "ClearingStatus", "CancelSequence.Session",
-                                        "CancelSequence.Identifier", "TransactionFlagSet"}));
+    EXPECT_EQ(Labels(record), (std::vector<std::string>{
+                                  "BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",
+                                  "FirmIdentification", "GiveUpFirm", "TraderIdentification",
+                                  "AllocationVolume", "ClearingStatus", "CancelSequence.Session",
+                                  "CancelSequence.Identifier", "TransactionFlagSet"}));
     const std::string text = Describe(record);
     EXPECT_NE(text.find("ClearingStatus [Waiting]"), std::string::npos) << text;
     EXPECT_NE(text.find("TransactionFlagSet [None]"), std::string::npos) << text;

@@ -52,7 +52,8 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
     };
     const std::vector<Case> cases = {
         {"clearing",
-         [](Row& row) {
+         [](Row& row)
+         {
              auto m = Foreign<BroadcastTradeAllocationClearing>();
              m.GiveUpFirm = TypeFirmIdentification("0998");
              m.ClearingNo = 41;
@@ -60,7 +61,8 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.ClearingStatus.Set(3);
              row.Update(m); // empty error text and flag set clear the row's
          },
-         [](Row& row) {
+         [](Row& row)
+         {
              row.ClearingNo = 41;
              row.SubClearingNo = 42;
              row.ClearingStatus.Set(3);
@@ -68,7 +70,8 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              row.TransactionFlags.Set(0);
          }},
         {"allocation update",
-         [](Row& row) {
+         [](Row& row)
+         {
              auto m = Foreign<BroadcastTradeAllocationUpdate>();
              m.GiveUpFirm = TypeFirmIdentification("0998");
              m.AllocationVolume = 500;
@@ -79,14 +82,16 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.TransactionFlagSet.Set(1);
              row.Update(m);
          },
-         [](Row& row) {
+         [](Row& row)
+         {
              row.AllocationVolume = 500;
              row.ClearingStatus.Set(2);
              row.CancelSequence = BaseKey(0, 0);
              row.TransactionFlags.Set(1);
          }},
         {"kill", [](Row& row) { row.Update(Kill(1)); },
-         [](Row& row) {
+         [](Row& row)
+         {
              row.TradeStatus.Set(1);
              row.CancellationDateTime.SetRaw(At(1700000500000).GetValue(), false);
              row.CancelSequence = BaseKey(3, 4);
@@ -94,20 +99,23 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              row.ClearingStatus.Set(5); // the sample row is a give-up
          }},
         {"price update",
-         [](Row& row) {
+         [](Row& row)
+         {
              auto m = Foreign<BroadcastTradeAllocationPriceUpdate>();
              m.ParentTrade = BaseKey(8, 8);
              m.AllocationPriceType.Set(1);
              m.AllocationPrice = 100000000;
              row.Update(m);
          },
-         [](Row& row) {
+         [](Row& row)
+         {
              row.AllocationPriceType.Set(1);
              row.AllocationPrice = 100000000;
              row.OriginalPrice = 100000000;
          }},
         {"group price update",
-         [](Row& row) {
+         [](Row& row)
+         {
              auto m = Foreign<BroadcastTradeAllocationGroupPriceUpdate>();
              m.Symbol = "SYM";
              m.Verb.Set(0);
@@ -119,13 +127,15 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.TradeList = {BaseKey(5, 77)};
              row.Update(m);
          },
-         [](Row& row) {
+         [](Row& row)
+         {
              row.AllocationPrice = 110000000;
              row.AllocationGroupName = "G2";
              row.AllocationGroupPricingAlgo.Set(' ');
          }},
         {"leaving the group", [](Row& row) { row.UpdateOnDelete(); },
-         [](Row& row) {
+         [](Row& row)
+         {
              row.AllocationPrice = row.OriginalPrice;
              row.AllocationGroupName.Clear();
              row.AllocationGroupPricingAlgo.Set(' ');

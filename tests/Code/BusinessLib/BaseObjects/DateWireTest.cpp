@@ -60,8 +60,7 @@ TEST(DateWire, Forms)
 // its value. (A leading '-' is the zero date's marker, so no negative count reaches the scan.)
 TEST(DateWire, SecondsOverflowRefused)
 {
-    for (const std::string seconds :
-         {"9223372037", "9223372036854775807", "99999999999999999999"})
+    for (const std::string seconds : {"9223372037", "9223372036854775807", "99999999999999999999"})
     {
         SCOPED_TRACE(seconds);
         MDate value(kDaySeconds * kNano, true);

@@ -193,8 +193,10 @@ TEST(MBaseObjects, Sets)
 
 // Filled by this file's static initialisation, whatever order the files' initialisers run in.
 const std::string gEarlyName = Name(MEnum<unsigned char, EnumClearingStatus, 9>(8));
-const std::size_t gEarlyIndex = MEnum<unsigned char, EnumClearingStatus, 9>::GetEnumFromString("CancelSent", 10);
-const std::string gEarlySet = MSet<uint32_t, EnumTransactionFlag, 2, 1024, EnumSetAllBehavior(1)>(3).GetString();
+const std::size_t gEarlyIndex =
+    MEnum<unsigned char, EnumClearingStatus, 9>::GetEnumFromString("CancelSent", 10);
+const std::string gEarlySet =
+    MSet<uint32_t, EnumTransactionFlag, 2, 1024, EnumSetAllBehavior(1)>(3).GetString();
 
 TEST(MBaseObjects, TablesServeStaticInitialisation)
 {

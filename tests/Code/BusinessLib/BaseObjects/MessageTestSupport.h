@@ -2,11 +2,11 @@
 // Helpers of the broadcast message tests: wire text, description and title walks.
 
 #include "../RecordChecks.h"
+#include "BaseBusiness.h"
 #include "MDescFormat.h"
 #include "MObjectClassFunction.h"
 #include "MTTimePoint.h"
 #include "MTitleFormat.h"
-#include "BaseBusiness.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,10 @@ inline MDateTime At(int64_t milliseconds)
     return time;
 }
 
-template <class R> std::string Encode(R& record) { return WriteWire(record); }
+template <class R> std::string Encode(R& record)
+{
+    return WriteWire(record);
+}
 
 // The body a growing writer makes of a record.
 template <class R> std::string WriterEncode(R& record)
@@ -176,7 +179,8 @@ template <class R> std::vector<std::string> Descriptors(R& record)
     {
         const char* tag = R::GetTag(i);
         lookups.push_back(std::string(R::GetAttribut(i)) + "/" + (tag ? tag : "") + "#" +
-                          std::to_string(R::GetAttributeLength(i)) + "#" + std::to_string(R::GetTagLength(i)));
+                          std::to_string(R::GetAttributeLength(i)) + "#" +
+                          std::to_string(R::GetTagLength(i)));
     }
     EXPECT_EQ(lookups, format.mEntries);
     return format.mEntries;

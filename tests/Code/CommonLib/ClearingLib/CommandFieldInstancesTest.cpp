@@ -27,7 +27,8 @@ public:
     using ExternalCommandAttributes::GetAttribut;
     using ExternalCommandAttributes::GetTag;
     M_RECORD_FIELDS(EXTERNALCOMMAND_FIELDS)
-    M_RECORD_WALK_BODY_NAMED(TestExternalCommand, EXTERNALCOMMAND_FIELDS, TestIdentifiedCommand::ObjectIterator(format);
+    M_RECORD_WALK_BODY_NAMED(TestExternalCommand, EXTERNALCOMMAND_FIELDS,
+                             TestIdentifiedCommand::ObjectIterator(format);
                              , TestIdentifiedCommand::StaticIterator(format);, true)
 };
 
@@ -47,8 +48,8 @@ public:
     using AgreementCommandAttributes::GetTag;
     M_RECORD_FIELDS(TEST_AGREEMENT_COMMAND_FIELDS)
     M_RECORD_WALK_BODY_NAMED(TestCommandUpdateAgreement, TEST_AGREEMENT_COMMAND_FIELDS,
-                             TestExternalCommand::ObjectIterator(format);, TestExternalCommand::StaticIterator(format);
-                             , true)
+                             TestExternalCommand::ObjectIterator(format);
+                             , TestExternalCommand::StaticIterator(format);, true)
 };
 
 struct TestSAgreement : TestAgreement
@@ -74,7 +75,9 @@ TEST(CommandFieldInstances, EnvelopeWireBytes)
     MMsgWriter writer;
     command.ObjectIterator(writer);
     const std::string d(1, '\xFE');
-    std::string expected = "\x86" "USER01" + d;
+    std::string expected = "\x86"
+                           "USER01" +
+                           d;
     for (int i = 0; i < 6; ++i)
         expected += "0" + d;
     expected += "000000000000000042";
@@ -95,10 +98,12 @@ TEST(CommandFieldInstances, EnvelopeDescription)
     plain.set_Stream(text);
     plain.Initialise("", true);
     command.ObjectIterator(plain);
-    EXPECT_EQ(text, "IdentifiedCommand [CommandUpdateAgreement],UserId [USER01],SystemBaseKey.Session [0],"
-                    "SystemBaseKey.Identifier [0],UserBaseKey.Session [0],UserBaseKey.Identifier [0],"
-                    "UserInSequence [0],UserOutSequence [0],ClientIdentifier [],ClientSequenceNumber [42],"
-                    "Agreement.FirmBaseKey.Session [0],Agreement.FirmBaseKey.Identifier [0],Agreement.ClassModel [All]");
+    EXPECT_EQ(
+        text,
+        "IdentifiedCommand [CommandUpdateAgreement],UserId [USER01],SystemBaseKey.Session [0],"
+        "SystemBaseKey.Identifier [0],UserBaseKey.Session [0],UserBaseKey.Identifier [0],"
+        "UserInSequence [0],UserOutSequence [0],ClientIdentifier [],ClientSequenceNumber [42],"
+        "Agreement.FirmBaseKey.Session [0],Agreement.FirmBaseKey.Identifier [0],Agreement.ClassModel [All]");
     std::string verbose;
     MDescFormat dump("\n", 50, true);
     dump.set_Stream(verbose);
@@ -126,7 +131,9 @@ TEST(CommandFieldInstances, CommandColumns)
     EXPECT_EQ(grid.GetInterfaceType(2), EditInterfaceNumber);
     EXPECT_EQ(grid.GetMaxInputLength(8), 9u);
     // Typed text can carry no byte that delimits wire fields or frames.
-    EXPECT_STREQ(grid.Validate(1, "US\xFE" "ER"), "Invalid character in string");
+    EXPECT_STREQ(grid.Validate(1, "US\xFE"
+                                  "ER"),
+                 "Invalid character in string");
     EXPECT_STREQ(grid.Validate(8, "1\x02"), "Invalid character in string");
     EXPECT_STREQ(grid.Validate(9, "4\x03"), "Invalid value!");
     EXPECT_EQ(grid.Validate(1, "USER01"), nullptr);
@@ -134,8 +141,8 @@ TEST(CommandFieldInstances, CommandColumns)
 
 TEST(RowFieldInstances, ClassModelColumnSortsByNameAndFirmSymbols)
 {
-    const char* names[] = {"All", "Future", "EquityOption", "FutureOption", "Strategy",
-                           "Equity", "Cash", "SponsoredOption", "Index"};
+    const char* names[] = {"All",    "Future", "EquityOption",    "FutureOption", "Strategy",
+                           "Equity", "Cash",   "SponsoredOption", "Index"};
     std::vector<TestSAgreement> rows(9);
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i].ClassModel.Set(static_cast<unsigned char>(i));
@@ -151,8 +158,8 @@ TEST(RowFieldInstances, ClassModelColumnSortsByNameAndFirmSymbols)
     std::vector<std::string> sorted;
     for (auto row : order)
         sorted.push_back(names[row->ClassModel.Get()]);
-    EXPECT_EQ(sorted, (std::vector<std::string>{"All", "Cash", "Equity", "EquityOption", "Future", "FutureOption",
-                                                 "Index", "SponsoredOption", "Strategy"}));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"All", "Cash", "Equity", "EquityOption", "Future",
+                                                "FutureOption", "Index", "SponsoredOption", "Strategy"}));
     EXPECT_TRUE(grid.IsLessThan(&rows[1], 2, "G")); // "Future" < "G" as text
     EXPECT_TRUE(grid.IsEqualTo(&rows[6], 2, {"Cash", "Index"}));
 

@@ -83,7 +83,10 @@ inline std::string ReadAvailable(int handle, size_t want, int timeoutMs = 2000)
     return data;
 }
 
-inline void SendAll(int handle, const std::string& data) { ::send(handle, data.data(), data.size(), MSG_NOSIGNAL); }
+inline void SendAll(int handle, const std::string& data)
+{
+    ::send(handle, data.data(), data.size(), MSG_NOSIGNAL);
+}
 
 // Closes with a reset instead of an orderly end.
 inline void ResetClose(int handle)

@@ -131,7 +131,8 @@ TEST(MComVectorMessageMaster, Descriptions)
     EXPECT_EQ(out.mName, "Q.MComVector");
     char address[32];
     std::snprintf(address, sizeof address, "%p", static_cast<void*>(&queue));
-    EXPECT_EQ(out.mValue, std::string("Master ID[1A] NextToSend/Max 3/5 Base ID[1A] Connect [Y] ptr[") + address + "]");
+    EXPECT_EQ(out.mValue,
+              std::string("Master ID[1A] NextToSend/Max 3/5 Base ID[1A] Connect [Y] ptr[") + address + "]");
     EXPECT_EQ(queue.GetDescription(), "Base ID[1A] Connect [Y]");
 }
 

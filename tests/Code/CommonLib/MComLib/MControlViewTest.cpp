@@ -10,11 +10,15 @@ namespace
 class TextControl : public MControl
 {
 public:
-    TextControl(const std::string& name, bool readOnly, std::string& value, MControlTrigger* trigger = nullptr)
+    TextControl(const std::string& name, bool readOnly, std::string& value,
+                MControlTrigger* trigger = nullptr)
         : MControl(name, readOnly, trigger), mValue(value)
     {
     }
-    void GetDescFormat(MDescFormat& out, const std::string& path) override { out.Add(path + "." + mName, mValue); }
+    void GetDescFormat(MDescFormat& out, const std::string& path) override
+    {
+        out.Add(path + "." + mName, mValue);
+    }
     void SetData(const std::string& text) override
     {
         mValue = text;

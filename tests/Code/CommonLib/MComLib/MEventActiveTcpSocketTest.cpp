@@ -1,7 +1,7 @@
+#include "MEventActiveTcpSocket.h"
 #include "EventEntry.h"
 #include "LoopbackPeer.h"
 #include "MComVectorMessageMaster.h"
-#include "MEventActiveTcpSocket.h"
 #include "MEventMediatorLegacy.h"
 #include "MEventSocketSelect.h"
 #include "MSocket.h"
@@ -35,8 +35,8 @@ struct Link
     {
         return std::make_unique<MEventActiveTcpSocket>(
             3, &mediator, new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1),
-            new MSocketBufferingOut(&queue, nullptr, 0x02, 0x03, false, 5, 65536, false), mediator.GetOwnSelector(),
-            addresses, true, true);
+            new MSocketBufferingOut(&queue, nullptr, 0x02, 0x03, false, 5, 65536, false),
+            mediator.GetOwnSelector(), addresses, true, true);
     }
     static MSocketAddressList To(const LoopbackListener& listener)
     {
@@ -93,7 +93,8 @@ TEST(MEventActiveTcpSocket, ConnectAndDisconnectTechnicalEntries)
     EXPECT_EQ(connect.direction, EVENT_DIRECTION::TECHNIC);
     EXPECT_EQ(connect.id, 3);
     ASSERT_EQ(connect.data.size(), 69u);
-    EXPECT_EQ(connect.data, Technical('C', "Connect to address :    ", fixture.listener.GetService(), "0000"));
+    EXPECT_EQ(connect.data,
+              Technical('C', "Connect to address :    ", fixture.listener.GetService(), "0000"));
     ASSERT_GE(fixture.peer, 0);
 
     ::close(fixture.peer);
@@ -101,7 +102,8 @@ TEST(MEventActiveTcpSocket, ConnectAndDisconnectTechnicalEntries)
     const Entry disconnect = Pull(fixture.mediator);
     EXPECT_EQ(disconnect.direction, EVENT_DIRECTION::TECHNIC);
     ASSERT_EQ(disconnect.data.size(), 69u);
-    EXPECT_EQ(disconnect.data, Technical('D', "Disconnect from address ", fixture.listener.GetService(), "0000"));
+    EXPECT_EQ(disconnect.data,
+              Technical('D', "Disconnect from address ", fixture.listener.GetService(), "0000"));
 
     // The next polls reconnect by themselves.
     EXPECT_EQ(Pull(fixture.mediator).data.substr(0, 1), "C");
@@ -117,7 +119,9 @@ TEST(MEventActiveTcpSocket, FramesBothWays)
     fixture.queue.push_back("ABC", 3);
     const std::string login(98, 'L');
     fixture.queue.push_back(login.data(), login.size());
-    SendAll(fixture.peer, "\x02" "AB\x03\x02" "C\x03");
+    SendAll(fixture.peer, "\x02"
+                          "AB\x03\x02"
+                          "C\x03");
     const Entry first = Pull(fixture.mediator);
     EXPECT_EQ(first.direction, EVENT_DIRECTION::IN);
     EXPECT_EQ(first.data, "AB");
@@ -156,7 +160,8 @@ TEST(MEventActiveTcpSocket, FailedAttemptsReportOnceUntilASuccess)
     MEventActiveTcpSocket link(5, &mediator, new MSocketBufferingIn(nullptr, 8192, 0x03, 0, 1),
                                new MSocketBufferingOut(&queue, nullptr, 0x02, 0x03, false, 5, 65536, false),
                                mediator.GetOwnSelector(),
-                               MSocketAddressList("127.0.0.1", MIpService(std::to_string(closed))), true, true);
+                               MSocketAddressList("127.0.0.1", MIpService(std::to_string(closed))), true,
+                               true);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(link.PrepareInfo(false), 0);
     EXPECT_EQ(reports.Count("Cannot connect to address: 127.0.0.1/" + std::to_string(closed) +
@@ -194,7 +199,8 @@ TEST(MEventActiveTcpSocket, PauseStopsReadingOnly)
     fixture.Connect();
     ASSERT_GE(fixture.peer, 0);
     fixture.link->Pause();
-    SendAll(fixture.peer, "\x02" "P\x03");
+    SendAll(fixture.peer, "\x02"
+                          "P\x03");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(fixture.link->PrepareInfo(false), 0);
     fixture.queue.push_back("S", 1);

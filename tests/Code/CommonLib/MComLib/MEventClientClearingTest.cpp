@@ -1,8 +1,8 @@
+#include "MEventClientClearing.h"
 #include "EventEntry.h"
 #include "LoopbackPeer.h"
 #include "MComVectorMessageMaster.h"
 #include "MEventActiveTcpSocket.h"
-#include "MEventClientClearing.h"
 #include "MEventMediatorLegacy.h"
 #include "MEventSocketSelect.h"
 #include "MGlobalTime.h"
@@ -50,7 +50,8 @@ struct ClearingLink
     explicit ClearingLink(long delayMs = 0) : delay(Milliseconds(delayMs))
     {
         link = std::make_unique<MEventClientClearing>(
-            3, &mediator, mediator.GetOwnSelector(), MSocketAddressList("127.0.0.1", MIpService(listener.GetService())),
+            3, &mediator, mediator.GetOwnSelector(),
+            MSocketAddressList("127.0.0.1", MIpService(listener.GetService())),
             delayMs ? &delay : &MTimeDuration::msNull);
     }
     ~ClearingLink()
@@ -108,7 +109,8 @@ TEST(MEventClientClearing, ConnectAndDisconnectTechnicalEntries)
     EXPECT_EQ(connect.direction, EVENT_DIRECTION::TECHNIC);
     EXPECT_EQ(connect.id, 3);
     ASSERT_EQ(connect.data.size(), 69u);
-    EXPECT_EQ(connect.data, Technical('C', "Connect to address :    ", fixture.listener.GetService(), "0000"));
+    EXPECT_EQ(connect.data,
+              Technical('C', "Connect to address :    ", fixture.listener.GetService(), "0000"));
     EXPECT_TRUE(fixture.link->mReconnected);
     ASSERT_GE(fixture.peer, 0);
 
@@ -118,7 +120,8 @@ TEST(MEventClientClearing, ConnectAndDisconnectTechnicalEntries)
     const Entry disconnect = Pull(fixture.mediator);
     EXPECT_EQ(disconnect.direction, EVENT_DIRECTION::TECHNIC);
     ASSERT_EQ(disconnect.data.size(), 69u);
-    EXPECT_EQ(disconnect.data, Technical('D', "Disconnect from address ", fixture.listener.GetService(), "0000"));
+    EXPECT_EQ(disconnect.data,
+              Technical('D', "Disconnect from address ", fixture.listener.GetService(), "0000"));
 
     // Reconnects by itself and raises the flag again.
     const Entry again = Pull(fixture.mediator);
@@ -135,14 +138,19 @@ TEST(MEventClientClearing, FramesBothWays)
     fixture.link->push_back("ABC", 3);
     const std::string login(98, 'L');
     fixture.link->push_back(login.data(), login.size());
-    SendAll(fixture.peer, "\x02" "AB\x03\x02" "C\x03");
+    SendAll(fixture.peer, "\x02"
+                          "AB\x03\x02"
+                          "C\x03");
     const Entry first = Pull(fixture.mediator);
     EXPECT_EQ(first.direction, EVENT_DIRECTION::IN);
     EXPECT_EQ(first.data, "AB");
     const Entry second = Pull(fixture.mediator);
     EXPECT_EQ(second.direction, EVENT_DIRECTION::IN);
     EXPECT_EQ(second.data, "C");
-    EXPECT_EQ(ReadAvailable(fixture.peer, 105), std::string("\x02" "ABC\x03", 5) + "\x02" + login + "\x03");
+    EXPECT_EQ(ReadAvailable(fixture.peer, 105), std::string("\x02"
+                                                            "ABC\x03",
+                                                            5) +
+                                                    "\x02" + login + "\x03");
 }
 
 TEST(MEventClientClearing, SilentAddressFailsOnceReportedAndAttemptsAreSpaced)
@@ -207,4 +215,3 @@ TEST(MEventClientClearing, ReconnectionWaitsForTheDelay)
     EXPECT_GE(Clock::now() - lost, std::chrono::milliseconds(200));
     fixture.peer = fixture.listener.Accept();
 }
-

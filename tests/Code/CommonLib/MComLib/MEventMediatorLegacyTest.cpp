@@ -37,9 +37,7 @@ TEST(MEventMediatorLegacy, HandsOutOneEntryAtATimeWithIdAndDirection)
         {2, 'I', "data1"}, // first sweep: window messages, the connection has nothing
         {2, 'I', "data2"}, // second sweep
         {3, 'I', "data2"}, // the connection's two messages of one pass, then its technical entry
-        {3, 'I', "data3"},
-        {3, 'T', "Chost"},
-        {2, 'I', "data3"},
+        {3, 'I', "data3"}, {3, 'T', "Chost"}, {2, 'I', "data3"},
     };
     for (const Expected& e : expected)
     {

@@ -59,14 +59,14 @@ TEST(MEventMediator, ResultCodesDecideEntriesAndCursor)
         const char* directions;
     };
     const Case cases[] = {
-        {{0}, 0, 2, ""},            // nothing: next event, then the second answers nothing too
-        {{2}, 1, 1, "I"},           // one entry, next event
-        {{5}, 1, 1, "I"},           // same as 2
-        {{3, 3, 0}, 2, 1, "II"},    // ask again until nothing
-        {{6}, 1, 0, "I"},           // one entry, cursor stays
-        {{7}, 1, 0, "T"},           // one technical entry, cursor stays
-        {{4, 4, 2}, 1, 1, "I"},     // 'J' entries are only logged
-        {{9, 2}, 1, 1, "I"},        // unknown results ask again
+        {{0}, 0, 2, ""},         // nothing: next event, then the second answers nothing too
+        {{2}, 1, 1, "I"},        // one entry, next event
+        {{5}, 1, 1, "I"},        // same as 2
+        {{3, 3, 0}, 2, 1, "II"}, // ask again until nothing
+        {{6}, 1, 0, "I"},        // one entry, cursor stays
+        {{7}, 1, 0, "T"},        // one technical entry, cursor stays
+        {{4, 4, 2}, 1, 1, "I"},  // 'J' entries are only logged
+        {{9, 2}, 1, 1, "I"},     // unknown results ask again
     };
     for (const Case& c : cases)
     {
@@ -195,8 +195,8 @@ TEST(MEventMediator, RecordLogGetsInputAndTechnicalEntries)
 TEST(MEventMediator, OutputPriorityOrderAndRemoval)
 {
     MEventMediator mediator;
-    FakeEvent p0(1, &mediator, false, false), p5a(2, &mediator, false, false), p5b(3, &mediator, false, false),
-        p1(4, &mediator, false, false);
+    FakeEvent p0(1, &mediator, false, false), p5a(2, &mediator, false, false),
+        p5b(3, &mediator, false, false), p1(4, &mediator, false, false);
     p5a.SetPriorityOut(5);
     p5b.SetPriorityOut(5);
     p1.SetPriorityOut(1);

@@ -13,7 +13,10 @@ namespace
 class CountingSelect : public MEventSocketSelect
 {
 public:
-    CountingSelect(MEventMediator* mediator, int32_t threshold) : MEventSocketSelect(mediator, false, threshold, 1000) {}
+    CountingSelect(MEventMediator* mediator, int32_t threshold)
+        : MEventSocketSelect(mediator, false, threshold, 1000)
+    {
+    }
     int Select() override
     {
         mKinds.push_back('W');

@@ -96,5 +96,6 @@ TEST(MSocketAddressList, ActiveAddressAndDescriptions)
     pairs[0] = "127.0.0.1;6000";
     pairs[1] = "127.0.0.2;6001";
     MSocketAddressList fromPairs(pairs);
-    EXPECT_EQ(fromPairs.GetDescription(0, "|"), "127.0.0.1/6000/tcp [Retries=1]|127.0.0.2/6001/tcp [Retries=1]");
+    EXPECT_EQ(fromPairs.GetDescription(0, "|"),
+              "127.0.0.1/6000/tcp [Retries=1]|127.0.0.2/6001/tcp [Retries=1]");
 }

@@ -42,11 +42,8 @@ TEST(MSocketAddress, BroadcastAndMulticastFlags)
         bool broadcast;
         bool multicast;
     } cases[] = {
-        {"239.1.2.3", false, true},
-        {"224.0.0.1", false, true},
-        {"10.0.3.255", true, false},
-        {"192.168.1.255", false, false},
-        {"127.0.0.1", false, false},
+        {"239.1.2.3", false, true},      {"224.0.0.1", false, true},  {"10.0.3.255", true, false},
+        {"192.168.1.255", false, false}, {"127.0.0.1", false, false},
     };
     for (const auto& c : cases)
     {
@@ -89,9 +86,9 @@ TEST(MIpService, IsNumeric)
         const char* text;
         bool numeric;
     } cases[] = {
-        {"5000", true},   {"  5000", true},   {"5000#LOCAL", true}, {"1", true},       {"65535", true},
-        {"0", false},     {"65536", false},   {"123456", false},    {"000080", false}, {"4294967376", false},
-        {"http", false},  {"", false},        {"00080", true},
+        {"5000", true},  {"  5000", true}, {"5000#LOCAL", true}, {"1", true},       {"65535", true},
+        {"0", false},    {"65536", false}, {"123456", false},    {"000080", false}, {"4294967376", false},
+        {"http", false}, {"", false},      {"00080", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MIpService(c.text).IsNumeric(), c.numeric) << c.text;

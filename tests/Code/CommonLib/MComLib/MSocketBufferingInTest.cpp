@@ -1,8 +1,8 @@
+#include "MSocketBufferingIn.h"
 #include "LoopbackPeer.h"
 #include "MEventMediatorLegacy.h"
 #include "MEventSocketSelect.h"
 #include "MSocket.h"
-#include "MSocketBufferingIn.h"
 #include "RecordCapture.h"
 
 #include <chrono>
@@ -49,7 +49,10 @@ struct Link
     }
 };
 
-std::string Frame(const std::string& payload) { return "\x02" + payload + "\x03"; }
+std::string Frame(const std::string& payload)
+{
+    return "\x02" + payload + "\x03";
+}
 } // namespace
 
 TEST(MSocketBufferingIn, DescriptionBeforeASocket)
@@ -64,7 +67,9 @@ TEST(MSocketBufferingIn, DescriptionBeforeASocket)
 TEST(MSocketBufferingIn, TwoFramesInOneReadGiveTwoMessages)
 {
     Link link;
-    SendAll(link.peer, Frame("AB") + Frame("C") + "\x02" "DE");
+    SendAll(link.peer, Frame("AB") + Frame("C") +
+                           "\x02"
+                           "DE");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     unsigned long long size = 0;
     const char* first = link.Next(size);
@@ -89,7 +94,9 @@ TEST(MSocketBufferingIn, LoneEndByteAndCutPayload)
     Link link;
     // An end byte where a start byte is expected is an empty message of one byte; a payload
     // holding 0x03 is cut there and its rest starts the next frame (first byte skipped).
-    SendAll(link.peer, Frame("A") + "\x03" + "\x02" "X\x03YZ\x03");
+    SendAll(link.peer, Frame("A") + "\x03" +
+                           "\x02"
+                           "X\x03YZ\x03");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     unsigned long long size = 0;
     ASSERT_NE(link.Next(size), nullptr);

@@ -1,11 +1,11 @@
+#include "MSocketBufferingOut.h"
 #include "LoopbackPeer.h"
 #include "MComVectorMessageMaster.h"
 #include "MEventSocketSelect.h"
 #include "MSocket.h"
-#include "MSocketBufferingOut.h"
 
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -64,10 +64,17 @@ TEST(MSocketBufferingOut, BatchesOfFiveAndControlMessagesFirst)
     MEventSocketSelect::mDontWaitNextTime = false;
     EXPECT_EQ(link.out.SendMessages(nullptr, 3), 1);
     EXPECT_TRUE(MEventSocketSelect::mDontWaitNextTime);
-    EXPECT_EQ(ReadAvailable(link.peer, 15), "\x02" "1\x03\x02" "2\x03\x02" "3\x03\x02" "4\x03\x02" "5\x03");
+    EXPECT_EQ(ReadAvailable(link.peer, 15), "\x02"
+                                            "1\x03\x02"
+                                            "2\x03\x02"
+                                            "3\x03\x02"
+                                            "4\x03\x02"
+                                            "5\x03");
     link.out.PushBackControl("K", 1);
     EXPECT_EQ(link.out.SendMessages(nullptr, 3), 1);
-    EXPECT_EQ(ReadAvailable(link.peer, 9), "\x02K\x03\x02" "6\x03\x02" "7\x03");
+    EXPECT_EQ(ReadAvailable(link.peer, 9), "\x02K\x03\x02"
+                                           "6\x03\x02"
+                                           "7\x03");
     EXPECT_EQ(link.out.GetControlQueue().GetNbElement(), 0u);
     EXPECT_EQ(link.socket.GetStat().NbSentMsg, 8u);
 }

@@ -12,7 +12,10 @@ namespace
 class CaptureSender : public MonitorMsgSenderBase
 {
 public:
-    CaptureSender() : mPrevious(MonitorFunnel::GetMonitorMsgSender()) { MonitorFunnel::SetMonitorMsgSender(*this); }
+    CaptureSender() : mPrevious(MonitorFunnel::GetMonitorMsgSender())
+    {
+        MonitorFunnel::SetMonitorMsgSender(*this);
+    }
     ~CaptureSender() override
     {
         if (mPrevious)

@@ -49,7 +49,8 @@ TEST(MSocketOptions, SetParsesItemsAndReportsTheFirstBadOne)
         {
             ASSERT_EQ(records.mRecords.size(), 1u);
             EXPECT_EQ(records.mRecords[0].first, ERROR_LEVEL_ERROR);
-            EXPECT_NE(records.mRecords[0].second.find(c.record), std::string::npos) << records.mRecords[0].second;
+            EXPECT_NE(records.mRecords[0].second.find(c.record), std::string::npos)
+                << records.mRecords[0].second;
         }
         else
             EXPECT_TRUE(records.mRecords.empty());

@@ -1,5 +1,5 @@
-#include "MEventSocketSelect.h"
 #include "MSocketSet.h"
+#include "MEventSocketSelect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LoopbackPeer.h"
 #include "MSocket.h"
+#include "LoopbackPeer.h"
 #include "RecordCapture.h"
 
 #include <chrono>
@@ -64,7 +64,8 @@ TEST(MSocket, RefusedConnectFailsAndCloses)
     MSocket socket;
     EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
     EXPECT_FALSE(socket.IsOpen());
-    const std::string text = "Cannot connect to address: 127.0.0.1/" + port + "/tcp: 10061 - Connection refused";
+    const std::string text =
+        "Cannot connect to address: 127.0.0.1/" + port + "/tcp: 10061 - Connection refused";
     EXPECT_EQ(reports.Count(text), 1);
     EXPECT_EQ(reports.LevelOf(text), ERROR_LEVEL_ERROR);
 
@@ -208,7 +209,8 @@ TEST(MSocket, ByteAccountingInMegabytes)
     size_t sent = 0;
     while (sent < MSocket::msMegaByte)
     {
-        const int count = socket.Send(block.data(), std::min(block.size(), MSocket::msMegaByte - sent), nullptr);
+        const int count =
+            socket.Send(block.data(), std::min(block.size(), MSocket::msMegaByte - sent), nullptr);
         ASSERT_GE(count, 0);
         sent += size_t(count);
     }
@@ -227,7 +229,8 @@ TEST(MSocket, PopulateConnectionInfo)
     {
         const char* service;
         const char* port;
-    } cases[] = {{"00080", "00080"}, {"80", "00080"}, {"123456", "12345"}, {"", "00000"}, {"5000#LOCAL", "5000#"}};
+    } cases[] = {
+        {"00080", "00080"}, {"80", "00080"}, {"123456", "12345"}, {"", "00000"}, {"5000#LOCAL", "5000#"}};
     for (const auto& c : cases)
     {
         LoopbackListener listener;

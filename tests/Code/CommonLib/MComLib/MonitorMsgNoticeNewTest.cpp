@@ -22,10 +22,10 @@ TEST(MonitorNoticeFunnel, NoticeCarriesIdentityTextsAndSeverity)
     const std::string saved = MErrorInit::mApplication;
     MErrorInit::mApplication = std::string(45, 'a');
     const std::string longMessage(300, 'm');
-    TheNoticeFunnel.SendError("src/file", 42, "grp", nullptr, "t1", "i1", nullptr, nullptr, ERROR_LEVEL_WARNING,
-                              longMessage.c_str());
-    TheNoticeFunnel.SendError(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ERROR_LEVEL_NOTICE,
-                              nullptr);
+    TheNoticeFunnel.SendError("src/file", 42, "grp", nullptr, "t1", "i1", nullptr, nullptr,
+                              ERROR_LEVEL_WARNING, longMessage.c_str());
+    TheNoticeFunnel.SendError(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              ERROR_LEVEL_NOTICE, nullptr);
     MErrorInit::mApplication = saved;
     ASSERT_EQ(sender.mMessages.size(), 2u);
     EXPECT_EQ(sender.mMessages[0][0], 'A');
@@ -62,7 +62,8 @@ TEST(MonitorNoticeFunnel, NothingIsSentWithoutASender)
         MonitorFunnel::SetMonitorMsgSender(sender);
     } // its destruction empties the slot
     EXPECT_EQ(MonitorFunnel::GetMonitorMsgSender(), nullptr);
-    TheNoticeFunnel.SendError("f", 1, "g", "s", nullptr, nullptr, nullptr, nullptr, ERROR_LEVEL_ERROR, "lost");
+    TheNoticeFunnel.SendError("f", 1, "g", "s", nullptr, nullptr, nullptr, nullptr, ERROR_LEVEL_ERROR,
+                              "lost");
     EXPECT_EQ(queue.GetNbElement(), before);
     MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process());
     EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_CRITICAL), 'C');

@@ -83,8 +83,9 @@ TEST(MonitorMsg, StatisticsCarryTheAverageAndResetResponseCounters)
     EXPECT_EQ(Head(wire, 2), "U0" + kDelimiter + "5" + kDelimiter);
     // After the time stamp: the 24-character message id, then the eight counters.
     const std::string tail = wire.substr(Head(wire, 4).size());
-    EXPECT_EQ(tail, std::string(24, ' ') + "4" + kDelimiter + "1" + kDelimiter + "5" + kDelimiter + "2" + kDelimiter +
-                        "7" + kDelimiter + "0" + kDelimiter + "0" + kDelimiter + "0" + kDelimiter);
+    EXPECT_EQ(tail, std::string(24, ' ') + "4" + kDelimiter + "1" + kDelimiter + "5" + kDelimiter + "2" +
+                        kDelimiter + "7" + kDelimiter + "0" + kDelimiter + "0" + kDelimiter + "0" +
+                        kDelimiter);
 
     control.SendUpdate(false); // the reset counters differ from the last send
     EXPECT_EQ(sender.mMessages.size(), 2u);

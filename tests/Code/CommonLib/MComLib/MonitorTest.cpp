@@ -117,6 +117,7 @@ TEST(MonitorMsgSender, OverflowEmptiesTheQueueWithOneRecord)
     EXPECT_EQ(queue.GetMsg(length, 0), nullptr);
     EXPECT_EQ(queue.GetNbElement(), 0u);
     ASSERT_EQ(records.mRecords.size(), 1u);
-    EXPECT_NE(records.mRecords[0].second.find("Can't get msg in Monitor VectorRndRobbin. Dropping 12000 messages"),
-              std::string::npos);
+    EXPECT_NE(
+        records.mRecords[0].second.find("Can't get msg in Monitor VectorRndRobbin. Dropping 12000 messages"),
+        std::string::npos);
 }

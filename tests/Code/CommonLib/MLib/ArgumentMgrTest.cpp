@@ -35,8 +35,14 @@ TEST(ArgumentMgr, NumberTextRules)
         const char* text;
         int32_t value;
     };
-    const Case cases[] = {{"", 0},          {"12", 12},         {"+12", 12},           {"-12", -12}, {"x12", 0},
-                          {"12abc", 12},    {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
+    const Case cases[] = {{"", 0},
+                          {"12", 12},
+                          {"+12", 12},
+                          {"-12", -12},
+                          {"x12", 0},
+                          {"12abc", 12},
+                          {"99999999999", INT32_MAX},
+                          {"-99999999999", INT32_MIN}};
     for (const Case& c : cases)
         EXPECT_EQ(ArgumentSettingTraits<int32_t>::FromText(c.text), c.value) << c.text;
 }

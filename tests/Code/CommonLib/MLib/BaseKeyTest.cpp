@@ -11,7 +11,10 @@
 
 namespace
 {
-std::string Str(const char* message) { return message ? message : "valid"; }
+std::string Str(const char* message)
+{
+    return message ? message : "valid";
+}
 
 // Records the tags of each class start and the vector sizes seen by each item.
 class TagFormat : public MObjectFormat
@@ -26,7 +29,7 @@ public:
     std::vector<std::string> mTags;
 };
 
-#define KEYED_FIELDS(X)                                                                                       \
+#define KEYED_FIELDS(X)                                                                                      \
     X((BaseKey), Key) X((MTagClass<BaseKey, BaseBusiness2BaseKeyList>), Key2) X((BaseKey), Key3)
 struct Keyed
 {
@@ -199,7 +202,7 @@ public:
     std::vector<std::string> mCalls;
 };
 
-#define LISTED_FIELDS(X)                                                                                      \
+#define LISTED_FIELDS(X)                                                                                     \
     X((MTagClass<BaseKey, BaseKeyCancelList>), Cancel) X((MVector<BaseKey>), Keys) X((BaseKey::Part), Count)
 struct Listed
 {
@@ -213,9 +216,26 @@ TEST(StaticIterator, DescribesArraysOnceWithoutCount)
 {
     StaticRecorder format;
     Listed::StaticIterator(format);
-    const std::vector<std::string> expected = {
-        "start Cancel null", "attr", "start Session 633", "attr", "add", "attr", "add", "end",
-        "attr", "loop Size", "item", "start Session null", "attr", "add", "attr", "add", "end", "loopend",
-        "attr", "add", "end"};
+    const std::vector<std::string> expected = {"start Cancel null",
+                                               "attr",
+                                               "start Session 633",
+                                               "attr",
+                                               "add",
+                                               "attr",
+                                               "add",
+                                               "end",
+                                               "attr",
+                                               "loop Size",
+                                               "item",
+                                               "start Session null",
+                                               "attr",
+                                               "add",
+                                               "attr",
+                                               "add",
+                                               "end",
+                                               "loopend",
+                                               "attr",
+                                               "add",
+                                               "end"};
     EXPECT_EQ(format.mCalls, expected);
 }

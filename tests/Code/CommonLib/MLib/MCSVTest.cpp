@@ -169,7 +169,7 @@ TEST(MCSVHeader, TitlesAndVersionDetection)
     {
         const char* line;
         bool has;
-    } cases[] = {{"Version:1", true}, {"A;B;Versi", false}, {"A;B;C;Version:3", true},
+    } cases[] = {{"Version:1", true},        {"A;B;Versi", false},       {"A;B;C;Version:3", true},
                  {"A;B;C;Version:3;", true}, {"A;B;C;D;E;F;G;H", false}, {"X;Version:3;B;C;D;E;F;G", false}};
     for (const Case& c : cases)
         EXPECT_EQ(header.HasVersionProperty(c.line, std::strlen(c.line)), c.has) << c.line;

@@ -8,7 +8,10 @@
 
 namespace
 {
-int Count(const std::array<uint8_t, 256>& table) { return std::accumulate(table.begin(), table.end(), 0); }
+int Count(const std::array<uint8_t, 256>& table)
+{
+    return std::accumulate(table.begin(), table.end(), 0);
+}
 
 TEST(MCharacterClass, TablesHoldTheirClassesOnly)
 {

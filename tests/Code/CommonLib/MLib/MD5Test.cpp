@@ -25,7 +25,8 @@ std::string Digest(const std::string& text)
 {
     MD5_CTX context;
     MD5Init(&context);
-    MD5Update(&context, reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()));
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(text.data()),
+              static_cast<uint32_t>(text.size()));
     unsigned char digest[16];
     MD5Final(digest, &context);
     return Hex(digest, 16);
@@ -102,8 +103,14 @@ TEST(MD5, PrintWritesLowerCaseHex)
 TEST(Base64, KnownTextsAndLengths)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (const auto& [bytes, text] : cases)
     {

@@ -1,3 +1,4 @@
+#include "FieldTestSupport.h"
 #include "MDescFormat.h"
 #include "MEnum.h"
 #include "MEnumAlpha.h"
@@ -9,7 +10,6 @@
 #include "MObjectFunction.h"
 #include "MSet.h"
 #include "MTInterface.h"
-#include "FieldTestSupport.h"
 
 #include <gtest/gtest.h>
 

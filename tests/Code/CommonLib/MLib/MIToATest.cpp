@@ -79,9 +79,21 @@ TEST(MIToA, PlainTextMatchesToStringOnRandomValues)
 
 TEST(MIToA, ZeroPaddedTextsOfEveryWidth)
 {
-    const long long signedValues[] = {0,      5,      -5,     9999,       -9999, 10000, -10000, 12345, 123456,
-                                      -1234,  -12345, 2147483647LL, -2147483648LL,
-                                      std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
+    const long long signedValues[] = {0,
+                                      5,
+                                      -5,
+                                      9999,
+                                      -9999,
+                                      10000,
+                                      -10000,
+                                      12345,
+                                      123456,
+                                      -1234,
+                                      -12345,
+                                      2147483647LL,
+                                      -2147483648LL,
+                                      std::numeric_limits<long long>::max(),
+                                      std::numeric_limits<long long>::min()};
     for (long long value : signedValues)
     {
         for (uint64_t width = 0; width <= 24; ++width)
@@ -95,8 +107,8 @@ TEST(MIToA, ZeroPaddedTextsOfEveryWidth)
             }
         }
     }
-    const unsigned long long unsignedValues[] = {0, 7, 9999, 10000, 4294967295ULL,
-                                                 std::numeric_limits<unsigned long long>::max()};
+    const unsigned long long unsignedValues[] = {
+        0, 7, 9999, 10000, 4294967295ULL, std::numeric_limits<unsigned long long>::max()};
     for (unsigned long long value : unsignedValues)
     {
         for (uint64_t width = 0; width <= 24; ++width)

@@ -36,7 +36,8 @@ using Decimal = MFloat<2, 0>;
 using Name = MZString<8, MValAccept>;
 using Side = MEnum<unsigned char, SortTestSide, 4>;
 
-#define SORT_ROW_FIELDS(X) X((Small), Group) X((Decimal), Price) X((Name), Label) X((Side), Kind) X((Small), Seq)
+#define SORT_ROW_FIELDS(X)                                                                                   \
+    X((Small), Group) X((Decimal), Price) X((Name), Label) X((Side), Kind) X((Small), Seq)
 struct SortRow
 {
     M_RECORD_FIELDS(SORT_ROW_FIELDS)

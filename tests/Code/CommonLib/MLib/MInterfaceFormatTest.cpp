@@ -1,6 +1,6 @@
+#include "MInterfaceFormat.h"
 #include "MBool.h"
 #include "MIntX.h"
-#include "MInterfaceFormat.h"
 #include "MRPString.h"
 #include "MRecord.h"
 #include "MVector.h"
@@ -34,9 +34,10 @@ struct GridInner
 };
 
 // Three plain fields, an array, a nested record and two plain fields.
-#define GRID_ROW_FIELDS(X)                                                                                    \
-    X((Number), Id) X((Text), Name) X((Sub), Account) X((MVector<GridItem>), Items) X((GridInner), Inner)     \
-        X((MBool), Flag) X((Number), Amount)
+#define GRID_ROW_FIELDS(X)                                                                                   \
+    X((Number), Id)                                                                                          \
+    X((Text), Name) X((Sub), Account) X((MVector<GridItem>), Items) X((GridInner), Inner) X((MBool), Flag)   \
+        X((Number), Amount)
 struct GridRow
 {
     M_RECORD_FIELDS(GRID_ROW_FIELDS)
@@ -215,7 +216,7 @@ TEST_F(GridFormat, HavingWithSeveralPatterns)
     rows[0].Name = "only-second";
     EXPECT_TRUE(format.IsHaving(&rows[0], ColName, "first;second", false, true));
     EXPECT_FALSE(format.IsHaving(&rows[0], ColName, "first;second", false, false));
-    EXPECT_TRUE(format.IsHaving(&rows[0], ColName, "only;second;", false, false)); // no empty last piece
+    EXPECT_TRUE(format.IsHaving(&rows[0], ColName, "only;second;", false, false));  // no empty last piece
     EXPECT_FALSE(format.IsHaving(&rows[0], ColName, "only;;second", false, false)); // inner empty piece
     EXPECT_TRUE(format.IsHaving(&rows[0], ColName, "x;;second", false, true));
 }
@@ -240,14 +241,18 @@ TEST(MTInterfaceIsLike, PatternClasses)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"A1xyz", "\\A\\0\\*", true},  {"A1", "\\a\\0\\*", true},  {"1A", "\\A\\0\\*", false},
-        {"", "\\*", true},             {"anything", "\\*", true},  {"abc", "abc", true},
-        {"abcd", "abc", false},        {"ab", "abc", false},       {"Abc", "abc", false},
-        {"a.c", "a\\.c", true},        {"abc", "a\\.c", true},     {"ac", "a\\.c", false},
-        {"x9", "\\Z\\0", false},       {"-9", "\\Z\\0", true},     {"ab", "\\9\\9", true},
-        {"a1", "\\9\\9", false},       {"a\\b", "a\\\\b", true},   {"ab", "a\\qb", false},
-        {"ab", "ab\\", true},          {"abc", "ab\\", false},     {"", "\\*\\*\\", true},
-        {"abXcd", "ab\\*cd", true},    {"abcdcd", "ab\\*cd", true}, {"abcdc", "ab\\*cd", false},
+        {"A1xyz", "\\A\\0\\*", true}, {"A1", "\\a\\0\\*", true},
+        {"1A", "\\A\\0\\*", false},   {"", "\\*", true},
+        {"anything", "\\*", true},    {"abc", "abc", true},
+        {"abcd", "abc", false},       {"ab", "abc", false},
+        {"Abc", "abc", false},        {"a.c", "a\\.c", true},
+        {"abc", "a\\.c", true},       {"ac", "a\\.c", false},
+        {"x9", "\\Z\\0", false},      {"-9", "\\Z\\0", true},
+        {"ab", "\\9\\9", true},       {"a1", "\\9\\9", false},
+        {"a\\b", "a\\\\b", true},     {"ab", "a\\qb", false},
+        {"ab", "ab\\", true},         {"abc", "ab\\", false},
+        {"", "\\*\\*\\", true},       {"abXcd", "ab\\*cd", true},
+        {"abcdcd", "ab\\*cd", true},  {"abcdc", "ab\\*cd", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MTInterface_IsLikeChar(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;

@@ -45,8 +45,9 @@ struct IndexValue
     bool InterfaceLess(const IndexValue& other) const { return mIndex < other.mIndex; }
 };
 
-#define EXAMPLE_FIELDS(X)                                                                                     \
-    X((BaseKey), Key) X((MBool), Flag) X((MZString<8, MValAccept>), Text) X((IndexValue), Index)               \
+#define EXAMPLE_FIELDS(X)                                                                                    \
+    X((BaseKey), Key)                                                                                        \
+    X((MBool), Flag) X((MZString<8, MValAccept>), Text) X((IndexValue), Index)                               \
         X((MIntX<int32_t, 2147483647, -2147483647 - 1, 0>), Number)
 struct Example
 {
@@ -88,7 +89,8 @@ TEST(MMsgFormatRecord, FourteenByteExampleRoundTrips)
     char buffer[4096];
     MMsgFormat writer(buffer, sizeof buffer, true);
     example.ObjectIterator(writer);
-    const std::string expected = {'3', '\xFE', '1', '7', '\xFE', '1', 'A', 'B', 'C', '\xFE', '2', '-', '5', '\xFE'};
+    const std::string expected = {'3', '\xFE', '1',    '7', '\xFE', '1', 'A',
+                                  'B', 'C',    '\xFE', '2', '-',    '5', '\xFE'};
     ASSERT_EQ(std::string(buffer, writer.GetBufferLen()), expected);
 
     Example back;
@@ -98,7 +100,8 @@ TEST(MMsgFormatRecord, FourteenByteExampleRoundTrips)
 
 TEST(MMsgFormatRecord, ShortAndPartialMessages)
 {
-    const std::string full = {'3', '\xFE', '1', '7', '\xFE', '1', 'A', 'B', 'C', '\xFE', '2', '-', '5', '\xFE'};
+    const std::string full = {'3', '\xFE', '1',    '7', '\xFE', '1', 'A',
+                              'B', 'C',    '\xFE', '2', '-',    '5', '\xFE'};
     // Ends right after the key: the other fields are cleared.
     Example target = MakeExample();
     EXPECT_EQ(Code(full.substr(0, 5), target), "ok");

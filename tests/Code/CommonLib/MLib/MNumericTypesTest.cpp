@@ -39,7 +39,10 @@ template <class T> T Assigned(const char* text)
     return value;
 }
 
-std::string Str(const char* message) { return message ? message : "valid"; }
+std::string Str(const char* message)
+{
+    return message ? message : "valid";
+}
 
 template <class T> std::string ReadError(const std::string& bytes, T* out = nullptr)
 {
@@ -76,8 +79,15 @@ TEST(AToIBase, DigitScan)
     {
         const char* text;
         uint32_t expected;
-    } cases[] = {{"5", 5},           {"+5", 5},          {"-5", 5},   {"1a2", 102}, {"4294967295", 4294967295u},
-                 {"4294967296", 0u}, {"0000000012", 12}, {"", 0},     {"123456789012345678901", 0}};
+    } cases[] = {{"5", 5},
+                 {"+5", 5},
+                 {"-5", 5},
+                 {"1a2", 102},
+                 {"4294967295", 4294967295u},
+                 {"4294967296", 0u},
+                 {"0000000012", 12},
+                 {"", 0},
+                 {"123456789012345678901", 0}};
     for (const Case& c : cases)
     {
         uint32_t value = 99;
@@ -189,9 +199,9 @@ TEST(MFloat, TextAndAssignment)
     {
         const char* text;
         int64_t expected;
-    } cases[] = {{"1,5", 15000},     {"1.23456", 12345}, {"-.5", -5000}, {"abc", 0}, {"", 0},
-                 {".", 0},           {"12", 120000},     {"+1.5", 15000}, {"-2", -20000},
-                 {"123456789012345678901.5", 0}};
+    } cases[] = {
+        {"1,5", 15000}, {"1.23456", 12345}, {"-.5", -5000},  {"abc", 0},     {"", 0},
+        {".", 0},       {"12", 120000},     {"+1.5", 15000}, {"-2", -20000}, {"123456789012345678901.5", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Assigned<Float4>(c.text).mValue, c.expected) << c.text;
     EXPECT_EQ(Assigned<Float7>("2").mValue, 20000000);

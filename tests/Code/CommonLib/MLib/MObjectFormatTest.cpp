@@ -82,8 +82,8 @@ TEST(MObjectFormat, WalkOrderOfNestedAndDerivedRecords)
     derived.Extra = "X";
     RecordingFormat derivedFormat;
     derived.ObjectIterator(derivedFormat);
-    const std::vector<std::string> derivedExpected = {"start Code", "attr", "add C", "attr", "add ",
-                                                      "end",        "start Extra", "attr", "add X", "end"};
+    const std::vector<std::string> derivedExpected = {"start Code", "attr",        "add C", "attr",  "add ",
+                                                      "end",        "start Extra", "attr",  "add X", "end"};
     EXPECT_EQ(derivedFormat.mCalls, derivedExpected);
 }
 
@@ -93,7 +93,8 @@ TEST(MObjectFormat, SkippedNestedRecordShowsNoClassStartOrEnd)
     RecordingFormat format;
     format.mAnswers = {true, false, true};
     outer.ObjectIterator(format);
-    const std::vector<std::string> expected = {"start Name", "attr", "add ", "attr-skip", "attr", "add ", "end"};
+    const std::vector<std::string> expected = {"start Name", "attr", "add ", "attr-skip",
+                                               "attr",       "add ", "end"};
     EXPECT_EQ(format.mCalls, expected);
 }
 

@@ -64,7 +64,7 @@ struct Inner
     static const char* GetTag(uint64_t) { return nullptr; }
 };
 
-#define OUTER_FIELDS(X)                                                                                       \
+#define OUTER_FIELDS(X)                                                                                      \
     X((MZString<4, MValAccept>), Name) X((Inner), Nested) X((MZString<4, MValAccept>), Last)
 struct Outer
 {

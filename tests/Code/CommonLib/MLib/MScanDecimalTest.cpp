@@ -78,7 +78,8 @@ TEST(MScanDecimal, NoDigitRaisesCodeOne)
         const char* text;
         uint64_t length;
     };
-    const Case signedCases[] = {{"", 0}, {"5", 0}, {"-", 1}, {"+", 1}, {"x1", 2}, {"-x", 2}, {"-5", 1}, {" 5", 2}};
+    const Case signedCases[] = {{"", 0},   {"5", 0},  {"-", 1},  {"+", 1},
+                                {"x1", 2}, {"-x", 2}, {"-5", 1}, {" 5", 2}};
     for (const Case& c : signedCases)
     {
         EXPECT_EQ(ScanCode<int32_t>(c.text, c.length), 1) << c.text;

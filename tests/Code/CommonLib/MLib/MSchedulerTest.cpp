@@ -1,7 +1,7 @@
+#include "MScheduler.h"
 #include "MDescFormat.h"
 #include "MError.h"
 #include "MGlobalTime.h"
-#include "MScheduler.h"
 #include "MTrace.h"
 #include "MTraceDescFormat.h"
 #include "RecordCatcher.h"
@@ -72,7 +72,8 @@ TEST_F(MSchedulerTest, OpenRulesFireFirstThenByTime)
     scheduler.Add(Rule("closed", T - kNanoPerSecond, false));
     scheduler.Add(Rule("a", T, true));
     scheduler.Add(Rule("b", T, true));
-    EXPECT_EQ(Names(scheduler), (std::vector<std::string>{"late", "closed", "a", "b"})); // Add keeps the order
+    EXPECT_EQ(Names(scheduler),
+              (std::vector<std::string>{"late", "closed", "a", "b"})); // Add keeps the order
     scheduler.Sort();
     EXPECT_EQ(Names(scheduler), (std::vector<std::string>{"a", "b", "late", "closed"}));
 
@@ -166,7 +167,8 @@ TEST_F(MSchedulerTest, AddReportsATimeOffTheResolution)
     MScheduler coarse;
     coarse.SetResolution(MTime(kNanoPerMilli, true));
     coarse.Add(Rule("off", T + 1500 * kNanoPerMicro, true));
-    const std::string report = "MScheduler::Add:  not rounded " + std::to_string(T / 1000 + 1500) + " % 1000\n";
+    const std::string report =
+        "MScheduler::Add:  not rounded " + std::to_string(T / 1000 + 1500) + " % 1000\n";
     ASSERT_GE(mTrace.str().size(), report.size());
     EXPECT_EQ(mTrace.str().substr(mTrace.str().size() - report.size()), report);
     EXPECT_NE(mTrace.str().find("off                  O Next Date"), std::string::npos);
@@ -234,12 +236,13 @@ TEST_F(MSchedulerTest, RuleTablePrintsStatesAndDescriptions)
     empty.GetDescFormat(format, "Scheduler");
     EXPECT_EQ(text, "");
     scheduler.GetDescFormat(format, "Scheduler");
-    const std::string expected =
-        " Name                 | Status | Init |*Master | []\n" + std::string(48, '=') +
-        " []\n"
-        " heartbeat            | Open   |      | *o     | []\n"
-        " []\n"
-        "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last 1970/01/01 00:00:00.000 heartbeat(HB) []";
+    const std::string expected = " Name                 | Status | Init |*Master | []\n" +
+                                 std::string(48, '=') +
+                                 " []\n"
+                                 " heartbeat            | Open   |      | *o     | []\n"
+                                 " []\n"
+                                 "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last 1970/01/01 "
+                                 "00:00:00.000 heartbeat(HB) []";
     EXPECT_EQ(text, expected);
 
     // With business states a second table follows.
@@ -254,7 +257,8 @@ TEST_F(MSchedulerTest, RuleTablePrintsStatesAndDescriptions)
 
     // The empty date-time text applies to a count of 0 when the process flag asks for it.
     MGlobalTime::msMFEmptyDateTime = true;
-    EXPECT_EQ(rule->GetDescLine(), "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last  heartbeat(HB)");
+    EXPECT_EQ(rule->GetDescLine(),
+              "heartbeat            O Next Date 2026/12/16 10:00:05.000 Last  heartbeat(HB)");
     MGlobalTime::msMFEmptyDateTime = false;
 }
 

@@ -1,7 +1,7 @@
 #include "MSet.h"
 #include "MEnum.h"
-#include "MError.h"
 #include "MEnumSet.h"
+#include "MError.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +198,8 @@ TEST(MSet, ValidSetChecks)
 
     ASSERT_EQ(2u, collector.records.size());
     EXPECT_EQ(ERROR_LEVEL_CRITICAL, collector.records[0].first);
-    EXPECT_NE(std::string::npos, collector.records[0].second.find("MSet [Over] MaxStringSize [512] TotalLen [513]"));
+    EXPECT_NE(std::string::npos,
+              collector.records[0].second.find("MSet [Over] MaxStringSize [512] TotalLen [513]"));
     EXPECT_EQ(ERROR_LEVEL_CRITICAL, collector.records[1].first);
     EXPECT_NE(std::string::npos, collector.records[1].second.find("MSet [Fewer] NbEnum [4] NbString [3]"));
 }

@@ -1,6 +1,6 @@
+#include "MStates.h"
 #include "MError.h"
 #include "MMsgData.h"
-#include "MStates.h"
 #include "RecordCatcher.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ TEST_F(MStatesTest, SetLogsTellsCallbacksAndStopsAtTheFirstRefusal)
     EXPECT_EQ(calls, (std::vector<std::string>{"A:console", "B:console"}));
     ASSERT_EQ(mCatcher.mMessages.size(), 1u);
     EXPECT_EQ(mCatcher.mLevels[0], ERROR_LEVEL_INFO);
-    EXPECT_EQ(mCatcher.mMessages[0], "MTechnicalState: Changing from desc Init to desc Master (Triggered by console)");
+    EXPECT_EQ(mCatcher.mMessages[0],
+              "MTechnicalState: Changing from desc Init to desc Master (Triggered by console)");
 
     MBusinessState::mStateDef.emplace_back("Open", "the market is open");
     MBusinessState::mStateDef.emplace_back("Closed", "the market is closed");
@@ -156,7 +157,8 @@ TEST_F(MStatesTest, EmptyMsgDataAcceptsAnyNonEmptyMessage)
     EXPECT_EQ(body, 0);
     ASSERT_EQ(mCatcher.mMessages.size(), 1u);
     EXPECT_EQ(mCatcher.mLevels[0], ERROR_LEVEL_ERROR);
-    EXPECT_EQ(mCatcher.mMessages[0], "Length of msg[EmptyMsgData] is incorrect (Actual: 0, Minimum expected: 0)");
+    EXPECT_EQ(mCatcher.mMessages[0],
+              "Length of msg[EmptyMsgData] is incorrect (Actual: 0, Minimum expected: 0)");
     const char message[] = "xy";
     EXPECT_EQ(data.GetMsg(message, 2, body), message);
     EXPECT_EQ(body, 2);

@@ -16,8 +16,7 @@ const int64_t kSecond = 1000000000;
 // 2026-12-16 10:20:30.456 UTC
 const int64_t kInstant = 1797416430 * kSecond + 456000000;
 
-#define STAMPED_FIELDS(X)                                                                                     \
-    X((MDateTime), When) X((MIntX<int32_t, 2147483647, 0, 0>), After)
+#define STAMPED_FIELDS(X) X((MDateTime), When) X((MIntX<int32_t, 2147483647, 0, 0>), After)
 struct Stamped
 {
     Stamped() : When(MDateTime::NoInit) {}

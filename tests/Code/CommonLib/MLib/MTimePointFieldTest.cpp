@@ -1,10 +1,10 @@
+#include "FieldTestSupport.h"
 #include "MDescFormat.h"
 #include "MGlobalTime.h"
 #include "MMsgFormat.h"
 #include "MObjectFunction.h"
 #include "MTTimePoint.h"
 #include "MTimeInterface.h"
-#include "FieldTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -206,7 +206,8 @@ TEST_F(MTraceFileTest, TraceFileIsClosedAtProcessEnd)
     // The child must see this test's directory: fork without re-running the test.
     GTEST_FLAG_SET(death_test_style, "fast");
     const std::string name = mDir + "/end.log";
-    auto run = [&name] {
+    auto run = [&name]
+    {
         MError::pPublishError = nullptr;
         MTrace::mTraceLevel = 1;
         MTrace::SetOutputFile(name.c_str());
@@ -226,7 +227,8 @@ TEST_F(MTraceFileTest, FailingTraceFileDoesNotRecurse)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
-    auto run = [] {
+    auto run = []
+    {
         MError::pPublishError = nullptr;
         MTrace::mTraceLevel = 1;
         MTrace::SetOutputFile("/dev/full");
@@ -251,7 +253,8 @@ TEST(MTraceDescFormat, WritesRightAlignedNamesAndBracketedValues)
     MTraceDescFormat narrow("|", 6, false);
     narrow.Add("ab", "c");
     tttt = saved;
-    EXPECT_EQ(out.str(), std::string(46, ' ') + "Name[value]\n" + std::string(39, ' ') + "only a name\n\n    ab[c]|");
+    EXPECT_EQ(out.str(),
+              std::string(46, ' ') + "Name[value]\n" + std::string(39, ' ') + "only a name\n\n    ab[c]|");
     EXPECT_TRUE(out.flags() & std::ios_base::left); // flags restored
 }
 } // namespace

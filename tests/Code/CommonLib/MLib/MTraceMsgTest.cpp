@@ -1,5 +1,5 @@
-#include "MTrace.h"
 #include "MTraceMsg.h"
+#include "MTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -92,5 +92,8 @@ TEST(MTraceMsgToAscii, GrowsToFourTimesTheCountAndKeepsItsBuffer)
     EXPECT_EQ(std::string(second, length), "z");
 }
 
-TEST(MTrace, ProcessWideTracerIsReachable) { EXPECT_EQ(&MTrace::GetTraceMsg(), &MTrace::mTraceMsg); }
+TEST(MTrace, ProcessWideTracerIsReachable)
+{
+    EXPECT_EQ(&MTrace::GetTraceMsg(), &MTrace::mTraceMsg);
+}
 } // namespace

@@ -1,5 +1,5 @@
-#include "MError.h"
 #include "MTrace.h"
+#include "MError.h"
 #include "RecordCatcher.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +137,8 @@ TEST_F(MTraceTest, LevelStringNamesFullDepthsAndOptions)
     MTimeDuration hour;
     hour.Set(1, TimeUnitHour);
     MTrace::SetSwitchDelay(hour);
-    EXPECT_EQ(MTrace::GetTraceLevelString(), "3,DICT3,COM2,PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20");
+    EXPECT_EQ(MTrace::GetTraceLevelString(),
+              "3,DICT3,COM2,PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20");
     MTrace::mTraceLevel = 0;
     MTrace::mTraceLevelBitTrace = 0;
     EXPECT_EQ(MTrace::GetTraceLevelString(), "PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20");
@@ -167,14 +168,18 @@ TEST_F(MTraceTest, CategoryTestComparesTheFamilyBits)
 class ToStderr : public MPublishErrorBase
 {
 public:
-    void Publish(ERROR_LEVEL level, const char* message) override { std::cerr << level << ":" << message << "\n"; }
+    void Publish(ERROR_LEVEL level, const char* message) override
+    {
+        std::cerr << level << ":" << message << "\n";
+    }
 };
 
 TEST(MTraceDeathTest, FileAndForceFileTogetherEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ToStderr publisher;
-    auto parse = [&publisher] {
+    auto parse = [&publisher]
+    {
         MError::pPublishError = &publisher;
         MTrace::Parameters parameters;
         MTrace::ParseTraceLevel("1,FILE:/tmp/a,FORCEFILE:/tmp/b", parameters);

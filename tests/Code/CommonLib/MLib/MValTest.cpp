@@ -12,7 +12,10 @@ const char* Check(const MVal& validator, const char* text)
     return validator.Validate(text, text ? std::strlen(text) : 0);
 }
 
-std::string Str(const char* message) { return message ? message : "valid"; }
+std::string Str(const char* message)
+{
+    return message ? message : "valid";
+}
 } // namespace
 
 TEST(MVal, ObjectValidators)

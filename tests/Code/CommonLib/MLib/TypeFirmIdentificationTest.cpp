@@ -1,8 +1,8 @@
+#include "TypeFirmIdentification.h"
 #include "MException.h"
 #include "MLPString.h"
 #include "MMsgFormat.h"
 #include "TrdFirmId.h"
-#include "TypeFirmIdentification.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ const std::string D(1, '\xFE');
 
 TEST_F(FirmCode, Constructor)
 {
-    const char* cases[][2] = {{"", ""}, {"7", "0007"}, {"12", "0012"}, {"AB", "00AB"},
+    const char* cases[][2] = {{"", ""},        {"7", "0007"},    {"12", "0012"},           {"AB", "00AB"},
                               {"123", "0123"}, {"1234", "1234"}, {"123456789", "12345678"}};
     for (auto& c : cases)
         EXPECT_STREQ(TypeFirmIdentification(c[0]).GetString(), c[1]) << c[0];
@@ -66,9 +66,9 @@ TEST_F(FirmCode, Constructor)
 
 TEST_F(FirmCode, MessageOutputBothSwitchSettings)
 {
-    const char* cases[][2] = {{"", ""},          {"0000", ""},         {"ABCD", ""}, {"00001234", ""},
-                              {"0", ""},         {"0123", "QPX123"},   {"1234", "QPX1234"},
-                              {"00123", "QPX0123"}, {"0001", "QPX001"}};
+    const char* cases[][2] = {
+        {"", ""},           {"0000", ""},        {"ABCD", ""},         {"00001234", ""},  {"0", ""},
+        {"0123", "QPX123"}, {"1234", "QPX1234"}, {"00123", "QPX0123"}, {"0001", "QPX001"}};
     for (auto& c : cases)
         EXPECT_EQ(Write(c[0]), c[1] + D) << c[0];
     TrdFirmId::sMsgFormatOutputIn4DigitForm = true;
@@ -79,8 +79,9 @@ TEST_F(FirmCode, MessageOutputBothSwitchSettings)
 
 TEST_F(FirmCode, MessageInputBothSwitchSettings)
 {
-    const char* cases[][2] = {{"QPX123", "0123"},   {"QPX1234", "1234"},   {"QPX1", "0001"},
-                              {"QPX12345", "12345"}, {"QPX1234567", "12345"}, {"123", "123"}, {"", ""}};
+    const char* cases[][2] = {
+        {"QPX123", "0123"},      {"QPX1234", "1234"}, {"QPX1", "0001"}, {"QPX12345", "12345"},
+        {"QPX1234567", "12345"}, {"123", "123"},      {"", ""}};
     for (auto& c : cases)
         EXPECT_EQ(Read(c[1] == std::string() ? D : c[0] + D), c[1]) << c[0];
     // Round trip: a code loses one '0' on the way out and is filled to 4 on the way in.
@@ -96,8 +97,14 @@ TEST_F(FirmCode, CharacterArrayForms)
     EXPECT_EQ(Chars("0000"), "QPX000");
     EXPECT_EQ(Chars(""), "");
     EXPECT_EQ(Chars("1234"), "QPX1234");
-    const char* cases[][2] = {{"12", "12"},         {"1234", "1234"}, {"QPX1", "0001"},          {"A123", "0003"},
-                              {"QPX12", "0012"}, {"", ""},         {"QPX123456789", "12345678"}, {"123456789", "12345678"}};
+    const char* cases[][2] = {{"12", "12"},
+                              {"1234", "1234"},
+                              {"QPX1", "0001"},
+                              {"A123", "0003"},
+                              {"QPX12", "0012"},
+                              {"", ""},
+                              {"QPX123456789", "12345678"},
+                              {"123456789", "12345678"}};
     for (auto& c : cases)
         EXPECT_EQ(FromChars(c[0]), c[1]) << c[0];
     TrdFirmId::sMsgFormatInputAsIs = true; // plays no part here
@@ -133,7 +140,9 @@ TEST(MValAcceptTypedText, RefusesDelimiterAndControlBytes)
     for (const char* bad : {"A\x01", "A\x02", "A\x03", "\x1F", "A\nB", "A\tB", "A\xFE", "\xFF"})
         EXPECT_STREQ(MValidateText<MValAccept>(bad), "Invalid character in string") << bad;
     MTInterface<MZString<10, MValAccept>> user(nullptr);
-    EXPECT_STREQ(user.Validate("US\xFE" "ER"), "Invalid character in string");
+    EXPECT_STREQ(user.Validate("US\xFE"
+                               "ER"),
+                 "Invalid character in string");
     MTInterface<MLPString<9, '0', MValAccept>> client(nullptr);
     EXPECT_STREQ(client.Validate("12\x03"), "Invalid character in string");
     EXPECT_EQ(client.Validate("12"), nullptr);

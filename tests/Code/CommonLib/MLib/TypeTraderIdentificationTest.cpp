@@ -1,5 +1,5 @@
-#include "TrdFirmId.h"
 #include "TypeTraderIdentification.h"
+#include "TrdFirmId.h"
 
 #include <gtest/gtest.h>
 
