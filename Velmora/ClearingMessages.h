@@ -197,8 +197,7 @@ public:
 
 #define CLEARINGXR_FIELDS(X)                                                                                 \
     X((TypeOrboClientId), ClientId)                                                                          \
-    X((TypeOrboFirmId), FirmId) X((TypeOrboErrorNumber), ErrorNumber)                                        \
-        X((TypeOrboErrorMessage), ErrorMessage)
+    X((TypeOrboFirmId), FirmId) X((TypeOrboErrorNumber), ErrorNumber) X((TypeOrboErrorMessage), ErrorMessage)
     M_RECORD_ATTRIBUTES(CLEARINGXR_FIELDS)
 
 private:

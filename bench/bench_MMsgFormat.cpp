@@ -24,6 +24,7 @@ using Int64 = TInt64<int64_t, 9223372036854775807ll, -9223372036854775807ll, 0ll
 
 // 40 wire fields: 4 keys (8 numbers), 8 integers, 6 prices, 8 short texts, 4 long
 // texts, 4 padded texts, 2 booleans.
+// clang-format off
 #define BENCH_FIELDS(X)                                                                                      \
     X((BaseKey), K1)                                                                                         \
     X((BaseKey), K2) X((BaseKey), K3) X((BaseKey), K4) X((Long), I1) X((Long), I2) X((Long), I3)             \
@@ -33,6 +34,7 @@ using Int64 = TInt64<int64_t, 9223372036854775807ll, -9223372036854775807ll, 0ll
                     X((Text8), S8) X((Text20), L1) X((Text20), L2) X((Text20), L3) X((Text20), L4)           \
                         X((Padded5), R1) X((Padded5), R2) X((Padded5), R3) X((Padded5), R4) X((MBool), B1)   \
                             X((MBool), B2)
+// clang-format on
 struct BenchRecord
 {
     M_RECORD_FIELDS(BENCH_FIELDS)

@@ -25,10 +25,12 @@ using Decimal = MFloat<4, 0>;
 using Text16 = MZString<16, MValAccept>;
 using Sub = MRPString<3, ' ', MValAccept>;
 
+// clang-format off
 #define BENCH_ROW_FIELDS(X)                                                                                  \
     X((Long), Id)                                                                                            \
     X((Long), Group) X((Text16), Name) X((Decimal), Price) X((Long), Quantity) X((Sub), Account)             \
         X((Text16), Client) X((MBool), Open) X((Long), Sequence) X((Decimal), Fee)
+// clang-format on
 struct BenchRow
 {
     M_RECORD_FIELDS(BENCH_ROW_FIELDS)

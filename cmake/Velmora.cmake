@@ -37,3 +37,31 @@ function(velmora_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC"
                TIMEOUT 300)
 endfunction()
+
+# velmora_qt_library(<name> [DEPS <targets...>])
+# A library of a Qt folder (Platform/Gui, MScreenX/Forms, Velmora/Forms): the
+# only place of the tree that links Qt Widgets. Every other library stays free
+# of Qt; the test "TreeChecks.QtOnlyInItsFolders" fails otherwise.
+function(velmora_qt_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
+  velmora_library(${name} DEPS ${ARG_DEPS})
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${name} INTERFACE Qt6::Widgets Qt6::PrintSupport)
+  else()
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+  endif()
+endfunction()
+
+# velmora_qt_test(<name> LIBS <targets...>)
+# A test folder of a Qt folder: velmora_test with Qt Test and moc; runs offscreen.
+function(velmora_qt_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
+  velmora_test(${name} LIBS ${ARG_LIBS} Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+  if(TARGET test_${name})
+    set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()

@@ -63,11 +63,13 @@ constexpr Attribute kAttributes[] = {
                                                                                     "641") ATTRIBUTE("UniqueT"
                                                                                                      "radeId",
                                                                                                      "5000")
-                                                                                    ATTRIBUTE("Exposed", "158"
-                                                                                                         "9") ATTRIBUTE(
-                                                                                        "TradeMatch"
-                                                                                        "Type",
-                                                                                        "680")
+                                                                                    ATTRIBUTE(
+                                                                                        "Exposed",
+                                                                                        "158"
+                                                                                        "9") ATTRIBUTE("Trade"
+                                                                                                       "Match"
+                                                                                                       "Type",
+                                                                                                       "680")
                                                                                         ATTRIBUTE(
                                                                                             "StrategyOrde"
                                                                                             "rType",

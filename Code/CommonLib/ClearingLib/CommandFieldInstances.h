@@ -53,9 +53,10 @@ struct IdentifiedCommandAttributes
 
 #define EXTERNALCOMMAND_FIELDS(X)                                                                            \
     X((BaseKey), SystemBaseKey)                                                                              \
-    X((BaseKey), UserBaseKey) X((TypeCommandSequence), UserInSequence)                                       \
-        X((TypeCommandSequence), UserOutSequence) X((TypeClientIdentifier), ClientIdentifier)                \
-            X((TypeClientSequenceNumber), ClientSequenceNumber)
+    X((BaseKey), UserBaseKey)                                                                                \
+    X((TypeCommandSequence), UserInSequence)                                                                 \
+    X((TypeCommandSequence), UserOutSequence)                                                                \
+    X((TypeClientIdentifier), ClientIdentifier) X((TypeClientSequenceNumber), ClientSequenceNumber)
 struct ExternalCommandAttributes
 {
     static const char* GetAttribut(uint64_t i);

@@ -36,8 +36,8 @@ struct GridInner
 // Three plain fields, an array, a nested record and two plain fields.
 #define GRID_ROW_FIELDS(X)                                                                                   \
     X((Number), Id)                                                                                          \
-    X((Text), Name) X((Sub), Account) X((MVector<GridItem>), Items) X((GridInner), Inner) X((MBool), Flag)   \
-        X((Number), Amount)
+    X((Text), Name)                                                                                          \
+    X((Sub), Account) X((MVector<GridItem>), Items) X((GridInner), Inner) X((MBool), Flag) X((Number), Amount)
 struct GridRow
 {
     M_RECORD_FIELDS(GRID_ROW_FIELDS)

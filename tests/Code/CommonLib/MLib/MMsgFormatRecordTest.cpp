@@ -47,8 +47,9 @@ struct IndexValue
 
 #define EXAMPLE_FIELDS(X)                                                                                    \
     X((BaseKey), Key)                                                                                        \
-    X((MBool), Flag) X((MZString<8, MValAccept>), Text) X((IndexValue), Index)                               \
-        X((MIntX<int32_t, 2147483647, -2147483647 - 1, 0>), Number)
+    X((MBool), Flag)                                                                                         \
+    X((MZString<8, MValAccept>), Text)                                                                       \
+    X((IndexValue), Index) X((MIntX<int32_t, 2147483647, -2147483647 - 1, 0>), Number)
 struct Example
 {
     M_RECORD_FIELDS(EXAMPLE_FIELDS)
