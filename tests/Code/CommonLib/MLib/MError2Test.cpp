@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -136,5 +137,18 @@ TEST_F(MError2Test, CountStopsAtItsLargestValueAndLongReasonsAreCut)
     const std::string longReason(9000, 'x');
     MError2(filter, "s", 1, ERROR_LEVEL_ERROR, "%s", longReason.c_str());
     EXPECT_EQ(std::string(MError2::mReason), std::string(MError2::kReasonSize - 2, 'x'));
+}
+
+TEST(MError2DeathTest, StaticFiltersUnregisterAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static MErrorFilterOccurrencesOnReset early;
+            static MErrorFilterLimitedCount late("late", 1, ERROR_LEVEL_ERROR);
+            MError2(late, "s", 1, ERROR_LEVEL_ERROR, "once");
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 } // namespace
