@@ -125,12 +125,13 @@ void BM_Write_MBlockData(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
 }
 
-// A swap file of kReadBlocks blocks swapped out block by block, kept for both readers.
+// A swap file of kReadBlocks blocks swapped out block by block, kept for both readers and
+// removed at exit.
 MSwapFile<>& SwappedBlocks()
 {
-    static MSwapFile<>* swap = []
+    static const std::unique_ptr<MSwapFile<>> swap = []
     {
-        auto* made = new MSwapFile<>;
+        auto made = std::make_unique<MSwapFile<>>();
         made->SetBaseName(PathFor("blocks"));
         made->SetBlockSize(kBlockSize);
         std::vector<char> block(kBlockSize, 'z');
@@ -145,19 +146,22 @@ MSwapFile<>& SwappedBlocks()
 void BM_Read_pread(benchmark::State& state)
 {
     MSwapFile<>& swap = SwappedBlocks();
+    std::vector<int> files;
+    for (size_t n = 1; n <= swap.GetFileCount(); ++n)
+        files.push_back(::open(swap.GetFilePath(n).c_str(), O_RDONLY));
     std::vector<char> block(kBlockSize);
     for (auto _ : state)
     {
         for (uint64_t k = 0; k < kReadBlocks; ++k)
         {
-            const std::string path = swap.GetFilePath(k / swap.GetBlocksPerFile() + 1);
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            const ssize_t n = ::pread(fd, block.data(), kBlockSize,
+            const ssize_t n = ::pread(files[k / swap.GetBlocksPerFile()], block.data(), kBlockSize,
                                       static_cast<off_t>((k % swap.GetBlocksPerFile()) * kBlockSize));
-            ::close(fd);
-            benchmark::DoNotOptimize(n);
+            if (n != static_cast<ssize_t>(kBlockSize))
+                state.SkipWithError("short read");
         }
     }
+    for (int fd : files)
+        ::close(fd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kReadBlocks * kBlockSize));
 }
 
@@ -168,18 +172,16 @@ void BM_Read_GetBlock(benchmark::State& state)
     for (auto _ : state)
     {
         for (uint64_t k = 0; k < kReadBlocks; ++k)
-            benchmark::DoNotOptimize(swap.GetBlock(k, block.data()));
+        {
+            if (!swap.GetBlock(k, block.data()))
+                state.SkipWithError("read failed");
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kReadBlocks * kBlockSize));
-}
-
-void Cleanup(const benchmark::State&)
-{
-    SwappedBlocks().Clear();
 }
 } // namespace
 
 BENCHMARK(BM_Write_fwrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Write_MBlockData)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Read_pread)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Read_GetBlock)->Unit(benchmark::kMillisecond)->Iterations(20)->Teardown(Cleanup);
+BENCHMARK(BM_Read_GetBlock)->Unit(benchmark::kMillisecond)->Iterations(20);
