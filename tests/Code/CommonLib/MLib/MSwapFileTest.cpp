@@ -332,6 +332,7 @@ TEST_F(MSwapFileDeathTest, UnavailableBlocksAndFailedWritesEndTheProcess)
     // buffer are written through at once.
     constexpr uint64_t kLarge = 8192;
     using LargeSwapFile = MSwapFile<3 * kLarge>;
+    using LargeWriter = MBlockData<MSwapContainer, kLarge>;
     auto limitFileSize = []
     {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -362,6 +363,24 @@ TEST_F(MSwapFileDeathTest, UnavailableBlocksAndFailedWritesEndTheProcess)
             const bool second = swap.WriteRawData(1, BlockOf(1, kLarge).data(), kLarge);
             swap.Flush();
             std::exit(first && !second ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(
+        {
+            limitFileSize();
+            LargeSwapFile swap;
+            swap.SetBaseName(base + "d");
+            MSwapContainer container(swap, kLarge, 4, 1);
+            LargeWriter writer(container);
+            const std::string record(100, 'r');
+            uint64_t offset = 0;
+            for (int i = 0; i < 1000; ++i)
+            {
+                if (writer.WriteRawData2(record.data(), record.size(), nullptr, 0, offset) ==
+                    MSwapFileBase::kNoBlock)
+                    std::exit(i > 100 ? 3 : 4);
+            }
+            std::exit(5);
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EXIT(
