@@ -21,7 +21,8 @@ size_t MSocketBufferOut::WriteFrame(char* out, const char* payload, size_t lengt
         std::memcpy(out + 4, payload, length);
     const size_t frame = 4 + ((length + 4) & ~size_t(3));
     out[4 + length] = 0x03;
-    std::memset(out + 5 + length, ' ', frame - 5 - length);
+    for (size_t i = 5 + length; i < frame; ++i)
+        out[i] = ' ';
     return frame;
 }
 
