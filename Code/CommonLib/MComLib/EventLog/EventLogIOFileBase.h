@@ -56,6 +56,8 @@ public:
     // Creates the file of the path (never over an existing one) and opens it for writing.
     virtual bool OpenFile(const char* path)
     {
+        // A file still open (a second InitRecord) is closed first, never reused under a new name.
+        mFile.Close(true);
         if (!mFile.Assign(path) || !EventLogIO::CreateExclusive(path))
             return false;
         return mFile.Open(EnumFileBaseOpenMode("wb"), true);

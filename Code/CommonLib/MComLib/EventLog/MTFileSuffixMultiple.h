@@ -14,6 +14,21 @@ public:
 
     MTFileSuffixMultiple() { Reset(); }
 
+    // Takes one to eight letters of the suffix's range; anything else leaves the suffix as it is.
+    bool Set(const char* letters)
+    {
+        const uint64_t length = std::strlen(letters);
+        if (length == 0 || length > kMaxLetters)
+            return false;
+        for (uint64_t i = 0; i < length; ++i)
+            if (letters[i] < kFirst || letters[i] > kLast)
+                return false;
+        std::memset(mText, 0, sizeof mText);
+        std::memcpy(mText, letters, length);
+        mLength = length;
+        return true;
+    }
+
     // Back to the single first letter.
     void Reset()
     {

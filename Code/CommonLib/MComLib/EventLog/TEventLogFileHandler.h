@@ -102,6 +102,7 @@ public:
     const std::string& GetReplayName() const { return mReplayName; }
     const MDate& GetLogDate() const { return mLogDate; }
     const MTFileSuffixMultiple<false>& GetSuffix() const { return mSuffix; }
+    MTFileSuffixMultiple<false>& GetSuffix() { return mSuffix; }
     uint64_t GetSizeLimit() const { return mSizeLimit; }
 
     // Bytes written into the current file since the last switch.

@@ -122,6 +122,11 @@ inline std::unique_ptr<MEventLog> MakeLog(const EventLogSettings& settings)
     return EventLogFactory::DetectIoLayer<TEventLogFileHandler<false>>(settings);
 }
 
+// An undated plain log with micro headers and payloads as stored, built without the factory.
+using PlainIO = TEventLogIOFileBase<TEventLogFileHandler<false>, MFileBaseText>;
+using PlainMicroLog = TEventLog<TEventLogFileHandler<false>, PlainIO,
+                                TEventLogHeader<PlainIO, EventLogHeaderMicro>, TEventLogPayloadAsIs<PlainIO>>;
+
 // 15 March 2024, the day of most tests.
 inline const int64_t kDay = UtcNs(2024, 3, 15, 0, 0, 0);
 inline const int64_t kStamp = UtcNs(2024, 3, 15, 9, 30, 5, 123456);
