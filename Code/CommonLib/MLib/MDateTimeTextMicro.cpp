@@ -37,6 +37,17 @@ void Put3(char* out, int32_t value)
 {
     std::memcpy(out, MIToA::msDigitGroup[static_cast<uint32_t>(value) % 1000].data() + 1, 3);
 }
+// Three decimal digits; any other byte counts 0.
+int64_t Digits3(const char* text)
+{
+    int64_t value = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+        value = value * 10 + (digit < 10 ? digit : 0);
+    }
+    return value;
+}
 } // namespace
 
 char MDateTimeTextMicro::YearChar(int32_t year)
@@ -68,6 +79,35 @@ int64_t MDateTimeTextMicro::Decode(const char* text, bool& valid)
     tm.mMilliSeconds = MDateTimeUtil::Digits(text + kMilli, 3);
     tm.mMicroSeconds = MDateTimeUtil::Digits(text + kMicro, 3);
     const int64_t value = MDateTimeTraits::MakeValue(tm);
+    valid = MDateTimeTraits::InRange(value);
+    return value;
+}
+
+int64_t MDateTimeTextMicroDecoder::Decode(const char* text, bool& valid)
+{
+    if (text[kYear] == ' ' && text[kHour] == ' ')
+    {
+        valid = true;
+        return 0; // a blank stamp: no sub-seconds either
+    }
+    uint64_t head;
+    uint16_t tail;
+    std::memcpy(&head, text, sizeof head);
+    std::memcpy(&tail, text + sizeof head, sizeof tail);
+    if (head != mSecondHead || tail != mSecondTail || mSecondValue < 0 ||
+        mReferenceYear != MGlobalTime::msDateReferenceYear)
+    {
+        // The whole second: the stamp with zero sub-second digits.
+        char second[MDateTimeTextMicro::kLength];
+        std::memcpy(second, text, kMilli);
+        std::memset(second + kMilli, '0', sizeof second - kMilli);
+        mSecondValue = MDateTimeTextMicro::Decode(second, mSecondValid);
+        mSecondHead = head;
+        mSecondTail = tail;
+        mReferenceYear = MGlobalTime::msDateReferenceYear;
+    }
+    const int64_t value =
+        mSecondValue + Digits3(text + kMilli) * kNanoPerMilli + Digits3(text + kMicro) * kNanoPerMicro;
     valid = MDateTimeTraits::InRange(value);
     return value;
 }

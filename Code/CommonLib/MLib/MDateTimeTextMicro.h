@@ -36,6 +36,21 @@ struct MDateTimeTextMicro
 
 static_assert(sizeof(MDateTimeTextMicro) == MDateTimeTextMicro::kLength);
 
+// Decodes a sequence of stamps: stamps of the same second as the previous one cost no calendar
+// conversion.
+class MDateTimeTextMicroDecoder
+{
+public:
+    int64_t Decode(const char* text, bool& valid);
+
+private:
+    uint64_t mSecondHead = 0; // characters 0 to 7 of the last stamp converted
+    uint16_t mSecondTail = 0; // characters 8 and 9
+    int32_t mReferenceYear = 0;
+    int64_t mSecondValue = -1; // its whole-second value; -1: none yet
+    bool mSecondValid = false; // unused beyond the conversion
+};
+
 // Keeps a 16-character stamp up to date for a sequence of times: within the same second only the
 // sub-second digits are looked at; in a new second the calendar fields that changed are rewritten.
 class MDateTimeTextDeltaUpdater

@@ -1,22 +1,47 @@
 #include "EventLogFormat.h"
 
+#include <array>
 #include <cstring>
 
 namespace EventLogFormat
 {
 uint64_t Escape(const char* data, uint64_t length, char* out)
 {
-    char* p = out;
-    for (uint64_t i = 0; i < length; ++i)
+    // Runs of bytes that stay as they are are copied whole.
+    static constexpr std::array<bool, 256> kEscaped = []
     {
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (NeedsEscape(c))
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = NeedsEscape(static_cast<unsigned char>(c));
+        return table;
+    }();
+    char* p = out;
+    uint64_t i = 0;
+    while (i < length)
+    {
+        uint64_t run = i;
+        // Eight bytes at a time while none of them is below 0x20 or a backslash.
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr uint64_t kHigh = 0x8080808080808080ULL;
+        while (run + 8 <= length)
         {
-            *p++ = kEscape;
-            *p++ = static_cast<char>(c + kEscapeShift);
+            uint64_t word;
+            std::memcpy(&word, data + run, sizeof word);
+            const uint64_t backslash = word ^ (kOnes * static_cast<unsigned char>(kEscape));
+            const uint64_t flagged = ((word - kOnes * 0x20) & ~word) | ((backslash - kOnes) & ~backslash);
+            if ((flagged & kHigh) != 0)
+                break;
+            run += 8;
         }
-        else
-            *p++ = static_cast<char>(c);
+        while (run < length && !kEscaped[static_cast<unsigned char>(data[run])])
+            ++run;
+        std::memcpy(p, data + i, run - i);
+        p += run - i;
+        if (run == length)
+            break;
+        *p++ = kEscape;
+        *p++ = static_cast<char>(static_cast<unsigned char>(data[run]) + kEscapeShift);
+        i = run + 1;
     }
     return static_cast<uint64_t>(p - out);
 }

@@ -37,7 +37,7 @@ inline std::string FileHeader(const std::string& binaryId)
 }
 
 // Whether a byte is written as a backslash pair in the escaped form.
-inline bool NeedsEscape(unsigned char c)
+constexpr bool NeedsEscape(unsigned char c)
 {
     return c < 0x20 || c == '\\';
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <type_traits>
 #include <unistd.h>
 
@@ -51,32 +52,49 @@ public:
     explicit TEventLogIOFileBase(Handler& handler) : mHandler(handler), mFile(MakeFile()) {}
     TEventLogIOFileBase(const TEventLogIOFileBase&) = delete;
     TEventLogIOFileBase& operator=(const TEventLogIOFileBase&) = delete;
-    virtual ~TEventLogIOFileBase() = default; // the file object closes the file
+    virtual ~TEventLogIOFileBase() { Close(); }
 
     // Creates the file of the path (never over an existing one) and opens it for writing.
     virtual bool OpenFile(const char* path)
     {
         // A file still open (a second InitRecord) is closed first, never reused under a new name.
-        mFile.Close(true);
+        Close();
         if (!mFile.Assign(path) || !EventLogIO::CreateExclusive(path))
             return false;
         return mFile.Open(EnumFileBaseOpenMode("wb"), true);
     }
 
-    // Appends bytes to the file; a failure ends the process.
+    // Appends bytes to the file through a staging buffer, so that the three pieces of an entry
+    // cost one copy each rather than three calls into the file class; a failure ends the process.
     void Write(const char* data, uint64_t length)
     {
-        if (!mFile.WriteRaw(data, length))
-            EventLogIO::WriteFailed(mFile.GetName(), length);
+        if (length > kStageSize - mStaged)
+        {
+            PushStaged();
+            if (length >= kStageSize)
+            {
+                WriteToFile(data, length);
+                mHandler.mByteCount += length;
+                return;
+            }
+        }
+        std::memcpy(mStage.get() + mStaged, data, length);
+        mStaged += length;
         mHandler.mByteCount += length;
     }
 
     void Flush()
     {
         if (mFile.IsOpen())
-            mFile.Flush();
+            PushAndFlush();
     }
-    void Close() { mFile.Close(true); }
+    // Everything written reaches the file before it closes; a failure ends the process.
+    void Close()
+    {
+        if (mFile.IsOpen())
+            PushAndFlush();
+        mFile.Close(true);
+    }
     bool IsOpen() const { return mFile.IsOpen(); }
     const char* GetName() const { return mFile.GetName(); }
 
@@ -89,6 +107,33 @@ protected:
             return File(kBufferSize);
     }
 
+    // Hands the staged bytes to the file class.
+    void PushStaged()
+    {
+        if (mStaged == 0)
+            return;
+        const uint64_t staged = mStaged;
+        mStaged = 0;
+        WriteToFile(mStage.get(), staged);
+    }
+    // Pushes the staged bytes through the file class's buffer into the file.
+    void PushAndFlush()
+    {
+        const uint64_t staged = mStaged;
+        PushStaged();
+        if (!mFile.Flush() || mFile.IsError())
+            EventLogIO::WriteFailed(mFile.GetName(), staged);
+    }
+    void WriteToFile(const char* data, uint64_t length)
+    {
+        if (!mFile.WriteRaw(data, length))
+            EventLogIO::WriteFailed(mFile.GetName(), length);
+    }
+
+    static constexpr uint64_t kStageSize = 65536;
+
     Handler& mHandler;
     File mFile;
+    std::unique_ptr<char[]> mStage{new char[kStageSize]};
+    uint64_t mStaged = 0;
 };

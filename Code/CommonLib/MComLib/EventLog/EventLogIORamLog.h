@@ -41,8 +41,7 @@ public:
             left -= piece;
         }
         mChunks.clear();
-        if (this->mFile.IsOpen())
-            this->mFile.Flush();
+        // The base closes the file, pushing it out first.
     }
 
     // Allocates sizeMeg chunks of 1 MiB: the whole capacity, never grown.

@@ -67,10 +67,8 @@ char* EventLogIOReplay::ReadLine(uint64_t& length)
     length = 0;
     if (!mFile)
         return nullptr;
-    char* line = mFile->ReadLine(length);
-    if (mFile->IsError())
-        return nullptr;
-    return line;
+    // A read error ends the buffer refill and so gives no line.
+    return mFile->ReadLine(length);
 }
 
 void EventLogIOReplay::CloseFile()

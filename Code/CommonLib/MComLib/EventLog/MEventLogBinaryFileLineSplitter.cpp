@@ -12,6 +12,13 @@ constexpr const char* kSource = "Code/CommonLib/MComLib/EventLog/MEventLogBinary
 
 uint64_t MEventLogBinaryFileLineSplitter::ReadLength(const char* field)
 {
+    // Four digits, as the writer puts them.
+    const unsigned d0 = static_cast<unsigned char>(field[0]) - '0';
+    const unsigned d1 = static_cast<unsigned char>(field[1]) - '0';
+    const unsigned d2 = static_cast<unsigned char>(field[2]) - '0';
+    const unsigned d3 = static_cast<unsigned char>(field[3]) - '0';
+    if ((d0 | d1 | d2 | d3) < 10)
+        return d0 * 1000 + d1 * 100 + d2 * 10 + d3;
     int i = 0;
     while (i < 4 && (field[i] == ' ' || field[i] == '0'))
         ++i;

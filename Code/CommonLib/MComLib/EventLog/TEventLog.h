@@ -80,7 +80,7 @@ public:
                 entry.mDirection = static_cast<EVENT_DIRECTION>(direction);
                 entry.mId = HToI::Get(line);
                 entry.mTime.mValue =
-                    MDateTimeTextMicro::Decode(line + EventLogFormat::kStampOffset, entry.mTime.mValid);
+                    mStampDecoder.Decode(line + EventLogFormat::kStampOffset, entry.mTime.mValid);
                 entry.mData =
                     mPayload.Decode(line + HeaderLayer::kSize, length - HeaderLayer::kSize, entry.mSize);
                 return true;
@@ -226,4 +226,5 @@ private:
     std::string mFileHeader;
     uint64_t mReplayLineCount = 0;
     const char mLineFeed = '\n';
+    MDateTimeTextMicroDecoder mStampDecoder;
 };

@@ -133,3 +133,22 @@ TEST_F(MDateTimeTextMicroTest, WithinASecondOnlySubSecondDigitsAreRewritten)
     updater.UpdateTextFromDateTime(UtcNs(2024, 3, 15, 9, 30, 6, 654321));
     EXPECT_EQ(std::string(text, 16), "O315093006654321");
 }
+
+TEST_F(MDateTimeTextMicroTest, SequenceDecoderAgreesWithDecode)
+{
+    const char* stamps[] = {"O315093005123456", "O315093005123999", "O315093006000000", "                ",
+                            "O3150930060x0001", "O315093006000002", " 315093006000002", "zC31235959999999",
+                            "zC31235959000001", "O315093006000003"};
+    MDateTimeTextMicroDecoder decoder;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const char* stamp : stamps)
+        {
+            bool validOne = false;
+            bool validTwo = true;
+            EXPECT_EQ(decoder.Decode(stamp, validOne), MDateTimeTextMicro::Decode(stamp, validTwo)) << stamp;
+            EXPECT_EQ(validOne, validTwo) << stamp;
+        }
+        MGlobalTime::msDateReferenceYear = 1990; // the same texts now mean other years
+    }
+}

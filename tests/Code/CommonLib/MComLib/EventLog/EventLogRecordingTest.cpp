@@ -1,11 +1,24 @@
 #include "EventLogTestSupport.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace
 {
 // The micro line of an entry of id 1 at kStamp.
 std::string Line(const std::string& payload)
 {
     return "001I_O315093005123456" + payload + "\n";
+}
+
+// Files of this process may not grow past 1,000 bytes: writes beyond fail (EFBIG).
+void LimitFileSize()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = 1000;
+    limit.rlim_max = 1000;
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void Write(MEventLog& log, const std::string& payload)
@@ -189,4 +202,41 @@ TEST_F(EventLogTest, MemoryLogLandsWholeInTheFileOpenAtDestruction)
     EXPECT_GT(direct.size(), 1048576u);
     EXPECT_EQ(ReadFileBytes(PathOf("ram.logA")), "");
     EXPECT_EQ(ReadFileBytes(PathOf("ram.logB")), direct);
+}
+
+TEST_F(EventLogTest, AFailedWriteEndsTheProcessNamingFileAndLengthOnly)
+{
+    const std::string secret = "password=hunter2;";
+    std::string payload;
+    while (payload.size() < 70000)
+        payload += secret;
+    for (bool gzip : {false, true})
+    {
+        EventLogSettings settings = Settings();
+        settings.mGzip = gzip;
+        EVENTLOG_EXPECT_EXIT1(
+            {
+                LimitFileSize();
+                std::unique_ptr<MEventLog> log = MakeLog(settings);
+                log->InitRecord();
+                for (int i = 0; i < 20; ++i)
+                {
+                    log->WriteInfo(MakeEntry(1, 'I', kStamp, payload));
+                    log->Flush(EVENT_DIRECTION::IN);
+                }
+            },
+            "\\[2\\] Cannot write to log file \\[[^]]*gw.log[A-Z]\\] Len\\[[0-9]+\\]\n");
+    }
+    // A short write that stays in the file class's buffer fails when the log flushes it.
+    EventLogSettings settings = Settings();
+    EVENTLOG_EXPECT_EXIT1(
+        {
+            LimitFileSize();
+            std::unique_ptr<MEventLog> log = MakeLog(settings);
+            log->InitRecord();
+            log->WriteInfo(MakeEntry(1, 'I', kStamp, std::string(2000, 's')));
+            log->Flush(EVENT_DIRECTION::IN);
+            std::_Exit(0);
+        },
+        "Cannot write to log file \\[[^]]*gw.log[A-Z]\\] Len\\[2022\\]");
 }
