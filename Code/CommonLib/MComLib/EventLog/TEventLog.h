@@ -207,7 +207,11 @@ public:
             return false;
         EventLogIO::LogFileOpened(name.c_str());
         if (!mFileHeader.empty())
+        {
             mIO.Write(mFileHeader.data(), mFileHeader.size());
+            // On disk at once: replay refuses a binary file without its header.
+            mIO.Flush();
+        }
         return true;
     }
 
