@@ -190,6 +190,14 @@ public:
     }
     void Flush(uint32_t) override { std::atomic_thread_fence(std::memory_order_seq_cst); }
 
+    // An event of this node's own segments, as the interconnect reports it to their owner.
+    void SignalOwnSegments(sci_segment_cb_reason_t reason, uint32_t fromNode)
+    {
+        for (auto& [key, segment] : Registry())
+            if (segment->mNode == mNode)
+                segment->mCallback(segment->mArg, nullptr, reason, fromNode, 0, SCI_ERR_OK);
+    }
+
     int mTriggers = 0;
     bool mFailCopies = false;
     size_t mRemoteSizeOverride = 0;

@@ -294,3 +294,23 @@ TEST(SisciBuffering, BlockLongerThanTheSegmentIsAFailure)
     EXPECT_EQ(size, 0u);
     EXPECT_FALSE(took);
 }
+
+TEST(SisciEvent, FatalReasonsStopTheSegmentAndOtherReasonsOnlyRefreshTheMessage)
+{
+    RecordCapture records;
+    LinkPair pair;
+    ASSERT_EQ(pair.Poll(), "CC");
+    SisciEvent& link = *pair.a;
+    // A reason the link does not know changes nothing but bytes 1 to 8 of the message.
+    pair.nodeA.SignalOwnSegments(9, 12);
+    EXPECT_EQ(link.PrepareInfo(false), 0);
+    EXPECT_EQ(std::string(link.GetTechMsg(), 9), "?00090012");
+    EXPECT_TRUE(link.IsLinkUp());
+
+    pair.nodeA.SignalOwnSegments(7, 2);
+    EXPECT_EQ(link.PrepareInfo(false), 7);
+    EXPECT_EQ(link.GetLocalState(), SisciEvent::LocalFatal);
+    EXPECT_EQ(records.LevelOf("SISCI Local Segment[7] SISCI FATAL error, link is unrecoverable"),
+              ERROR_LEVEL_CRITICAL);
+    EXPECT_FALSE(link.IsLinkUp());
+}
