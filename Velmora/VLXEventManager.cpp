@@ -1,5 +1,7 @@
 #include "VLXEventManager.h"
 
+#include "ClearingCodes.h"
+#include "ClientWindowMessages.h"
 #include "InterfaceView.h"
 #include "MError.h"
 #include "MEventClientClearing.h"
@@ -17,26 +19,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace
 {
-constexpr UINT WM_LOGIN_FAILED = WM_APP + 11;
-constexpr UINT WM_LOGIN_STARTED = WM_APP + 12;
-constexpr UINT WM_LOGIN_ENDED = WM_APP + 13;
-
 const char kNotLoggedIn[] = "VLR client has received a message before it has been logged in";
-
-// A fixed-width number where each character counts as its digit value, any other as 0.
-int32_t DigitValue(const char* text, std::size_t width)
-{
-    int32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-    {
-        const char c = text[i];
-        value = value * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
-    }
-    return value;
-}
 
 std::string TrimRight(std::string_view text)
 {
@@ -69,7 +56,7 @@ std::unique_ptr<MEventClientClearing> MakeConnection(int32_t id, MEventMediatorL
 VLXEventManager::VLXEventManager(HWND mainWindow)
     : mMainWindow(mainWindow), mUserId(kUserIdWidth, ' '),
       mAccessMode(MEnumAlpha<EnumTrdAccessMode, 6>::sDefaultVal), mLoginDate(), mTargetSequenceNumber(0),
-      mLastReportSequence(-1), mLive(true), mLoading(false), mLoggedIn(false), mRemoveSelection(false)
+      mLive(true), mLoading(false), mLoggedIn(false)
 {
     mIniLookup = std::make_unique<IniLookup>(kApplicationNames, kUserNames, true);
     InitEvents();
@@ -139,17 +126,48 @@ MEventClientClearing* VLXEventManager::GetCurrentAppEvent() const
     return ActiveConnection();
 }
 
+void VLXEventManager::RunGuarded(const char* entryPoint, void (VLXEventManager::*step)())
+{
+    // Called from the window toolkit's event loop, which must never see an exception.
+    try
+    {
+        (this->*step)();
+    }
+    catch (const MException& error)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.mText.c_str());
+    }
+    catch (const std::exception& error)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.what());
+    }
+    catch (...)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: unknown exception", entryPoint);
+    }
+}
+
 void VLXEventManager::Process()
 {
     if (IsStopped() || !AreEventsReady())
         return;
+    RunGuarded("Process", &VLXEventManager::PumpEntries);
+    PublishErrors();
+}
 
+void VLXEventManager::ResumeAfterReconnection()
+{
+    ClearAllData();
+    Login();
+}
+
+// One call handles the entries the mediator delivers up to the next window-message entry; while
+// an initial download runs it goes on until the download is done.
+void VLXEventManager::PumpEntries()
+{
     MEventClientClearing* active = ActiveConnection();
     if (active != nullptr && active->mReconnected && mLoggedIn)
-    {
-        ClearAllData();
-        Login();
-    }
+        ResumeAfterReconnection();
 
     bool continueLoop = true;
     do
@@ -197,8 +215,6 @@ void VLXEventManager::Process()
             continueLoop = mLoggedIn && mLoading;
         }
     } while (continueLoop && !IsStopped() && AreEventsReady());
-
-    PublishErrors();
 }
 
 void VLXEventManager::ProcessServerText(const char* data, uint64_t size)
@@ -238,18 +254,22 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
                message.GetMsgNumber(), error.mText.c_str());
     }
 
-    if (mLoading)
+    AdvanceDownload(message.Header());
+}
+
+void VLXEventManager::AdvanceDownload(const OrboMsgHeader& header)
+{
+    if (!mLoading)
+        return;
+    if (mStartupForm)
+        mStartupForm->Update();
+    if (mLoading && static_cast<int32_t>(header.GetSeqNumber()) >= mTargetSequenceNumber)
     {
+        mLoading = false;
         if (mStartupForm)
-            mStartupForm->Update();
-        if (mLoading && DigitValue(message.Header().Raw() + 2, 9) >= mTargetSequenceNumber)
         {
-            mLoading = false;
-            if (mStartupForm)
-            {
-                mStartupForm->CloseAfterStartup();
-                mStartupForm.reset();
-            }
+            mStartupForm->CloseAfterStartup();
+            mStartupForm.reset();
         }
     }
 }
@@ -259,44 +279,44 @@ void VLXEventManager::DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& re
     const TypeMsgNumber number(static_cast<int32_t>(msgNumber));
     switch (msgNumber)
     {
-    case 5:
-    case 128:
+    case MsgNumberAgreement:
+    case MsgNumberAgreementUpdated:
         ProcessAgreementMessage(reader, number);
         break;
-    case 6:
-    case 129:
+    case MsgNumberAllocationKey:
+    case MsgNumberAllocationKeyUpdated:
         ProcessAllocationKey(reader, number);
         break;
-    case 10:
+    case MsgNumberSubAllocation:
         ProcessCreateBTASubMessage(reader);
         break;
-    case 11:
+    case MsgNumberTradeAllocation:
         ProcessCreateBTAMessage(reader);
         break;
-    case 18:
-    case 50:
-    case 142:
+    case MsgNumberFirm:
+    case MsgNumberFirmDeleted:
+    case MsgNumberFirmUpdated:
         ProcessFirmMessage(reader, number);
         break;
-    case 42:
+    case MsgNumberAgreementDeleted:
         ProcessDeleteAgreement(reader, number);
         break;
-    case 43:
+    case MsgNumberAllocationKeyDeleted:
         ProcessDeleteAllocationKey(reader, number);
         break;
-    case 134:
+    case MsgNumberTradeAllocationUpdate:
         ProcessUpdateBTAMessage(reader);
         break;
-    case 135:
+    case MsgNumberTradeAllocationClearing:
         ProcessUpdateBTAClearingMessage(reader);
         break;
-    case 136:
+    case MsgNumberTradeAllocationKill:
         ProcessUpdateBTAKillMessage(reader);
         break;
-    case 162:
+    case MsgNumberTradeAllocationPriceUpdate:
         ProcessBTAPriceUpdateMessage(reader);
         break;
-    case 163:
+    case MsgNumberTradeAllocationGroupPrice:
         ProcessBTAGroupPriceMessage(reader);
         break;
     default:
@@ -306,22 +326,10 @@ void VLXEventManager::DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& re
 
 void VLXEventManager::ClearAllData()
 {
-    std::vector<HWND> windows;
-    for (auto& [window, data] : mClientData)
-        windows.push_back(window);
-    for (HWND window : windows)
-    {
-        // A window's handler may remove windows meanwhile.
-        const auto it = mClientData.find(window);
-        if (it == mClientData.end())
-            continue;
-        if (it->second.mView != nullptr)
-            it->second.mView->ClearAllData();
-        it->second.mFullLoad = true;
-        SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
-    }
-    mResponses.clear();
-    ClearStores();
+    mFeed.ClearWindows();
+    mStore.Clear();
+    mFeed.ClearPending();
+    mTracker.Clear();
     mTargetSequenceNumber = 0;
     mLoading = false;
     mLoggedIn = false;
@@ -419,15 +427,14 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     MEventClientClearing* active = ActiveConnection();
     if (active != nullptr)
         active->mReconnected = false;
-    mTargetSequenceNumber = DigitValue(response.Header().Raw() + 2, 9);
+    mTargetSequenceNumber = static_cast<int32_t>(response.Header().GetSeqNumber());
     const std::string firm = TrimRight(response.GetFirmId());
     mUserFirm.Assign(firm.data(), firm.size());
     const char* access = response.GetErrorMessage();
     MEnumAlpha<EnumTrdAccessMode, 6>::FindSet(mAccessMode, access, std::strlen(access));
     mLoggedIn = true;
     mLoginErrorMsg.clear();
-    mUserReportSection = "ReportConfig_" + TrimRight(mUserId);
-    InitUserReportSettings();
+    mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRight(mUserId), mLogger, mMainWindow);
     if (mTargetSequenceNumber != 0)
     {
         if (mStartupFactory)

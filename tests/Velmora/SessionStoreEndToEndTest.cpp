@@ -300,3 +300,97 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     EXPECT_EQ(failed.ErrorMessage.GetString(), "Agreement is unknown");
     EXPECT_STREQ(second.GetErrorMessage(), "Agreement is unknown");
 }
+
+// A window sends through the one command path: the next number, the envelope under it, the
+// history row, the tie to the window, the bytes on the wire and the activity entry.
+TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Expect("SS")
+        .Reply([](const std::string& command)
+               { return AnswerWith("00042", "Agreement is unknown", command); });
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    session->StartLogging(programDir / "activity.log");
+    RecordingWindow sender("Agreements");
+    WindowSession& windows = *session;
+    windows.RegisterClient(sender.Id());
+
+    CommandDeleteAgreement command;
+    command.Record = MakeAgreement(4);
+    CommandHistory row;
+    row.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    row.Description = "Agreement between: 0011 and 0010";
+    const int32_t sequence = windows.SendCommand(sender.Id(), command, "CommandDeleteAgreement", row);
+    EXPECT_EQ(sequence, 1);
+    EXPECT_EQ(session->GetClientSequenceNumber(), 1);
+    EXPECT_STREQ(command.UserId.GetString(), "alice");
+
+    ClearingXR answer;
+    const std::string probe = VlxTestServer::Response(1, "", "");
+    ASSERT_TRUE(answer.Read(probe));
+    ASSERT_TRUE(PumpUntil([&] { return session->GetResponse(answer); }));
+    session->StopLogging();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], "SS000000001" + DeleteAgreementBody(1, 4));
+
+    // The answer reached the row through the number tied to the window.
+    EXPECT_FALSE(records.Contains("Agreement is unknown"));
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 1u);
+    const CommandHistory& line = history.mView.mRows[0];
+    EXPECT_EQ(line.SequenceNumber.Get(), 1);
+    EXPECT_EQ(line.CommandAction.Get(), ActionDelete);
+    EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(line.ErrorMessage.GetString(), "Agreement is unknown");
+    EXPECT_EQ(line.Description.GetString(), "Agreement between: 0011 and 0010");
+
+    // The envelope is logged as it goes out, the command after it.
+    const std::string log = ReadAll(programDir / "activity.log");
+    const std::size_t envelope = log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [1],");
+    const std::size_t logged = log.find("] - CommandDeleteAgreement sent (");
+    ASSERT_NE(envelope, std::string::npos);
+    ASSERT_NE(logged, std::string::npos);
+    EXPECT_LT(envelope, logged);
+    EXPECT_NE(log.find("ClientSequenceNumber [1]", logged), std::string::npos);
+}
+
+// Without a connection nothing goes out: the row says Failed "Not connected", the number is
+// used up and the command is still logged. A number drawn before a dialog opened is used as is.
+TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
+{
+    MakeSession();
+    LogIn(*session, "2");
+    session->StartLogging(programDir / "activity.log");
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    CommandDeleteAgreement command;
+    command.Record = MakeAgreement(4);
+    CommandHistory row;
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    EXPECT_EQ(session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row), 1);
+    EXPECT_EQ(session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row, 41), 41);
+    EXPECT_EQ(session->GetClientSequenceNumber(), 1);
+    session->StopLogging();
+
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 2u);
+    for (const CommandHistory& line : history.mView.mRows)
+    {
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+        EXPECT_EQ(line.ErrorMessage.GetString(), "Not connected");
+    }
+    EXPECT_EQ(history.mView.mRows[1].SequenceNumber.Get(), 41);
+    EXPECT_TRUE(records.Contains("Command 000000041 not sent: not connected"));
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_EQ(log.find("ClearingSS sent"), std::string::npos);
+    EXPECT_NE(log.find("ClientSequenceNumber [41]"), std::string::npos);
+}
