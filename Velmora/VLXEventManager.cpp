@@ -180,6 +180,9 @@ void VLXEventManager::Process()
 
 void VLXEventManager::ResumeAfterReconnection()
 {
+    // This reconnection is handled; a later one sets the mark again.
+    if (MEventClientClearing* active = ActiveConnection())
+        active->mReconnected = false;
     // Commands tried while the connection was away keep their history rows.
     const std::map<int32_t, CommandHistory> history = mTracker.History();
     ClearAllData();
