@@ -1,5 +1,7 @@
 #include "ClientStore.h"
 
+#include "TrdFirmId.h"
+
 #include "AllocationKey.h"
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocationGroupPriceUpdate.h"
@@ -166,10 +168,24 @@ TypeFirmIdentification ClientStore::GetFirmSymbol(const BaseKey& key) const
     return firm == mFirms.end() ? TypeFirmIdentification() : firm->second.Symbol;
 }
 
+std::string ClientStore::NormalFirmCode(const char* code)
+{
+    // The stored form: a prefixed code ("QPX101") loses its prefix and is '0'-filled to 4.
+    const size_t length = std::strlen(code);
+    char out[16];
+    if (length > 3 && std::strncmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
+        return std::string(out, TypeFirmIdentification::FromPrefixed(code, length, out));
+    std::string text(code);
+    if (!text.empty() && text.size() < 4)
+        text.insert(0, 4 - text.size(), '0');
+    return text;
+}
+
 BaseKey ClientStore::FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const
 {
+    const std::string wanted = NormalFirmCode(symbol.GetString());
     for (const auto& [key, firm] : mFirms)
-        if (std::strcmp(firm.Symbol.GetString(), symbol.GetString()) == 0)
+        if (NormalFirmCode(firm.Symbol.GetString()) == wanted)
             return key;
     return BaseKey();
 }

@@ -67,6 +67,8 @@ public:
     // ---- Lookups --------------------------------------------------------------------------
     TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const;
     // Key of the first firm in key order whose code is symbol; the null key when none is.
+    // A firm code in one form whether written stored ("0101") or prefixed ("QPX101").
+    static std::string NormalFirmCode(const char* code);
     BaseKey FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const;
     void GetFirmList(std::vector<TypeFirmIdentification>& list) const;
     void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const;

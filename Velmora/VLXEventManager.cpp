@@ -1,5 +1,6 @@
 #include "VLXEventManager.h"
 
+#include "BaseIniFile.h"
 #include "ClearingCodes.h"
 #include "ClientWindowMessages.h"
 #include "InterfaceView.h"
@@ -18,12 +19,23 @@
 #include "VersionResource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 
 namespace
 {
 const char kNotLoggedIn[] = "VLR client has received a message before it has been logged in";
+const char kConnectionLost[] = "Connection lost, reconnecting";
+// While a download runs the pump goes back to the main loop at least this often.
+constexpr int64_t kPassBudgetNs = 50'000'000;
+
+int64_t SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string TrimRight(std::string_view text)
 {
@@ -96,6 +108,17 @@ bool VLXEventManager::InitEvents()
     if (!mHistoricalConnection)
         mHistoricalConnection =
             MakeConnection(kHistoricalConnectionId, *mMediator, historicalHosts, historicalServices);
+    {
+        // Seconds without a message after which a download counts as stalled.
+        std::string path;
+        IniLookup::GetIniFilePath("Velmora", "Velmora.ini", path, "IniFile");
+        const int seconds = BaseIniFile(path).ReadInteger("VelmoraConfig", "DownloadTimeOut", 60);
+        if (seconds > 0)
+            mDownloadTimeOutNs = int64_t(seconds) * 1'000'000'000;
+        else
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "DownloadTimeOut=%d is not a positive number of seconds, 60 taken", seconds);
+    }
     PublishErrors();
     SetEventsReady(true);
     return true;
@@ -157,8 +180,42 @@ void VLXEventManager::Process()
 
 void VLXEventManager::ResumeAfterReconnection()
 {
+    // This reconnection is handled; a later one sets the mark again.
+    if (MEventClientClearing* active = ActiveConnection())
+        active->mReconnected = false;
+    // Commands tried while the connection was away keep their history rows.
+    const std::map<int32_t, CommandHistory> history = mTracker.History();
     ClearAllData();
+    for (const auto& entry : history)
+        mTracker.SetVLXCommandHistory(entry.second);
+    mResuming = true;
     Login();
+}
+
+void VLXEventManager::OnConnectionLost(const char* reason)
+{
+    if (!mLoggedIn && !mLoading)
+        return;
+    if (!mResuming)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: %s", kConnectionLost, reason);
+    mResuming = true;
+    mLoading = false;
+    if (mStartupForm)
+        mStartupForm->SetStateText(kConnectionLost);
+}
+
+void VLXEventManager::CheckDownloadStalled()
+{
+    MEventClientClearing* active = ActiveConnection();
+    if (!mLoading || active == nullptr || !active->IsConnected())
+        return;
+    if (SteadyNowNs() - mLastDownloadNs < mDownloadTimeOutNs)
+        return;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+           "The initial download stopped before sequence number %d; the connection is dropped and made again",
+           int(mTargetSequenceNumber));
+    OnConnectionLost("download stalled");
+    active->Disconnect();
 }
 
 // One call handles the entries the mediator delivers up to the next window-message entry; while
@@ -166,9 +223,11 @@ void VLXEventManager::ResumeAfterReconnection()
 void VLXEventManager::PumpEntries()
 {
     MEventClientClearing* active = ActiveConnection();
-    if (active != nullptr && active->mReconnected && mLoggedIn)
+    if (active != nullptr && active->mReconnected && active->IsConnected() && (mLoggedIn || mResuming))
         ResumeAfterReconnection();
+    CheckDownloadStalled();
 
+    const int64_t passStart = SteadyNowNs();
     bool continueLoop = true;
     do
     {
@@ -188,7 +247,15 @@ void VLXEventManager::PumpEntries()
                 MEventClientClearing* connection =
                     eventId == kLiveConnectionId ? mLiveConnection.get() : mHistoricalConnection.get();
                 if (connection != nullptr && !connection->IsConnected())
+                {
                     connection->GetSendQueue().clear();
+                    if (connection == active)
+                    {
+                        // A loss ends the pass, during a download too; the next pass reconnects.
+                        OnConnectionLost("the connection went down");
+                        continueLoop = false;
+                    }
+                }
                 continue;
             }
             switch (OrboMsgHeader::Classify(std::string_view(data, size)))
@@ -212,7 +279,12 @@ void VLXEventManager::PumpEntries()
         else if (eventId == kWinMsgEventId)
         {
             ProcessMessages();
-            continueLoop = mLoggedIn && mLoading;
+            // A download goes on in this pass within its budget; the main loop gets its turn
+            // at least every 50 ms, and a stalled download is noticed.
+            continueLoop = mLoggedIn && mLoading && SteadyNowNs() - passStart < kPassBudgetNs;
+            if (continueLoop)
+                CheckDownloadStalled();
+            continueLoop = continueLoop && mLoading;
         }
     } while (continueLoop && !IsStopped() && AreEventsReady());
 }
@@ -261,11 +333,13 @@ void VLXEventManager::AdvanceDownload(const OrboMsgHeader& header)
 {
     if (!mLoading)
         return;
+    mLastDownloadNs = SteadyNowNs();
     if (mStartupForm)
         mStartupForm->Update();
     if (mLoading && static_cast<int32_t>(header.GetSeqNumber()) >= mTargetSequenceNumber)
     {
         mLoading = false;
+        DownloadComplete();
         if (mStartupForm)
         {
             mStartupForm->CloseAfterStartup();
@@ -333,6 +407,7 @@ void VLXEventManager::ClearAllData()
     mTargetSequenceNumber = 0;
     mLoading = false;
     mLoggedIn = false;
+    mResuming = false;
     mStartupForm.reset();
 }
 
@@ -390,6 +465,7 @@ void VLXEventManager::Login()
     request.SetProtocolVersion(OrboMsgProtocolVersionString[3]);
     request.SetFileDescription(VersionResource::GetValue("FileDescription"));
     mLoading = true;
+    mLastDownloadNs = SteadyNowNs();
     // The login is the first message of a connection: nothing queued before it goes out.
     active->GetSendQueue().clear();
     const std::string_view bytes = request.Bytes();
@@ -407,6 +483,7 @@ void VLXEventManager::RefuseLogin(const std::string& text)
     if (MEventClientClearing* active = ActiveConnection())
         active->set_Actif(false);
     mLoading = false;
+    mResuming = false;
     PostMessage(mMainWindow, WM_LOGIN_FAILED, mLive ? 1 : 0, 0);
 }
 
@@ -437,11 +514,15 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRight(mUserId), mLogger, mMainWindow);
     if (mTargetSequenceNumber != 0)
     {
+        mLastDownloadNs = SteadyNowNs();
         if (mStartupFactory)
             mStartupForm = mStartupFactory(mTargetSequenceNumber);
     }
     else
+    {
         mLoading = false;
+        DownloadComplete();
+    }
     PostMessage(mMainWindow, WM_LOGIN_ENDED, 1, 0);
 }
 
@@ -475,12 +556,27 @@ bool VLXEventManager::IsConnected(bool live) const
 
 bool VLXEventManager::IsReady() const
 {
-    return IsConnected() && mLoggedIn && !mLoading;
+    return IsConnected() && mLoggedIn && !mLoading && !mResuming;
 }
 
 bool VLXEventManager::CanSendCommand() const
 {
-    return IsConnected() && mLoggedIn;
+    return IsConnected() && mLoggedIn && !mResuming;
+}
+
+void VLXEventManager::DownloadComplete()
+{
+    mResuming = false;
+    // The user's firm must be one the server sent; commands would otherwise carry firm 0:0.
+    const BaseKey firmKey = GetUserFirmBaseKey();
+    if (!mUserFirm.IsEmpty() && firmKey.Session.Get() == 0 && firmKey.Identifier.Get() == 0)
+    {
+        const std::string text = std::string("The firm ") + mUserFirm.GetString() +
+                                 " of the login reply is not among the firms received";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
+        if (mStartupForm)
+            mStartupForm->SetStateText(text);
+    }
 }
 
 bool VLXEventManager::CanMakeLogin() const

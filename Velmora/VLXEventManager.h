@@ -186,8 +186,17 @@ private:
     // The pump proper and the feed proper, behind their guards.
     void PumpEntries();
     void FeedWindows();
-    // A connection that came back while a user was logged in: empty everything, log in again.
+    // A connection that came back while a user was logged in: empty the stores (the command
+    // history stays, so no command disappears), log in again.
     void ResumeAfterReconnection();
+    // The active connection went away during a login, a download or a session: the pass ends,
+    // the user sees it, and nothing is sent until the new login's download is complete.
+    void OnConnectionLost(const char* reason);
+    // A download that has not moved for the time-out: recorded, and the connection dropped so
+    // that it reconnects and downloads afresh.
+    void CheckDownloadStalled();
+    // The download reached its target: commands may go out; the user's firm is checked.
+    void DownloadComplete();
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
@@ -220,6 +229,11 @@ private:
     bool mLive;
     bool mLoading;
     bool mLoggedIn;
+    // From the loss of a connection until the new login's download is complete.
+    bool mResuming = false;
+    // Steady-clock time of the last message of the download (or of the login request).
+    int64_t mLastDownloadNs = 0;
+    int64_t mDownloadTimeOutNs = 60'000'000'000;
     LoggerBase mLogger;
     std::unique_ptr<IniLookup> mIniLookup;
 };

@@ -150,3 +150,12 @@ TEST(ClientStore, AllocationFailureLeavesTheStoredRows)
     store.Clear();
     EXPECT_TRUE(store.TradeAllocations().empty());
 }
+
+TEST(ClientStore, FirmCodesCompareInOneForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"QPX101", "0101"}, {"0101", "0101"}, {"101", "0101"}, {"QPX12345", "12345"}, {"", ""},
+    };
+    for (const auto& [code, normal] : cases)
+        EXPECT_EQ(ClientStore::NormalFirmCode(code), normal) << code;
+}
