@@ -226,13 +226,6 @@ const char* const DrexPositionTypeString[25] = {
     "CloseCloseCloseOpen",
 };
 
-const char* const DrexHedgeSpecString[4] = {
-    "Default",
-    "MarketMaker",
-    "Hedger",
-    "Speculator",
-};
-
 const char* const DrexClearingModeString[6] = {
     "None", "CMTA", "FLIP", "GiveUp", "Instruction", "Pending",
 };
@@ -240,13 +233,6 @@ const char* const DrexClearingModeString[6] = {
 const char* const DrexTradingPrivilegeString[27] = {
     "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N",       "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-};
-
-const char* const DrexInstrumentTypeString[19] = {
-    "Unknown",      "Equity",       "Future", "Index",           "Strategy",
-    "EquityOption", "FutureOption", "Option", "SponsoredOption", "ExchangeTradedFund",
-    "Differential", "Warrant",      "Bond",   "FixedIncome",     "InterestRate",
-    "Currency",     "Commodity",    "Swap",   "Credit",
 };
 
 const char* const DrexStrategyTypeString[5] = {

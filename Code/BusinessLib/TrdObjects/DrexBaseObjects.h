@@ -8,6 +8,7 @@
 #include "MEnumString.h"
 #include "MSet.h"
 #include "MXToY.h"
+#include "TrdBaseBusiness.h"
 
 MENUM_TABLE(EnumDrexCallPutCode, DrexCallPutCodeString, 5, "?CPOU");
 using TypeDrexCallPutCode = MEnumAlpha<EnumDrexCallPutCode, 5>;
@@ -94,7 +95,7 @@ using TypeDrexAccountTypeSet = MEnumSet<TypeDrexAccountType, 14, EnumSetAllBehav
 MENUM_TABLE(EnumDrexPositionType, DrexPositionTypeString, 25, " OC12345678ABDEFGHIJKLMNP");
 using TypeDrexPositionType = MEnumAlpha<EnumDrexPositionType, 25>;
 
-MENUM_TABLE(EnumDrexHedgeSpec, DrexHedgeSpecString, 4, " MHS");
+MENUM_SHARED(EnumDrexHedgeSpec, DrexHedgeSpecString, TrdHedgeSpecString, " MHS");
 using TypeDrexHedgeSpec = MEnumAlpha<EnumDrexHedgeSpec, 4>;
 
 MENUM_TABLE(EnumDrexClearingMode, DrexClearingModeString, 6, " CFGIP");
@@ -103,7 +104,8 @@ using TypeDrexClearingMode = MEnumAlpha<EnumDrexClearingMode, 6>;
 MENUM_TABLE(EnumDrexTradingPrivilege, DrexTradingPrivilegeString, 27, "?ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 using TypeDrexTradingPrivilege = MEnumAlpha<EnumDrexTradingPrivilege, 27>;
 
-MENUM_TABLE(EnumDrexInstrumentType, DrexInstrumentTypeString, 19, "?EFISXYOZTDWBMRCHAJ");
+MENUM_SHARED(EnumDrexInstrumentType, DrexInstrumentTypeString, TrdInstrumentTypeString,
+             "?EFISXYOZTDWBMRCHAJ");
 using TypeDrexInstrumentType = MEnumAlpha<EnumDrexInstrumentType, 19>;
 using TypeDrexInstrumentTypeSet = MEnumSet<TypeDrexInstrumentType, 19, EnumSetAllBehavior(1)>;
 

@@ -111,6 +111,13 @@ TEST(DrexBaseObjects, Tables)
     ExpectKeyTables<TypeDrexStrategyCode, TypeDrexCommandMsgType>();
 }
 
+TEST(DrexBaseObjects, NameTablesSharedWithTheTradingSystemTables)
+{
+    EXPECT_EQ(&TrdInstrumentTypeString[0], &DrexInstrumentTypeString[0]);
+    EXPECT_EQ(&TrdHedgeSpecString[0], &DrexHedgeSpecString[0]);
+    EXPECT_STREQ(TypeTrdInstrumentType::pChar, TypeDrexInstrumentType::pChar);
+}
+
 TEST(DrexBaseObjects, Sets)
 {
     const struct
