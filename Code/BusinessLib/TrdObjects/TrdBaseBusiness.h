@@ -38,6 +38,7 @@ using TypeParticipantHeaderType = MEnumAlpha<EnumParticipantHeaderType, 4>;
 MENUM_TABLE(EnumTrdAllocationType, TrdAllocationTypeStr, 4, "?SME");
 using TypeTrdAllocationType = MEnumAlpha<EnumTrdAllocationType, 4>;
 
+// A user's access mode; the client keeps the logged-in user's.
 MENUM_TABLE(EnumTrdAccessMode, TrdAccessModeStr, 6, "?12345");
 using TypeTrdAccessMode = MEnumAlpha<EnumTrdAccessMode, 6>;
 
