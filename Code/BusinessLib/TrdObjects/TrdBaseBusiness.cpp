@@ -417,12 +417,6 @@ const char* const TrdPasswordStatusString[3] = {
     "Temporary",
 };
 
-const char* const TrdAssociatedTradePriceTypeString[3] = {
-    "None",
-    "Intermediate",
-    "Final",
-};
-
 const char* const TrdDeactivationReasonString[4] = {
     "FastMarket",
     "SystemIssue",
@@ -513,37 +507,6 @@ const char* const TrdMarketFlowIndicatorString[28] = {
 const char* const TrdMarketFlowIndicatorKey[28] = {
     "  ", "FU", "FX", "FE", "FB", "FA", "PU", "PB", "OX", "OE", "OC", "OA", "UU", "UB",
     "SX", "SE", "VU", "VX", "VE", "VB", "VA", "WX", "WE", "WC", "WA", "YU", "YB", "YX",
-};
-
-const char* const TrdGlobalEventString[24] = {
-    "None",
-    "DiffusionStart",
-    "DiffusionEnd",
-    "DiffusionRetransEnd",
-    "DiffusionSummary",
-    "StartCnxFe",
-    "StartCnxDc",
-    "StartCnxPt",
-    "StartCnxKyv",
-    "StartAlloc",
-    "StartGiveUp",
-    "StartSummary",
-    "EndGiveup",
-    "EndCltAlloc",
-    "EndExchAlloc",
-    "EndOfPricing",
-    "EndOfTrading",
-    "EndDay",
-    "KyvMktMitig",
-    "AutoAlloc",
-    "SendPrice",
-    "Generic",
-    "HistoricalRequest",
-    "EndPostTrading",
-};
-const char* const TrdGlobalEventKey[24] = {
-    "  ", "DS", "DE", "DR", "Ds", "SF", "SD", "SP", "ST", "SA", "SG", "SS",
-    "EG", "EA", "EE", "EP", "ET", "ED", "TM", "AA", "sP", "G1", "HR", "Ep",
 };
 
 const char* const TrdCalendarDayString[2] = {

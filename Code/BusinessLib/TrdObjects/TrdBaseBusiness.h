@@ -7,6 +7,7 @@
 #include "MEnumSet.h"
 #include "MEnumString.h"
 #include "MSet.h"
+#include "SharedEnumNames.h"
 
 // No corporate action: a blank, which no EnumTrdCorporateActionType code is.
 constexpr char TrdNoCorporateAction = ' ';
@@ -199,7 +200,8 @@ using TypeTrdUserStatus = MEnum<uint32_t, EnumTrdUserStatus, 3>;
 MENUM_TABLE(EnumTrdPasswordStatus, TrdPasswordStatusString, 3, nullptr);
 using TypeTrdPasswordStatus = MEnum<uint32_t, EnumTrdPasswordStatus, 3>;
 
-MENUM_TABLE(EnumTrdAssociatedTradePriceType, TrdAssociatedTradePriceTypeString, 3, " IF");
+MENUM_SHARED(EnumTrdAssociatedTradePriceType, TrdAssociatedTradePriceTypeString, NoneIntermediateFinalNames,
+             " IF");
 using TypeTrdAssociatedTradePriceType = MEnumAlpha<EnumTrdAssociatedTradePriceType, 3>;
 
 MENUM_TABLE(EnumTrdDeactivationReason, TrdDeactivationReasonString, 4, "FSVZ");
@@ -236,7 +238,8 @@ MENUM_KEYS(EnumTrdMarketFlowIndicator, TrdMarketFlowIndicatorString, TrdMarketFl
 using TypeTrdMarketFlowIndicator =
     MEnumString<2, EnumTrdMarketFlowIndicator, 28, DefaultLookupPolicy<2, EnumTrdMarketFlowIndicator, 28>>;
 
-MENUM_KEYS(EnumTrdGlobalEvent, TrdGlobalEventString, TrdGlobalEventKey, 24);
+MENUM_SHARED_KEYS(EnumTrdGlobalEvent, TrdGlobalEventString, TrdGlobalEventKey, GlobalEventNames,
+                  GlobalEventKeys);
 using TypeTrdGlobalEvent =
     MEnumString<2, EnumTrdGlobalEvent, 24, DefaultLookupPolicy<2, EnumTrdGlobalEvent, 24>>;
 

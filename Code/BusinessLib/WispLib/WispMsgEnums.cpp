@@ -676,37 +676,6 @@ const char* const WispContentTypeKey[33] = {
     "SC", "EC", "SN", "EN", "SI", "EI", "SD", "ED", "SR", "ER", "SB", "EB", "SQ", "EQ", "SF", "EF",
 };
 
-const char* const WispGlobalEventString[24] = {
-    "None",
-    "DiffusionStart",
-    "DiffusionEnd",
-    "DiffusionRetransEnd",
-    "DiffusionSummary",
-    "StartCnxFe",
-    "StartCnxDc",
-    "StartCnxPt",
-    "StartCnxKyv",
-    "StartAlloc",
-    "StartGiveUp",
-    "StartSummary",
-    "EndGiveup",
-    "EndCltAlloc",
-    "EndExchAlloc",
-    "EndOfPricing",
-    "EndOfTrading",
-    "EndDay",
-    "KyvMktMitig",
-    "AutoAlloc",
-    "SendPrice",
-    "Generic",
-    "HistoricalRequest",
-    "EndPostTrading",
-};
-const char* const WispGlobalEventKey[24] = {
-    "  ", "DS", "DE", "DR", "Ds", "SF", "SD", "SP", "ST", "SA", "SG", "SS",
-    "EG", "EA", "EE", "EP", "ET", "ED", "TM", "AA", "sP", "G1", "HR", "Ep",
-};
-
 const char* const WispNotificationDescCodeString[35] = {
     "",
     "Away NBBO Crossed",

@@ -3,6 +3,7 @@
 // events and notification description codes.
 
 #include "MEnumString.h"
+#include "SharedEnumNames.h"
 
 MENUM_KEYS(EnumWispMsgType, WispMsgTypeString, WispMsgTypeKey, 311);
 using TypeWispMsgType = MEnumString<2, EnumWispMsgType, 311, Key2LookupPolicy<EnumWispMsgType, 311>>;
@@ -15,7 +16,8 @@ MENUM_KEYS(enumWispContentType, WispContentTypeString, WispContentTypeKey, 33);
 using TypeWispContentType =
     MEnumString<2, enumWispContentType, 33, DefaultLookupPolicy<2, enumWispContentType, 33>>;
 
-MENUM_KEYS(EnumWispGlobalEvent, WispGlobalEventString, WispGlobalEventKey, 24);
+MENUM_SHARED_KEYS(EnumWispGlobalEvent, WispGlobalEventString, WispGlobalEventKey, GlobalEventNames,
+                  GlobalEventKeys);
 using TypeWispGlobalEvent =
     MEnumString<2, EnumWispGlobalEvent, 24, DefaultLookupPolicy<2, EnumWispGlobalEvent, 24>>;
 

@@ -20,6 +20,7 @@ template <typename E> struct MEnumDef;
 //                    for an index-coded enumeration without codes.
 //   MENUM_SHARED:    the same over a name table that another vocabulary defines (Shared).
 //   MENUM_KEYS:      MEnumString with a name table and a key table.
+//   MENUM_SHARED_KEYS: the same over tables that another vocabulary defines.
 //   MENUM_SELF_KEYS: MEnumString whose names are its keys.
 //   MSET_TABLE:      MSet; its start-up check reports under Label with File and Line.
 // MENUM_DEF alone serves a tag type that carries named values of its own.
@@ -47,6 +48,17 @@ template <typename E> struct MEnumDef;
     };                                                                                                       \
     extern const char* const Names[N];                                                                       \
     extern const char* const Keys[N];                                                                        \
+    template <> struct MEnumDef<E>                                                                           \
+    {                                                                                                        \
+        static constexpr const char* const* ppStr = Names;                                                   \
+        static constexpr const char* const* ppKey = Keys;                                                    \
+    }
+#define MENUM_SHARED_KEYS(E, Names, Keys, SharedNames, SharedKeys)                                           \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    inline constexpr auto& Names = SharedNames;                                                              \
+    inline constexpr auto& Keys = SharedKeys;                                                                \
     template <> struct MEnumDef<E>                                                                           \
     {                                                                                                        \
         static constexpr const char* const* ppStr = Names;                                                   \

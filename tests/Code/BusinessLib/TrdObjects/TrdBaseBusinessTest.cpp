@@ -275,6 +275,13 @@ TEST(TrdBaseBusiness, Tables)
                     TypeFixDCProtocolVersion>();
 }
 
+TEST(TrdBaseBusiness, NameTablesSharedWithTheWispTables)
+{
+    EXPECT_EQ(&GlobalEventNames[0], &TrdGlobalEventString[0]);
+    EXPECT_EQ(&GlobalEventKeys[0], &TrdGlobalEventKey[0]);
+    EXPECT_EQ(&NoneIntermediateFinalNames[0], &TrdAssociatedTradePriceTypeString[0]);
+}
+
 TEST(TrdBaseBusiness, Sets)
 {
     const struct
