@@ -47,12 +47,6 @@ const char* const DrexLanguageString[2] = {
     "French",
 };
 
-const char* const DrexCpuStateString[3] = {
-    "Unknown",
-    "Active",
-    "Frozen",
-};
-
 const char* const DrexGroupLULDStatusString[3] = {
     "Normal",
     "LULDOn",
@@ -73,12 +67,6 @@ const char* const DrexInstrumentAuthorizationString[3] = {
 
 const char* const DrexInstrumentStatusString[8] = {
     "Unknown", "Normal", "Reserved", "Suspended", "Frozen", "NotTrading", "Hidden", "NotActive",
-};
-
-const char* const DrexSideString[3] = {
-    "Unknown",
-    "Buy",
-    "Sell",
 };
 
 const char* const DrexProtocolString[5] = {
@@ -179,51 +167,6 @@ const char* const DrexTradeMarkerString[28] = {
     "Basis On Close",
     "Trade Correction",
     "Odd Lot",
-};
-
-const char* const DrexAccountTypeString[14] = {
-    "Default",
-    "Client",
-    "Firm",
-    "Pro",
-    "NonClient",
-    "MarketMaker",
-    "Insider Client",
-    "Insider Firm",
-    "Insider Pro",
-    "Insider NonClient",
-    "Shareholder Client",
-    "Shareholder Firm",
-    "Shareholder Pro",
-    "Shareholder NonClient",
-};
-
-const char* const DrexPositionTypeString[25] = {
-    "Default",
-    "Opening",
-    "Closing",
-    "OpenClose",
-    "CloseOpen",
-    "OpenOpenClose",
-    "OpenCloseOpen",
-    "OpenCloseClose",
-    "CloseOpenOpen",
-    "CloseOpenClose",
-    "CloseCloseOpen",
-    "OpenOpenOpenClose",
-    "OpenOpenCloseOpen",
-    "OpenOpenCloseClose",
-    "OpenCloseOpenOpen",
-    "OpenCloseOpenClose",
-    "OpenCloseCloseOpen",
-    "OpenCloseCloseClose",
-    "CloseOpenOpenOpen",
-    "CloseOpenOpenClose",
-    "CloseOpenCloseOpen",
-    "CloseOpenCloseClose",
-    "CloseCloseOpenOpen",
-    "CloseCloseOpenClose",
-    "CloseCloseCloseOpen",
 };
 
 const char* const DrexClearingModeString[6] = {

@@ -9,6 +9,7 @@
 #include "MSet.h"
 #include "MXToY.h"
 #include "TrdBaseBusiness.h"
+#include "WispFieldEnums.h"
 
 MENUM_TABLE(EnumDrexCallPutCode, DrexCallPutCodeString, 5, "?CPOU");
 using TypeDrexCallPutCode = MEnumAlpha<EnumDrexCallPutCode, 5>;
@@ -35,7 +36,7 @@ using TypeDrexPriceEvalMode = MEnum<unsigned char, EnumDrexPriceEvalMode, 3>;
 MENUM_TABLE(EnumDrexLanguage, DrexLanguageString, 2, "EF");
 using TypeDrexLanguage = MEnum<unsigned char, EnumDrexLanguage, 2>;
 
-MENUM_TABLE(EnumDrexCpuState, DrexCpuStateString, 3, "?AF");
+MENUM_SHARED(EnumDrexCpuState, DrexCpuStateString, WispCpuStatusString, "?AF");
 using TypeDrexCpuState = MEnumAlpha<EnumDrexCpuState, 3>;
 
 MENUM_TABLE(EnumDrexGroupLULDStatus, DrexGroupLULDStatusString, 3, "NLP");
@@ -54,7 +55,7 @@ MENUM_TABLE(EnumDrexInstrumentStatus, DrexInstrumentStatusString, 8, "? RSGCHN")
 using TypeDrexInstrumentStatus = MEnumAlpha<EnumDrexInstrumentStatus, 8>;
 using TypeDrexInstrumentStatusSet = MEnumSet<TypeDrexInstrumentStatus, 8, EnumSetAllBehavior(1)>;
 
-MENUM_TABLE(EnumDrexSide, DrexSideString, 3, "?AV");
+MENUM_SHARED(EnumDrexSide, DrexSideString, WispVerbString, "?AV");
 using TypeDrexSide = MEnumAlpha<EnumDrexSide, 3>;
 
 MENUM_TABLE(EnumDrexProtocol, DrexProtocolString, 5, nullptr);
@@ -88,11 +89,11 @@ MENUM_TABLE(EnumDrexTradeMarker, DrexTradeMarkerString, 28, "? ABELHZRSI12DKTCFX
 using TypeDrexTradeMarker = MEnumAlpha<EnumDrexTradeMarker, 28>;
 using TypeDrexTradeMarkerSet = MEnumSet<TypeDrexTradeMarker, 28, EnumSetAllBehavior(1)>;
 
-MENUM_TABLE(EnumDrexAccountType, DrexAccountTypeString, 14, " 12458INSRHOLD");
+MENUM_SHARED(EnumDrexAccountType, DrexAccountTypeString, WispAccountTypeString, " 12458INSRHOLD");
 using TypeDrexAccountType = MEnumAlpha<EnumDrexAccountType, 14>;
 using TypeDrexAccountTypeSet = MEnumSet<TypeDrexAccountType, 14, EnumSetAllBehavior(1)>;
 
-MENUM_TABLE(EnumDrexPositionType, DrexPositionTypeString, 25, " OC12345678ABDEFGHIJKLMNP");
+MENUM_SHARED(EnumDrexPositionType, DrexPositionTypeString, WispOpenCloseString, " OC12345678ABDEFGHIJKLMNP");
 using TypeDrexPositionType = MEnumAlpha<EnumDrexPositionType, 25>;
 
 MENUM_SHARED(EnumDrexHedgeSpec, DrexHedgeSpecString, TrdHedgeSpecString, " MHS");

@@ -185,12 +185,6 @@ const char* const TrdBTFCommitedValidationString[3] = {
     "Both",
 };
 
-const char* const TrdMMMonitoringModeString[3] = {
-    "Automatic",
-    "Disabled",
-    "Forced",
-};
-
 const char* const TrdSignatureVerbString[3] = {
     "Any",
     "Buy",
@@ -329,10 +323,6 @@ const char* const TrdDayCountConventionString[3] = {
     "30_360",
 };
 
-const char* const TrdNotificationLevelString[6] = {
-    "Alert", "Critical", "Error", "Warning", "Notice", "Informational",
-};
-
 const char* const TrdNotificationTypeString[5] = {
     "PreTrade Validation", "Instrument Creation", "Strategy Creation",
     "Real-Time Alert",     "Pricing Calculation",
@@ -341,11 +331,6 @@ const char* const TrdNotificationTypeString[5] = {
 const char* const TrdNotificationSubTypeString[7] = {
     "Price Control Measure", "Activity Based Control", "Kill Switch Protection", "LockOut",
     "Auto Execution",        "Margin Rate Variation",  "Settlement Price",
-};
-
-const char* const TrdNotificationStateString[2] = {
-    "New",
-    "Acknowledged",
 };
 
 const char* const TrdNotificationDescCodeString[37] = {
@@ -737,11 +722,6 @@ const char* const TrdCycleIdString[26] = {
 const char* const TrdExchangeIdString[2] = {
     "CarvellExchange",
     "PellamExchange",
-};
-
-const char* const TrdDeliveryTypeString[2] = {
-    "Cash",
-    "Physical",
 };
 
 const char* const TrdProcessingFlagsString[12] = {

@@ -8,6 +8,7 @@
 #include "MEnumString.h"
 #include "MSet.h"
 #include "SharedEnumNames.h"
+#include "WispFieldEnums.h"
 
 // No corporate action: a blank, which no EnumTrdCorporateActionType code is.
 constexpr char TrdNoCorporateAction = ' ';
@@ -106,7 +107,7 @@ using TypeTrdBTFBlockSpreadCheckRule = MEnumAlpha<EnumTrdBTFBlockSpreadCheckRule
 MENUM_TABLE(EnumTrdBTFCommitedValidation, TrdBTFCommitedValidationString, 3, "AFB");
 using TypeTrdBTFCommitedValidation = MEnumAlpha<EnumTrdBTFCommitedValidation, 3>;
 
-MENUM_TABLE(EnumTrdMMMonitoringMode, TrdMMMonitoringModeString, 3, "012");
+MENUM_SHARED(EnumTrdMMMonitoringMode, TrdMMMonitoringModeString, WispMMMonitoringModeString, "012");
 using TypeTrdMMMonitoringMode = MEnumAlpha<EnumTrdMMMonitoringMode, 3>;
 
 MENUM_TABLE(EnumTrdSignatureVerb, TrdSignatureVerbString, 3, "*+-");
@@ -172,7 +173,7 @@ using TypeTrdPricingSource = MEnum<uint32_t, EnumTrdPricingSource, 5>;
 MENUM_TABLE(EnumTrdDayCountConvention, TrdDayCountConventionString, 3, nullptr);
 using TypeTrdDayCountConvention = MEnum<uint32_t, EnumTrdDayCountConvention, 3>;
 
-MENUM_TABLE(EnumTrdNotificationLevel, TrdNotificationLevelString, 6, "ACEWNI");
+MENUM_SHARED(EnumTrdNotificationLevel, TrdNotificationLevelString, WispNotificationLevelString, "ACEWNI");
 using TypeTrdNotificationLevel = MEnumAlpha<EnumTrdNotificationLevel, 6>;
 
 MENUM_TABLE(EnumTrdNotificationType, TrdNotificationTypeString, 5, "PCSRI");
@@ -181,7 +182,7 @@ using TypeTrdNotificationType = MEnumAlpha<EnumTrdNotificationType, 5>;
 MENUM_TABLE(EnumTrdNotificationSubType, TrdNotificationSubTypeString, 7, "PAKLEMS");
 using TypeTrdNotificationSubType = MEnumAlpha<EnumTrdNotificationSubType, 7>;
 
-MENUM_TABLE(EnumTrdNotificationState, TrdNotificationStateString, 2, "NK");
+MENUM_SHARED(EnumTrdNotificationState, TrdNotificationStateString, WispNotificationStateString, "NK");
 using TypeTrdNotificationState = MEnumAlpha<EnumTrdNotificationState, 2>;
 
 MENUM_KEYS(EnumTrdNotificationDescCode, TrdNotificationDescCodeString, TrdNotificationDescCodeKey, 37);
@@ -347,7 +348,7 @@ MENUM_TABLE(EnumTrdExchangeId, TrdExchangeIdString, 2, "MT");
 using TypeTrdExchangeId = MEnumAlpha<EnumTrdExchangeId, 2>;
 using TypeTrdExchangeIdSet = MEnumSet<TypeTrdExchangeId, 2, EnumSetAllBehavior(1)>;
 
-MENUM_TABLE(EnumTrdDeliveryType, TrdDeliveryTypeString, 2, "CP");
+MENUM_SHARED(EnumTrdDeliveryType, TrdDeliveryTypeString, WispDeliveryTypeString, "CP");
 using TypeTrdDeliveryType = MEnumAlpha<EnumTrdDeliveryType, 2>;
 using TypeTrdDeliveryTypeSet = MEnumSet<TypeTrdDeliveryType, 2, EnumSetAllBehavior(1)>;
 

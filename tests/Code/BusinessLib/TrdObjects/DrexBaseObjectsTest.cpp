@@ -111,11 +111,15 @@ TEST(DrexBaseObjects, Tables)
     ExpectKeyTables<TypeDrexStrategyCode, TypeDrexCommandMsgType>();
 }
 
-TEST(DrexBaseObjects, NameTablesSharedWithTheTradingSystemTables)
+TEST(DrexBaseObjects, NameTablesSharedWithOtherVocabularies)
 {
     EXPECT_EQ(&TrdInstrumentTypeString[0], &DrexInstrumentTypeString[0]);
     EXPECT_EQ(&TrdHedgeSpecString[0], &DrexHedgeSpecString[0]);
     EXPECT_STREQ(TypeTrdInstrumentType::pChar, TypeDrexInstrumentType::pChar);
+    EXPECT_EQ(&WispCpuStatusString[0], &DrexCpuStateString[0]);
+    EXPECT_EQ(&WispVerbString[0], &DrexSideString[0]);
+    EXPECT_EQ(&WispAccountTypeString[0], &DrexAccountTypeString[0]);
+    EXPECT_EQ(&WispOpenCloseString[0], &DrexPositionTypeString[0]);
 }
 
 TEST(DrexBaseObjects, Sets)

@@ -280,6 +280,10 @@ TEST(TrdBaseBusiness, NameTablesSharedWithTheWispTables)
     EXPECT_EQ(&GlobalEventNames[0], &TrdGlobalEventString[0]);
     EXPECT_EQ(&GlobalEventKeys[0], &TrdGlobalEventKey[0]);
     EXPECT_EQ(&NoneIntermediateFinalNames[0], &TrdAssociatedTradePriceTypeString[0]);
+    EXPECT_EQ(&WispMMMonitoringModeString[0], &TrdMMMonitoringModeString[0]);
+    EXPECT_EQ(&WispNotificationLevelString[0], &TrdNotificationLevelString[0]);
+    EXPECT_EQ(&WispNotificationStateString[0], &TrdNotificationStateString[0]);
+    EXPECT_EQ(&WispDeliveryTypeString[0], &TrdDeliveryTypeString[0]);
 }
 
 TEST(TrdBaseBusiness, Sets)
