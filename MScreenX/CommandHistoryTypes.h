@@ -22,11 +22,7 @@ enum EnumActionType : int
     ActionReset = 10
 };
 extern const char* const ActionTypeString[11];
-template <> struct MEnumDef<EnumActionType>
-{
-    static constexpr const char* const* ppStr = ActionTypeString;
-    static constexpr const char* pChar = nullptr;
-};
+MENUM_DEF(EnumActionType, ActionTypeString, nullptr);
 
 // MEnum<unsigned char, EnumActionStatusType, 6>
 enum EnumActionStatusType : int
@@ -39,11 +35,7 @@ enum EnumActionStatusType : int
     ActionStatusUnsupported = 5
 };
 extern const char* const ActionStatusTypeString[6];
-template <> struct MEnumDef<EnumActionStatusType>
-{
-    static constexpr const char* const* ppStr = ActionStatusTypeString;
-    static constexpr const char* pChar = nullptr;
-};
+MENUM_DEF(EnumActionStatusType, ActionStatusTypeString, nullptr);
 
 // MEnum<unsigned long, EnumBusinessItemType, 349>; the client uses indexes 1 to 4.
 enum EnumBusinessItemType : int
@@ -56,11 +48,7 @@ enum EnumBusinessItemType : int
 };
 constexpr std::size_t kBusinessItemTypeCount = 349;
 extern const char* const BusinessItemTypeString[kBusinessItemTypeCount];
-template <> struct MEnumDef<EnumBusinessItemType>
-{
-    static constexpr const char* const* ppStr = BusinessItemTypeString;
-    static constexpr const char* pChar = nullptr;
-};
+MENUM_DEF(EnumBusinessItemType, BusinessItemTypeString, nullptr);
 
 using TypeActionType = MEnum<unsigned char, EnumActionType, 11>;
 using TypeActionStatusType = MEnum<unsigned char, EnumActionStatusType, 6>;

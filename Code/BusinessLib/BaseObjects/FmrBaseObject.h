@@ -7,56 +7,16 @@
 #include "MEnumString.h"
 
 // MEnumAlpha<EnumFmrMsgType, 14>
-enum EnumFmrMsgType : int
-{
-};
-extern const char* const FmrMsgTypeString[14];
-template <> struct MEnumDef<EnumFmrMsgType>
-{
-    static constexpr const char* const* ppStr = FmrMsgTypeString;
-    static constexpr const char* pChar = "?DdFHhLlnRsCrS";
-};
+MENUM_TABLE(EnumFmrMsgType, FmrMsgTypeString, 14, "?DdFHhLlnRsCrS");
 
 // MEnum<uint64_t, EnumFmrConnectionStatus, 4>
-enum EnumFmrConnectionStatus : int
-{
-};
-extern const char* const FmrConnectionStatusString[4];
-template <> struct MEnumDef<EnumFmrConnectionStatus>
-{
-    static constexpr const char* const* ppStr = FmrConnectionStatusString;
-    static constexpr const char* pChar = nullptr;
-};
+MENUM_TABLE(EnumFmrConnectionStatus, FmrConnectionStatusString, 4, nullptr);
 
 // MEnum<unsigned char, EnumFmrIndexMsgType, 9>
-enum EnumFmrIndexMsgType : int
-{
-};
-extern const char* const FmrIndexMsgTypeString[9];
-template <> struct MEnumDef<EnumFmrIndexMsgType>
-{
-    static constexpr const char* const* ppStr = FmrIndexMsgTypeString;
-    static constexpr const char* pChar = nullptr;
-};
+MENUM_TABLE(EnumFmrIndexMsgType, FmrIndexMsgTypeString, 9, nullptr);
 
 // MEnumString<2, EnumFmrProtocolVersion, 2, Key2LookupPolicy<EnumFmrProtocolVersion, 2>>
-enum EnumFmrProtocolVersion : int
-{
-};
-extern const char* const FmrProtocolVersionString[2];
-template <> struct MEnumDef<EnumFmrProtocolVersion>
-{
-    static constexpr const char* const* ppStr = FmrProtocolVersionString;
-    static constexpr const char* const* ppKey = FmrProtocolVersionString;
-};
+MENUM_SELF_KEYS(EnumFmrProtocolVersion, FmrProtocolVersionString, 2);
 
 // MEnumAlpha<EnumFmrTransportType, 3>
-enum EnumFmrTransportType : int
-{
-};
-extern const char* const FmrTransportTypeString[3];
-template <> struct MEnumDef<EnumFmrTransportType>
-{
-    static constexpr const char* const* ppStr = FmrTransportTypeString;
-    static constexpr const char* pChar = "LRT";
-};
+MENUM_TABLE(EnumFmrTransportType, FmrTransportTypeString, 3, "LRT");

@@ -76,3 +76,35 @@ const char* const OLACancelExecutionReasonNames[8] = {
     "Unknown",         "UnknownSymbol",     "WrongSide",      "QuantityExceedsOrder",
     "NoMatchingOrder", "PriceExceedsLimit", "StaleExecution", "Other",
 };
+
+const char* const GlobalEventNames[24] = {
+    "None",
+    "DiffusionStart",
+    "DiffusionEnd",
+    "DiffusionRetransEnd",
+    "DiffusionSummary",
+    "StartCnxFe",
+    "StartCnxDc",
+    "StartCnxPt",
+    "StartCnxKyv",
+    "StartAlloc",
+    "StartGiveUp",
+    "StartSummary",
+    "EndGiveup",
+    "EndCltAlloc",
+    "EndExchAlloc",
+    "EndOfPricing",
+    "EndOfTrading",
+    "EndDay",
+    "KyvMktMitig",
+    "AutoAlloc",
+    "SendPrice",
+    "Generic",
+    "HistoricalRequest",
+    "EndPostTrading",
+};
+
+const char* const GlobalEventKeys[24] = {
+    "  ", "DS", "DE", "DR", "Ds", "SF", "SD", "SP", "ST", "SA", "SG", "SS",
+    "EG", "EA", "EE", "EP", "ET", "ED", "TM", "AA", "sP", "G1", "HR", "Ep",
+};

@@ -9,3 +9,6 @@ extern const char* const OLAOrderRejectReasonNames[37];
 extern const char* const OLACancelRejectReasonNames[5];
 extern const char* const OLAPartialCancelReasonNames[4];
 extern const char* const OLACancelExecutionReasonNames[8];
+// Global events of the trading system and of the Wisp protocol: names and two-character keys.
+extern const char* const GlobalEventNames[24];
+extern const char* const GlobalEventKeys[24];

@@ -14,6 +14,80 @@
 //   MSet:               ppStr (names), count (names listed), label, file, line
 template <typename E> struct MEnumDef;
 
+// Declaring a vocabulary: the tag type E (an empty enumeration naming the table) and its
+// definition, over name (and key) tables of N entries that a source file defines.
+//   MENUM_TABLE:     MEnum / MEnumAlpha; Codes is a literal of N code characters, or nullptr
+//                    for an index-coded enumeration without codes.
+//   MENUM_SHARED:    the same over a name table that another vocabulary defines (Shared).
+//   MENUM_KEYS:      MEnumString with a name table and a key table.
+//   MENUM_SHARED_KEYS: the same over tables that another vocabulary defines.
+//   MENUM_SELF_KEYS: MEnumString whose names are its keys.
+//   MSET_TABLE:      MSet; its start-up check reports under Label with File and Line.
+// MENUM_DEF alone serves a tag type that carries named values of its own.
+#define MENUM_DEF(E, Names, Codes)                                                                           \
+    template <> struct MEnumDef<E>                                                                           \
+    {                                                                                                        \
+        static constexpr const char* const* ppStr = Names;                                                   \
+        static constexpr const char* pChar = Codes;                                                          \
+    }
+#define MENUM_TABLE(E, Names, N, Codes)                                                                      \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    extern const char* const Names[N];                                                                       \
+    MENUM_DEF(E, Names, Codes)
+#define MENUM_SHARED(E, Names, Shared, Codes)                                                                \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    inline constexpr auto& Names = Shared;                                                                   \
+    MENUM_DEF(E, Names, Codes)
+#define MENUM_KEYS(E, Names, Keys, N)                                                                        \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    extern const char* const Names[N];                                                                       \
+    extern const char* const Keys[N];                                                                        \
+    template <> struct MEnumDef<E>                                                                           \
+    {                                                                                                        \
+        static constexpr const char* const* ppStr = Names;                                                   \
+        static constexpr const char* const* ppKey = Keys;                                                    \
+    }
+#define MENUM_SHARED_KEYS(E, Names, Keys, SharedNames, SharedKeys)                                           \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    inline constexpr auto& Names = SharedNames;                                                              \
+    inline constexpr auto& Keys = SharedKeys;                                                                \
+    template <> struct MEnumDef<E>                                                                           \
+    {                                                                                                        \
+        static constexpr const char* const* ppStr = Names;                                                   \
+        static constexpr const char* const* ppKey = Keys;                                                    \
+    }
+#define MENUM_SELF_KEYS(E, Names, N)                                                                         \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    extern const char* const Names[N];                                                                       \
+    template <> struct MEnumDef<E>                                                                           \
+    {                                                                                                        \
+        static constexpr const char* const* ppStr = Names;                                                   \
+        static constexpr const char* const* ppKey = Names;                                                   \
+    }
+#define MSET_TABLE(E, Names, N, Label, File, Line)                                                           \
+    enum E : int                                                                                             \
+    {                                                                                                        \
+    };                                                                                                       \
+    extern const char* const Names[N];                                                                       \
+    template <> struct MEnumDef<E>                                                                           \
+    {                                                                                                        \
+        static constexpr const char* const* ppStr = Names;                                                   \
+        static constexpr std::size_t count = N;                                                              \
+        static constexpr const char* label = Label;                                                          \
+        static constexpr const char* file = File;                                                            \
+        static constexpr int line = Line;                                                                    \
+    }
+
 // Kept for the set templates' signatures; no behaviour depends on it.
 enum EnumSetAllBehavior : int
 {

@@ -53,6 +53,7 @@ public:
     using Def = MEnumDef<E>;
     using WordType = T;
     static constexpr std::size_t Count = N;
+    static constexpr std::size_t MaxLength = MaxLen;
     static_assert(N <= 8 * sizeof(T), "one bit per name");
 
     static constexpr const char* const* ppStr = Def::ppStr;

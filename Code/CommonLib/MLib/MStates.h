@@ -12,27 +12,11 @@
 class MDescFormat;
 
 // Status letter of a rule or event in one technical state.
-enum EnumStatusByTechnicalStateTag : int
-{
-};
-extern const char* const StatusByTechnicalStateString[3];
-template <> struct MEnumDef<EnumStatusByTechnicalStateTag>
-{
-    static constexpr const char* const* ppStr = StatusByTechnicalStateString;
-    static constexpr const char* pChar = "coA";
-};
+MENUM_TABLE(EnumStatusByTechnicalStateTag, StatusByTechnicalStateString, 3, "coA");
 using EnumStatusByTechnicalState = MEnumAlpha<EnumStatusByTechnicalStateTag, 3>;
 
 // Status letter of a rule or event in one business state.
-enum EnumStatusByBusinessStateTag : int
-{
-};
-extern const char* const StatusByBusinessStateString[2];
-template <> struct MEnumDef<EnumStatusByBusinessStateTag>
-{
-    static constexpr const char* const* ppStr = StatusByBusinessStateString;
-    static constexpr const char* pChar = "co";
-};
+MENUM_TABLE(EnumStatusByBusinessStateTag, StatusByBusinessStateString, 2, "co");
 using EnumStatusByBusinessState = MEnumAlpha<EnumStatusByBusinessStateTag, 2>;
 
 // One state definition: a column title (at most 40 characters) and a description (at most 255).

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <span>
+#include <string>
+#include <type_traits>
 
 struct EnumTableRow
 {
@@ -65,4 +68,89 @@ template <typename A> void ExpectAlphaTable()
 template <typename... A> void ExpectAlphaTables()
 {
     (ExpectAlphaTable<A>(), ...);
+}
+
+// No text of the table appears twice.
+inline void ExpectDistinct(const char* tag, const char* const* texts, std::size_t n)
+{
+    SCOPED_TRACE(tag);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(seen.insert(texts[i]).second) << "\"" << texts[i] << "\" appears twice";
+}
+
+// Names distinct, no code character twice (the code map gives each code's own index).
+template <typename E> void ExpectDistinctNames()
+{
+    ExpectDistinct(__PRETTY_FUNCTION__, E::ppStr, E::Count);
+}
+template <typename... E> void ExpectDistinctNamesOf()
+{
+    (ExpectDistinctNames<E>(), ...);
+}
+
+// A key-coded table: every key exactly K characters, no key twice, each key finds its value.
+template <typename S> void ExpectKeyTable()
+{
+    SCOPED_TRACE(__PRETTY_FUNCTION__);
+    ExpectDistinct("keys", S::ppKey, S::Count);
+    for (std::size_t i = 0; i < S::Count; ++i)
+    {
+        ASSERT_EQ(S::KeyLength, std::strlen(S::ppKey[i])) << i;
+        EXPECT_EQ(i, S::FindKeyExactLength(S::ppKey[i])) << S::ppKey[i];
+    }
+}
+template <typename... S> void ExpectKeyTables()
+{
+    (ExpectKeyTable<S>(), ...);
+}
+
+// An enumeration set: the full set is the N low bits, written as every name, read back from that
+// text (unless it is "None") and from "All".
+template <typename ES> void ExpectEnumSet()
+{
+    SCOPED_TRACE(__PRETTY_FUNCTION__);
+    const std::uint32_t full = ES::Count == 32 ? ~0u : (1u << ES::Count) - 1;
+    EXPECT_EQ(full, ES::msFullSet);
+    std::string text;
+    for (std::size_t i = 0; i < ES::Count; ++i)
+        text.append(i == 0 ? "" : ",").append(ES::msStr[i]);
+    EXPECT_EQ(text, ES(full).GetString());
+    ES set;
+    EXPECT_TRUE(set.ParseString(text.data(), text.size()));
+    EXPECT_EQ(text == "None" ? 0u : full, set.Get()); // "None" is read before the names
+    EXPECT_TRUE(set.ParseString("All", 3));
+    EXPECT_EQ(full, set.Get());
+}
+template <typename... ES> void ExpectEnumSets()
+{
+    (ExpectEnumSet<ES>(), ...);
+}
+
+// A named set's parameters as built: storage width and signedness, maximum text, the start-up
+// check's totals.
+struct SetShape
+{
+    std::size_t bytes;
+    bool isSigned;
+    std::size_t maxLength;
+    std::size_t count;
+    std::size_t total; // names plus separators
+    bool checkOk;
+    bool operator==(const SetShape&) const = default;
+};
+template <typename S> SetShape ShapeOf()
+{
+    const auto& check = S::Check();
+    return {sizeof(typename S::WordType),
+            std::is_signed_v<typename S::WordType>,
+            S::MaxLength,
+            S::Count,
+            check.mTotal,
+            check.mCountOk && check.mLengthOk};
+}
+inline std::ostream& operator<<(std::ostream& out, const SetShape& s)
+{
+    return out << "{bytes " << s.bytes << ", signed " << s.isSigned << ", max " << s.maxLength << ", count "
+               << s.count << ", total " << s.total << ", ok " << s.checkOk << "}";
 }
