@@ -101,7 +101,8 @@ void TForm::SetButtonModalResult(QAbstractButton* button, int result)
 void TForm::SetModalResult(int result)
 {
     mModalResult = result;
-    if (mLoop && result != mrNone)
+    // Inside a close (a close query that sets the result) the result is only stored.
+    if (mLoop && result != mrNone && !mClosing)
         Close();
 }
 
@@ -136,9 +137,13 @@ int TForm::RunModal()
 
 bool TForm::Close()
 {
+    if (mClosing)
+        return false;
     bool canClose = true;
+    mClosing = true;
     if (OnCloseQuery)
         OnCloseQuery(canClose);
+    mClosing = false;
     if (!canClose)
     {
         mModalResult = mrNone;

@@ -140,6 +140,7 @@ private:
     QAbstractButton* mCancelButton = nullptr;
     int mModalResult = mrNone;
     QEventLoop* mLoop = nullptr;
+    bool mClosing = false;
     TMdiHost* mMdiHost = nullptr;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
