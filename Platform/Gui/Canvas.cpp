@@ -11,13 +11,25 @@ void TCanvas::FillRect(const QRect& rect)
         mPainter->fillRect(rect, ColorToQColor(Brush.Color));
 }
 
+void TCanvas::Prepare()
+{
+    if (!mFontSet || !(mPainterFont == Font.Font))
+    {
+        mPainter->setFont(Font.Font);
+        mPainterFont = Font.Font;
+        mFontSet = true;
+    }
+    const QColor color = ColorToQColor(Font.Color);
+    if (mPainter->pen().color() != color || mPainter->pen().style() != Qt::SolidLine)
+        mPainter->setPen(color);
+}
+
 void TCanvas::DrawText(int x, int y, const QString& text)
 {
-    const QFontMetrics metrics(Font.Font);
+    Prepare();
+    const QFontMetrics metrics = mPainter->fontMetrics();
     if (TextAlign == taRight)
         x -= metrics.horizontalAdvance(text);
-    mPainter->setFont(Font.Font);
-    mPainter->setPen(ColorToQColor(Font.Color));
     mPainter->drawText(x, y + metrics.ascent(), text);
 }
 
@@ -25,11 +37,21 @@ void TCanvas::TextRect(const QRect& rect, int x, int y, const std::string& text)
 {
     if (!mPainter)
         return;
-    mPainter->save();
-    mPainter->setClipRect(rect, Qt::IntersectClip);
     mPainter->fillRect(rect, ColorToQColor(Brush.Color));
-    DrawText(x, y, ToQ(text));
-    mPainter->restore();
+    if (text.empty())
+        return;
+    Prepare();
+    // The text starts (or, aligned right, ends) at x; drawText cuts it at the box's edges.
+    if (TextAlign == taRight)
+    {
+        const QRect box(rect.left(), y, x - rect.left(), rect.bottom() - y + 1);
+        mPainter->drawText(box, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, ToQ(text));
+    }
+    else
+    {
+        const QRect box(x, y, rect.right() - x + 1, rect.bottom() - y + 1);
+        mPainter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQ(text));
+    }
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text)

@@ -42,7 +42,11 @@ public:
     TTextAlign TextAlign = taLeft;
 
     // The painter of the current paint; outside a paint only measurements work.
-    void SetPainter(QPainter* painter) { mPainter = painter; }
+    void SetPainter(QPainter* painter)
+    {
+        mPainter = painter;
+        mFontSet = false;
+    }
     QPainter* Painter() const { return mPainter; }
 
     void FillRect(const QRect& rect);
@@ -56,7 +60,11 @@ public:
     void Polygon(const std::vector<QPoint>& points);
 
 private:
+    // Hands font and font colour to the painter when they changed.
+    void Prepare();
     void DrawText(int x, int y, const QString& text);
 
     QPainter* mPainter = nullptr;
+    QFont mPainterFont;
+    bool mFontSet = false;
 };

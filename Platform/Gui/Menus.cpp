@@ -4,8 +4,10 @@
 #include "Form.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 TMenuItem::TMenuItem(TMenuItem* parent, const std::string& name, const std::string& caption)
@@ -230,6 +232,13 @@ void TPopupMenu::Popup(const QPoint& globalPosition)
 
 void TPopupMenu::AttachTo(QWidget* control)
 {
+    // A pop-up is a window of its own: its items' long hints go to the control's window.
+    connect(mMenu, &QMenu::hovered, control,
+            [control](QAction* item)
+            {
+                QStatusTipEvent tip(item->statusTip());
+                QCoreApplication::sendEvent(control, &tip);
+            });
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& position) { Popup(control->mapToGlobal(position)); });

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -370,9 +372,21 @@ std::string TComboBox::Text() const
     return FromQ(currentText());
 }
 
-TUpDown::TUpDown(QWidget* parent, const std::string& name) : QWidget(parent)
+TUpDown::TUpDown(QWidget* parent, const std::string& name)
+    : QWidget(parent), mUp(new QToolButton(this)), mDown(new QToolButton(this))
 {
     Name(this, name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    static_cast<QToolButton*>(mUp)->setArrowType(Qt::UpArrow);
+    static_cast<QToolButton*>(mDown)->setArrowType(Qt::DownArrow);
+    static_cast<QToolButton*>(mUp)->setAutoRepeat(true);
+    static_cast<QToolButton*>(mDown)->setAutoRepeat(true);
+    layout->addWidget(mUp);
+    layout->addWidget(mDown);
+    connect(mUp, &QAbstractButton::clicked, this, [this]() { Step(+1); });
+    connect(mDown, &QAbstractButton::clicked, this, [this]() { Step(-1); });
 }
 
 void TUpDown::SetLimits(int min, int max)

@@ -190,6 +190,8 @@ class TUpDown : public QWidget
     Q_OBJECT
 public:
     TUpDown(QWidget* parent, const std::string& name);
+    QAbstractButton* UpButton() const { return mUp; }
+    QAbstractButton* DownButton() const { return mDown; }
     void SetAssociate(QLineEdit* edit) { mEdit = edit; }
     void SetLimits(int min, int max);
     int Position() const { return mPosition; }
@@ -199,6 +201,8 @@ public:
 
 private:
     QLineEdit* mEdit = nullptr;
+    QAbstractButton* mUp;
+    QAbstractButton* mDown;
     int mMin = 0;
     int mMax = 100;
     int mPosition = 0;

@@ -90,7 +90,9 @@ void WindowLayer::Install()
     WindowRegistry::SetProcessMessagesHook(
         []()
         {
-            // Paint and timer events run; user input and posted window messages wait.
+            // Paint and timer events run; user input and posted window messages wait for the
+            // main loop, as inside the session's tick.
+            SessionTickScope tick;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     WaitCursor::SetHook(

@@ -66,9 +66,11 @@ TEST(ControlsTest, AnUpDownKeepsTypedTextUntilAnArrow)
     upDown.Step(+1);
     EXPECT_EQ(edit.Text(), "4"); // not a number: from the last position
     edit.SetText("9");
-    upDown.Step(+1);
-    upDown.Step(+1);
+    upDown.UpButton()->click();
+    upDown.UpButton()->click();
     EXPECT_EQ(edit.Text(), "10");
+    upDown.DownButton()->click();
+    EXPECT_EQ(edit.Text(), "9");
 }
 
 TEST(ControlsTest, PagesRadioGroupsLabelsPanelsAndPickers)

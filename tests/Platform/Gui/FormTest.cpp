@@ -1,13 +1,17 @@
 #include "Form.h"
+#include "Actions.h"
 #include "ComCtrls.h"
+#include "Menus.h"
 #include "QtTestApplication.h"
 
 #include "ScriptedPromptResponder.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -149,4 +153,21 @@ TEST(FormTest, LongHintsGoToTheFirstStatusPanel)
     QStatusTipEvent tip(QStringLiteral("long text"));
     QCoreApplication::sendEvent(child, &tip);
     EXPECT_EQ(bar->PanelText(0), "long text");
+
+    // A pop-up item's and a tool button's hints.
+    auto* actions = new TActionList(&form);
+    auto* filter = new TAction(actions, "SetQuickFilterAction");
+    filter->SetHint("Set Quick Filter|Modify filter definition with a value of currently selected cell");
+    filter->OnExecute = [](TAction*) {};
+    auto* popup = new TPopupMenu(&form, "QuickFilterPopupMenu");
+    TMenuItem* item = popup->Add(filter);
+    popup->AttachTo(child);
+    emit popup->Menu()->hovered(item->QtAction());
+    EXPECT_EQ(bar->PanelText(0), "Modify filter definition with a value of currently selected cell");
+    auto* tools = new TToolBar(&form);
+    QToolButton* button = tools->AddDropDownButton(filter, popup);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "Set Quick Filter");
+    EXPECT_EQ(button->menu(), popup->Menu());
+    EXPECT_EQ(tools->AddDivider("SummaryDivider")->objectName(), "SummaryDivider");
 }

@@ -64,6 +64,14 @@ TEST_F(WindowLayerTest, TheSessionsTickLeavesPostedMessagesToTheMainLoop)
     ASSERT_EQ(form.received.size(), 2u);
     EXPECT_EQ(form.received[0].second, 1u);
     EXPECT_EQ(form.received[1].second, 2u);
+
+    // The pump's hook alone also leaves them to the main loop.
+    PostMessage(form.Handle(), WM_APP + 1, 3, 0);
+    ProcessMessages();
+    EXPECT_EQ(form.received.size(), 2u);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.received.size(), 3u);
+    EXPECT_EQ(form.received[2].second, 3u);
 }
 
 TEST_F(WindowLayerTest, AFreedFormGetsNoMessagePostedBeforeItsClose)
