@@ -133,8 +133,8 @@ void TMdiHost::RefreshWindowMenu()
     int number = 1;
     for (TForm* form : mChildren)
     {
-        QAction* item =
-            mWindowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(form->windowTitle()));
+        QAction* item = mWindowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(
+            QString(form->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         item->setCheckable(true);
         item->setChecked(form == active);
         connect(item, &QAction::triggered, this, [this, form]() { BringToFront(form); });

@@ -43,6 +43,23 @@ TEST(ShortCutTest, StoredValuesConvertBothWays)
     }
 }
 
+TEST(ShortCutTest, EveryValueTheWindowsStoreRoundTrips)
+{
+    // The shortcuts of the grid windows, the main window and the business windows.
+    const TShortCut values[] = {49235, 49222, 49224, 49234, 16429, 16454, 49219, 49239, 16465, 49233, 8310,
+                                8311,  24694, 16456, 16502, 16466, 16457, 41000, 49238, 49230, 16503, 16450,
+                                49218, 16498, 16424, 16422, 16421, 16507, 120,   8312,  16504, 122,   16506,
+                                49236, 123,   8315,  117,   16490, 16449, 118,   16469, 16460, 8240,  45,
+                                16451, 16430, 8238,  49220, 49217, 16455, 49228, 49237, 119,   49231};
+    for (const TShortCut value : values)
+    {
+        const QKeyCombination key = ShortCutToKey(value);
+        EXPECT_NE(key.key(), Qt::Key_unknown) << value;
+        EXPECT_EQ(KeyToShortCut(key), value) << value;
+        EXPECT_FALSE(ShortCutToText(value).isEmpty()) << value;
+    }
+}
+
 TEST(ShortCutTest, KeyEventsAsKeyboardsDeliverThem)
 {
     // Shift+0 arrives as ')' from the top row; the keypad '*' keeps its keypad flag apart from
