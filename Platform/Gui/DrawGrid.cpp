@@ -433,29 +433,40 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     mCanvas.SetPainter(&painter);
     const QRect dirty = event->rect();
+    const int width = viewport()->width();
+    const int height = viewport()->height();
     painter.fillRect(dirty, palette().color(QPalette::Window));
-    const int pitch = mRowHeight + mLineWidth;
-    const int lastVisibleRow = std::min(mRowCount, mTopRow + viewport()->height() / pitch + 1);
-    std::vector<int> rows;
-    for (int row = 0; row < mFixedRows; ++row)
-        rows.push_back(row);
-    for (int row = mTopRow; row < lastVisibleRow; ++row)
-        rows.push_back(row);
-    std::vector<int> cols;
-    for (int col = 0; col < mFixedCols; ++col)
-        cols.push_back(col);
-    for (int col = mLeftCol, left = FixedWidth(); col < ColCount() && left < viewport()->width(); ++col)
+    // The visible columns with their left edges, then the visible rows with their tops: one
+    // screen of cells, whatever the row count.
+    std::vector<std::pair<int, int>> cols;
+    int left = 0;
+    for (int col = 0; col < mFixedCols && left < width; ++col)
     {
-        cols.push_back(col);
+        cols.emplace_back(col, left);
         left += ColWidth(col) + mLineWidth;
     }
-    for (int row : rows)
-        for (int col : cols)
+    for (int col = mLeftCol; col < ColCount() && left < width; ++col)
+    {
+        cols.emplace_back(col, left);
+        left += ColWidth(col) + mLineWidth;
+    }
+    const int pitch = mRowHeight + mLineWidth;
+    auto paintRow = [&](int row, int top)
+    {
+        if (top > dirty.bottom() || top + pitch <= dirty.top())
+            return;
+        for (const auto& [col, colLeft] : cols)
         {
-            const QRect rect = CellRect(col, row);
-            if (!rect.isEmpty() && rect.adjusted(0, 0, mLineWidth, mLineWidth).intersects(dirty))
+            const QRect rect(colLeft, top, ColWidth(col), mRowHeight);
+            if (rect.width() > 0 && rect.adjusted(0, 0, mLineWidth, mLineWidth).intersects(dirty))
                 DrawCell(painter, col, row, rect);
         }
+    };
+    int top = 0;
+    for (int row = 0; row < mFixedRows && top < height; ++row, top += pitch)
+        paintRow(row, top);
+    for (int row = mTopRow; row < mRowCount && top < height; ++row, top += pitch)
+        paintRow(row, top);
     mCanvas.SetPainter(nullptr);
 }
 

@@ -44,7 +44,11 @@ void TForm::SetCaption(const std::string& caption)
 
 void TForm::SetClientSize(int width, int height)
 {
-    resize(width, height);
+    // A fixed border keeps the user from resizing, not the program.
+    if (minimumSize() == maximumSize())
+        setFixedSize(width, height);
+    else
+        resize(width, height);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
