@@ -6,8 +6,11 @@
 
 #include "ScriptedPromptResponder.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -158,4 +161,83 @@ TEST(ClipboardTest, KeepsEveryByte)
     text += "\tend\r\n";
     ClipboardSetText(text);
     EXPECT_EQ(ClipboardText(), text);
+}
+
+namespace
+{
+// Runs the function on the modal widget as soon as the next modal loop shows it.
+template <class Widget> void OnNextModal(std::function<void(Widget*)> function)
+{
+    QTimer::singleShot(0,
+                       [function]()
+                       {
+                           if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget()))
+                               function(widget);
+                       });
+}
+} // namespace
+
+TEST(DialogsTest, SaveChooserAddsTheExtensionAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("space.WRK")).open(QIODevice::WriteOnly);
+    QtPromptResponder responder;
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Save;
+    request.title = "Save Workspace As";
+    request.filter = "Workspace files (*.WRK)|*.WRK";
+    request.defaultExtension = "WRK";
+    request.initialDirectory = dir.path().toStdString();
+    request.confirmOverwrite = true;
+    bool asked = false;
+    OnNextModal<QFileDialog>(
+        [&](QFileDialog* chooser)
+        {
+            chooser->selectFile(dir.filePath("space"));
+            OnNextModal<QMessageBox>(
+                [&](QMessageBox* box)
+                {
+                    asked = box->text().endsWith("Do you want to replace it?");
+                    box->button(QMessageBox::Yes)->click();
+                });
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+    const std::optional<std::string> path = Prompt::ChooseFile(request);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, dir.filePath("space.WRK").toStdString());
+    EXPECT_TRUE(asked);
+
+    OnNextModal<QFileDialog>([](QFileDialog* chooser) { chooser->reject(); });
+    EXPECT_FALSE(Prompt::ChooseFile(request).has_value());
+}
+
+TEST(DialogsTest, ColourAndFontChoosersWithoutEffects)
+{
+    TColorDialog colour;
+    colour.Color = 0xD77924;
+    OnNextModal<QColorDialog>([](QColorDialog* dialog) { dialog->accept(); });
+    EXPECT_EQ(colour.RunModal(), mrOk);
+    EXPECT_EQ(colour.Color, 0xD77924);
+
+    TFontDialog font;
+    font.Font.setFamily("Sans Serif");
+    OnNextModal<QFontDialog>(
+        [](QFontDialog* dialog)
+        {
+            QFont chosen = dialog->currentFont();
+            chosen.setUnderline(true);
+            chosen.setStrikeOut(true);
+            dialog->setCurrentFont(chosen);
+            dialog->accept();
+        });
+    EXPECT_EQ(font.RunModal(), mrOk);
+    EXPECT_FALSE(font.Font.underline());
+    EXPECT_FALSE(font.Font.strikeOut());
+
+    WindowLayer::Install();
+    {
+        SessionTickScope tick;
+        EXPECT_EQ(colour.RunModal(), mrNone); // no modal loop inside the tick
+    }
+    WindowLayer::Uninstall();
 }
