@@ -1,5 +1,6 @@
 #include "WindowControls.h"
 
+#include "DrawGrid.h"
 #include "Form.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ void SetAllControlAsReadOnly(QWidget* parent)
     for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     {
         if (auto* button = qobject_cast<TButton*>(control); button && button->ModalResult == mrCancel)
+            continue;
+        if (auto* grid = qobject_cast<TStringGrid*>(control); grid && !grid->CanEdit())
             continue;
         if (!control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             SetAllControlAsReadOnly(control);

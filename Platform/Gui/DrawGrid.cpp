@@ -414,6 +414,8 @@ void TDrawGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
     mCanvas.TextAlign = taLeft;
     if (DefaultDrawing)
         mCanvas.FillRect(rect);
+    if (auto* strings = qobject_cast<TStringGrid*>(this); strings && DefaultDrawing)
+        mCanvas.TextRect(rect, rect.left() + 2, rect.top() + 2, strings->Cell(col, row));
     if (OnDrawCell)
         OnDrawCell(col, row, rect, state);
     if (mLineWidth > 0)
@@ -632,4 +634,27 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
     const int anchor = mAnchorRow;
     if (SelectCell(col, row))
         mAnchorRow = (event->modifiers() & Qt::ShiftModifier) && (mOptions & goRangeSelect) ? anchor : mRow;
+}
+
+TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : TDrawGrid(parent, name) {}
+
+std::string TStringGrid::Cell(int col, int row) const
+{
+    if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= mCells.size() ||
+        static_cast<std::size_t>(col) >= mCells[static_cast<std::size_t>(row)].size())
+        return std::string();
+    return mCells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void TStringGrid::SetCell(int col, int row, const std::string& text)
+{
+    if (row < 0 || col < 0)
+        return;
+    if (static_cast<std::size_t>(row) >= mCells.size())
+        mCells.resize(static_cast<std::size_t>(row) + 1);
+    auto& cells = mCells[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(col) >= cells.size())
+        cells.resize(static_cast<std::size_t>(col) + 1);
+    cells[static_cast<std::size_t>(col)] = text;
+    Invalidate();
 }

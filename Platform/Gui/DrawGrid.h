@@ -19,6 +19,7 @@ enum TGridOption : unsigned
     goColMoving = 1u << 6,
     goRowSelect = 1u << 7,
     goThumbTracking = 1u << 8,
+    goEditing = 1u << 9,
 };
 using TGridOptions = unsigned;
 
@@ -158,4 +159,20 @@ private:
     int mSizingCol = -1;
     int mMovingCol = -1;
     int mPressX = 0;
+};
+
+// A grid that keeps a text per cell and draws it (2 pixels in from the cell's corner) before
+// OnDrawCell; for the small grids of dialogs, not for data windows.
+class TStringGrid : public TDrawGrid
+{
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* parent, const std::string& name = "StringGrid");
+    std::string Cell(int col, int row) const;
+    void SetCell(int col, int row, const std::string& text);
+    // Editing is allowed with goEditing.
+    bool CanEdit() const { return (Options() & goEditing) != 0; }
+
+private:
+    std::vector<std::vector<std::string>> mCells; // [row][col]
 };

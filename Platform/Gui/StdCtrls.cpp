@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "Actions.h"
 #include "Canvas.h"
 #include "Form.h"
 
@@ -74,6 +75,32 @@ void TMemo::SetLines(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         texts << ToQ(line);
     setPlainText(texts.join(QLatin1Char('\n')));
+}
+
+TCheckBox::TCheckBox(QWidget* parent, const std::string& name, const std::string& caption)
+    : QCheckBox(ToQ(caption), parent)
+{
+    Name(this, name);
+}
+
+void TCheckBox::SetAction(TAction* action)
+{
+    mAction = action;
+    auto refresh = [this]()
+    {
+        setText(ToQ(mAction->Caption()));
+        setEnabled(mAction->Enabled());
+        setVisible(mAction->Visible());
+        setChecked(mAction->Checked());
+    };
+    refresh();
+    connect(action, &TAction::Changed, this, refresh);
+    connect(this, &QCheckBox::clicked, this,
+            [this, refresh]()
+            {
+                mAction->Execute();
+                refresh(); // the action's own state wins over the click
+            });
 }
 
 TButton::TButton(QWidget* parent, const std::string& name, const std::string& caption)

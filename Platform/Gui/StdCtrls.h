@@ -65,6 +65,23 @@ public:
     void SetLines(const std::vector<std::string>& lines);
 };
 
+class TAction;
+
+// A check box, optionally bound to an action: its caption and enabled and checked states follow
+// the action, and a click runs it.
+class TCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    TCheckBox(QWidget* parent, const std::string& name, const std::string& caption);
+    void SetAction(TAction* action);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+
+private:
+    TAction* mAction = nullptr;
+};
+
 class TButton : public QPushButton
 {
     Q_OBJECT

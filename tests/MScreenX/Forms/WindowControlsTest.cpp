@@ -1,6 +1,7 @@
 #include "WindowControls.h"
 #include "../../Platform/Gui/QtTestApplication.h"
 #include "DatePickers.h"
+#include "DrawGrid.h"
 #include "Form.h"
 
 #include <QVBoxLayout>
@@ -45,7 +46,12 @@ TEST(WindowControlsTest, ReadOnlyAndVisibilityOfAllControls)
     ok->ModalResult = mrOk;
     auto* cancel = new TButton(&form, "CancelButton", "Cancel");
     cancel->ModalResult = mrCancel;
+    auto* grid = new TStringGrid(&form, "ValuesStringGrid");
+    auto* editable = new TStringGrid(&form, "EditStringGrid");
+    editable->SetOptions(editable->Options() | goEditing);
     SetAllControlAsReadOnly(&form);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_FALSE(editable->isEnabled());
     EXPECT_TRUE(box->isEnabled());
     EXPECT_FALSE(inner->isEnabled());
     EXPECT_TRUE(bevel->isEnabled());

@@ -1,3 +1,5 @@
+#include "Actions.h"
+#include "DrawGrid.h"
 #include "Form.h"
 #include "QtTestApplication.h"
 #include "StdCtrls.h"
@@ -116,4 +118,38 @@ TEST(ControlsTest, PagesRadioGroupsLabelsPanelsAndPickers)
     TDateTimePicker time(nullptr, "TimePicker", TDateTimePicker::dtkTime);
     time.SetTime(TDateTime::EncodeTime(13, 14, 15, 0));
     EXPECT_EQ(time.Time(), TDateTime::EncodeTime(13, 14, 15, 0));
+}
+
+TEST(ControlsTest, StringGridsKeepTheirTextsAndCheckBoxesFollowTheirAction)
+{
+    TStringGrid grid(nullptr, "FilterEntryStringGrid");
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    grid.SetCell(2, 1, "Caf\xE9");
+    EXPECT_EQ(grid.Cell(2, 1), "Caf\xE9");
+    EXPECT_EQ(grid.Cell(9, 9), "");
+    EXPECT_FALSE(grid.CanEdit());
+    grid.resize(400, 100);
+    grid.show();
+    const QImage before = grid.grab().toImage();
+    grid.SetCell(0, 1, "WWWW");
+    EXPECT_NE(grid.grab().toImage(), before); // drawn without a handler
+
+    TActionList actions(nullptr);
+    TAction negation(&actions, "FilterNegationAction");
+    negation.SetCaption("&Filter Negation");
+    int runs = 0;
+    negation.OnExecute = [&runs](TAction* self)
+    {
+        ++runs;
+        self->SetChecked(!self->Checked());
+    };
+    TCheckBox box(nullptr, "FilterNegationCheckBox", "");
+    box.SetAction(&negation);
+    EXPECT_EQ(box.text(), "&Filter Negation");
+    box.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(box.Checked());
+    negation.SetEnabled(false);
+    EXPECT_FALSE(box.isEnabled());
 }
