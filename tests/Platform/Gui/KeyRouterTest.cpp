@@ -154,3 +154,22 @@ TEST(ActionTest, HintsCaptionsAndHandlers)
     EXPECT_EQ(action.QtAction()->statusTip(), "Allow to log all client activities");
     EXPECT_EQ(list.Find("RemoveDynamicFilterAction"), &action);
 }
+
+TEST(ActionTest, UpdateHandlersRunAtIdleForVisibleWindowsOnly)
+{
+    KeyRouter::Install(5);
+    int shownUpdates = 0;
+    int hiddenUpdates = 0;
+    TForm shown(nullptr, "TMainForm");
+    TForm hidden(nullptr, "TOtherForm");
+    auto* shownAction = new TAction(new TActionList(&shown), "LoginAction");
+    shownAction->OnUpdate = [&shownUpdates](TAction*) { ++shownUpdates; };
+    auto* hiddenAction = new TAction(new TActionList(&hidden), "LoginAction");
+    hiddenAction->OnUpdate = [&hiddenUpdates](TAction*) { ++hiddenUpdates; };
+    shown.show();
+    QTest::qWait(60);
+    EXPECT_GT(shownUpdates, 0);
+    EXPECT_LT(shownUpdates, 30); // throttled by the interval
+    EXPECT_EQ(hiddenUpdates, 0);
+    KeyRouter::Uninstall();
+}

@@ -4,8 +4,10 @@
 
 #include "RecordingWindow.h"
 #include "ScriptedPromptResponder.h"
+#include "WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -107,4 +109,14 @@ TEST_F(WindowLayerTest, NoModalRunInsideTheTickAndAnInformingBoxWaitsForItsEnd)
     EXPECT_TRUE(shown.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, std::vector<int>{1});
+}
+
+TEST_F(WindowLayerTest, TheWaitCursorShowsTheHourglassWhileItLives)
+{
+    {
+        WaitCursor busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
