@@ -18,15 +18,31 @@ function(velmora_library name)
   endif()
 endfunction()
 
-# velmora_test(<name> LIBS <targets...>)
-# One GoogleTest program per test folder: every .cpp of the folder.
+# velmora_test(<name> LIBS <targets...> [SEPARATE <files...>] [NO_BATCHES])
+# One GoogleTest program per test folder: every .cpp of the folder. The files are
+# compiled in batches (see below); SEPARATE names files compiled on their own because
+# their file-local helpers clash with another file's, NO_BATCHES compiles every file on
+# its own.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCHES" "" "LIBS;SEPARATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  # Test programs build for checking, not for speed: lighter optimisation and debug
+  # information than the libraries they test (those keep the build type's flags).
+  target_compile_options(test_${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  # Test files compile in batches of a few, so that the test framework's headers, most of
+  # a test file's compile time, are read once per batch rather than once per file.
+  if(NOT ARG_NO_BATCHES)
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A fixture in a file's anonymous namespace is no longer in the main file of its batch.
+    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+    if(ARG_SEPARATE)
+      set_source_files_properties(${ARG_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -17,7 +17,6 @@ public:
     X((TypeClassModel), ClassModel)                                                                          \
     X((MBool), ExchangeRecord)
     M_BUSINESS_RECORD(Agreement, BaseBusiness, AGREEMENT_FIELDS)
-#undef AGREEMENT_FIELDS
 
     // The record an agreement is looked up by: firm, source firm and class model.
     Agreement(const ::BaseKey& firm, const ::BaseKey& sourceFirm, const TypeClassModel& classModel)

@@ -19,3 +19,5 @@ bool AllocationKey::OverrideSubAccount() const
     const char* text = SubAccount.GetBuffer();
     return !(IsWildcard(text[0]) && text[1] == ' ' && text[2] == ' ');
 }
+
+M_BUSINESS_RECORD_DEFINE(AllocationKey, BaseBusiness, ALLOCATIONKEY_FIELDS)

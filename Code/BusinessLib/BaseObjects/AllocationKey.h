@@ -24,7 +24,6 @@ public:
     X((MBool), OverrideHedgeSpecCode)                                                                        \
     X((TypeHedgeSpecCode), HedgeSpecCode)
     M_BUSINESS_RECORD(AllocationKey, BaseBusiness, ALLOCATIONKEY_FIELDS)
-#undef ALLOCATIONKEY_FIELDS
 
     // The record a key is looked up by: quick id, owning firm and class model.
     AllocationKey(const TypeQuickId& quickId, const ::BaseKey& firm, const TypeClassModel& classModel)

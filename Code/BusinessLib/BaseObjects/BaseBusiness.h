@@ -51,22 +51,9 @@ public:
         return 0;
     }
 
-    void ObjectIterator(MObjectFormat& format)
-    {
-        std::conditional_t<WithLength, MTObjectClassFunctionWithLength<MTBusinessHeader>,
-                           MTObjectClassFunction<MTBusinessHeader>>
-            descriptor(this);
-        format.ClassStart(descriptor);
-        BASEBUSINESS_FIELDS(M_RECORD_WALK_FIELD)
-        format.ClassEnd();
-    }
-    static void StaticIterator(MStaticFormat& format)
-    {
-        MTStaticClassFunction<MTBusinessHeader> descriptor;
-        format.ClassStart(descriptor);
-        BASEBUSINESS_FIELDS(M_RECORD_WALK_STATIC_FIELD)
-        format.ClassEnd();
-    }
+    // Defined in BaseBusiness.cpp for the two headers below.
+    void ObjectIterator(MObjectFormat& format);
+    static void StaticIterator(MStaticFormat& format);
 
     // DataIndex is not part of a record's value; the date-time compares by value only.
     bool operator==(const MTBusinessHeader& other) const
@@ -77,8 +64,10 @@ public:
     {
         return !(*this == other);
     }
-#undef BASEBUSINESS_FIELDS
 };
+
+extern template class MTBusinessHeader<::BaseKey, true>;
+extern template class MTBusinessHeader<MTagClass<::BaseKey, BaseBusiness2BaseKeyList>, false>;
 
 // Header of the agreement, allocation-key, sub-allocation, update-message and firm records.
 class BaseBusiness : public MTBusinessHeader<::BaseKey, true>
@@ -100,8 +89,11 @@ public:
 // X-macro of (type, name) pairs) after the header Header: the fields, default,
 // all-fields and header-plus-fields constructors, both walks (header class first, then
 // the record's own class), equality, attribute and tag tables, and the description.
-#define M_BUSINESS_PARAM(type, name) , const M_FIELD_TYPE(type) & name##_
-#define M_BUSINESS_INIT(type, name) , name(name##_)
+// The record's header declares them with M_BUSINESS_RECORD and its source file defines
+// the walks, equality and attribute table once with M_BUSINESS_RECORD_DEFINE (with the
+// same arguments; the field list stays defined for it); likewise the other forms below.
+#define M_BUSINESS_PARAM(type, name, ...) , const M_FIELD_TYPE(type) & name##_
+#define M_BUSINESS_INIT(type, name, ...) , name(name##_)
 
 // An empty field list.
 #define M_NO_FIELDS(X)
@@ -112,6 +104,8 @@ public:
     {                                                                                                        \
         return nullptr;                                                                                      \
     }
+#define M_BUSINESS_RECORD_DEFINE(Class, Header, FIELDS)                                                      \
+    M_BUSINESS_RECORD_WALKED_DEFINE(Class, Header, FIELDS, FIELDS, MTObjectClassFunction)
 
 // As M_BUSINESS_RECORD, for records whose object walk differs from their field list (WALK,
 // see M_RECORD_WALKS_DERIVED_OVER) or that are described with DESCRIPTOR<Class>
@@ -119,9 +113,8 @@ public:
 // GetTag itself. The static walk describes each field as MStaticWalkType says.
 #define M_BUSINESS_RECORD_WALKED(Class, Header, FIELDS, WALK, DESCRIPTOR)                                    \
     M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                            \
-    M_RECORD_ATTRIBUTES(FIELDS)                                                                              \
-    M_RECORD_WALKS_DERIVED_OF(Class, Header, WALK, DESCRIPTOR, FIELDS(M_BUSINESS_WALK_STATIC_FIELD),         \
-                              FIELDS(M_RECORD_EQUAL_FIELD))                                                  \
+    M_RECORD_ATTRIBUTES_DECLARE                                                                              \
+    M_RECORD_WALKS_DECLARE(Class)                                                                            \
     static uint64_t GetAttributeLength(uint64_t i)                                                           \
     {                                                                                                        \
         const char* name = GetAttribut(i);                                                                   \
@@ -132,6 +125,10 @@ public:
         const char* tag = GetTag(i);                                                                         \
         return tag ? std::strlen(tag) : 0;                                                                   \
     }
+#define M_BUSINESS_RECORD_WALKED_DEFINE(Class, Header, FIELDS, WALK, DESCRIPTOR)                             \
+    M_RECORD_DEFINE_ATTRIBUTES(Class, FIELDS)                                                                \
+    M_RECORD_DEFINE_WALKS_DERIVED_OF(Class, Header, WALK, DESCRIPTOR, FIELDS(M_BUSINESS_WALK_STATIC_FIELD),  \
+                                     FIELDS(M_RECORD_EQUAL_FIELD))
 
 // Type a static walk describes a field with; a field type that only changes the text
 // forms of a plain value type is described as that value type.
@@ -150,7 +147,7 @@ template <> struct MStaticWalkType<TypeTraderIdentification>
     using type = MZString<8, MValAccept>;
 };
 template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
-#define M_BUSINESS_WALK_STATIC_FIELD(type, name)                                                             \
+#define M_BUSINESS_WALK_STATIC_FIELD(type, name, ...)                                                        \
     MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
 
 // As M_BUSINESS_RECORD for records that publish attribute names, lengths and tags of their
@@ -161,9 +158,12 @@ template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
 // description) leaves them out.
 #define M_BUSINESS_RECORD_DESCRIBED(Class, Header, FIELDS, UNWALKED)                                         \
     M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, UNWALKED)                                               \
-    M_RECORD_WALKS_DERIVED_OF(Class, Header, FIELDS, MTObjectClassFunctionWithLength,                        \
-                              FIELDS(M_BUSINESS_WALK_STATIC_FIELD) UNWALKED(M_BUSINESS_WALK_STATIC_FIELD),   \
-                              FIELDS(M_RECORD_EQUAL_FIELD) UNWALKED(M_RECORD_EQUAL_FIELD))
+    M_RECORD_WALKS_DECLARE(Class)
+#define M_BUSINESS_RECORD_DESCRIBED_DEFINE(Class, Header, FIELDS, UNWALKED)                                  \
+    M_RECORD_DEFINE_WALKS_DERIVED_OF(Class, Header, FIELDS, MTObjectClassFunctionWithLength,                 \
+                                     FIELDS(M_BUSINESS_WALK_STATIC_FIELD)                                    \
+                                         UNWALKED(M_BUSINESS_WALK_STATIC_FIELD),                             \
+                                     FIELDS(M_RECORD_EQUAL_FIELD) UNWALKED(M_RECORD_EQUAL_FIELD))
 
 // The members of both forms besides walks, equality and attribute tables: the fields of
 // FIELDS then UNWALKED, the default, all-fields and header-plus-fields constructors, the

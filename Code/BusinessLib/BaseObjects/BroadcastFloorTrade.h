@@ -33,7 +33,6 @@ public:
         static_assert(sizeof(names) / sizeof(names[0]) == msCount);
         return i < msCount ? names[i] : nullptr;
     }
-#undef BROADCASTFLOORTRADE_FIELDS
     static uint64_t GetAttributeLength(uint64_t i)
     {
         const char* name = GetAttribut(i);

@@ -39,8 +39,6 @@ public:
         static_assert(sizeof(names) / sizeof(names[0]) == msCount);
         return i < msCount ? names[i] : nullptr;
     }
-#undef BROADCASTSUBALLOCATION_FIELDS
-#undef BROADCASTSUBALLOCATION_UNWALKED
     static uint64_t GetAttributeLength(uint64_t i)
     {
         const char* name = GetAttribut(i);

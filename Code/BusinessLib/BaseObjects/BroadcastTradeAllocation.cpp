@@ -231,3 +231,6 @@ void BroadcastTradeAllocation::GetOwnerData(std::string& orderId, std::string& m
     orderId.assign(parts.mOrderId ? parts.mOrderId : "", parts.mOrderIdLength);
     memo.assign(parts.mMemo ? parts.mMemo : "", parts.mMemoLength);
 }
+
+M_BUSINESS_RECORD_DESCRIBED_DEFINE(BroadcastTradeAllocation, BaseBusiness2, BROADCASTTRADEALLOCATION_FIELDS,
+                                   M_NO_FIELDS)

@@ -16,7 +16,7 @@ class BroadcastTradeAllocationPriceUpdate;
 class BroadcastTradeAllocationGroupPriceUpdate;
 
 // One trade-allocation row: a side of a trade, or one allocation of a side to an account,
-// as the server broadcasts it. Its description tables are those of
+// as the server broadcasts it. Its fields and description tables are those of
 // BroadcastTradeAllocationAttributes.
 class BroadcastTradeAllocation : public BaseBusiness2, public BroadcastTradeAllocationAttributes
 {
@@ -26,88 +26,11 @@ public:
     using BroadcastTradeAllocationAttributes::GetTag;
     using BroadcastTradeAllocationAttributes::GetTagLength;
 
-#define BROADCASTTRADEALLOCATION_FIELDS(X)                                                                   \
-    X((TypePrice4), StrikePrice)                                                                             \
-    X((TypeCallPutCode), CallPutCode)                                                                        \
-    X((TypeClassModel), ClassModel)                                                                          \
-    X((MDate), DeliveryDate)                                                                                 \
-    X((TypeText30), TradeSymbol)                                                                             \
-    X((TypeText30), AllocationSymbol)                                                                        \
-    X((TypeNumber), TradeVolume)                                                                             \
-    X((TypePrice4), TradePrice)                                                                              \
-    X((MDateTime), ExecutionDateTime)                                                                        \
-    X((TypeTradeStatus), TradeStatus)                                                                        \
-    X((MDateTime), CancellationDateTime)                                                                     \
-    X((TypeTradeType), TradeType)                                                                            \
-    X((TypeTradingNo), TradingNo)                                                                            \
-    X((TypeNumber), PartOfNbLegs)                                                                            \
-    X((TypeNumber), DeltaOrdersSeconds)                                                                      \
-    X((TypePrice7), AllocationPrice)                                                                         \
-    X((TypeNumber), ClearingNo)                                                                              \
-    X((TypeAllocationType), AllocationType)                                                                  \
-    X((MBool), ExchangeForPhysicals)                                                                         \
-    X((MZString<20, MValAlpha>), ClassSymbol)                                                                \
-    X((TypeText30), UnderlyingSymbol)                                                                        \
-    X((TypeNumber), AllocationVolume)                                                                        \
-    X((TypeAccountType), AccountType)                                                                        \
-    X((TypePostingAction), PostingAction)                                                                    \
-    X((TypeHedgeSpecCode), HedgeSpec)                                                                        \
-    X((TypeClientAccountNumber), ClientAccountNumber)                                                        \
-    X((TypeNumber), SubClearingNo)                                                                           \
-    X((TypeClearingStatus), ClearingStatus)                                                                  \
-    X((TypeText50), ErrorDescription)                                                                        \
-    X((TypeNumber), TradeIdentifier)                                                                         \
-    X((TypeNumber), PreviousAllocationIdentifier)                                                            \
-    X((TypeQuickId), QuickId)                                                                                \
-    X((TypeClearingFirm), ClearingFirm)                                                                      \
-    X((TypeTraderIdentification), TraderIdentification)                                                      \
-    X((TypeFirmIdentification), FirmIdentification)                                                          \
-    X((TypeTraderIdentification), OppositeTraderIdentification)                                              \
-    X((TypeFirmIdentification), OppositeFirmIdentification)                                                  \
-    X((MDateTime), OrderDateTime)                                                                            \
-    X((TypeVerb), Verb)                                                                                      \
-    X((TypeClearingType), ClearingType)                                                                      \
-    X((TypeNumber), OriginalVolume)                                                                          \
-    X((TypeCancelSequence), CancelSequence)                                                                  \
-    X((TypeText10), OrderNumber)                                                                             \
-    X((TypeOrderType), OrderType)                                                                            \
-    X((TypeFirmIdentification), GiveUpFirm)                                                                  \
-    X((TypeSubAccount), SubAccount)                                                                          \
-    X((MChar), StrikePriceCode)                                                                              \
-    X((TypeSummaryIndicator), SummaryIndicator)                                                              \
-    X((::Sico), Sico)                                                                                        \
-    X((TypePrice4), NBBOBidPrice)                                                                            \
-    X((TypePrice4), NBBOAskPrice)                                                                            \
-    X((TypeTradeMarker), TradeMarker)                                                                        \
-    X((TypeText10), UserId)                                                                                  \
-    X((TypeText10), CancelUserId)                                                                            \
-    X((TypePrice3), DeltaClose)                                                                              \
-    X((TypeCMTA), CMTA)                                                                                      \
-    X((TypeText50), ClientOwnerData)                                                                         \
-    X((TypeStrategyVerb), StrategyVerb)                                                                      \
-    X((TypeStrategyTradeNumber), StrategyTradeNumber)                                                        \
-    X((TypeMatchNumber), MatchNumber)                                                                        \
-    X((TypeNumber), NumberInMatch)                                                                           \
-    X((::Sico), AllocationSico)                                                                              \
-    X((::UniqueTradeId), UniqueTradeId)                                                                      \
-    X((TypeWispYesNoFlag), Exposed)                                                                          \
-    X((TypeTradeMatchType), TradeMatchType)                                                                  \
-    X((TypeWispOrderType), StrategyOrderType)                                                                \
-    X((TypeWispTradeType), StrategyTradeType)                                                                \
-    X((TypeAllocationPriceType), AllocationPriceType)                                                        \
-    X((TypeAllocationGroupName), AllocationGroupName)                                                        \
-    X((TypeAllocationGroupPricingAlgo), AllocationGroupPricingAlgo)                                          \
-    X((TypePrice7), OriginalPrice)                                                                           \
-    X((TypeTransactionFlagSet), TransactionFlags)
     M_BUSINESS_RECORD_DESCRIBED(BroadcastTradeAllocation, BaseBusiness2, BROADCASTTRADEALLOCATION_FIELDS,
                                 M_NO_FIELDS)
-#undef BROADCASTTRADEALLOCATION_FIELDS
 
     // A default row under the given key.
-    explicit BroadcastTradeAllocation(const ::BaseKey& key)
-    {
-        BaseKey = key;
-    }
+    explicit BroadcastTradeAllocation(const ::BaseKey& key) { BaseKey = key; }
 
     // The row of one side of a trade leg, from the reference records of the trade: the
     // side's account (its header becomes the row's), the opposite side's account (its firm

@@ -23,5 +23,4 @@ public:
     X((MZString<50, MValAccept>), ErrorDescription)                                                          \
     X((TypeTransactionFlagSet), TransactionFlagSet)
     M_BUSINESS_RECORD(BroadcastTradeAllocationClearing, BaseBusiness, BROADCASTTRADEALLOCATIONCLEARING_FIELDS)
-#undef BROADCASTTRADEALLOCATIONCLEARING_FIELDS
 };

@@ -33,7 +33,6 @@ public:
     M_BUSINESS_RECORD_WALKED(BroadcastTradeAllocationGroupPriceUpdate, BaseBusiness,
                              BROADCASTTRADEALLOCATIONGROUPPRICEUPDATE_FIELDS,
                              BROADCASTTRADEALLOCATIONGROUPPRICEUPDATE_FIELDS, MTObjectClassFunctionWithLength)
-#undef BROADCASTTRADEALLOCATIONGROUPPRICEUPDATE_FIELDS
 
     // Symbol and EndOfMessageBlock carry tags.
     static const char* GetTag(uint64_t i)

@@ -16,3 +16,5 @@ BroadcastTradeAllocationKill::BroadcastTradeAllocationKill(const BroadcastTradeA
       CancelUserId(allocation.CancelUserId), TransactionFlagSet(allocation.TransactionFlags)
 {
 }
+
+M_BUSINESS_RECORD_DEFINE(BroadcastTradeAllocationKill, BaseBusiness, BROADCASTTRADEALLOCATIONKILL_FIELDS)

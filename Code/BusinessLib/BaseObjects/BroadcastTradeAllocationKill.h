@@ -25,7 +25,6 @@ public:
     X((MZString<10, MValAccept>), CancelUserId)                                                              \
     X((TypeTransactionFlagSet), TransactionFlagSet)
     M_BUSINESS_RECORD(BroadcastTradeAllocationKill, BaseBusiness, BROADCASTTRADEALLOCATIONKILL_FIELDS)
-#undef BROADCASTTRADEALLOCATIONKILL_FIELDS
 
     // The kill of a stored allocation at the given time (its creation and cancellation
     // date-time); its update session is the session of the allocation's key.

@@ -22,7 +22,6 @@ public:
     M_BUSINESS_RECORD_WALKED(BroadcastTradeAllocationPriceUpdate, BaseBusiness,
                              BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS,
                              BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS, MTObjectClassFunctionWithLength)
-#undef BROADCASTTRADEALLOCATIONPRICEUPDATE_FIELDS
     static const char* GetTag(uint64_t)
     {
         return nullptr;

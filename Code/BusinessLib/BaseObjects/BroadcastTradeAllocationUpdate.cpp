@@ -11,3 +11,7 @@ BroadcastTradeAllocationUpdate::BroadcastTradeAllocationUpdate(const BroadcastTr
       TransactionFlagSet(allocation.TransactionFlags)
 {
 }
+
+M_BUSINESS_RECORD_WALKED_DEFINE(BroadcastTradeAllocationUpdate, BaseBusiness,
+                                BROADCASTTRADEALLOCATIONUPDATE_FIELDS, BROADCASTTRADEALLOCATIONUPDATE_WALK,
+                                MTObjectClassFunction)

@@ -31,9 +31,6 @@ public:
     M_BUSINESS_RECORD_WALKED(BroadcastTradeAllocationUpdate, BaseBusiness,
                              BROADCASTTRADEALLOCATIONUPDATE_FIELDS, BROADCASTTRADEALLOCATIONUPDATE_WALK,
                              MTObjectClassFunction)
-#undef BROADCASTTRADEALLOCATIONUPDATE_WALK
-#undef BROADCASTTRADEALLOCATIONUPDATE_FIELDS
-#undef BROADCASTTRADEALLOCATIONUPDATE_LIST
     static const char* GetTag(uint64_t)
     {
         return nullptr;

@@ -15,7 +15,6 @@ public:
     X((MZString<80, MValAccept>), Description)                                                               \
     X((MEnum<unsigned char, EnumLanguage, 2>), Language)
     M_BUSINESS_RECORD(Firm, BaseBusiness, FIRM_FIELDS)
-#undef FIRM_FIELDS
 
     // A default firm with the given firm code.
     explicit Firm(const TypeFirmIdentification& symbol) : Symbol(symbol) {}

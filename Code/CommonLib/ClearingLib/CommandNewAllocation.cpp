@@ -4,3 +4,6 @@ bool CommandNewAllocation::Execute(DataMgr*)
 {
     return RefuseExecution("CommandNewAllocation");
 }
+
+M_EXTERNAL_COMMAND_DEFINE(CommandNewAllocation, COMMANDNEWALLOCATION_WALKED_FIELDS,
+                          COMMANDNEWALLOCATION_UNWALKED_FIELDS)

@@ -21,7 +21,7 @@ public:
     IdentifiedCommand() = default;
     explicit IdentifiedCommand(uint32_t commandType) : CommandType(commandType) {}
 
-    M_RECORD_WALKS_NAMED(IdentifiedCommand, IDENTIFIEDCOMMAND_FIELDS)
+    M_RECORD_WALKS_DECLARE(IdentifiedCommand)
 };
 
 // Envelope of every command a client sends: type, user, system and user keys, user
@@ -42,11 +42,7 @@ public:
     // Carries the command out against a data manager; false after an error record.
     virtual bool Execute(DataMgr* manager) = 0;
 
-    M_RECORD_WALK_BODY_NAMED(ExternalCommand, EXTERNALCOMMAND_FIELDS,
-                             IdentifiedCommand::ObjectIterator(format);
-                             , IdentifiedCommand::StaticIterator(format);
-                             , static_cast<const IdentifiedCommand&>(*this) ==
-                                   static_cast<const IdentifiedCommand&>(other))
+    M_RECORD_WALKS_DECLARE(ExternalCommand)
 
 protected:
     // Defaults: no user, keys 0:0, sequences 0, identifier and sequence number all '0'.
@@ -84,12 +80,18 @@ protected:
     {                                                                                                        \
     }                                                                                                        \
     bool Execute(DataMgr* manager) override;                                                                 \
-    M_RECORD_WALK_BODY(Class, WALKED, ExternalCommand::ObjectIterator(format);                               \
-                       , ExternalCommand::StaticIterator(format);                                            \
-                       , static_cast<const ExternalCommand&>(*this) ==                                       \
-                             static_cast<const ExternalCommand&>(other) UNWALKED(M_RECORD_EQUAL_FIELD))      \
+    M_RECORD_ATTRIBUTES_DECLARE                                                                              \
+    M_RECORD_WALKS_DECLARE(Class)                                                                            \
     static const char* GetTag(uint64_t)                                                                      \
     {                                                                                                        \
         return nullptr;                                                                                      \
     }                                                                                                        \
     M_DESC_FORMAT_MEMBERS
+
+// The definitions of what M_EXTERNAL_COMMAND declares, in the command's source file.
+#define M_EXTERNAL_COMMAND_DEFINE(Class, WALKED, UNWALKED)                                                   \
+    M_RECORD_DEFINE_ATTRIBUTES(Class, WALKED)                                                                \
+    M_RECORD_DEFINE_WALK_BODY_NAMED(                                                                         \
+        Class, WALKED, ExternalCommand::ObjectIterator(format);, ExternalCommand::StaticIterator(format);    \
+        , static_cast<const ExternalCommand&>(*this) == static_cast<const ExternalCommand&>(other)           \
+                                                            UNWALKED(M_RECORD_EQUAL_FIELD))

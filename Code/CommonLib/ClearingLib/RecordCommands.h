@@ -18,20 +18,25 @@ public:
 
     MTRecordCommand() : ExternalCommand(Type) {}
 
-    void ObjectIterator(MObjectFormat& format)
-    {
-        ExternalCommand::ObjectIterator(format);
-        MTObjectClassFunction<MTRecordCommand> descriptor(this);
-        format.ClassStart(descriptor);
-        MWalkField(format, Record);
-        format.ClassEnd();
-    }
+    // Defined in RecordCommands.cpp for the four commands below.
+    void ObjectIterator(MObjectFormat& format);
     M_DESC_FORMAT_MEMBERS
 
     // No static walk and no equality: the envelope's own would leave the record out.
     static void StaticIterator(MStaticFormat& format) = delete;
     bool operator==(const MTRecordCommand& other) const = delete;
 };
+
+extern template void
+MTRecordCommand<Agreement, CommandTypeUpdateAgreement, AgreementCommandAttributes>::ObjectIterator(
+    MObjectFormat&);
+extern template void
+MTRecordCommand<Agreement, CommandTypeDeleteAgreement, AgreementCommandAttributes>::ObjectIterator(
+    MObjectFormat&);
+extern template void MTRecordCommand<AllocationKey, CommandTypeUpdateAllocationKey,
+                                     AllocationKeyCommandAttributes>::ObjectIterator(MObjectFormat&);
+extern template void MTRecordCommand<AllocationKey, CommandTypeDeleteAllocationKey,
+                                     AllocationKeyCommandAttributes>::ObjectIterator(MObjectFormat&);
 
 // Creates an agreement (record key 0:0) or changes the stored one.
 class CommandUpdateAgreement

@@ -94,3 +94,5 @@ bool MSocketOptions::Set(const std::string& text)
     KeepAliveInterval.Clear();
     return true;
 }
+
+M_RECORD_DEFINE_WALKS(MSocketOptions, MSOCKET_OPTIONS_FIELDS)

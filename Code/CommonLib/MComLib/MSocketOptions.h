@@ -22,7 +22,8 @@ class MSocketOptions
 {
 public:
     M_RECORD_FIELDS(MSOCKET_OPTIONS_FIELDS)
-    M_RECORD_WALKS(MSocketOptions, MSOCKET_OPTIONS_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MSocketOptions)
     static const char* GetTag(uint64_t) { return nullptr; }
     static uint64_t GetAttributeLength(uint64_t i);
 

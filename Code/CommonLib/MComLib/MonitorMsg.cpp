@@ -72,3 +72,10 @@ void MonitorMsgConnectionStat::SetData(ConnectionStat& live)
     live.MinRespTime = 0;
     mStat.TimeStamp.SetNow();
 }
+
+M_RECORD_DEFINE_WALKS(MonitorMsgHeader, MONITOR_MSG_HEADER_FIELDS)
+M_RECORD_DEFINE_WALKS(MonitorMsgNbConnectionToServer, MONITOR_MSG_NB_CONNECTION_FIELDS)
+M_RECORD_DEFINE_WALKS(MonitorMsgConnectionNew, MONITOR_MSG_CONNECTION_NEW_FIELDS)
+M_RECORD_DEFINE_WALKS(MonitorMsgConnectionStateUpdate, MONITOR_MSG_STATE_UPDATE_FIELDS)
+M_RECORD_DEFINE_WALKS(MonitorMsgConnectionClose, MONITOR_MSG_CLOSE_FIELDS)
+M_RECORD_DEFINE_WALKS(ConnectionStatMsgPart, CONNECTION_STAT_PART_FIELDS)

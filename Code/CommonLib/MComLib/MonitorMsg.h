@@ -37,7 +37,8 @@ using MonitorCounterValue = MIntX<uint32_t, 4294967295u, 0u, 0u>;
 struct MonitorMsgHeader
 {
     M_RECORD_FIELDS(MONITOR_MSG_HEADER_FIELDS)
-    M_RECORD_WALKS(MonitorMsgHeader, MONITOR_MSG_HEADER_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MonitorMsgHeader)
     static const char* GetTag(uint64_t i);
 };
 
@@ -50,7 +51,8 @@ struct MonitorMsgHeader
 struct MonitorMsgNbConnectionToServer
 {
     M_RECORD_FIELDS(MONITOR_MSG_NB_CONNECTION_FIELDS)
-    M_RECORD_WALKS(MonitorMsgNbConnectionToServer, MONITOR_MSG_NB_CONNECTION_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MonitorMsgNbConnectionToServer)
     static const char* GetTag(uint64_t i);
 };
 
@@ -68,7 +70,8 @@ struct MonitorMsgNbConnectionToServer
 struct MonitorMsgConnectionNew
 {
     M_RECORD_FIELDS(MONITOR_MSG_CONNECTION_NEW_FIELDS)
-    M_RECORD_WALKS(MonitorMsgConnectionNew, MONITOR_MSG_CONNECTION_NEW_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MonitorMsgConnectionNew)
     static const char* GetTag(uint64_t i);
 };
 
@@ -88,7 +91,8 @@ struct MonitorMsgConnectionNew
 struct MonitorMsgConnectionStateUpdate
 {
     M_RECORD_FIELDS(MONITOR_MSG_STATE_UPDATE_FIELDS)
-    M_RECORD_WALKS(MonitorMsgConnectionStateUpdate, MONITOR_MSG_STATE_UPDATE_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MonitorMsgConnectionStateUpdate)
     static const char* GetTag(uint64_t i);
 };
 
@@ -100,7 +104,8 @@ struct MonitorMsgConnectionStateUpdate
 struct MonitorMsgConnectionClose
 {
     M_RECORD_FIELDS(MONITOR_MSG_CLOSE_FIELDS)
-    M_RECORD_WALKS(MonitorMsgConnectionClose, MONITOR_MSG_CLOSE_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MonitorMsgConnectionClose)
     static const char* GetTag(uint64_t i);
 };
 
@@ -119,7 +124,8 @@ struct MonitorMsgConnectionClose
 struct ConnectionStatMsgPart
 {
     M_RECORD_FIELDS(CONNECTION_STAT_PART_FIELDS)
-    M_RECORD_WALKS(ConnectionStatMsgPart, CONNECTION_STAT_PART_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(ConnectionStatMsgPart)
     static const char* GetTag(uint64_t i);
 };
 

@@ -58,3 +58,5 @@ void MonitorNoticeFunnel::SendError(const char* sourceFile, uint32_t line, const
     notice.ObjectIterator(writer);
     MonitorFunnel::Send(writer.GetBuffer(), writer.GetBufferLen());
 }
+
+M_RECORD_DEFINE_WALKS(MonitorMsgNoticeNew, MONITOR_MSG_NOTICE_FIELDS)

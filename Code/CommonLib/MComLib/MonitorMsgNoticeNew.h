@@ -27,7 +27,8 @@
 struct MonitorMsgNoticeNew
 {
     M_RECORD_FIELDS(MONITOR_MSG_NOTICE_FIELDS)
-    M_RECORD_WALKS(MonitorMsgNoticeNew, MONITOR_MSG_NOTICE_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_WALKS_DECLARE(MonitorMsgNoticeNew)
     static const char* GetTag(uint64_t i);
 };
 

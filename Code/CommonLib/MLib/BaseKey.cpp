@@ -57,3 +57,5 @@ BaseKey BaseKey::NewKey()
         ++msLastIdentifier;
     return BaseKey(msCurrentSession, msLastIdentifier);
 }
+
+M_RECORD_DEFINE_ITERATORS(BaseKey, BASEKEY_FIELDS)

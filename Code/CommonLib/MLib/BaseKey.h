@@ -15,7 +15,14 @@ public:
 
 #define BASEKEY_FIELDS(X) X((Part), Session) X((Part), Identifier)
     M_RECORD_FIELDS(BASEKEY_FIELDS)
-    M_RECORD_WALKS(BaseKey, BASEKEY_FIELDS)
+    M_RECORD_ATTRIBUTES_DECLARE
+    M_RECORD_ITERATORS_DECLARE
+    // Inline: keys are compared in every lookup.
+    bool operator==(const BaseKey& other) const
+    {
+        return true BASEKEY_FIELDS(M_RECORD_EQUAL_FIELD);
+    }
+    M_RECORD_NOT_EQUAL(BaseKey)
 
     BaseKey() = default;
     BaseKey(int32_t session, int32_t identifier) : Session(session), Identifier(identifier) {}

@@ -49,3 +49,6 @@ public:
 private:
     unsigned char mValue;
 };
+
+// Its field descriptor is compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<MBool>;

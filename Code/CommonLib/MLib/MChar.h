@@ -50,3 +50,6 @@ public:
 private:
     char mValue;
 };
+
+// Its field descriptor is compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<MChar>;

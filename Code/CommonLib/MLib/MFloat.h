@@ -62,3 +62,8 @@ public:
 
     int64_t mValue;
 };
+
+// Field descriptors of the common instances are compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<MFloat<3, 0>>;
+extern template class MTObjectFunction<MFloat<4, 0>>;
+extern template class MTObjectFunction<MFloat<7, 0>>;

@@ -161,3 +161,6 @@ private:
         return text.c_str();
     }
 };
+
+// Its field descriptor is compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<MIntX<int32_t, 2147483647, 0, 0>>;

@@ -14,6 +14,16 @@
 //
 // which declares the fields and generates the attribute-name table, ObjectIterator,
 // StaticIterator and equality. Derived records use M_RECORD_WALKS_DERIVED.
+//
+// A record in a header only declares them (M_RECORD_WALKS_DECLARE, with
+// M_RECORD_ATTRIBUTES_DECLARE unless the class names its attributes itself) and its
+// source file defines them once with the matching M_RECORD_DEFINE_WALKS* macro, so that
+// a file that merely uses the record does not generate its walks:
+//
+//   // MyRecord.h                                // MyRecord.cpp
+//   M_RECORD_FIELDS(MYRECORD_FIELDS)             M_RECORD_DEFINE_WALKS(MyRecord, MYRECORD_FIELDS)
+//   M_RECORD_ATTRIBUTES_DECLARE
+//   M_RECORD_WALKS_DECLARE(MyRecord)
 
 #include "MObjectClassFunction.h"
 #include "MObjectFormat.h"
@@ -79,16 +89,22 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
         MWalkStaticValue<T>(format);
 }
 
-#define M_RECORD_DECLARE_FIELD(type, name) M_FIELD_TYPE(type) name{};
-#define M_RECORD_FIELD_NAME(type, name) #name,
-#define M_RECORD_WALK_FIELD(type, name) MWalkField(format, name);
-#define M_RECORD_WALK_STATIC_FIELD(type, name) MWalkStaticField<M_FIELD_TYPE(type)>(format);
-#define M_RECORD_EQUAL_FIELD(type, name) &&name == other.name
+// A field list entry may carry more after its name (a tag, for example); these ignore it.
+#define M_RECORD_DECLARE_FIELD(type, name, ...) M_FIELD_TYPE(type) name{};
+#define M_RECORD_FIELD_NAME(type, name, ...) #name,
+#define M_RECORD_WALK_FIELD(type, name, ...) MWalkField(format, name);
+#define M_RECORD_WALK_STATIC_FIELD(type, name, ...) MWalkStaticField<M_FIELD_TYPE(type)>(format);
+#define M_RECORD_EQUAL_FIELD(type, name, ...) &&name == other.name
 
 #define M_RECORD_FIELDS(FIELDS) FIELDS(M_RECORD_DECLARE_FIELD)
 
-#define M_RECORD_ATTRIBUTES(FIELDS)                                                                          \
-    static const char* GetAttribut(uint64_t i)                                                               \
+#define M_RECORD_ATTRIBUTES(FIELDS) M_RECORD_ATTRIBUTES_IN(static, , FIELDS)
+#define M_RECORD_ATTRIBUTES_DECLARE static const char* GetAttribut(uint64_t i);
+#define M_RECORD_DEFINE_ATTRIBUTES(Class, FIELDS) M_RECORD_ATTRIBUTES_IN(, Class::, FIELDS)
+// The attribute-name table as a static member (STATIC static, SCOPE empty) or as the
+// definition of one declared before (STATIC empty, SCOPE Class::).
+#define M_RECORD_ATTRIBUTES_IN(STATIC, SCOPE, FIELDS)                                                        \
+    STATIC const char* SCOPE GetAttribut(uint64_t i)                                                         \
     {                                                                                                        \
         static const char* const names[] = {FIELDS(M_RECORD_FIELD_NAME)};                                    \
         return i < sizeof(names) / sizeof(names[0]) ? names[i] : nullptr;                                    \
@@ -106,7 +122,7 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 
 // A field the instance walk passes over: its attribute index is used up (later fields keep
 // their own names and indexes), but nothing is visited, written or read.
-#define M_RECORD_PASS_OVER(type, name) (void)format.ClassAttribute();
+#define M_RECORD_PASS_OVER(type, name, ...) (void)format.ClassAttribute();
 
 // The walks and equality with an instance walk over WALK instead of FIELDS (FIELDS with
 // passed-over fields as M_RECORD_PASS_OVER entries, or without fields it leaves out at the
@@ -120,7 +136,45 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 // descriptor DESCRIPTOR<Class>, the static walk running the statements STATIC_FIELDS, and
 // equality as the expression EQUAL.
 #define M_RECORD_WALK_BODY_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS, EQUAL)    \
-    void ObjectIterator(MObjectFormat& format)                                                               \
+    M_RECORD_WALK_FUNCTIONS(static, , Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS,   \
+                            EQUAL)                                                                           \
+    M_RECORD_NOT_EQUAL(Class)
+
+// The walks and equality in a source file, for a class that declared them with
+// M_RECORD_WALKS_DECLARE (arguments as M_RECORD_WALK_BODY_OF).
+#define M_RECORD_DEFINE_WALKS_OF(Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS, EQUAL) \
+    M_RECORD_WALK_FUNCTIONS(, Class::, Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK, STATIC_FIELDS,  \
+                            EQUAL)
+
+// The declarations in the class body that M_RECORD_DEFINE_WALKS* define.
+#define M_RECORD_WALKS_DECLARE(Class)                                                                        \
+    M_RECORD_ITERATORS_DECLARE                                                                               \
+    bool operator==(const Class& other) const;                                                               \
+    M_RECORD_NOT_EQUAL(Class)
+// Only the two walks, for a record that keeps its equality in its header.
+#define M_RECORD_ITERATORS_DECLARE                                                                           \
+    void ObjectIterator(MObjectFormat& format);                                                              \
+    static void StaticIterator(MStaticFormat& format);
+
+#define M_RECORD_NOT_EQUAL(Class)                                                                            \
+    bool operator!=(const Class& other) const                                                                \
+    {                                                                                                        \
+        return !(*this == other);                                                                            \
+    }
+
+// The three functions in the class body (STATIC static, SCOPE empty) or as definitions of
+// declared members (STATIC empty, SCOPE Class::).
+#define M_RECORD_WALK_FUNCTIONS(STATIC, SCOPE, Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK,         \
+                                STATIC_FIELDS, EQUAL)                                                        \
+    M_RECORD_ITERATOR_FUNCTIONS(STATIC, SCOPE, Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK,         \
+                                STATIC_FIELDS)                                                               \
+    bool SCOPE operator==(const Class& other) const                                                          \
+    {                                                                                                        \
+        return EQUAL;                                                                                        \
+    }
+#define M_RECORD_ITERATOR_FUNCTIONS(STATIC, SCOPE, Class, WALK, DESCRIPTOR, BASE_WALK, BASE_STATIC_WALK,     \
+                                    STATIC_FIELDS)                                                           \
+    void SCOPE ObjectIterator(MObjectFormat& format)                                                         \
     {                                                                                                        \
         BASE_WALK                                                                                            \
         DESCRIPTOR<Class> descriptor(this);                                                                  \
@@ -128,21 +182,13 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
         WALK(M_RECORD_WALK_FIELD)                                                                            \
         format.ClassEnd();                                                                                   \
     }                                                                                                        \
-    static void StaticIterator(MStaticFormat& format)                                                        \
+    STATIC void SCOPE StaticIterator(MStaticFormat& format)                                                  \
     {                                                                                                        \
         BASE_STATIC_WALK                                                                                     \
         MTStaticClassFunction<Class> descriptor;                                                             \
         format.ClassStart(descriptor);                                                                       \
         STATIC_FIELDS                                                                                        \
         format.ClassEnd();                                                                                   \
-    }                                                                                                        \
-    bool operator==(const Class& other) const                                                                \
-    {                                                                                                        \
-        return EQUAL;                                                                                        \
-    }                                                                                                        \
-    bool operator!=(const Class& other) const                                                                \
-    {                                                                                                        \
-        return !(*this == other);                                                                            \
     }
 
 #define M_RECORD_WALKS(Class, FIELDS) M_RECORD_WALK_BODY(Class, FIELDS, , , true)
@@ -159,5 +205,30 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 // fields' part of equality (the class supplies GetAttribut).
 #define M_RECORD_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, STATIC_FIELDS, EQUAL_FIELDS)                \
     M_RECORD_WALK_BODY_OF(                                                                                   \
+        Class, WALK, DESCRIPTOR, Base::ObjectIterator(format);, Base::StaticIterator(format);                \
+        , STATIC_FIELDS, static_cast<const Base&>(*this) == static_cast<const Base&>(other) EQUAL_FIELDS)
+
+// Source-file definitions of the walks declared with M_RECORD_WALKS_DECLARE, one per
+// in-class form above (M_RECORD_WALKS, M_RECORD_WALKS_NAMED, M_RECORD_WALK_BODY_NAMED and
+// M_RECORD_WALKS_DERIVED). The forms with their own attribute table define it too.
+#define M_RECORD_DEFINE_WALKS(Class, FIELDS)                                                                 \
+    M_RECORD_DEFINE_ATTRIBUTES(Class, FIELDS)                                                                \
+    M_RECORD_DEFINE_WALKS_NAMED(Class, FIELDS)
+// The walks of M_RECORD_ITERATORS_DECLARE, with the attribute table.
+#define M_RECORD_DEFINE_ITERATORS(Class, FIELDS)                                                             \
+    M_RECORD_DEFINE_ATTRIBUTES(Class, FIELDS)                                                                \
+    M_RECORD_ITERATOR_FUNCTIONS(, Class::, Class, FIELDS, MTObjectClassFunction, , ,                         \
+                                FIELDS(M_RECORD_WALK_STATIC_FIELD))
+#define M_RECORD_DEFINE_WALKS_NAMED(Class, FIELDS) M_RECORD_DEFINE_WALK_BODY_NAMED(Class, FIELDS, , , true)
+#define M_RECORD_DEFINE_WALK_BODY_NAMED(Class, FIELDS, BASE_WALK, BASE_STATIC_WALK, BASE_EQUAL)              \
+    M_RECORD_DEFINE_WALKS_OF(Class, FIELDS, MTObjectClassFunction, BASE_WALK, BASE_STATIC_WALK,              \
+                             FIELDS(M_RECORD_WALK_STATIC_FIELD), BASE_EQUAL FIELDS(M_RECORD_EQUAL_FIELD))
+#define M_RECORD_DEFINE_WALKS_DERIVED(Class, Base, FIELDS)                                                   \
+    M_RECORD_DEFINE_ATTRIBUTES(Class, FIELDS)                                                                \
+    M_RECORD_DEFINE_WALKS_DERIVED_OF(Class, Base, FIELDS, MTObjectClassFunction,                             \
+                                     FIELDS(M_RECORD_WALK_STATIC_FIELD), FIELDS(M_RECORD_EQUAL_FIELD))
+// Source-file form of M_RECORD_WALKS_DERIVED_OF.
+#define M_RECORD_DEFINE_WALKS_DERIVED_OF(Class, Base, WALK, DESCRIPTOR, STATIC_FIELDS, EQUAL_FIELDS)         \
+    M_RECORD_DEFINE_WALKS_OF(                                                                                \
         Class, WALK, DESCRIPTOR, Base::ObjectIterator(format);, Base::StaticIterator(format);                \
         , STATIC_FIELDS, static_cast<const Base&>(*this) == static_cast<const Base&>(other) EQUAL_FIELDS)

@@ -51,3 +51,7 @@ template <class Clock, class Traits> struct MInterfaceKind<MTTimePoint<Clock, Tr
     static bool Less(const T& a, const T& b) { return a.GetValue() < b.GetValue(); }
     static bool Equal(const T& a, const T& b) { return a.GetValue() == b.GetValue(); }
 };
+
+// Field descriptors of the common instances are compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<MDateTime>;
+extern template class MTObjectFunction<MDate>;

@@ -83,3 +83,11 @@ public:
 private:
     char mData[N + 1];
 };
+
+// Field descriptors of the common instances are compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<MZString<8, MValAccept>>;
+extern template class MTObjectFunction<MZString<10, MValAccept>>;
+extern template class MTObjectFunction<MZString<20, MValAccept>>;
+extern template class MTObjectFunction<MZString<30, MValAccept>>;
+extern template class MTObjectFunction<MZString<50, MValAccept>>;
+extern template class MTObjectFunction<MZString<80, MValAccept>>;

@@ -28,3 +28,6 @@ public:
 
 // The grid column of a firm code is the column of its stored text.
 MInterface* MNewInterface(TypeFirmIdentification* field);
+
+// Its field descriptor is compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<TypeFirmIdentification>;

@@ -31,3 +31,6 @@ public:
 
 // The grid column of a trader identifier is the column of its stored text.
 MInterface* MNewInterface(TypeTraderIdentification* field);
+
+// Its field descriptor is compiled once, in MObjectFunctionInstances.cpp.
+extern template class MTObjectFunction<TypeTraderIdentification>;

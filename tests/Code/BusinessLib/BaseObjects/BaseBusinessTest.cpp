@@ -26,8 +26,9 @@ class TaggedRecord : public BaseBusiness2
 public:
 #define TAGGED_FIELDS(X) X((MBool), Flag)
     M_BUSINESS_RECORD(TaggedRecord, BaseBusiness2, TAGGED_FIELDS)
-#undef TAGGED_FIELDS
 };
+M_BUSINESS_RECORD_DEFINE(TaggedRecord, BaseBusiness2, TAGGED_FIELDS)
+#undef TAGGED_FIELDS
 
 // Records the class and attribute events of an object walk, with tags.
 class EventRecorder : public MObjectFormat

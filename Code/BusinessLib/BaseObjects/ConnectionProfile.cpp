@@ -1,0 +1,3 @@
+#include "ConnectionProfile.h"
+
+M_BUSINESS_RECORD_DEFINE(ConnectionProfile, BaseBusiness, CONNECTIONPROFILE_FIELDS)

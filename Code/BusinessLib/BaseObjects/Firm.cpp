@@ -1,0 +1,3 @@
+#include "Firm.h"
+
+M_BUSINESS_RECORD_DEFINE(Firm, BaseBusiness, FIRM_FIELDS)
