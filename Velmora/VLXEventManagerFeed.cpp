@@ -10,6 +10,7 @@
 #include "SAgreement.h"
 #include "SAllocationKey.h"
 #include "SBroadcastTradeAllocation.h"
+#include "TInterfaceView.h"
 
 #include <string>
 

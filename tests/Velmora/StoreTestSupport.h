@@ -2,9 +2,9 @@
 // Helpers of the tests of the session's store and feed: record bodies in the wire form, the
 // handlers called over them, an accepted login, and fake data sources.
 
-#include "InterfaceView.h"
 #include "MMsgFormat.h"
 #include "SessionFixture.h"
+#include "TInterfaceView.h"
 #include "TrdFirmId.h"
 #include "VLXEventManager.h"
 #include "VlxTestServer.h"
