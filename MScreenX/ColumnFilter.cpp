@@ -139,3 +139,38 @@ bool ApplyColumnFilter(MInterfaceFormat& format, const void* record, const Colum
     }
     return pass != filter.Negation;
 }
+
+FilterMatcher::FilterMatcher(const FilterData& set)
+{
+    mEntries.reserve(set.Filters.size());
+    for (const ColumnFilter& filter : set.Filters)
+    {
+        Entry& entry = mEntries.emplace_back();
+        entry.mFilter = &filter;
+        // Plain "=" tests whether the cell text is one of the list's texts.
+        entry.mHashed = filter.Operator == OperatorEqual && !filter.CompareWithColumn && !filter.DeltaTime;
+        if (entry.mHashed)
+            entry.mValues.insert(filter.ValueList.begin(), filter.ValueList.end());
+    }
+}
+
+bool FilterMatcher::Passes(MInterfaceFormat& format, const void* record) const
+{
+    for (const Entry& entry : mEntries)
+    {
+        const ColumnFilter& filter = *entry.mFilter;
+        if (!entry.mHashed)
+        {
+            if (!ApplyColumnFilter(format, record, filter))
+                return false;
+            continue;
+        }
+        if (filter.ColumnIndex < 0 || static_cast<uint64_t>(filter.ColumnIndex) >= format.get_Size())
+            return false;
+        uint64_t length = 0;
+        const char* text = format.get_Value(record, static_cast<uint64_t>(filter.ColumnIndex), length);
+        if ((entry.mValues.count(std::string_view(text, length)) != 0) == filter.Negation)
+            return false;
+    }
+    return true;
+}

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class MInterfaceFormat;
@@ -100,3 +102,23 @@ public:
 // Whether the record passes one column filter, every value read through the column format.
 // A filter on a column or compared column the format does not have rejects the record.
 bool ApplyColumnFilter(MInterfaceFormat& format, const void* record, const ColumnFilter& filter);
+
+// A filter set made ready for testing many records at once: the lists of its plain "="
+// filters become hash sets of their texts, so that a record costs one look-up per such
+// filter. The set must outlive the matcher and stay unchanged meanwhile.
+class FilterMatcher
+{
+public:
+    explicit FilterMatcher(const FilterData& set);
+    // Whether the record passes every filter, in list order, stopping at the first failure.
+    bool Passes(MInterfaceFormat& format, const void* record) const;
+
+private:
+    struct Entry
+    {
+        const ColumnFilter* mFilter;
+        bool mHashed;
+        std::unordered_set<std::string_view> mValues;
+    };
+    std::vector<Entry> mEntries;
+};

@@ -163,6 +163,7 @@ public:
         mRows.clear();
         mStates.clear();
         mKeyOrder.clear();
+        mPendingKeys.clear();
         mKeyIndexed = false;
         mDisplayed.clear();
         mSequences.clear();
@@ -188,6 +189,7 @@ public:
     }
     void UpdateRecordProcessState(RecordProcessState state, int32_t sequence) override
     {
+        MergePendingKeys();
         for (size_t k = 0; k < mRows.size(); ++k)
         {
             const uint32_t i = KeyAt(k);
@@ -269,12 +271,16 @@ public:
         if (!mFilter.empty())
             PrepareFilter(mFilter);
         const bool unfiltered = mFilter.empty() && mDynamicFilters.empty();
+        MergePendingKeys();
         if (unfiltered)
             mNegation = false;
+        const FilterMatcher dynamic(mDynamicFilters);
+        const FilterMatcher window(mFilter);
         for (size_t k = 0; k < mRows.size(); ++k)
         {
             const uint32_t i = KeyAt(k);
-            if (unfiltered || ((Passes(mDynamicFilters, i) && Passes(mFilter, i)) != mNegation))
+            if (unfiltered ||
+                ((dynamic.Passes(mFormat, mRows[i]) && window.Passes(mFormat, mRows[i])) != mNegation))
                 Show(i);
         }
         return unfiltered || !mDisplayed.empty();
@@ -282,6 +288,7 @@ public:
     void SortDataValue() override
     {
         // The displayed records in key order, then in the order of the criteria.
+        MergePendingKeys();
         std::vector<uint32_t> indexes;
         indexes.reserve(mDisplayed.size());
         for (size_t k = 0; k < mRows.size(); ++k)
@@ -362,16 +369,19 @@ private:
     static constexpr uint8_t kProcessMask = 0x18;
     static constexpr uint8_t kDisplayed = 0x20;
     static constexpr uint8_t kPrivate = 0x40;
+    static constexpr size_t kMaxPendingKeys = 1024;
 
     static BaseKey KeyOfRow(const T& row) { return InterfaceViewKey<T>::Get(row); }
     BaseKey KeyOf(uint32_t i) const { return KeyOfRow(*mRows[i]); }
-    // Arrival index of the k-th record in key order.
+    // Arrival index of the k-th record in key order; pending keys must have been merged.
     uint32_t KeyAt(size_t k) const { return mKeyIndexed ? mKeyOrder[k] : static_cast<uint32_t>(k); }
-    // Key-order position of the first record whose key is not below key.
+    // Records in the key-ordered list (all of them unless keys are pending).
+    size_t OrderedCount() const { return mRows.size() - mPendingKeys.size(); }
+    // Position in the key-ordered list of the first record whose key is not below key.
     size_t LowerBound(const BaseKey& key) const
     {
         size_t low = 0;
-        size_t high = mRows.size();
+        size_t high = OrderedCount();
         while (low < high)
         {
             const size_t middle = low + (high - low) / 2;
@@ -382,11 +392,58 @@ private:
         }
         return low;
     }
+    // Position in the pending keys of the first whose key is not below key.
+    size_t PendingLowerBound(const BaseKey& key) const
+    {
+        return static_cast<size_t>(std::lower_bound(mPendingKeys.begin(), mPendingKeys.end(), key,
+                                                    [this](uint32_t i, const BaseKey& k)
+                                                    { return KeyOf(i) < k; }) -
+                                   mPendingKeys.begin());
+    }
     static bool SameKey(const BaseKey& a, const BaseKey& b) { return !(a < b) && !(b < a); }
     uint32_t Find(const BaseKey& key) const
     {
         const size_t k = LowerBound(key);
-        return k < mRows.size() && SameKey(KeyOf(KeyAt(k)), key) ? KeyAt(k) : kNone;
+        if (k < OrderedCount() && SameKey(KeyOf(KeyAt(k)), key))
+            return KeyAt(k);
+        const size_t p = PendingLowerBound(key);
+        return p < mPendingKeys.size() && SameKey(KeyOf(mPendingKeys[p]), key) ? mPendingKeys[p] : kNone;
+    }
+    // Enters a new record's arrival index into the key order. Keys arriving in key order need
+    // no index; the others wait in a small sorted list that is merged into the index in one
+    // pass when it is full or before the key order is walked.
+    void EnterKey(uint32_t i, const BaseKey& key)
+    {
+        if (!mKeyIndexed)
+        {
+            if (i == 0 || KeyOf(i - 1) < key)
+                return;
+            for (uint32_t n = 0; n < i; ++n)
+                mKeyOrder.push_back(n);
+            mKeyIndexed = true;
+        }
+        mPendingKeys.insert(mPendingKeys.begin() + static_cast<std::ptrdiff_t>(PendingLowerBound(key)), i);
+        if (mPendingKeys.size() >= kMaxPendingKeys)
+            MergePendingKeys();
+    }
+    void MergePendingKeys() const
+    {
+        if (mPendingKeys.empty())
+            return;
+        ChunkedVector<uint32_t> merged;
+        size_t k = 0;
+        const size_t ordered = mKeyOrder.size();
+        for (const uint32_t pending : mPendingKeys)
+        {
+            const BaseKey key = KeyOf(pending);
+            while (k < ordered && KeyOf(mKeyOrder[k]) < key)
+                merged.push_back(mKeyOrder[k++]);
+            merged.push_back(pending);
+        }
+        while (k < ordered)
+            merged.push_back(mKeyOrder[k++]);
+        mKeyOrder = std::move(merged);
+        mPendingKeys.clear();
     }
     // Arrival index of a displayed row or of an arrival index; kNone outside the records.
     uint32_t Index(uint64_t index, bool all) const
@@ -480,10 +537,8 @@ private:
     void Store(const T* row, bool owned)
     {
         const BaseKey key = KeyOfRow(*row);
-        const size_t k = LowerBound(key);
-        if (k < mRows.size() && SameKey(KeyOf(KeyAt(k)), key))
+        if (const uint32_t i = Find(key); i != kNone)
         {
-            const uint32_t i = KeyAt(k);
             const RecordEditState edit = EditOf(i);
             if (edit == RecordFetched || edit == RecordSelected)
             {
@@ -516,17 +571,9 @@ private:
             mFormat.AdjustOffSet(&first);
         }
         const auto i = static_cast<uint32_t>(mRows.size());
-        if (k != mRows.size() && !mKeyIndexed)
-        {
-            // The first key out of key order: from now on the order is indexed.
-            for (size_t n = 0; n < mRows.size(); ++n)
-                mKeyOrder.push_back(static_cast<uint32_t>(n));
-            mKeyIndexed = true;
-        }
-        if (mKeyIndexed)
-            mKeyOrder.insert(k, i);
         mRows.push_back(row);
         mStates.push_back(owned ? kPrivate : 0);
+        EnterKey(i, key);
         ApplyFilter(i, true, mUseDynamicFilter);
     }
 
@@ -561,6 +608,14 @@ private:
             mStates.pop_back();
         }
         Compact(mKeyOrder, remap);
+        std::erase_if(mPendingKeys,
+                      [&remap](uint32_t& i)
+                      {
+                          if (remap[i] == kNone)
+                              return true;
+                          i = remap[i];
+                          return false;
+                      });
         Compact(mDisplayed, remap);
     }
     static void Compact(ChunkedVector<uint32_t>& list, const std::vector<uint32_t>& remap)
@@ -575,7 +630,10 @@ private:
 
     ChunkedVector<const T*> mRows;
     ChunkedVector<uint8_t> mStates;
-    ChunkedVector<uint32_t> mKeyOrder;
+    // Arrival indexes in key order, once a key arrived out of order, and the sorted keys not yet
+    // merged into them.
+    mutable ChunkedVector<uint32_t> mKeyOrder;
+    mutable std::vector<uint32_t> mPendingKeys;
     bool mKeyIndexed = false;
     ChunkedVector<uint32_t> mDisplayed;
     std::map<BaseKey, int32_t> mSequences;

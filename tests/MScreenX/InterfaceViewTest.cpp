@@ -320,9 +320,9 @@ TEST_F(ViewTest, MatchesAPlainModelUnderRandomOperations)
     std::mt19937 random(7);
     std::map<int32_t, std::string> model;
     std::vector<int32_t> arrival;
-    for (int step = 0; step < 3000; ++step)
+    for (int step = 0; step < 12000; ++step)
     {
-        const int32_t id = static_cast<int32_t>(random() % 300);
+        const int32_t id = static_cast<int32_t>(random() % 3000); // enough new keys to fill the pending list
         const int what = static_cast<int>(random() % 10);
         if (what < 7)
         {
@@ -339,7 +339,7 @@ TEST_F(ViewTest, MatchesAPlainModelUnderRandomOperations)
             if (model.erase(id) != 0)
                 std::erase(arrival, id);
         }
-        else
+        else if (step % 7 == 0)
             view.ApplyFilterOnAllData();
     }
     ASSERT_EQ(view.get_NbAllRow(), model.size() + 1);
@@ -391,4 +391,22 @@ TEST_F(ViewTest, DumpWritesEveryRecordInArrivalOrder)
     ASSERT_FALSE(catcher.mMessages.empty());
     EXPECT_NE(catcher.mMessages.back().find("Cannot write the dump file no-such-dir/ViewRow.dump"),
               std::string::npos);
+}
+
+TEST_F(ViewTest, KeysArrivingBackwardsAreFoundAndOrdered)
+{
+    // More out-of-order keys than the pending list holds before it is merged.
+    for (int32_t id = 3000; id > 0; --id)
+        Add(id, "n" + std::to_string(id));
+    for (int32_t id = 1; id <= 3000; id += 97)
+        Add(id, "m" + std::to_string(id)); // found again: replaced, not added
+    EXPECT_EQ(view.get_NbAllRow(), 3001u);
+    view.DeleteDataByKey(BaseKey(1, 2));
+    EXPECT_FALSE(view.HasData(BaseKey(1, 2)));
+    EXPECT_TRUE(view.HasData(BaseKey(1, 2999)));
+    view.ApplyFilterOnAllData();
+    ASSERT_EQ(view.get_NbRow(), 3000u);
+    EXPECT_EQ(Cell(view, FieldName, 1), "m1");
+    EXPECT_EQ(Cell(view, FieldName, 2), "n3");
+    EXPECT_EQ(Cell(view, FieldName, 2999), "n3000");
 }
