@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColors.h"
+#include "Colors.h"
 
 #include <cstdint>
 #include <string>
