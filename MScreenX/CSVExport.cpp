@@ -85,6 +85,16 @@ int CreateExclusive(std::string& fileName)
 
 TExportDataToCSV::TExportDataToCSV(std::string fileName) : mFileName(std::move(fileName)) {}
 
+void TExportDataToCSV::AddLine(const std::string& line)
+{
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        if (line[i] == '\n' && (i == 0 || line[i - 1] != '\r'))
+            mText += '\r';
+        mText += line[i];
+    }
+}
+
 std::string TExportDataToCSV::Execute()
 {
     std::string fileName = mFileName;
@@ -93,45 +103,26 @@ std::string TExportDataToCSV::Execute()
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot create %s: %s", mFileName.c_str(),
                std::strerror(errno));
-        mLines.clear();
+        std::string().swap(mText);
         return {};
     }
-    // Lines are joined into blocks with CRLF ends and written in large pieces.
-    std::string block;
-    block.reserve(1 << 20);
     bool ok = true;
-    auto flush = [&]()
+    size_t done = 0;
+    while (done < mText.size())
     {
-        size_t done = 0;
-        while (ok && done < block.size())
+        const ssize_t n = ::write(fd, mText.data() + done, std::min<size_t>(mText.size() - done, 8 << 20));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
         {
-            const ssize_t n = ::write(fd, block.data() + done, block.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ok = false;
-            else
-                done += static_cast<size_t>(n);
+            ok = false;
+            break;
         }
-        block.clear();
-    };
-    for (const auto& line : mLines)
-    {
-        size_t from = 0;
-        for (size_t lf = line.find('\n'); lf != std::string::npos; lf = line.find('\n', from))
-        {
-            block.append(line, from, lf - from);
-            block += "\r\n";
-            from = lf + 1;
-        }
-        block.append(line, from, std::string::npos);
-        if (block.size() >= (1 << 20))
-            flush();
+        done += static_cast<size_t>(n);
     }
-    flush();
     if (::close(fd) != 0)
         ok = false;
-    mLines.clear();
+    std::string().swap(mText);
     if (!ok)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot write %s", fileName.c_str());

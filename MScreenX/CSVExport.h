@@ -27,10 +27,9 @@ std::string CSVExportTitle(const BaseIniFile& ini, const std::string& section,
 // the fallback for later exports.
 std::string CSVExportFileName(std::string& directory, const std::string& title, const LocalStamp& stamp);
 
-// Writes collected lines to one file on a worker thread of lowered priority. The lines end with
-// "\n"; every "\n" is written as CRLF. The file is created exclusively with mode 0600; a name
-// already taken (two exports within one second) gets "_1", "_2", ... before ".csv". Failures go
-// to the error log.
+// Writes collected lines, held as one text, to one file on a worker thread of lowered priority. The file is
+// created exclusively with mode 0600; a name already taken (two exports within one second) gets "_1", "_2",
+// ... before ".csv". Failures go to the error log.
 class TExportDataToCSV
 {
 public:
@@ -38,8 +37,10 @@ public:
     TExportDataToCSV(const TExportDataToCSV&) = delete;
     TExportDataToCSV& operator=(const TExportDataToCSV&) = delete;
 
-    void AddLine(std::string line) { mLines.push_back(std::move(line)); }
-    std::vector<std::string>& Lines() { return mLines; }
+    // Appends a line; a line feed not preceded by a carriage return becomes CRLF.
+    void AddLine(const std::string& line);
+    // The file's text as collected so far, lines ending in CRLF.
+    std::string& Text() { return mText; }
     // Hands the object to a detached worker thread, which frees it when done.
     static void Start(TExportDataToCSV* thread);
     // The thread body; returns the name written, empty on failure.
@@ -49,27 +50,27 @@ public:
 
 private:
     std::string mFileName;
-    std::vector<std::string> mLines;
+    std::string mText;
 };
 
 // Collects the lines of a grid: rows 0 (titles) .. rows - 1, columns 1 .. columns - 1, each cell
-// followed by ";", each line ended by "\n". cell(row, column, out) appends the cell's text.
+// followed by ";", each line ended by CRLF. cell(row, column, out) appends the cell's text.
 template <typename Cell>
 void CollectCSVLines(TExportDataToCSV& thread, int64_t rows, int64_t columns, Cell&& cell)
 {
-    auto& lines = thread.Lines();
-    lines.reserve(lines.size() + static_cast<size_t>(rows));
-    std::string line;
+    std::string& text = thread.Text();
     for (int64_t row = 0; row < rows; ++row)
     {
-        line.clear();
         for (int64_t column = 1; column < columns; ++column)
         {
-            cell(row, column, line);
-            line += ';';
+            cell(row, column, text);
+            text += ';';
         }
-        line += '\n';
-        lines.emplace_back(line);
+        text += "\r\n";
+        // Once a few rows show the line length, the text takes its expected size at once
+        // instead of growing by copies.
+        if (row == 64 && rows > 128)
+            text.reserve(text.size() + text.size() / 65 * static_cast<size_t>(rows - 65) * 9 / 8);
     }
 }
 

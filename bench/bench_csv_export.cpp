@@ -1,6 +1,6 @@
 // LIBS: MScreenX
-// Exporting a 200,000-row window: collecting the lines against reading the same cells into one
-// buffer, and the worker's writing against fwrite of the same bytes.
+// Exporting a 200,000-row window (cells from a plain table): collecting the lines against reading the same
+// cells into one buffer, and the worker's writing against fwrite of the same bytes.
 #include "CSVExport.h"
 
 #include <benchmark/benchmark.h>
@@ -36,9 +36,10 @@ void Cell(int64_t row, int64_t column, std::string& out)
 void BM_ReadCellsIntoBuffer(benchmark::State& state)
 {
     Cells();
+    std::string buffer;
     for (auto _ : state)
     {
-        std::string buffer;
+        buffer.clear();
         for (int64_t r = 0; r < Rows; ++r)
             for (int64_t c = 1; c < Columns; ++c)
                 Cell(r, c, buffer);
@@ -55,30 +56,29 @@ void BM_CollectLines(benchmark::State& state)
     {
         TExportDataToCSV thread("/dev/null");
         CollectCSVLines(thread, Rows, Columns, Cell);
-        bytes = 0;
-        for (const auto& line : thread.Lines())
-            bytes += line.capacity() + sizeof(std::string);
-        benchmark::DoNotOptimize(thread.Lines().data());
+        bytes = thread.Text().capacity();
+        benchmark::DoNotOptimize(thread.Text().data());
     }
     state.counters["line_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CollectLines)->Unit(benchmark::kMillisecond);
 
-std::vector<std::string> Lines()
+std::string Text()
 {
     TExportDataToCSV thread("");
     CollectCSVLines(thread, Rows, Columns, Cell);
-    return std::move(thread.Lines());
+    return std::move(thread.Text());
 }
 
 void BM_FwriteSameBytes(benchmark::State& state)
 {
-    std::string bytes;
-    for (const auto& line : Lines())
-        bytes += line.substr(0, line.size() - 1) + "\r\n";
+    const std::string bytes = Text();
     const std::string name = "/tmp/velmora-bench-csv-fwrite.csv";
     for (auto _ : state)
     {
+        state.PauseTiming();
+        ::unlink(name.c_str());
+        state.ResumeTiming();
         FILE* file = std::fopen(name.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
@@ -89,14 +89,14 @@ BENCHMARK(BM_FwriteSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_WorkerWrite(benchmark::State& state)
 {
-    const std::vector<std::string> lines = Lines();
+    const std::string text = Text();
     const std::string name = "/tmp/velmora-bench-csv-worker.csv";
     for (auto _ : state)
     {
         state.PauseTiming();
         ::unlink(name.c_str());
         TExportDataToCSV thread(name);
-        thread.Lines() = lines;
+        thread.Text() = text;
         state.ResumeTiming();
         benchmark::DoNotOptimize(thread.Execute());
     }

@@ -57,6 +57,14 @@ TEST(CSVExport, WritesCellsWithSemicolonsAndCRLF)
     EXPECT_EQ(second, dir / "T_20240303140509_1.csv");
     EXPECT_EQ(ReadFile(second), "Member;Quantity;Price;\r\n");
 
+    // Bare line feeds become CRLF; CRLF stays.
+    TExportDataToCSV mixed(dir / "m.csv");
+    mixed.AddLine("a;\nb;\r\n");
+    mixed.AddLine("\n");
+    mixed.AddLine("c;\n");
+    EXPECT_EQ(mixed.Execute(), dir / "m.csv");
+    EXPECT_EQ(ReadFile(dir / "m.csv"), "a;\r\nb;\r\n\r\nc;\r\n");
+
     TExportDataToCSV failing(dir / "no/such/dir.csv");
     failing.AddLine("x\n");
     EXPECT_EQ(failing.Execute(), "");
