@@ -194,6 +194,14 @@ TEST(WindowConfig, ListKeysSpillCountAndStaleKeys)
     SaveSortingData(ini, "S", config);
     EXPECT_EQ(ini.GetKeyValue("S", "Sort1", "gone"), "gone");
     EXPECT_EQ(ini.GetKeyValue("S", "Sort2", "gone"), "gone");
+
+    // An old count above 20 covers its own numbered keys.
+    ini.SetKeyValue("S", "SortCount", "25");
+    ini.SetKeyValue("S", "Sort24", "X(1);");
+    ini.SetKeyValue("S", "Sort25", "Y(1);");
+    SaveSortingData(ini, "S", config);
+    EXPECT_EQ(ini.GetKeyValue("S", "Sort24", "gone"), "gone");
+    EXPECT_EQ(ini.GetKeyValue("S", "Sort25", "gone"), "Y(1);");
 }
 
 TEST(WindowConfig, ListLimitsAtTheBoundary)
