@@ -63,6 +63,18 @@ BaseIniFile::~BaseIniFile()
                std::strerror(errno));
 }
 
+bool BaseIniFile::Flush()
+{
+    if (!mChanged || mFileName.empty())
+        return true;
+    mChanged = false;
+    if (mIni->UpdateFile())
+        return true;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot write the ini file %s: %s", mFileName.c_str(),
+           std::strerror(errno));
+    return false;
+}
+
 bool BaseIniFile::SectionExists(const std::string& section) const
 {
     return mIni->SectionExists(section);

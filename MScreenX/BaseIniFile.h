@@ -71,6 +71,10 @@ public:
     void SetASVData(const std::vector<std::string>& items, const std::string& section,
                     const std::string& firstKey, const std::string& countKey);
 
+    // Writes the file now when something was changed; true when written or nothing was to be
+    // written. A failure is recorded; the object then no longer counts as changed.
+    bool Flush();
+
     // Truncates the file on disk; the copy in memory and the changed flag stay.
     void Reset();
 

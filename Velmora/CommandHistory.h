@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseKey.h"
 #include "CommandHistoryTypes.h"
 #include "MIntX.h"
 #include "MRecord.h"
@@ -33,5 +34,10 @@ public:
     static const char* GetTag(uint64_t)
     {
         return nullptr;
+    }
+    // Key of the line in a data window: session 0, the sequence number (0 when negative).
+    BaseKey GetViewKey() const
+    {
+        return BaseKey(0, SequenceNumber.Get() < 0 ? 0 : SequenceNumber.Get());
     }
 };

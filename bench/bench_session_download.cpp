@@ -9,9 +9,9 @@
 #include "BenchLoopback.h"
 #include "BroadcastTradeAllocation.h"
 #include "ExecutablePath.h"
-#include "InterfaceView.h"
 #include "MMsgFormat.h"
 #include "SBroadcastTradeAllocation.h"
+#include "TInterfaceView.h"
 #include "TrdFirmId.h"
 #include "VLXEventManager.h"
 

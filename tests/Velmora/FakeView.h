@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterfaceView.h"
+#include "TInterfaceView.h"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "FakeView.h"
 #include "MMsgFormat.h"
 #include "SessionFixture.h"
+#include "TInterfaceView.h"
 #include "TrdFirmId.h"
 #include "VLXEventManager.h"
 #include "VlxTestServer.h"

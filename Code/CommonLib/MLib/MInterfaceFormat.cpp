@@ -178,6 +178,21 @@ struct CompareKey
 
 void MInterfaceFormat::Sort(std::vector<const void*>& records, const ColumnVector& keys)
 {
+    std::vector<uint32_t> order;
+    SortOrder(records, keys, order);
+    std::vector<const void*> sorted(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = records[order[i]];
+    records.swap(sorted);
+}
+
+void MInterfaceFormat::SortOrder(const std::vector<const void*>& records, const ColumnVector& keys,
+                                 std::vector<uint32_t>& order)
+{
+    order.resize(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+
     // Keys of missing columns decide nothing, as in smaller.
     std::vector<CompareKey> active;
     for (const MInterfaceSortingData& key : keys)
@@ -207,7 +222,6 @@ void MInterfaceFormat::Sort(std::vector<const void*>& records, const ColumnVecto
         e.mIndex = static_cast<uint32_t>(i);
     }
 
-    const std::vector<const void*>& input = records;
     std::sort(entries.begin(), entries.end(),
               [&](const SortEntry& a, const SortEntry& b)
               {
@@ -217,17 +231,15 @@ void MInterfaceFormat::Sort(std::vector<const void*>& records, const ColumnVecto
                       return a.mKey[1] < b.mKey[1];
                   for (const CompareKey& key : rest)
                   {
-                      const int order = key.mColumn->Compare(input[a.mIndex], input[b.mIndex]);
+                      const int order = key.mColumn->Compare(records[a.mIndex], records[b.mIndex]);
                       if (order != 0)
                           return key.mAscending ? order < 0 : order > 0;
                   }
                   return a.mIndex < b.mIndex;
               });
 
-    std::vector<const void*> sorted(records.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        sorted[i] = records[entries[i].mIndex];
-    records.swap(sorted);
+        order[i] = entries[i].mIndex;
 }
 
 bool MInterfaceFormat::equal(const void* a, const void* b, uint64_t column)

@@ -97,6 +97,10 @@ public:
     // Reads the leading number keys of each record once into a flat array and sorts that;
     // the remaining keys compare through the columns.
     void Sort(std::vector<const void*>& records, const ColumnVector& keys) override;
+    // The order Sort gives, as positions into records: order[i] is the input position of the
+    // i-th record in sorted order. Without keys the order is the input order.
+    void SortOrder(const std::vector<const void*>& records, const ColumnVector& keys,
+                   std::vector<uint32_t>& order);
     bool IsLessThan(const void* record, uint64_t column, const std::string& operand) override;
     bool IsLessOrEqual(const void* record, uint64_t column, const std::string& operand) override;
     bool IsGreaterOrEqual(const void* record, uint64_t column, const std::string& operand) override;

@@ -1,0 +1,269 @@
+#include "CSVExport.h"
+
+#include "BaseIniFile.h"
+#include "ExecutablePath.h"
+#include "MError.h"
+#include "MSourcePath.h"
+#include "Prompt.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <iterator>
+#include <mutex>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+LocalStamp LocalStamp::Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    char time[16];
+    std::strftime(date, sizeof date, "%Y%m%d", &local);
+    std::strftime(time, sizeof time, "%H%M%S", &local);
+    return {date, time};
+}
+
+std::string CSVExportTitle(const BaseIniFile& ini, const std::string& section, const std::string& windowTitle)
+{
+    return ini.GetKeyValue(section, "WindowTitle", windowTitle);
+}
+
+std::string CSVExportFileName(std::string& directory, const std::string& title, const LocalStamp& stamp)
+{
+    struct stat info
+    {
+    };
+    if (directory.empty() || ::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        directory = ExecutablePath::Directory();
+    std::string name = directory;
+    if (name.empty() || (name.back() != '/' && name.back() != '\\'))
+        name += '/';
+    static constexpr char invalid[] = "\\/:*?\"<>|";
+    for (const char c : title)
+        name += std::strchr(invalid, c) && c != '\0' ? '_' : c;
+    return name + "_" + stamp.Date + stamp.Time + ".csv";
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+std::mutex gRunningMutex;
+std::condition_variable gRunningDone;
+int gRunning = 0;
+
+int CreateExclusive(std::string& fileName)
+{
+    const std::string base = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".csv") == 0
+                                 ? fileName.substr(0, fileName.size() - 4)
+                                 : fileName;
+    const std::string extension = fileName.substr(base.size());
+    for (int suffix = 0; suffix < 1000; ++suffix)
+    {
+        const std::string name = suffix == 0 ? fileName : base + "_" + std::to_string(suffix) + extension;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+        {
+            fileName = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+} // namespace
+
+TExportDataToCSV::TExportDataToCSV(std::string fileName) : mFileName(std::move(fileName)) {}
+
+void TExportDataToCSV::AddLine(const std::string& line)
+{
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        if (line[i] == '\n' && (i == 0 || line[i - 1] != '\r'))
+            mText += '\r';
+        mText += line[i];
+    }
+}
+
+std::string TExportDataToCSV::Execute()
+{
+    std::string fileName = mFileName;
+    const int fd = CreateExclusive(fileName);
+    if (fd < 0)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot create %s: %s", mFileName.c_str(),
+               std::strerror(errno));
+        std::string().swap(mText);
+        return {};
+    }
+    bool ok = true;
+    size_t done = 0;
+    while (done < mText.size())
+    {
+        const ssize_t n = ::write(fd, mText.data() + done, std::min<size_t>(mText.size() - done, 8 << 20));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    std::string().swap(mText);
+    if (!ok)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot write %s", fileName.c_str());
+        return {};
+    }
+    return fileName;
+}
+
+void TExportDataToCSV::Start(TExportDataToCSV* thread)
+{
+    {
+        std::lock_guard lock(gRunningMutex);
+        ++gRunning;
+    }
+    std::thread(
+        [thread]()
+        {
+            // One step below normal priority for this thread only.
+            const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+            errno = 0;
+            const int nice = ::getpriority(PRIO_PROCESS, tid);
+            if (errno == 0)
+                ::setpriority(PRIO_PROCESS, tid, nice + 1);
+            thread->Execute();
+            delete thread;
+            std::lock_guard lock(gRunningMutex);
+            if (--gRunning == 0)
+                gRunningDone.notify_all();
+        })
+        .detach();
+}
+
+void TExportDataToCSV::WaitForAll()
+{
+    std::unique_lock lock(gRunningMutex);
+    gRunningDone.wait(lock, [] { return gRunning == 0; });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void CSVExportManager::Init(const std::set<std::string>* schedule, const LocalStamp& now)
+{
+    mSchedule = schedule;
+    mDay = now.Date;
+    mNext.clear();
+    if (!mSchedule)
+        return;
+    const auto next = mSchedule->upper_bound(now.Time);
+    if (next != mSchedule->end())
+        mNext = *next;
+}
+
+bool CSVExportManager::CanExport(const LocalStamp& now)
+{
+    if (mSchedule && now.Date != mDay)
+    {
+        // A new day: its schedule runs again from the first time.
+        mDay = now.Date;
+        mNext = mSchedule->empty() ? std::string() : *mSchedule->begin();
+    }
+    return !mNext.empty() && now.Time >= mNext;
+}
+
+void CSVExportManager::Update(const LocalStamp& now)
+{
+    const std::string previous = mNext;
+    mNext.clear();
+    if (now.Date != mDay)
+    {
+        Init(mSchedule, now);
+        return;
+    }
+    if (!mSchedule)
+        return;
+    const auto next = mSchedule->upper_bound(previous);
+    if (next != mSchedule->end())
+        mNext = *next;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string ScheduleCSVExportModel::FormatTime(int32_t seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+bool ScheduleCSVExportModel::AddSingle(const std::string& time)
+{
+    const bool added = mSchedule.insert(time).second;
+    mChanged = mChanged || added;
+    return added;
+}
+
+bool ScheduleCSVExportModel::AddMultiple(int32_t start, int32_t end, int32_t step, bool startIncluded,
+                                         bool endIncluded)
+{
+    if (start >= end)
+    {
+        Prompt::MessageBox({0, "Ending time cannot be the same or prior to starting time",
+                            "Time Range Validation Error", MB_OK | MB_ICONERROR});
+        return false;
+    }
+    if (startIncluded)
+        AddSingle(FormatTime(start));
+    if (step > 0)
+        for (int32_t time = start + step; time < end; time += step)
+            AddSingle(FormatTime(time));
+    if (endIncluded)
+        AddSingle(FormatTime(end));
+    return true;
+}
+
+int ScheduleCSVExportModel::Remove(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mSchedule.size()))
+        return -1;
+    mSchedule.erase(std::next(mSchedule.begin(), index));
+    mChanged = true;
+    if (mSchedule.empty())
+        return -1;
+    return std::min(index, static_cast<int>(mSchedule.size()) - 1);
+}
+
+void ScheduleCSVExportModel::RemoveAll()
+{
+    mSchedule.clear();
+    mChanged = true;
+}
+
+bool ScheduleCSVExportModel::OK(std::set<std::string>& windowSchedule)
+{
+    if (!OKEnabled())
+        return false;
+    const int answer = Prompt::MessageBox({0,
+                                           "You are about to change the schedule definition\n\n"
+                                           "Press OK button to proceed with the modification.",
+                                           "CSV Schedule Modification", MB_OKCANCEL | MB_ICONINFORMATION});
+    if (answer != IDOK)
+        return false;
+    windowSchedule = mSchedule;
+    return true;
+}

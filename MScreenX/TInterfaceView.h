@@ -1,0 +1,650 @@
+#pragma once
+// The data source for records of type T. It keeps per stored record a reference to the
+// record (normally the client store's row) and one byte of packed states, and per displayed
+// row one 32-bit arrival index. A record being edited ("New", "Modified", "Deleted") or
+// changed through Set is copied first, so that the edit wins over the store. Records are
+// found by key through the arrival order while keys arrive in key order (a full load from an
+// ordered store), and through a 32-bit key-order index once one arrives out of order.
+
+#include "ChunkedVector.h"
+#include "InterfaceView.h"
+#include "MCSVWriter.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+// The key of a record of type T: its GetViewKey() when it has one, else its BaseKey member.
+template <class T> struct InterfaceViewKey
+{
+    static BaseKey Get(const T& row)
+    {
+        if constexpr (requires { row.GetViewKey(); })
+            return row.GetViewKey();
+        else
+            return row.BaseKey;
+    }
+};
+
+// A stored record with the column format it is read through: what a column filter tests.
+template <class T> class TInterfaceViewDataRef
+{
+public:
+    bool ApplyFilter(const ColumnFilter& filter) const
+    {
+        return mRecord != nullptr && mFormat != nullptr && ApplyColumnFilter(*mFormat, mRecord, filter);
+    }
+
+    const T* mRecord = nullptr;
+    MInterfaceFormat* mFormat = nullptr;
+};
+
+// A stored record with its states, as GetData hands it out.
+template <class T> class TInterfaceViewData : public TInterfaceViewDataRef<T>
+{
+public:
+    RecordEditState mEditState = RecordFetched;
+    RecordProcessState mProcessState = ProcessNotSaved;
+    int32_t mSequenceNumber = 0;
+};
+
+template <class T, class Key = BaseKey, class Data = TInterfaceViewData<T>>
+class TInterfaceViewBase : public InterfaceView
+{
+public:
+    // Most records one data source holds: arrival indexes are 32-bit, one value means none.
+    static constexpr uint64_t kMaxRecords = 0x7FFFFFFF;
+
+    // The titles of T's field walk; the dump file is typeName followed by ".dump".
+    explicit TInterfaceViewBase(const std::string& typeName = std::string())
+        : mDumpFileName(typeName + ".dump")
+    {
+        T::StaticIterator(mTitles);
+        InitColumns();
+    }
+    ~TInterfaceViewBase() override { FreePrivateCopies(); }
+
+    // Stores a new record or a new version of a stored one and updates the displayed rows.
+    // The record is referenced, not copied: it must live until it is replaced, deleted or
+    // cleared (the client store keeps its rows so).
+    virtual void AddData(const T& row) { Store(&row, false); }
+    // The same for a record that does not live on: the data source keeps a copy of its own.
+    void AddDataCopy(const T& row) { Store(new T(row), true); }
+
+    // The incremental filter step of AddData for the record of an arrival index.
+    void ApplyFilter(uint64_t index, bool isNew, bool useDynamic)
+    {
+        if (index >= mRows.size())
+            return;
+        const auto i = static_cast<uint32_t>(index);
+        if (mFilter.empty() && mDynamicFilters.empty())
+        {
+            if (isNew)
+                Show(i);
+            mNegation = false;
+            return;
+        }
+        bool pass = !useDynamic || Passes(mDynamicFilters, i);
+        if (pass)
+            pass = Passes(mFilter, i);
+        if (pass != mNegation)
+        {
+            if (!IsDisplayed(i))
+                Show(i);
+        }
+        else if (!isNew && IsDisplayed(i))
+            Hide(i);
+    }
+
+    // The stored record of a displayed row with its states; empty outside the rows.
+    Data GetData(uint64_t row) const
+    {
+        Data data;
+        if (row >= mDisplayed.size())
+            return data;
+        const uint32_t i = mDisplayed[row];
+        data.mRecord = mRows[i];
+        data.mFormat = &mFormat;
+        data.mEditState = EditOf(i);
+        data.mProcessState = ProcessOf(i);
+        data.mSequenceNumber = SequenceOf(i);
+        return data;
+    }
+    // The record of a displayed row to read; null outside the rows.
+    const T* GetRecord(uint64_t row) const
+    {
+        return row < mDisplayed.size() ? mRows[mDisplayed[row]] : nullptr;
+    }
+    // The record of a displayed row to change: the data source's own copy; null outside.
+    T* GetRecordForChange(uint64_t row)
+    {
+        return row < mDisplayed.size() ? MakePrivate(mDisplayed[row]) : nullptr;
+    }
+    MInterfaceFormat& GetFormat() { return mFormat; }
+    const std::string& GetDumpFileName() const { return mDumpFileName; }
+
+    const char* get_DataValue(uint64_t field, uint64_t gridRow, uint64_t& length) override
+    {
+        if (gridRow == 0 || gridRow > mDisplayed.size())
+            return "";
+        return mFormat.get_Value(mRows[mDisplayed[gridRow - 1]], field, length);
+    }
+    const char* get_AllDataValue(uint64_t field, uint64_t n, uint64_t& length) override
+    {
+        if (n == 0 || n > mRows.size())
+            return "";
+        return mFormat.get_Value(mRows[n - 1], field, length);
+    }
+    void DeleteData(int32_t row) override
+    {
+        if (row >= 0 && static_cast<uint64_t>(row) < mDisplayed.size())
+            RemoveRecords({mDisplayed[static_cast<uint64_t>(row)]});
+    }
+    void Set(uint64_t field, uint64_t row, const char* text) override
+    {
+        if (T* record = GetRecordForChange(row))
+            mFormat.set_Value(record, field, text);
+    }
+    void ClearData() override
+    {
+        std::vector<uint32_t> gone;
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+        {
+            const uint32_t i = mDisplayed[r];
+            if (EditOf(i) == RecordFetched || ProcessOf(i) == ProcessCompleted)
+                gone.push_back(i);
+        }
+        RemoveRecords(gone);
+    }
+    void ClearAllData() override
+    {
+        FreePrivateCopies();
+        mRows.clear();
+        mStates.clear();
+        mKeyOrder.clear();
+        mPendingKeys.clear();
+        mKeyIndexed = false;
+        mDisplayed.clear();
+        mSequences.clear();
+    }
+    void SetRecordEditState(RecordEditState state, uint64_t index, bool all) override
+    {
+        const uint32_t i = Index(index, all);
+        if (i == kNone)
+            return;
+        // An edited record no longer follows the store.
+        if (state == RecordNew || state == RecordModified || state == RecordDeleted)
+            MakePrivate(i);
+        mStates[i] =
+            static_cast<uint8_t>((mStates[i] & ~kEditMask) | (static_cast<uint32_t>(state) & kEditMask));
+    }
+    void SetRecordProcessState(RecordProcessState state, int32_t sequence, uint64_t index, bool all) override
+    {
+        const uint32_t i = Index(index, all);
+        if (i == kNone)
+            return;
+        SetProcess(i, state);
+        SetSequence(i, sequence);
+    }
+    void UpdateRecordProcessState(RecordProcessState state, int32_t sequence) override
+    {
+        MergePendingKeys();
+        for (size_t k = 0; k < mRows.size(); ++k)
+        {
+            const uint32_t i = KeyAt(k);
+            if (SequenceOf(i) != sequence)
+                continue;
+            SetProcess(i, state);
+            if (state == ProcessCompleted && EditOf(i) == RecordModified)
+            {
+                SetEdit(i, RecordFetched);
+                SetProcess(i, ProcessNotSaved);
+            }
+            return;
+        }
+    }
+    void RemoveSelection() override
+    {
+        for (size_t i = 0; i < mStates.size(); ++i)
+            if (EditOf(static_cast<uint32_t>(i)) == RecordSelected)
+                SetEdit(static_cast<uint32_t>(i), RecordFetched);
+    }
+    uint64_t get_NbRow() const override { return mDisplayed.size() + 1; }
+    uint64_t get_NbAllRow() const override { return mRows.size() + 1; }
+    StringVector GetValueList(uint64_t field) const override { return mFormat.GetValueList(field); }
+    EditInterfaceType GetInterfaceType(uint64_t field) const override
+    {
+        return mFormat.GetInterfaceType(field);
+    }
+    const char* GetEditMask(uint64_t field) const override { return mFormat.GetEditMask(field); }
+    const char* GetAll_SetItem(uint64_t field) const override { return mFormat.GetAll_SetItem(field); }
+    const char* GetNone_SetItem(uint64_t field) const override { return mFormat.GetNone_SetItem(field); }
+    char GetSeparator_SetItem(uint64_t field) const override { return mFormat.GetSeparator_SetItem(field); }
+    uint64_t GetMaxInputLength(uint64_t field) const override { return mFormat.GetMaxInputLength(field); }
+    const char* Validate(uint64_t field, const char* text) const override
+    {
+        return mFormat.Validate(field, text);
+    }
+    const char* GetName(uint64_t field) const override { return mFormat.GetName(field); }
+    RecordEditState GetRecordEditState(uint64_t index, bool all) const override
+    {
+        const uint32_t i = Index(index, all);
+        return i == kNone ? RecordFetched : EditOf(i);
+    }
+    RecordProcessState GetRecordProcessState(uint64_t index, bool all) const override
+    {
+        const uint32_t i = Index(index, all);
+        return i == kNone ? ProcessNotSaved : ProcessOf(i);
+    }
+    int32_t GetSequenceNumber(uint64_t index, bool all) const override
+    {
+        const uint32_t i = Index(index, all);
+        return i == kNone ? 0 : SequenceOf(i);
+    }
+    bool IsModified() const override
+    {
+        for (size_t i = 0; i < mStates.size(); ++i)
+        {
+            const auto index = static_cast<uint32_t>(i);
+            const RecordProcessState process = ProcessOf(index);
+            if (EditOf(index) != RecordFetched && (process == ProcessNotSaved || process == ProcessFailed))
+                return true;
+        }
+        return false;
+    }
+    bool AnyProcessFailed() const override
+    {
+        for (size_t i = 0; i < mStates.size(); ++i)
+        {
+            const auto index = static_cast<uint32_t>(i);
+            if (EditOf(index) != RecordFetched && ProcessOf(index) == ProcessFailed)
+                return true;
+        }
+        return false;
+    }
+    bool ApplyFilterOnAllData() override
+    {
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            mStates[mDisplayed[r]] &= static_cast<uint8_t>(~kDisplayed);
+        mDisplayed.clear();
+        if (!mFilter.empty())
+            PrepareFilter(mFilter);
+        const bool unfiltered = mFilter.empty() && mDynamicFilters.empty();
+        MergePendingKeys();
+        if (unfiltered)
+            mNegation = false;
+        const FilterMatcher dynamic(mDynamicFilters);
+        const FilterMatcher window(mFilter);
+        for (size_t k = 0; k < mRows.size(); ++k)
+        {
+            const uint32_t i = KeyAt(k);
+            if (unfiltered ||
+                ((dynamic.Passes(mFormat, mRows[i]) && window.Passes(mFormat, mRows[i])) != mNegation))
+                Show(i);
+        }
+        return unfiltered || !mDisplayed.empty();
+    }
+    void SortDataValue() override
+    {
+        // The displayed records in key order, then in the order of the criteria.
+        MergePendingKeys();
+        std::vector<uint32_t> indexes;
+        indexes.reserve(mDisplayed.size());
+        for (size_t k = 0; k < mRows.size(); ++k)
+            if (IsDisplayed(KeyAt(k)))
+                indexes.push_back(KeyAt(k));
+        mDisplayed.clear();
+        if (mSortCriteria.empty())
+        {
+            for (const uint32_t i : indexes)
+                mDisplayed.push_back(i);
+            return;
+        }
+        std::vector<const void*> records(indexes.size());
+        for (size_t r = 0; r < indexes.size(); ++r)
+            records[r] = mRows[indexes[r]];
+        std::vector<uint32_t> order;
+        mFormat.SortOrder(records, mSortCriteria, order);
+        records = std::vector<const void*>();
+        for (const uint32_t r : order)
+            mDisplayed.push_back(indexes[r]);
+    }
+    bool IsSent(uint64_t row) const override
+    {
+        return row < mDisplayed.size() && ProcessOf(mDisplayed[row]) != ProcessNotSaved;
+    }
+    bool GetDataIndex(const BaseKey& key, uint64_t& row) const override
+    {
+        const uint32_t i = Find(key);
+        if (i == kNone || !IsDisplayed(i))
+            return false;
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            if (mDisplayed[r] == i)
+            {
+                row = r;
+                return true;
+            }
+        return false;
+    }
+    bool HasData(const BaseKey& key) const override { return Find(key) != kNone; }
+    void DeleteDataByKey(const BaseKey& key) override
+    {
+        const uint32_t i = Find(key);
+        if (i != kNone)
+            RemoveRecords({i});
+    }
+    void DumpData() override
+    {
+        std::string out;
+        for (const std::string& title : mTitles.get_Titles())
+            out.append(title).push_back(';');
+        out += "\r\n";
+        std::string line;
+        for (size_t i = 0; i < mRows.size(); ++i)
+        {
+            T copy(*mRows[i]); // the walk takes a record it may change
+            MCSVWriter writer(line, ";");
+            writer.Initialise();
+            copy.ObjectIterator(writer);
+            out.append(line).append("\r\n");
+        }
+        WriteDumpFile(mDumpFileName, out);
+    }
+    BaseKey GetDataKey(uint64_t row) const override
+    {
+        return row < mDisplayed.size() ? KeyOf(mDisplayed[row]) : BaseKey();
+    }
+    void UpdateAlertData(BaseKeySet& keys) const override
+    {
+        keys.clear();
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            keys.insert(KeyOf(mDisplayed[r]));
+    }
+
+private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint8_t kEditMask = 0x07;
+    static constexpr uint8_t kProcessShift = 3;
+    static constexpr uint8_t kProcessMask = 0x18;
+    static constexpr uint8_t kDisplayed = 0x20;
+    static constexpr uint8_t kPrivate = 0x40;
+    static constexpr size_t kMaxPendingKeys = 1024;
+
+    static BaseKey KeyOfRow(const T& row) { return InterfaceViewKey<T>::Get(row); }
+    BaseKey KeyOf(uint32_t i) const { return KeyOfRow(*mRows[i]); }
+    // Arrival index of the k-th record in key order; pending keys must have been merged.
+    uint32_t KeyAt(size_t k) const { return mKeyIndexed ? mKeyOrder[k] : static_cast<uint32_t>(k); }
+    // Records in the key-ordered list (all of them unless keys are pending).
+    size_t OrderedCount() const { return mRows.size() - mPendingKeys.size(); }
+    // Position in the key-ordered list of the first record whose key is not below key.
+    size_t LowerBound(const BaseKey& key) const
+    {
+        size_t low = 0;
+        size_t high = OrderedCount();
+        while (low < high)
+        {
+            const size_t middle = low + (high - low) / 2;
+            if (KeyOf(KeyAt(middle)) < key)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+    // Position in the pending keys of the first whose key is not below key.
+    size_t PendingLowerBound(const BaseKey& key) const
+    {
+        return static_cast<size_t>(std::lower_bound(mPendingKeys.begin(), mPendingKeys.end(), key,
+                                                    [this](uint32_t i, const BaseKey& k)
+                                                    { return KeyOf(i) < k; }) -
+                                   mPendingKeys.begin());
+    }
+    static bool SameKey(const BaseKey& a, const BaseKey& b) { return !(a < b) && !(b < a); }
+    uint32_t Find(const BaseKey& key) const
+    {
+        const size_t k = LowerBound(key);
+        if (k < OrderedCount() && SameKey(KeyOf(KeyAt(k)), key))
+            return KeyAt(k);
+        const size_t p = PendingLowerBound(key);
+        return p < mPendingKeys.size() && SameKey(KeyOf(mPendingKeys[p]), key) ? mPendingKeys[p] : kNone;
+    }
+    // Enters a new record's arrival index into the key order. Keys arriving in key order need
+    // no index; the others wait in a small sorted list that is merged into the index in one
+    // pass when it is full or before the key order is walked.
+    void EnterKey(uint32_t i, const BaseKey& key)
+    {
+        if (!mKeyIndexed)
+        {
+            if (i == 0 || KeyOf(i - 1) < key)
+                return;
+            for (uint32_t n = 0; n < i; ++n)
+                mKeyOrder.push_back(n);
+            mKeyIndexed = true;
+        }
+        mPendingKeys.insert(mPendingKeys.begin() + static_cast<std::ptrdiff_t>(PendingLowerBound(key)), i);
+        if (mPendingKeys.size() >= kMaxPendingKeys)
+            MergePendingKeys();
+    }
+    void MergePendingKeys() const
+    {
+        if (mPendingKeys.empty())
+            return;
+        ChunkedVector<uint32_t> merged;
+        size_t k = 0;
+        const size_t ordered = mKeyOrder.size();
+        for (const uint32_t pending : mPendingKeys)
+        {
+            const BaseKey key = KeyOf(pending);
+            while (k < ordered && KeyOf(mKeyOrder[k]) < key)
+                merged.push_back(mKeyOrder[k++]);
+            merged.push_back(pending);
+        }
+        while (k < ordered)
+            merged.push_back(mKeyOrder[k++]);
+        mKeyOrder = std::move(merged);
+        mPendingKeys.clear();
+    }
+    // Arrival index of a displayed row or of an arrival index; kNone outside the records.
+    uint32_t Index(uint64_t index, bool all) const
+    {
+        if (all)
+            return index < mRows.size() ? static_cast<uint32_t>(index) : kNone;
+        return index < mDisplayed.size() ? mDisplayed[index] : kNone;
+    }
+
+    RecordEditState EditOf(uint32_t i) const { return static_cast<RecordEditState>(mStates[i] & kEditMask); }
+    RecordProcessState ProcessOf(uint32_t i) const
+    {
+        return static_cast<RecordProcessState>((mStates[i] & kProcessMask) >> kProcessShift);
+    }
+    bool IsDisplayed(uint32_t i) const { return (mStates[i] & kDisplayed) != 0; }
+    void SetEdit(uint32_t i, RecordEditState state)
+    {
+        mStates[i] = static_cast<uint8_t>((mStates[i] & ~kEditMask) | (state & kEditMask));
+    }
+    void SetProcess(uint32_t i, RecordProcessState state)
+    {
+        mStates[i] = static_cast<uint8_t>((mStates[i] & ~kProcessMask) |
+                                          ((static_cast<uint32_t>(state) << kProcessShift) & kProcessMask));
+    }
+    int32_t SequenceOf(uint32_t i) const
+    {
+        if (mSequences.empty())
+            return 0;
+        const auto found = mSequences.find(KeyOf(i));
+        return found == mSequences.end() ? 0 : found->second;
+    }
+    void SetSequence(uint32_t i, int32_t sequence)
+    {
+        if (sequence == 0)
+            mSequences.erase(KeyOf(i));
+        else
+            mSequences.insert_or_assign(KeyOf(i), sequence);
+    }
+
+    void Show(uint32_t i)
+    {
+        mStates[i] |= kDisplayed;
+        mDisplayed.push_back(i);
+    }
+    void Hide(uint32_t i)
+    {
+        mStates[i] &= static_cast<uint8_t>(~kDisplayed);
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            if (mDisplayed[r] == i)
+            {
+                mDisplayed.erase(r);
+                return;
+            }
+    }
+    bool Passes(const FilterData& set, uint32_t i)
+    {
+        for (const ColumnFilter& filter : set.Filters)
+            if (!ApplyColumnFilter(mFormat, mRows[i], filter))
+                return false;
+        return true;
+    }
+    void PrepareFilter(FilterData& set) const
+    {
+        for (ColumnFilter& filter : set.Filters)
+        {
+            filter.ColumnIndex = get_TitleIndex(filter.ColumnDefaultTitle);
+            if (filter.Operator == OperatorEqual)
+                std::sort(filter.ValueList.begin(), filter.ValueList.end(),
+                          [](const std::string& a, const std::string& b)
+                          { return MInterfaceCompareText(a.data(), a.size(), b.data(), b.size()) < 0; });
+        }
+    }
+
+    // The data source's own copy of a record, made on first need.
+    T* MakePrivate(uint32_t i)
+    {
+        if ((mStates[i] & kPrivate) == 0)
+        {
+            mRows[i] = new T(*mRows[i]);
+            mStates[i] |= kPrivate;
+        }
+        return const_cast<T*>(mRows[i]);
+    }
+    void FreePrivateCopies()
+    {
+        for (size_t i = 0; i < mRows.size(); ++i)
+            if ((mStates[i] & kPrivate) != 0)
+                delete mRows[i];
+    }
+
+    void Store(const T* row, bool owned)
+    {
+        const BaseKey key = KeyOfRow(*row);
+        if (const uint32_t i = Find(key); i != kNone)
+        {
+            const RecordEditState edit = EditOf(i);
+            if (edit == RecordFetched || edit == RecordSelected)
+            {
+                if (mRows[i] != row)
+                {
+                    if ((mStates[i] & kPrivate) != 0)
+                        delete mRows[i];
+                    mRows[i] = row;
+                    mStates[i] =
+                        static_cast<uint8_t>(owned ? (mStates[i] | kPrivate) : (mStates[i] & ~kPrivate));
+                }
+            }
+            else if (owned) // the edit wins: the new version is dropped
+                delete row;
+            ApplyFilter(i, false, mUseDynamicFilter);
+            return;
+        }
+        if (mRows.size() >= kMaxRecords)
+        {
+            ReportDataSourceFull(key);
+            if (owned)
+                delete row;
+            return;
+        }
+        if (mFormat.get_Size() == 0)
+        {
+            // Columns from the first record's walk, then bound to record-relative addressing.
+            T first(*row);
+            first.ObjectIterator(mFormat);
+            mFormat.AdjustOffSet(&first);
+        }
+        const auto i = static_cast<uint32_t>(mRows.size());
+        mRows.push_back(row);
+        mStates.push_back(owned ? kPrivate : 0);
+        EnterKey(i, key);
+        ApplyFilter(i, true, mUseDynamicFilter);
+    }
+
+    // Removes the records of the arrival indexes in one pass over the lists.
+    void RemoveRecords(const std::vector<uint32_t>& gone)
+    {
+        if (gone.empty())
+            return;
+        const size_t n = mRows.size();
+        std::vector<uint32_t> remap(n, 0);
+        for (const uint32_t i : gone)
+            remap[i] = kNone;
+        uint32_t next = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            if (remap[i] == kNone)
+            {
+                if (!mSequences.empty())
+                    mSequences.erase(KeyOf(static_cast<uint32_t>(i)));
+                if ((mStates[i] & kPrivate) != 0)
+                    delete mRows[i];
+                continue;
+            }
+            remap[i] = next;
+            mRows[next] = mRows[i];
+            mStates[next] = mStates[i];
+            ++next;
+        }
+        while (mRows.size() > next)
+        {
+            mRows.pop_back();
+            mStates.pop_back();
+        }
+        Compact(mKeyOrder, remap);
+        std::erase_if(mPendingKeys,
+                      [&remap](uint32_t& i)
+                      {
+                          if (remap[i] == kNone)
+                              return true;
+                          i = remap[i];
+                          return false;
+                      });
+        Compact(mDisplayed, remap);
+    }
+    static void Compact(ChunkedVector<uint32_t>& list, const std::vector<uint32_t>& remap)
+    {
+        size_t next = 0;
+        for (size_t r = 0; r < list.size(); ++r)
+            if (remap[list[r]] != kNone)
+                list[next++] = remap[list[r]];
+        while (list.size() > next)
+            list.pop_back();
+    }
+
+    ChunkedVector<const T*> mRows;
+    ChunkedVector<uint8_t> mStates;
+    // Arrival indexes in key order, once a key arrived out of order, and the sorted keys not yet
+    // merged into them.
+    mutable ChunkedVector<uint32_t> mKeyOrder;
+    mutable std::vector<uint32_t> mPendingKeys;
+    bool mKeyIndexed = false;
+    ChunkedVector<uint32_t> mDisplayed;
+    std::map<BaseKey, int32_t> mSequences;
+    mutable MInterfaceFormat mFormat;
+    std::string mDumpFileName;
+};
+
+// The data source a window is created with.
+template <class T, class Key = BaseKey, class Data = TInterfaceViewData<T>>
+class TInterfaceView : public TInterfaceViewBase<T, Key, Data>
+{
+public:
+    using TInterfaceViewBase<T, Key, Data>::TInterfaceViewBase;
+};

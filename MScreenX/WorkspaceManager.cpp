@@ -1,0 +1,208 @@
+#include "WorkspaceManager.h"
+
+#include "BaseIniFile.h"
+#include "ExecutablePath.h"
+#include "MError.h"
+#include "MSourcePath.h"
+#include "Prompt.h"
+#include "WaitCursor.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+const char* const WorkspaceFilter = "Workspace files (*.wrk)|*.WRK";
+const char* const ConfigurationFilter = "Configuration files (*.cfg)|*.CFG";
+
+std::string BaseName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Exists(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0;
+}
+} // namespace
+
+std::string WorkspaceManager::GetCurrentWorkspaceName() const
+{
+    if (IsEmpty())
+        return " - Workspace: Not defined";
+    const std::string name = BaseName(mCurrentWorkspace);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return " - Workspace: " + name;
+    // Cut at the first occurrence of the file's own extension.
+    return " - Workspace: " + name.substr(0, name.find(name.substr(dot)));
+}
+
+bool WorkspaceManager::GetUserActionWhenWorkspaceChanged()
+{
+    if (!mChanged)
+        return true;
+    const int answer =
+        Prompt::MessageBox("The configuration of currently open workspace has been changed.\nDo you "
+                           "want to save it?",
+                           "Saving Workspace Data", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL || answer == IDNONE)
+        return false;
+    if (answer == IDYES)
+    {
+        const bool saved = mCurrentWorkspace.empty() ? SaveCurrentWorkspaceAs() : SaveCurrentWorkspace();
+        if (!saved)
+            return false;
+    }
+    mChanged = false;
+    return true;
+}
+
+void WorkspaceManager::OpenWorkspace()
+{
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Open;
+    request.title = "Open Workspace";
+    request.filter = WorkspaceFilter;
+    request.defaultExtension = "wrk";
+    request.mustExist = true;
+    const auto chosen = Prompt::ChooseFile(request);
+    if (!chosen)
+        return;
+    // Linux file names are case-sensitive: the path is compared exactly.
+    if (*chosen == mCurrentWorkspace && !mChanged)
+        return;
+    if (!GetUserActionWhenWorkspaceChanged())
+        return;
+    CloseWorkspace();
+    LoadWorkspace(*chosen);
+}
+
+void WorkspaceManager::CloseWorkspace()
+{
+    if (IsEmpty())
+        return;
+    const auto windows = mHost.DataWindows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        mHost.CloseDataWindow(*window);
+    ResetTitleManagerData();
+    ResetCustomData();
+    mChanged = false;
+    mCurrentWorkspace.clear();
+}
+
+void WorkspaceManager::LoadWorkspace(const std::string& fileName)
+{
+    WaitCursor busy;
+    if (LoadConfiguration(fileName))
+    {
+        mCurrentWorkspace = fileName;
+        SetTitleManagerData(fileName);
+        SetCustomData(fileName);
+    }
+    else
+        mCurrentWorkspace.clear();
+}
+
+void WorkspaceManager::LoadDefaultWorkspace()
+{
+    LoadWorkspace(mCurrentWorkspace);
+    mChanged = false;
+}
+
+bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
+{
+    if (fileName.empty())
+        return false;
+    const std::string temporary = fileName + ".new";
+    if (Exists(temporary) && ::unlink(temporary.c_str()) != 0)
+    {
+        Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
+                           MB_OK | MB_ICONERROR);
+        return false;
+    }
+    bool written = false;
+    {
+        WaitCursor busy;
+        BaseIniFile ini(temporary);
+        if (!SaveWorkspace(ini, fileName))
+            // Saved without windows: the application name alone, so that it loads again.
+            ini.SetKeyValue("Application", "Name", "Velmora.exe");
+        written = ini.Flush();
+    }
+    if (!written || std::rename(temporary.c_str(), fileName.c_str()) != 0)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot save the workspace %s: %s", fileName.c_str(),
+               std::strerror(errno));
+        ::unlink(temporary.c_str());
+        Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
+                           MB_OK | MB_ICONERROR);
+        return false;
+    }
+    mChanged = false;
+    return true;
+}
+
+bool WorkspaceManager::SaveCurrentWorkspaceAs()
+{
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Save;
+    request.title = "Save Workspace As";
+    request.filter = WorkspaceFilter;
+    request.defaultExtension = "wrk";
+    request.confirmOverwrite = true;
+    const auto chosen = Prompt::ChooseFile(request);
+    if (!chosen)
+        return true;
+    if (!SaveCurrentWorkspace(*chosen))
+        return false;
+    mCurrentWorkspace = *chosen;
+    return true;
+}
+
+void WorkspaceManager::SaveWorkspaceAsDefault()
+{
+    SaveCurrentWorkspace();
+    SaveCurrentWorkspaceAsDefault();
+}
+
+bool WorkspaceManager::SaveWindow()
+{
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Save;
+    request.title = "Save Configuration As";
+    request.filter = ConfigurationFilter;
+    request.defaultExtension = "cfg";
+    request.confirmOverwrite = true;
+    const auto chosen = Prompt::ChooseFile(request);
+    if (!chosen)
+        return true;
+    if (Exists(*chosen) && ::unlink(chosen->c_str()) != 0)
+    {
+        Prompt::MessageBox(
+            "Unable to overwrite the existing configuration file!\nFile could be open by another "
+            "application.",
+            "Error - Saving Window As", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    SaveActiveWindow(*chosen);
+    return true;
+}
+
+void WorkspaceManager::OpenWindow()
+{
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Open;
+    request.title = "Load Configuration";
+    request.filter = ConfigurationFilter;
+    request.defaultExtension = "cfg";
+    request.mustExist = true;
+    const auto chosen = Prompt::ChooseFile(request);
+    if (!chosen)
+        return;
+    if (LoadConfiguration(*chosen) && !IsEmpty())
+        mChanged = true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The open workspace of the main window: its file, whether it changed, the file dialogs and the
+// save question. The file contents are left to a derived class.
+
+#include "WindowMessages.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BaseIniFile;
+
+// A data window as the workspace manager sees it.
+class WorkspaceWindow
+{
+public:
+    virtual ~WorkspaceWindow() = default;
+    virtual std::string GetSectionName() const = 0;
+    virtual std::string GetConfigFileName() const = 0;
+    virtual std::string GetWindowTitle() const = 0;
+    virtual int32_t GetChildId() const = 0;
+    virtual HWND GetHandle() const = 0;
+    virtual bool IsClosing() const = 0;
+    virtual void BringToFront() = 0;
+    // The whole configuration into section index of ini; the window's configuration file
+    // becomes fileName for good, its section name stays.
+    virtual void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) = 0;
+    // A window configuration into a new section named by the clock; returns the name.
+    virtual std::string SaveWindowConfigData(BaseIniFile& ini) = 0;
+    virtual void SaveWindowAsTemplate(BaseIniFile& ini) = 0;
+};
+
+// What the workspace manager needs of the main window.
+class WorkspaceHost
+{
+public:
+    virtual ~WorkspaceHost() = default;
+    // Creates a data window of a kind from a file and section; false when it could not.
+    virtual bool CreateMDIChild(int32_t kind, const std::string& fileName, const std::string& section,
+                                bool useTemplate) = 0;
+    // The data windows in creation order.
+    virtual std::vector<WorkspaceWindow*> DataWindows() = 0;
+    // The active data window, null when there is none.
+    virtual WorkspaceWindow* ActiveDataWindow() = 0;
+    // Asks a data window to close.
+    virtual void CloseDataWindow(WorkspaceWindow* window) = 0;
+};
+
+class WorkspaceManager
+{
+public:
+    explicit WorkspaceManager(WorkspaceHost& host) : mHost(host) {}
+    virtual ~WorkspaceManager() = default;
+
+    virtual bool LoadConfiguration(const std::string& fileName) = 0;
+    // Writes every window, title and template section into ini; the windows take fileName as
+    // their configuration file. False when there is no data window.
+    virtual bool SaveWorkspace(BaseIniFile& ini, const std::string& fileName) = 0;
+    virtual void SaveCurrentWorkspaceAsDefault() = 0;
+    virtual void CreateTitleManager() {}
+    virtual void DestroyTitleManager() {}
+    virtual void ResetTitleManagerData() {}
+    virtual void SetTitleManagerData(const std::string& /*fileName*/) {}
+    virtual void ResetCustomData() {}
+    virtual void SetCustomData(const std::string& /*fileName*/) {}
+    virtual void InitWorkspace() = 0;
+    virtual void SaveActiveWindow(const std::string& fileName) = 0;
+    virtual void SaveWindowAsTemplate() {}
+
+    const std::string& GetCurrentWorkspace() const { return mCurrentWorkspace; }
+    std::string GetCurrentWorkspaceName() const;
+    void SetChanges()
+    {
+        if (!IsEmpty())
+            mChanged = true;
+    }
+    bool IsChanged() const { return mChanged; }
+    bool IsEmpty() const { return mCurrentWorkspace.empty(); }
+
+    void OpenWorkspace();
+    // The save question; false tells the caller not to go on.
+    bool GetUserActionWhenWorkspaceChanged();
+    void CloseWorkspace();
+    void LoadWorkspace(const std::string& fileName);
+    void LoadDefaultWorkspace();
+    bool SaveCurrentWorkspace() { return SaveCurrentWorkspace(mCurrentWorkspace); }
+    // Written to a new file beside the old one and renamed over it: a failed write keeps the
+    // old file and returns false.
+    bool SaveCurrentWorkspace(const std::string& fileName);
+    bool SaveCurrentWorkspaceAs();
+    void SaveWorkspaceAsDefault();
+    bool SaveWindow();
+    void OpenWindow();
+
+protected:
+    WorkspaceHost& mHost;
+    std::string mCurrentWorkspace;
+    bool mChanged = false;
+};

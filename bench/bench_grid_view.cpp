@@ -1,0 +1,222 @@
+// LIBS: MScreenX MLib
+// The data source of a data window over 200,000 stored rows: an "=" filter and a two-key sort
+// against std::sort of the same two keys extracted into a plain vector, and the memory the
+// data source takes per row beyond the rows themselves, read from an allocation counter.
+
+#include "MFloat.h"
+#include "MIntX.h"
+#include "MRecord.h"
+#include "MZString.h"
+#include "TInterfaceView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Bytes the program holds through operator new, counted with a size header per block.
+std::atomic<int64_t> gLiveBytes{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size + 16);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    gLiveBytes += static_cast<int64_t>(size);
+    return static_cast<char*>(block) + 16;
+}
+void operator delete(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    void* block = static_cast<char*>(p) - 16;
+    gLiveBytes -= static_cast<int64_t>(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete[](void* p) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace
+{
+using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
+using Decimal = MFloat<4, 0>;
+using Text16 = MZString<16, MValAccept>;
+
+struct BenchRow
+{
+#define BENCH_VIEW_ROW_FIELDS(X)                                                                             \
+    X((::BaseKey), BaseKey)                                                                                  \
+    X((Long), Group)                                                                                         \
+    X((Text16), Name)                                                                                        \
+    X((Decimal), Price)                                                                                      \
+    X((Long), Quantity)                                                                                      \
+    X((Text16), Client)
+    M_RECORD_FIELDS(BENCH_VIEW_ROW_FIELDS)
+    M_RECORD_WALKS(BenchRow, BENCH_VIEW_ROW_FIELDS)
+#undef BENCH_VIEW_ROW_FIELDS
+    static const char* GetTag(uint64_t)
+    {
+        return nullptr;
+    }
+};
+
+constexpr size_t kRows = 200000;
+constexpr uint64_t kGroupField = 2; // after BaseKey.Session and BaseKey.Identifier
+constexpr uint64_t kPriceField = 4;
+
+// The client store: rows in key order, as a full load hands them over.
+const std::vector<BenchRow>& Store()
+{
+    static const std::vector<BenchRow> rows = []
+    {
+        std::mt19937 random(42);
+        std::vector<BenchRow> r(kRows);
+        for (size_t i = 0; i < kRows; ++i)
+        {
+            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
+            r[i].Group = static_cast<int32_t>(random() % 1000);
+            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
+            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
+            r[i].Quantity = static_cast<int32_t>(random() % 500);
+            r[i].Client = "C";
+        }
+        return r;
+    }();
+    return rows;
+}
+
+// A data source over the whole store, filtered on half of the groups and sorted by group
+// ascending, then price descending.
+struct LoadedView
+{
+    TInterfaceView<BenchRow> view{"BenchRow"};
+    LoadedView()
+    {
+        for (const BenchRow& row : Store())
+            view.AddData(row);
+        ColumnFilter filter;
+        filter.ColumnDefaultTitle = "Group";
+        filter.Operator = OperatorEqual;
+        for (int group = 0; group < 1000; group += 2)
+            filter.ValueList.push_back(std::to_string(group));
+        view.GetFilter().Filters.push_back(filter);
+        SortSelectionVector criteria = {{"Group", true}, {"Price", false}};
+        view.UpdateSortCriteria(criteria);
+    }
+};
+
+void BM_ViewEqualFilterAndTwoKeySort(benchmark::State& state)
+{
+    LoadedView loaded;
+    for (auto _ : state)
+    {
+        loaded.view.ApplyFilterOnAllData();
+        loaded.view.SortDataValue();
+        benchmark::DoNotOptimize(loaded.view.get_NbRow());
+    }
+    state.counters["displayed"] = static_cast<double>(loaded.view.get_NbRow() - 1);
+}
+BENCHMARK(BM_ViewEqualFilterAndTwoKeySort)->Unit(benchmark::kMillisecond);
+
+// Baseline: the two keys of every stored row already extracted; each run sorts a fresh copy.
+void BM_StdSortExtractedKeys(benchmark::State& state)
+{
+    struct Keys
+    {
+        int64_t group;
+        int64_t price;
+        uint32_t index;
+    };
+    std::vector<Keys> extracted(kRows);
+    for (size_t i = 0; i < kRows; ++i)
+        extracted[i] = {Store()[i].Group.mValue, Store()[i].Price.mValue, static_cast<uint32_t>(i)};
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<Keys> keys = extracted;
+        state.ResumeTiming();
+        std::sort(keys.begin(), keys.end(),
+                  [](const Keys& a, const Keys& b)
+                  {
+                      if (a.group != b.group)
+                          return a.group < b.group;
+                      if (a.price != b.price)
+                          return a.price > b.price;
+                      return a.index < b.index;
+                  });
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+BENCHMARK(BM_StdSortExtractedKeys)->Unit(benchmark::kMillisecond);
+
+// Bytes per row the data source holds after a full load, a full re-filter and a sort, over
+// rows arriving in key order (a full load) and in shuffled order (the key index is built).
+void BM_ViewMemoryPerRow(benchmark::State& state)
+{
+    const bool shuffled = state.range(0) != 0;
+    std::vector<const BenchRow*> arrival;
+    for (const BenchRow& row : Store())
+        arrival.push_back(&row);
+    if (shuffled)
+        std::shuffle(arrival.begin(), arrival.end(), std::mt19937(7));
+    double perRow = 0;
+    for (auto _ : state)
+    {
+        const int64_t before = gLiveBytes.load();
+        auto* view = new TInterfaceView<BenchRow>("BenchRow");
+        const int64_t empty = gLiveBytes.load();
+        for (const BenchRow* row : arrival)
+            view->AddData(*row);
+        SortSelectionVector criteria = {{"Group", true}, {"Price", false}};
+        view->UpdateSortCriteria(criteria);
+        view->ApplyFilterOnAllData();
+        view->SortDataValue();
+        perRow = static_cast<double>(gLiveBytes.load() - empty) / kRows;
+        state.counters["fixed_bytes"] = static_cast<double>(empty - before);
+        delete view;
+    }
+    state.counters["bytes_per_row"] = perRow;
+}
+BENCHMARK(BM_ViewMemoryPerRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+namespace
+{
+void BM_ViewFilterOnly(benchmark::State& state)
+{
+    LoadedView loaded;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loaded.view.ApplyFilterOnAllData());
+}
+BENCHMARK(BM_ViewFilterOnly)->Unit(benchmark::kMillisecond);
+void BM_ViewSortOnly(benchmark::State& state)
+{
+    LoadedView loaded;
+    loaded.view.ApplyFilterOnAllData();
+    for (auto _ : state)
+        loaded.view.SortDataValue();
+}
+BENCHMARK(BM_ViewSortOnly)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,134 @@
+#include "CSVExport.h"
+#include "BaseIniFile.h"
+#include "ExecutablePath.h"
+#include "ScriptedPromptResponder.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+TEST(CSVExport, FileName)
+{
+    TempDir dir;
+    const LocalStamp stamp{"20240303", "140509"};
+    std::string directory = dir.Path();
+    EXPECT_EQ(CSVExportFileName(directory, "Agreements: all", stamp),
+              dir.Path() + "/Agreements_ all_20240303140509.csv");
+    EXPECT_EQ(CSVExportFileName(directory, "a/b\\c:d*e?f\"g<h>i|", stamp),
+              dir.Path() + "/a_b_c_d_e_f_g_h_i__20240303140509.csv");
+    directory = dir.Path() + "/";
+    EXPECT_EQ(CSVExportFileName(directory, "", stamp), dir.Path() + "/_20240303140509.csv");
+
+    BaseIniFile ini("");
+    EXPECT_EQ(CSVExportTitle(ini, "0", "Default"), "Default");
+    ini.SetKeyValue("0", "WindowTitle", "Saved");
+    EXPECT_EQ(CSVExportTitle(ini, "0", "Default"), "Saved");
+
+    ExecutablePath::Override(dir / "velmora");
+    directory = dir / "missing";
+    EXPECT_EQ(CSVExportFileName(directory, "T", stamp), dir.Path() + "/T_20240303140509.csv");
+    EXPECT_EQ(directory, dir.Path() + "/");
+    ExecutablePath::Override("");
+}
+
+TEST(CSVExport, WritesCellsWithSemicolonsAndCRLF)
+{
+    TempDir dir;
+    const std::vector<std::vector<std::string>> grid = {
+        {"", "Member", "Quantity", "Price"}, {"1", "ABC", "10", "1.25"}, {"2", "XYZ", "5", "0.75"}};
+    auto cell = [&grid](int64_t row, int64_t column, std::string& out) { out += grid[row][column]; };
+    const std::string name = dir / "T_20240303140509.csv";
+
+    TExportDataToCSV full(name);
+    CollectCSVLines(full, 3, 4, cell);
+    EXPECT_EQ(full.Execute(), name);
+    EXPECT_EQ(ReadFile(name), "Member;Quantity;Price;\r\nABC;10;1.25;\r\nXYZ;5;0.75;\r\n");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A second export within the same second gets a name of its own; only the title line.
+    TExportDataToCSV titles(name);
+    CollectCSVLines(titles, 1, 4, cell);
+    const std::string second = titles.Execute();
+    EXPECT_EQ(second, dir / "T_20240303140509_1.csv");
+    EXPECT_EQ(ReadFile(second), "Member;Quantity;Price;\r\n");
+
+    // Bare line feeds become CRLF; CRLF stays.
+    TExportDataToCSV mixed(dir / "m.csv");
+    mixed.AddLine("a;\nb;\r\n");
+    mixed.AddLine("\n");
+    mixed.AddLine("c;\n");
+    EXPECT_EQ(mixed.Execute(), dir / "m.csv");
+    EXPECT_EQ(ReadFile(dir / "m.csv"), "a;\r\nb;\r\n\r\nc;\r\n");
+
+    TExportDataToCSV failing(dir / "no/such/dir.csv");
+    failing.AddLine("x\n");
+    EXPECT_EQ(failing.Execute(), "");
+
+    // On the worker thread, finished before WaitForAll returns.
+    auto* worker = new TExportDataToCSV(dir / "w.csv");
+    CollectCSVLines(*worker, 3, 4, cell);
+    TExportDataToCSV::Start(worker);
+    TExportDataToCSV::WaitForAll();
+    EXPECT_EQ(ReadFile(dir / "w.csv"), "Member;Quantity;Price;\r\nABC;10;1.25;\r\nXYZ;5;0.75;\r\n");
+}
+
+TEST(CSVExport, Schedule)
+{
+    const std::set<std::string> schedule = {"090000", "120000"};
+    CSVExportManager manager;
+    manager.Init(&schedule, {"20240303", "100000"});
+    EXPECT_EQ(manager.GetNext(), "120000");
+    EXPECT_FALSE(manager.CanExport({"20240303", "115959"}));
+    EXPECT_TRUE(manager.CanExport({"20240303", "120000"}));
+    manager.Update({"20240303", "120000"});
+    EXPECT_EQ(manager.GetNext(), "");
+    EXPECT_FALSE(manager.CanExport({"20240303", "235959"}));
+    // The next day starts again from its first time.
+    EXPECT_FALSE(manager.CanExport({"20240304", "085959"}));
+    EXPECT_TRUE(manager.CanExport({"20240304", "090001"}));
+    manager.Update({"20240304", "090001"});
+    EXPECT_EQ(manager.GetNext(), "120000");
+
+    CSVExportManager late;
+    late.Init(&schedule, {"20240303", "130000"});
+    EXPECT_FALSE(late.CanExport({"20240303", "235959"}));
+}
+
+TEST(CSVExport, ScheduleDialogModel)
+{
+    ScriptedPromptResponder prompt;
+    ScheduleCSVExportModel model({});
+    EXPECT_FALSE(model.OKEnabled());
+    EXPECT_TRUE(model.AddMultiple(9 * 3600, 10 * 3600, 15 * 60, true, false));
+    EXPECT_EQ(model.GetSchedule(), (std::set<std::string>{"090000", "091500", "093000", "094500"}));
+    EXPECT_FALSE(model.AddSingle("093000"));
+    EXPECT_TRUE(model.AddMultiple(23 * 3600, 23 * 3600 + 1800, 3600, false, false));
+    EXPECT_EQ(model.GetSchedule().size(), 4u);
+    EXPECT_FALSE(model.AddMultiple(10 * 3600, 10 * 3600, 60, true, true));
+    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompt.MessageBoxes()[0].caption, "Time Range Validation Error");
+    EXPECT_EQ(prompt.MessageBoxes()[0].text, "Ending time cannot be the same or prior to starting time");
+
+    EXPECT_EQ(model.Remove(3), 2);
+    EXPECT_EQ(model.Remove(0), 0);
+
+    std::set<std::string> window = {"000001"};
+    prompt.AnswerMessageBox(IDCANCEL);
+    EXPECT_FALSE(model.OK(window));
+    EXPECT_EQ(window, (std::set<std::string>{"000001"}));
+    EXPECT_EQ(prompt.MessageBoxes().back().caption, "CSV Schedule Modification");
+    EXPECT_EQ(prompt.MessageBoxes().back().text, "You are about to change the schedule definition\n\n"
+                                                 "Press OK button to proceed with the modification.");
+    prompt.AnswerMessageBox(IDOK);
+    EXPECT_TRUE(model.OK(window));
+    EXPECT_EQ(window, (std::set<std::string>{"091500", "093000"}));
+
+    model.RemoveAll();
+    EXPECT_FALSE(model.OKEnabled());
+    EXPECT_FALSE(model.RemoveAllEnabled());
+}
