@@ -22,9 +22,11 @@ public:
 
     void push_back(const T& value)
     {
-        if ((mSize >> BlockBits) == mBlocks.size())
+        const std::size_t offset = mSize & (kBlockSize - 1);
+        if (offset == 0 && (mSize >> BlockBits) == mBlocks.size())
             mBlocks.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
-        (*this)[mSize++] = value;
+        mBlocks[mSize >> BlockBits][offset] = value;
+        ++mSize;
     }
     void pop_back()
     {

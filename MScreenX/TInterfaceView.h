@@ -403,6 +403,9 @@ private:
     static bool SameKey(const BaseKey& a, const BaseKey& b) { return !(a < b) && !(b < a); }
     uint32_t Find(const BaseKey& key) const
     {
+        // A key above every stored one (a full load in key order) is new: no search.
+        if (mRows.empty() || (mPendingKeys.empty() && KeyOf(KeyAt(mRows.size() - 1)) < key))
+            return kNone;
         const size_t k = LowerBound(key);
         if (k < OrderedCount() && SameKey(KeyOf(KeyAt(k)), key))
             return KeyAt(k);
@@ -537,6 +540,18 @@ private:
     void Store(const T* row, bool owned)
     {
         const BaseKey key = KeyOfRow(*row);
+        const size_t n = mRows.size();
+        // A full load hands rows in key order: a key above the last one, unindexed and without
+        // filters, is appended and shown in one step.
+        if (n > 0 && n < kMaxRecords && !mKeyIndexed && mFilter.empty() && mDynamicFilters.empty() &&
+            KeyOf(static_cast<uint32_t>(n - 1)) < key)
+        {
+            mRows.push_back(row);
+            mStates.push_back(static_cast<uint8_t>((owned ? kPrivate : 0) | kDisplayed));
+            mDisplayed.push_back(static_cast<uint32_t>(n));
+            mNegation = false;
+            return;
+        }
         if (const uint32_t i = Find(key); i != kNone)
         {
             const RecordEditState edit = EditOf(i);

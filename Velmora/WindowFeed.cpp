@@ -1,5 +1,7 @@
 #include "WindowFeed.h"
 
+#include "TInterfaceView.h"
+
 #include "ClientStore.h"
 #include "ClientWindowMessages.h"
 

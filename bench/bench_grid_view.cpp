@@ -220,3 +220,22 @@ void BM_ViewSortOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ViewSortOnly)->Unit(benchmark::kMillisecond);
 } // namespace
+namespace
+{
+// A full load: every stored row handed to a new data source in key order.
+void BM_ViewFullLoad(benchmark::State& state)
+{
+    Store();
+    for (auto _ : state)
+    {
+        TInterfaceView<BenchRow> view("BenchRow");
+        for (const BenchRow& row : Store())
+            view.AddData(row);
+        benchmark::DoNotOptimize(view.get_NbRow());
+        state.PauseTiming();
+        view.ClearAllData();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ViewFullLoad)->Unit(benchmark::kMillisecond);
+} // namespace
