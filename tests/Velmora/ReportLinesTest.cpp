@@ -1,74 +1,14 @@
 #include "ReportLines.h"
+#include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
 namespace
 {
-constexpr int64_t kNano = 1000000000;
-// 2021-03-05 14:05:09 and 2021-06-18 00:00:00 UTC; the tests run with TZ=UTC.
-constexpr int64_t kExecution = 1614953109;
-constexpr int64_t kDelivery = 1623974400;
-
-// Expands "{n}" into n blanks, so that expected lines can be written as the column tables read.
-std::string Blanks(const std::string& pattern)
-{
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-    {
-        if (pattern[i] != '{')
-        {
-            text += pattern[i];
-            continue;
-        }
-        const std::size_t end = pattern.find('}', i);
-        text.append(std::stoul(pattern.substr(i + 1, end - i - 1)), ' ');
-        i = end;
-    }
-    return text;
-}
-
-// Puts the text into a text field as it is, without the fill rules of typed firm codes.
-template <class Field> void Set(Field& field, const char* text)
-{
-    field.Assign(text, std::strlen(text));
-}
-
-// Row 5:101: an accepted Allocation of firm ABC123 without give-up.
-BroadcastTradeAllocation Row()
-{
-    BroadcastTradeAllocation row(BaseKey(5, 101));
-    row.ClearingType.Set(0);
-    row.AllocationType.Set(4);
-    row.ClearingStatus.Set(2);
-    Set(row.FirmIdentification, "ABC123");
-    Set(row.OppositeFirmIdentification, "XYZ456");
-    Set(row.TraderIdentification, "00712345");
-    row.ExecutionDateTime.SetValue(kExecution * kNano + 876000000);
-    Set(row.ClassSymbol, "AB");
-    row.DeliveryDate.SetValue(kDelivery * kNano);
-    row.CallPutCode.Set(0);
-    row.StrikePrice = 125000;
-    row.Verb.Set(0);
-    row.OriginalVolume = 150;
-    row.AllocationPrice = 125000000;
-    Set(row.ClientAccountNumber, "ACC1");
-    Set(row.OrderNumber, "4711");
-    row.PostingAction.Set(0);
-    return row;
-}
-
-BroadcastTradeAllocation GiveUpRow()
-{
-    BroadcastTradeAllocation row = Row();
-    row.ClearingType.Set(1);
-    Set(row.GiveUpFirm, "XYZ456");
-    Set(row.ClientAccountNumber, "@123456");
-    return row;
-}
+using namespace reporttest;
 
 const std::string kBsiRecord =
     Blanks("000001A00000120210305AB{4}20210618C00012500{8}B00150000000125000{34}ACC100004711{31}O123{10}"
