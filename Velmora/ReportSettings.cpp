@@ -105,6 +105,14 @@ void ReportSettings::AdjustLastReportDate(IniLookup& lookup)
     InitNextSchedule();
 }
 
+void ReportSettings::StoreLastReportSequence(IniLookup& lookup)
+{
+    mLastReportDate = LocalDateText();
+    BaseIniFile* ini = lookup.ReturnIni("Reporting");
+    ini->SetKeyValue(mUserReportSection, "LastSequence", std::to_string(mLastReportSequence));
+    ini->SetKeyValue(mUserReportSection, "LastReportDate", mLastReportDate);
+}
+
 int16_t ReportSettings::GetRequiredDecimals(const IniLookup& lookup) const
 {
     const BaseIniFile* ini = lookup.ReturnIni("NumberOfDecimals");

@@ -34,6 +34,10 @@ public:
     // "yyyymmdd" of the last report and the sequence of its last file (-1: none that day).
     const std::string& GetLastReportDate() const { return mLastReportDate; }
     int32_t GetLastReportSequence() const { return mLastReportSequence; }
+    // The sequence of the last report file created today.
+    void SetLastReportSequence(int32_t sequence) { mLastReportSequence = sequence; }
+    // Stores the last sequence and today's date in the user's report section.
+    void StoreLastReportSequence(IniLookup& ini);
 
 private:
     ScheduleData mSchedule;

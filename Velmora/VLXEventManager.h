@@ -12,6 +12,7 @@
 #include "MMsgFormat.h"
 #include "MTTimePoint.h"
 #include "ReportSettings.h"
+#include "Reports2B.h"
 #include "StartupProgress.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
@@ -172,6 +173,10 @@ public:
     const std::string& GetLastReportDate() const { return mReport.GetLastReportDate(); }
     int32_t GetLastReportSequence() const { return mReport.GetLastReportSequence(); }
     void GenerateScheduledReports();
+    // Writes one clearing report (generation 0 delta, 1 global) in the given layout, the
+    // settings' one by default; true when the file was written.
+    bool GenerateReport(int32_t generation, bool scheduled, bool forced,
+                        int32_t reportType = Reports2B::kSettingsReportType) override;
 
 protected:
     void SendCommandText(HWND window, int32_t sequence, std::string_view text,
@@ -225,6 +230,7 @@ private:
     WindowFeed mFeed;
     CommandTracker mTracker;
     ReportSettings mReport;
+    Reports2B mReports;
     int32_t mTargetSequenceNumber;
     bool mLive;
     bool mLoading;

@@ -174,6 +174,3 @@ int16_t VLXEventManager::GetRequiredDecimals() const
 {
     return mReport.GetRequiredDecimals(*mIniLookup);
 }
-
-// Written with the report generator, which this client does not build yet: no report is due.
-void VLXEventManager::GenerateScheduledReports() {}

@@ -80,6 +80,9 @@ public:
     virtual void SaveSchedule() = 0;
     virtual int16_t GetRequiredDecimals() const = 0;
     virtual const std::string& GetUserReportSection() const = 0;
+    // Writes one clearing report (generation 0 delta, 1 global) in the given layout (0 BSI,
+    // 1 Trex, -1 the settings' one); true when the file was written.
+    virtual bool GenerateReport(int32_t generation, bool scheduled, bool forced, int32_t reportType = -1) = 0;
 
     // ---- Commands ---------------------------------------------------------------------------
     virtual int32_t GetNextClientSequenceNumber() = 0;

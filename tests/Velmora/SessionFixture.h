@@ -47,11 +47,15 @@ public:
     int MessageBox(const MessageBoxRequest& request) override
     {
         mBoxes.push_back(request);
+        if (onBox)
+            onBox();
         return IDOK;
     }
     std::optional<std::string> ChooseFile(const FileChooserRequest&) override { return std::nullopt; }
     int ShowModal(ModalDialog&) override { return IDCANCEL; }
     const std::vector<MessageBoxRequest>& Boxes() const { return mBoxes; }
+    // Runs while a box is open, as the event loop under a box would.
+    std::function<void()> onBox;
 
 private:
     PromptResponder* mPrevious;

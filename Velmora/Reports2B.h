@@ -1,0 +1,64 @@
+#pragma once
+
+#include "BaseKey.h"
+#include "ClientStore.h"
+#include "TypeFirmIdentification.h"
+#include "WindowMessages.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class IniLookup;
+class ReportSettings;
+
+// ReportGeneration of a report: only what changed since the last report, or every row.
+enum ReportGeneration : int32_t
+{
+    ReportGenerationDelta = 0,
+    ReportGenerationGlobal = 1
+};
+
+// What a report is written from: the session's rows and settings, for one call.
+struct ReportContext
+{
+    const ClientStore::TradeMap& rows;
+    ReportSettings& settings;
+    IniLookup& ini;
+    const TypeFirmIdentification& userFirm;
+    bool live;
+    HWND owner;
+    std::function<void()> publishErrors;
+};
+
+// The clearing report writer of the session: the scheduler, the report files in the BSI and
+// Trex layouts, their names and daily sequence, and the bookkeeping that lets a delta report
+// go on where the last one stopped.
+class Reports2B
+{
+public:
+    static constexpr int32_t kBsiReportType = 0;
+    static constexpr int32_t kTrexReportType = 1;
+    // No layout given: the one of the settings.
+    static constexpr int32_t kSettingsReportType = -1;
+
+    // Writes the report due now, if any; a failed one is tried again a minute later at the
+    // earliest, and none runs while a manual report (its boxes included) is under way.
+    void GenerateScheduledReports(const ReportContext& context);
+    // Writes one report in the given layout; true when its file was written.
+    bool GenerateReport(const ReportContext& context, int32_t generation, bool scheduled, bool forced,
+                        int32_t reportType = kSettingsReportType);
+
+    static BaseKey GetLastTradeBaseKey(IniLookup& ini, const std::string& section);
+    static void SetLastTradeBaseKey(IniLookup& ini, const std::string& section, const BaseKey& key);
+
+private:
+    // Writes the lines of one report into the created file and closes it; false when a write
+    // or the close failed. Stores the highest reported key on live data.
+    bool WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced);
+    void Report(const ReportContext& context, const std::string& text, bool scheduled, bool failed) const;
+
+    bool mManualRunning = false;
+    // Process-clock time before which a failed scheduled report is not tried again.
+    int64_t mRetryAfter = 0;
+};

@@ -1,0 +1,400 @@
+#include "MGlobalTime.h"
+#include "ReportLines.h"
+#include "ReportTestSupport.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace
+{
+using namespace reporttest;
+
+// 2026-12-16 00:00:00 UTC.
+constexpr int64_t kToday = 1797379200;
+constexpr unsigned char kSent = 1;
+constexpr unsigned char kAccepted = 2;
+constexpr unsigned char kCancelAccepted = 5;
+
+// A logged-in user U1 of firm ABC123 whose report section names a report directory.
+class ReportFiles : public SessionFixture
+{
+protected:
+    VlxTestServer server;
+    SessionTempDir reports;
+    std::string section = "ReportConfig_U1";
+
+    void TearDown() override
+    {
+        MGlobalTime::msSet = false;
+        SessionFixture::TearDown();
+        server.Finish();
+    }
+
+    // Logs in with the report keys (the directory key comes first), live or on a past date.
+    void LoginWith(const std::string& keys, bool live = true, const std::string& access = "2")
+    {
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
+                 "[" + section + "]\nReportPath=" + reports.Path() + "\n" + keys);
+        server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", access));
+        server.Start();
+        MakeSession();
+        session->Connect(live);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(live); }));
+        MDate date;
+        if (!live)
+            date = "20261201";
+        session->Login("U1", "secret", date, live);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
+        // The clock is held from here on: today 10:00, the schedule taken up from then.
+        At(10, 0);
+        if (live)
+            session->AdjustLastReportDate();
+        session->InitNextSchedule();
+    }
+
+    static void At(int hours, int minutes, int seconds = 0)
+    {
+        MGlobalTime::SetTimeNow((kToday + hours * 3600 + minutes * 60 + seconds) * kNano);
+        MGlobalTime::msSet = true;
+    }
+
+    void Add(const BroadcastTradeAllocation& row)
+    {
+        Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage, WireBody(row));
+    }
+    // A reportable Allocation row of the key, cancelled as cancel when given.
+    void AddRow(int32_t id, unsigned char status = kAccepted, BaseKey cancel = BaseKey())
+    {
+        BroadcastTradeAllocation row = Row();
+        row.BaseKey = BaseKey(5, id);
+        row.ClearingStatus.Set(status);
+        row.CancelSequence = cancel;
+        Add(row);
+    }
+
+    BaseIniFile& Ini() { return *session->GetIniLookup()->ReturnIni("Reporting"); }
+    std::string Key(const char* key) { return Ini().GetKeyValue(section, key, "(none)"); }
+
+    std::string File(const std::string& name) const
+    {
+        std::ifstream in(reports / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return in ? text.str() : "(missing)";
+    }
+    // Kind and key of each Trex record of a file: "A101", "D50".
+    std::vector<std::string> TrexRecords(const std::string& name) const
+    {
+        std::vector<std::string> records;
+        std::istringstream in(File(name));
+        for (std::string line; std::getline(in, line);)
+            records.push_back(line.substr(24, 1) + std::to_string(std::stoi(line.substr(140, 6))));
+        return records;
+    }
+};
+
+const std::string kToday8 = "20261216";
+} // namespace
+
+// A Global BSI report of an Allocation, a Give-Up and an Allocation that received it, then a
+// Trex one of the same rows: whole files, names with the day's sequence, mode 0600.
+TEST_F(ReportFiles, WholeFilesInBothLayouts)
+{
+    LoginWith("ReportType=0\n");
+    Add(Row());
+    BroadcastTradeAllocation giveUp = GiveUpRow();
+    giveUp.BaseKey = BaseKey(5, 102);
+    giveUp.ClientAccountNumber = "@12345";
+    Add(giveUp);
+    BroadcastTradeAllocation received = Row();
+    received.BaseKey = BaseKey(5, 103);
+    received.PreviousAllocationIdentifier = 102;
+    received.Verb.Set(1);
+    Add(received);
+
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    const std::string bsi =
+        "000000H000000" + kToday8 + "\r\n" +
+        Blanks("000001A00000120210305AB{4}20210618C00012500{8}B00150000000125000{34}ACC100004711{31}O123{10}"
+               "2021030514:05{3}7345{4}456{3}140509{9}N{1}NT{25}0000000001011230{39}\r\n"
+               "000002A00000220210305AB{4}20210618C00012500{8}B00150000000125000{38}00004711{32}456{10}"
+               "2021030514:05{3}7345{4}456{3}140509{9}N{1}NTGO{23}000000000102123012345{34}\r\n"
+               "000003A00000320210305AB{4}20210618C00012500{8}S00150000000125000{34}ACC100004711{31}O123{10}"
+               "2021030514:05{3}7345{4}456{3}140509{9}N{1}NTGI{23}0000000001031230{39}\r\n") +
+        "000004T000004" + kToday8 + "\r\n";
+    EXPECT_EQ(File("D123s000"), bsi);
+    struct stat info;
+    ASSERT_EQ(::stat((reports / "D123s000").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, "Report: " + (reports / "D123s000") + " has been created");
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Report generation");
+    EXPECT_EQ(Key("LastSequence"), "0");
+    EXPECT_EQ(Key("LastReportDate"), kToday8);
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
+
+    ASSERT_TRUE(session->GenerateReport(1, false, false, 1));
+    EXPECT_EQ(
+        File("D123s001"),
+        Blanks(
+            "AUD014050987{8}0000A220210305{3}RW{2}007{1}734500B{4}AB20210618C00012500{3}456{5}"
+            "00000000125000{1}00150{9}ACC1{1}0000004711{9}O000101{8}7345{3}00{22}\r\n"
+            "AUD014050987{8}0000A220210305{3}RW{2}123{1}734500B{4}AB20210618C00012500{3}456{5}"
+            "00000000125000{1}00150{14}0000004711{10}000102{8}7345{1}GO00{22}A2{3}RW{2}456{15}12345{25}\r\n"
+            "AUD014050987{8}0000A220210305{3}RW{2}123{1}734500S{4}AB20210618C00012500{3}456{5}"
+            "00000000125000{1}00150{9}ACC1{1}0000004711{9}O000103{8}7345{1}GI00{22}A2{3}RW{2}123{11}"
+            "ACC1{30}\r\n"));
+    EXPECT_EQ(session->GetSchedule().ReportType, 0); // the layout of one report is not stored
+    EXPECT_EQ(Key("LastSequence"), "1");
+}
+
+// Reports without rows: a BSI file of header and trailer, an empty Trex file; both written.
+TEST_F(ReportFiles, EmptyReportsAreWritten)
+{
+    LoginWith("ReportType=0\n");
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(File("D123s000"), "000000H000000" + kToday8 + "\r\n000001T000001" + kToday8 + "\r\n");
+    EXPECT_EQ(File("D123s000").size(), 46u);
+    ASSERT_TRUE(session->GenerateReport(0, false, false, 1));
+    EXPECT_EQ(File("D123s001"), "");
+    EXPECT_EQ(Key("LastSequence"), "1");
+    EXPECT_EQ(Key("LastTradeBaseKey"), "(none)");
+}
+
+// The delta rule with L = 5:100, and the rows waiting for the clearing house.
+TEST_F(ReportFiles, DeltaReportsContinueWhereTheLastOneStopped)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    AddRow(50, kCancelAccepted, BaseKey(5, 120));
+    AddRow(101);
+    AddRow(105, kCancelAccepted, BaseKey(5, 106)); // created and cancelled since: not reported
+    AddRow(90);                                    // reported before
+    ASSERT_TRUE(session->GenerateReport(0, true, false));
+    EXPECT_EQ(TrexRecords("D123s000"), (std::vector<std::string>{"D50", "A101"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,120");
+    EXPECT_TRUE(prompt.Boxes().empty()); // scheduled: no box
+}
+
+// A waiting row bounds what counts as reported: a change at or past it waits for a later
+// report, which then writes it.
+TEST_F(ReportFiles, WaitingRowsHoldBackLaterChanges)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    AddRow(50, kCancelAccepted, BaseKey(5, 120));
+    AddRow(101, kSent);
+    AddRow(110);
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(File("D123s000"), "");
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+
+    // Global forced skips the waiting row and goes on, yet stores nothing past it.
+    ASSERT_TRUE(session->GenerateReport(1, false, true));
+    EXPECT_EQ(TrexRecords("D123s001"), (std::vector<std::string>{"A110"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    // Not forced, Global stops at it.
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(File("D123s002"), "");
+
+    AddRow(101, kAccepted);
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s003"), (std::vector<std::string>{"D50", "A101", "A110"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,120");
+}
+
+// The class-model filter, and Global leaving out cancelled rows.
+TEST_F(ReportFiles, ClassModelFilterAndGlobalSkipsCancelledRows)
+{
+    LoginWith("ReportType=1\nClassModel=1\n");
+    BroadcastTradeAllocation option = Row();
+    option.ClassModel.Set(2);
+    Add(option);
+    AddRow(102); // class model 0
+    BroadcastTradeAllocation cancelled = option;
+    cancelled.BaseKey = BaseKey(5, 103);
+    cancelled.ClearingStatus.Set(kCancelAccepted);
+    cancelled.CancelSequence = BaseKey(5, 104);
+    Add(cancelled);
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(TrexRecords("D123s000"), (std::vector<std::string>{"A101"}));
+    session->GetSchedule().ClassModel = 2;
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(TrexRecords("D123s001"), (std::vector<std::string>{"A102"}));
+}
+
+// On historical data: "999", every row of a delta, waiting rows skipped, no bookkeeping.
+TEST_F(ReportFiles, HistoricalReportsTouchNoBookkeeping)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nLastSequence=4\nLastReportDate=20261216\n", false);
+    AddRow(50);
+    AddRow(101, kSent);
+    AddRow(110);
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s999"), (std::vector<std::string>{"A50", "A110"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(Key("LastSequence"), "4");
+    EXPECT_EQ(session->GetLastReportSequence(), 4);
+
+    // A second historical report of the firm keeps the first one and is refused.
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot create a report file: " + (reports / "D123s999"));
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
+    EXPECT_EQ(TrexRecords("D123s999").size(), 2u);
+}
+
+TEST_F(ReportFiles, LastTradeBaseKeyTexts)
+{
+    LoginWith("");
+    const std::pair<const char*, const char*> cases[] = {{"abc", "0:0"}, {"12", "0:0"},  {"-3,7", "0:7"},
+                                                         {"", "0:0"},    {"5,x", "0:0"}, {"5,120", "5:120"}};
+    for (const auto& [text, key] : cases)
+    {
+        Ini().SetKeyValue(section, "LastTradeBaseKey", text);
+        const BaseKey read = Reports2B::GetLastTradeBaseKey(*session->GetIniLookup(), section);
+        EXPECT_EQ(std::to_string(read.Session.Get()) + ":" + std::to_string(read.Identifier.Get()), key)
+            << text;
+    }
+}
+
+// Failures: a missing directory, names taken, the end of the day's numbers, a failed write.
+TEST_F(ReportFiles, FailuresWriteNothingAndKeepTheBookkeeping)
+{
+    LoginWith("ReportType=0\n");
+    AddRow(101);
+
+    // An existing report keeps its file; the next number is taken.
+    std::ofstream(reports / "D123s000") << "kept";
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(File("D123s000"), "kept");
+    EXPECT_NE(File("D123s001"), "(missing)");
+    EXPECT_EQ(session->GetLastReportSequence(), 1);
+
+    // Past 999 the report is refused.
+    session->GetSchedule().ReportType = 1;
+    std::ofstream(reports / "D123s999") << "kept";
+    for (int i = 2; i < 999; ++i)
+        std::ofstream(reports / ("D123s" +
+                                 std::string(i < 10    ? "00"
+                                             : i < 100 ? "0"
+                                                       : "") +
+                                 std::to_string(i)));
+    EXPECT_FALSE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot create a report file: " + (reports / "D123s1000"));
+    EXPECT_EQ(session->GetLastReportSequence(), 1);
+    EXPECT_EQ(Key("LastSequence"), "1");
+
+    // A missing directory: a box, or on a scheduled run an information record.
+    const std::string missing = reports / "gone";
+    session->GetSchedule().ReportPath = missing;
+    EXPECT_FALSE(session->GenerateReport(1, false, false));
+    const std::string text = "The report directory: " + missing +
+                             " does not exist or it has not been defined in QUARLO reports' settings";
+    EXPECT_EQ(prompt.Boxes().back().text, text);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
+    const std::size_t boxes = prompt.Boxes().size();
+    EXPECT_FALSE(session->GenerateReport(1, true, false));
+    EXPECT_EQ(prompt.Boxes().size(), boxes);
+    EXPECT_TRUE(records.Contains(text));
+    EXPECT_EQ(session->GetLastReportSequence(), 1);
+}
+
+// A write that fails removes the file, is reported, and stores nothing.
+TEST_F(ReportFiles, FailedWriteRemovesTheFile)
+{
+    LoginWith("ReportType=0\n");
+    for (int id = 101; id < 111; ++id)
+        AddRow(id);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 500;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = session->GenerateReport(1, false, false);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(File("D123s000"), "(missing)");
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000"));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "(none)");
+    EXPECT_EQ(Key("LastSequence"), "-1");
+}
+
+// A firm code that is not letters and digits never makes a file name.
+TEST_F(ReportFiles, FirmDigitsOfTheServerAreChecked)
+{
+    LoginWith("ReportType=1\n");
+    TypeFirmIdentification firm;
+    firm.Assign("ABC/.", uint64_t{5});
+    session->SetUserFirm(firm);
+    EXPECT_FALSE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(prompt.Boxes().back().text.rfind("Cannot create a report file: ", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+}
+
+// The scheduler: due at or after its time, one report per time, a failed report tried again
+// a minute later, nothing while a manual report's box is open.
+TEST_F(ReportFiles, ScheduledReports)
+{
+    LoginWith("ReportType=1\nSchedule=110000;120000;\n");
+    session->GenerateScheduledReports();
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+
+    At(11, 0);
+    EXPECT_EQ(session->GetNextSchedule(), "110000");
+    session->GenerateScheduledReports();
+    EXPECT_EQ(File("D123s000"), "");
+    EXPECT_EQ(session->GetNextSchedule(), "120000");
+    session->GenerateScheduledReports();
+    EXPECT_EQ(File("D123s001"), "(missing)");
+
+    // A report due while a manual one shows its box waits for the box.
+    At(12, 0);
+    prompt.onBox = [&] { session->GenerateScheduledReports(); };
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    prompt.onBox = nullptr;
+    EXPECT_EQ(File("D123s002"), "(missing)");
+    EXPECT_EQ(session->GetNextSchedule(), "120000");
+
+    // A failed scheduled report: one record, then nothing until a minute has passed.
+    const std::string path = session->GetSchedule().ReportPath;
+    session->GetSchedule().ReportPath = reports / "gone";
+    session->GenerateScheduledReports();
+    At(12, 0, 59);
+    session->GenerateScheduledReports();
+    int failures = 0;
+    for (const auto& record : records.Records())
+        failures += record.second.find("does not exist") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+    session->GetSchedule().ReportPath = path;
+    At(12, 1);
+    session->GenerateScheduledReports();
+    EXPECT_EQ(File("D123s002"), "");
+    EXPECT_EQ(session->GetNextSchedule(), "");
+}
+
+// An empty schedule, a super user, a historical login: no scheduled report.
+TEST_F(ReportFiles, NoScheduledReportsWithoutASchedule)
+{
+    LoginWith("ReportType=1\n");
+    At(23, 59);
+    session->GenerateScheduledReports();
+    session->UpdateClientData();
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+}
+
+TEST_F(ReportFiles, NoScheduledReportsForSuperUsers)
+{
+    LoginWith("ReportType=1\nSchedule=000000;\n", true, "3");
+    At(11, 0);
+    session->GetSchedule().Schedule = {"100000"};
+    session->InitNextSchedule();
+    At(10, 30);
+    session->GenerateScheduledReports();
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+}
