@@ -211,7 +211,8 @@ MMsgScheduler::MMsgScheduler(MMapAction& actions) : mActions(actions)
 
 void MMsgScheduler::ProcessSchedules(const MDateTime& now)
 {
-    MSchedulerXRule* rule = mRules.empty() ? nullptr : mRules.front();
+    // Only an open rule is due: a closed one sorts after every open one.
+    MSchedulerXRule* rule = GetRuleToTrig();
     if (rule == nullptr || !rule->IsTriggered(now))
         return;
     const int64_t remembered = MGlobalTime::msDateTime;
@@ -226,7 +227,7 @@ void MMsgScheduler::ProcessSchedules(const MDateTime& now)
             mActions.DoCallBack(static_cast<unsigned char>(message[0]), argument.c_str());
         }
         RescheduleRule(rule);
-        rule = mRules.empty() ? nullptr : mRules.front();
+        rule = GetRuleToTrig();
         if (rule != nullptr && !rule->IsTriggered(now))
             rule = nullptr;
     }
