@@ -17,11 +17,18 @@
 
 namespace
 {
+// The reply queue of one console client, built before the framing that sends it.
+struct MonitorQueueHolder
+{
+    MComVectorMessageMaster mOwnQueue{100, 100, 1000};
+};
+
 // Reply lines end with CR LF; no start, end or check byte.
-class MonitorBufferingOut : public MSocketBufferingOut
+class MonitorBufferingOut : private MonitorQueueHolder, public MSocketBufferingOut
 {
 public:
-    MonitorBufferingOut(MSocket* socket) : MSocketBufferingOut(nullptr, socket, 0, 0, false, 25, 65536, false)
+    explicit MonitorBufferingOut(MSocket* socket)
+        : MSocketBufferingOut(&mOwnQueue, socket, 0, 0, false, 25, 65536, false)
     {
         mMarkerBytes = 2;
     }

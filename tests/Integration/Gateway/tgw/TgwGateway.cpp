@@ -108,7 +108,6 @@ bool TgwGateway::InitialiseGateway()
         mFeed->SetTitle("TgwFeed");
         SetTechnicalStatus(mFeed->GetStatusByStates(), TechMaster, 'A');
         SetTechnicalStatus(mFeed->GetStatusByStates(), TechStandAlone, 'A');
-        mFeed->set_Actif(false);
     }
     return true;
 }

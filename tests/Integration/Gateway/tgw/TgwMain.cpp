@@ -3,6 +3,7 @@
 #include "TgwGateway.h"
 
 #include <cstring>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "-M") == 0)
             standAlone = false;
     }
+    char hostName[256] = {};
+    ::gethostname(hostName, sizeof hostName - 1);
+    MErrorInit errorInit("ORBO", "TGW", "", "1.0", hostName);
     TgwGateway gateway(standAlone, true);
     if (!gateway.Initialise(argc, argv))
         return 1;
