@@ -2,6 +2,7 @@
 
 #include "BaseGateway.h"
 #include "MEventLog.h"
+#include "MMasterSlaveLinkMgr.h"
 
 #include "../MLib/RecordCatcher.h"
 
@@ -210,4 +211,39 @@ TEST_F(BaseGatewayRunTest, SuspendTimeStopsTheReplay)
         // In Suspend a kill ends at once, whatever the kill delay.
         EXPECT_EQ(gateway.GetKillState(), 2);
     }
+}
+
+TEST_F(BaseGatewayRunTest, BaseSettingsFillTheLinkSettings)
+{
+    struct Case
+    {
+        std::vector<MXmlCfgParser::MXmlCfgAttribute> attributes;
+        const char* service;
+        const char* clientText;
+    };
+    const Case cases[] = {
+        {{}, "7100", "host;7100"},
+        {{{"SERVICE", "7200"}}, "7200", "host;7100"},
+        {{{"CLIENT_ADDRESS_LIST", "other;7300"}}, "7100", "other;7300"},
+    };
+    for (const Case& c : cases)
+    {
+        ArgumentMgr::mXmlCfgFile.Clear();
+        ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+            MXmlCfgParser::MXmlCfgTag("MASTER_ADDR_SERVICE", "host,7100", c.attributes));
+        ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+            MXmlCfgParser::MXmlCfgTag("TIMEOUT_FOR_MASTERSLAVELINK", "30", {}));
+        ArgumentMgr::mXmlCfgFile.InsertUpdateTag(MXmlCfgParser::MXmlCfgTag("KILL_DELAY", "DEFAULT", {}));
+        RunGateway gateway(new MemoryLog, EVENT_MODE::REPLAY);
+        ASSERT_TRUE(Start(gateway));
+        const MMasterSlaveLinkMgr& link = gateway.GetMasterSlaveLinkMgr();
+        EXPECT_EQ(link.mMasterService.str(), c.service);
+        ASSERT_EQ(link.mClientAddressList.size(), 1u);
+        EXPECT_EQ(link.mClientAddressList[0].GetText(), c.clientText);
+        EXPECT_EQ(link.mConnectionTimeOut.GetString(':', true), "00:00:30.000");
+        EXPECT_EQ(gateway.GetKillDelay(), 0);
+        EXPECT_EQ(gateway.GetSuspendTime().GetValue(), MDateTime::msMaxDate.GetValue());
+        EXPECT_EQ(gateway.GetInitialTechnicalState(), 'A');
+    }
+    ArgumentMgr::mXmlCfgFile.Clear();
 }
