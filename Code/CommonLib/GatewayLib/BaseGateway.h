@@ -5,6 +5,7 @@
 
 #include "ArgumentMgr.h"
 #include "EventEntry.h"
+#include "GatewayLogOptions.h"
 #include "MArgument.h"
 #include "MControlFunction.h"
 #include "MControlView.h"
@@ -134,6 +135,7 @@ public:
     EVENT_MODE::Value GetLogState() const { return mLogState.mValue; }
     void SetLogState(EVENT_MODE::Value state) { mLogState.mValue = state; }
     const MDateTime& GetSuspendTime() const { return mSuspendTime; }
+    const GatewayLogOptions& GetLogOptions() const { return mLogOptions; }
     const MBoolArg& GetForcedStandAlone() const { return mForcedStandAlone; }
     int32_t GetMasterSlaveTimeOut() const { return mMasterSlaveTimeOut.mValue; }
     const MVectorArg<std::string>& GetMasterAddressList() const { return mMasterAddressList; }
@@ -190,4 +192,5 @@ protected:
     bool mDailyEventLog = false;
     MDateTime mStartDailyLogDate{MDateTime::NoInit};
     MEventMediatorSettings mEventMediatorSettings;
+    GatewayLogOptions mLogOptions;
 };

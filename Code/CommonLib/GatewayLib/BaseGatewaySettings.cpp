@@ -159,6 +159,8 @@ void BaseGateway::InitialiseEventLogging()
     GetSetting(*this, "Log File Prefix", mLogFileNameList, GetDefaultLogFileName(), true, true);
     MIntX<uint32_t, 4294967295u, 0u, 0u> retries;
     GetSetting(*this, "Log File Nb Write Retry", retries, "0", true, true);
+    mLogOptions = GatewayLogOptions();
+    mLogOptions.Apply(mLogFileNameList.c_str(), GetLogFileSuffix());
     // Without an event log the gateway neither replays nor switches files.
     mEventLog = nullptr;
     mLogState.mValue = EVENT_MODE::RECORD;
