@@ -165,6 +165,8 @@ TEST(Tgw, SignalsAndKillDelay)
         EXPECT_EQ(Count(output, "Time Process Kill: "), 1u) << output;
         EXPECT_EQ(Count(output, "Time Execute Kill "), 1u);
         EXPECT_GE(Count(output, "Receive Signal to kill application"), 1u);
+        // The signal that cuts a wait short is no failure of the wait.
+        EXPECT_EQ(output.find("Cannot select with sockets"), std::string::npos);
         EXPECT_NE(output.find("TGW Gateway is terminating ..."), std::string::npos);
     }
     {
