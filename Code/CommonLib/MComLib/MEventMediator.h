@@ -4,6 +4,7 @@
 
 #include "EventEntry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,5 +127,6 @@ private:
     std::unique_ptr<char[]> mData;
     uint64_t mDataSize = 0;
     uint64_t mWrite = 0;
-    bool mStop = false;
+    // Also set by a gateway's console signal handler: one lock-free word.
+    std::atomic<bool> mStop{false};
 };

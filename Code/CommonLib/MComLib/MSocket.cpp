@@ -668,6 +668,12 @@ int MSocket::Select(MSocketSet* read, MSocketSet*, timeval* timeout)
             fds[i] = pollfd{active->fd_array[i], POLLIN, 0};
         const int ms = timeout ? int(timeout->tv_sec * 1000 + (timeout->tv_usec + 999) / 1000) : -1;
         const int result = ::poll(fds, count, ms);
+        // A signal that ends the wait early (a gateway's console signals) is an empty wait.
+        if (result < 0 && errno == EINTR)
+        {
+            active->fd_count = 0;
+            return 0;
+        }
         if (result < 0)
         {
             const int error = WSAGetLastError();

@@ -3,6 +3,7 @@
 #include "MBaseArgument.h"
 #include "MCharacterClass.h"
 #include "MError.h"
+#include "MStringUtil.h"
 
 #include <algorithm>
 #include <climits>
@@ -64,4 +65,138 @@ void ArgumentMgr::ShowEnvXml(const char* source, const char* name, const std::st
     const bool secret = upper.find("PASSWORD") != std::string::npos;
     const std::string& recorded = recordDefault ? defaultText : value;
     MBaseArgument::AddParameter(name, secret ? "" : recorded.c_str());
+}
+
+MEnvVar::MEnvVar(const char* displayName)
+{
+    mText.reserve(10);
+    const char* name = displayName != nullptr ? displayName : "";
+    size_t end = 0;
+    while (name[end] != '\0' && name[end] != ':')
+        ++end;
+    for (size_t i = 0; i < end; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (std::isalnum(c) || c == '_')
+            mText.push_back(static_cast<char>(std::toupper(c)));
+        else if (c == ' ' && i + 1 < end)
+            mText.push_back('_');
+    }
+}
+
+bool ArgumentMgr::IsSecretName(const std::string& name)
+{
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper.find("PASSWORD") != std::string::npos;
+}
+
+bool ArgumentMgr::GetConnSettingArg(const char* displayName, const std::string& argument,
+                                    const std::string& envName, const std::string& xmlText,
+                                    std::string& result, const std::string& defaultText) const
+{
+    const char* label = nullptr;
+    if (!argument.empty())
+    {
+        label = "Argument";
+        result = argument;
+    }
+    else if (const char* env = envName.empty() ? nullptr : std::getenv(envName.c_str()))
+    {
+        label = "Env";
+        result = env;
+    }
+    else if (!xmlText.empty())
+    {
+        label = "Xml";
+        result = xmlText;
+    }
+    else if (!defaultText.empty())
+    {
+        label = "Default";
+        result = defaultText;
+    }
+    if (label == nullptr)
+    {
+        MError::ShowSetting("Not Found", displayName, envName.c_str(), result.c_str(), defaultText.c_str());
+        return false;
+    }
+    ReplaceVariableEnvironment(result);
+    MError::ShowSetting(label, displayName, envName.c_str(), result.c_str(), defaultText.c_str());
+    return true;
+}
+
+bool ArgumentMgr::GetConnSetting(const char* displayName, const std::string& argument,
+                                 const std::string& envName, std::string& result,
+                                 const std::string& defaultText) const
+{
+    std::string tag = envName;
+    Remove(tag, mApplicationName + "_", 1, 1);
+    const std::string& xmlText = mXmlCfgFile.FindTagStringValue(tag.c_str());
+    MBaseArgument::AddParameter(tag.c_str(), IsSecretName(tag) ? "" : xmlText.c_str());
+    const bool found = GetConnSettingArg(displayName, argument, envName, xmlText, result, defaultText);
+    if (found && result == "DEFAULT")
+        result = defaultText;
+    return found;
+}
+
+bool ArgumentMgr::GetConnSettingAttribute(const std::string& tag, const std::string& attribute,
+                                          std::string& result, const std::string& defaultText) const
+{
+    const std::string name = tag + "/" + attribute;
+    const std::string& xmlText = mXmlCfgFile.FindTagAttrStringValue(tag.c_str(), attribute.c_str());
+    MBaseArgument::AddParameter(name.c_str(), IsSecretName(name) ? "" : xmlText.c_str());
+    const bool found =
+        GetConnSettingArg(name.c_str(), std::string(), std::string(), xmlText, result, defaultText);
+    if (found && result == "DEFAULT")
+        result = defaultText;
+    return found;
+}
+
+uint32_t ArgumentMgr::GetNbAttribute(const char* displayName) const
+{
+    return mXmlCfgFile.GetNbTagAttr(MEnvVar(displayName).c_str());
+}
+
+void ReportBadSetting(uint32_t line, const std::string& tag, const std::string* attribute, const char* error,
+                      const std::string& value)
+{
+    if (attribute == nullptr)
+        MError("GatewayLib/ArgumentMgr", line, ERROR_LEVEL_CRITICAL, "XML Tag <%s> : '%s' Value[%s]",
+               tag.c_str(), error, value.c_str());
+    else
+        MError("GatewayLib/ArgumentMgr", line, ERROR_LEVEL_CRITICAL,
+               "XML Tag <%s> Attribute <%s>: '%s' Value[%s]", tag.c_str(), attribute->c_str(), error,
+               value.c_str());
+}
+
+const char* MSettingTraits<MBoolArg>::Validate(const std::string& text)
+{
+    auto lower = [](std::string t)
+    {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string l = lower(text);
+    if (text.size() == 1)
+        return l == "t" || l == "f" ? nullptr : "Invalid value!";
+    return l == "true" || l == "false" ? nullptr : "Invalid value!";
+}
+
+std::vector<std::string> MSplitListText(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        if (comma > start)
+            pieces.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return pieces;
 }

@@ -173,13 +173,61 @@ void MBaseArgument::GetDescription(std::string& text) const
     text.append(mDescription);
 }
 
+bool MBaseArgument::IsSecretDescription() const
+{
+    return strcasestr(mDescription.c_str(), "password") != nullptr;
+}
+
 void MBaseArgument::BuildArgumentLine(int argc, char** argv)
 {
+    auto find = [](char letter) -> const MBaseArgument*
+    {
+        for (const MBaseArgument* argument : gArgumentsList)
+        {
+            if (argument->mLetter == letter)
+                return argument;
+        }
+        return nullptr;
+    };
     mArguments.clear();
+    bool maskNext = false;
     for (int i = 1; i < argc; ++i)
     {
         mArguments.push_back(' ');
-        mArguments.append(argv[i]);
+        const char* arg = argv[i];
+        if (maskNext)
+        {
+            mArguments.append("****");
+            maskNext = false;
+            continue;
+        }
+        if (arg[0] == '-' && arg[1] != '\0')
+        {
+            // Walk the letters as the parse does: the first letter that takes a value takes the
+            // rest of the argument or the next one.
+            std::string shown("-");
+            const char* p = arg + 1;
+            for (; *p != '\0'; ++p)
+            {
+                shown.push_back(*p);
+                const MBaseArgument* option = find(*p);
+                if (option == nullptr || !option->mHasValue)
+                    continue;
+                if (option->IsSecretDescription())
+                {
+                    if (p[1] != '\0')
+                        shown.append("****");
+                    else
+                        maskNext = true;
+                }
+                else
+                    shown.append(p + 1);
+                break;
+            }
+            mArguments.append(shown);
+            continue;
+        }
+        mArguments.append(arg);
     }
 }
 

@@ -21,8 +21,13 @@ public:
     void Set(char letter, const char* description, bool required, bool hasValue, bool seen);
     // Appends the letter, ": " and the description.
     void GetDescription(std::string& text) const;
+    // Whether the description names a password (any letter case): its value is masked in the
+    // argument line and the parameter list.
+    bool IsSecretDescription() const;
 
     static void ParseAllArguments(int argc, char** argv);
+    // Every argument after the program name, each preceded by a blank; values of password
+    // options are replaced by "****".
     static void BuildArgumentLine(int argc, char** argv);
     static const std::string& GetHelpDescriptionHeader();
     static void AddParameter(char letter, const char* value);

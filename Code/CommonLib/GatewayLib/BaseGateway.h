@@ -1,0 +1,196 @@
+#pragma once
+// Base of every gateway process: a console server process with one event loop. A concrete
+// gateway names its type, adds its settings, handlers, actions and states through the virtual
+// operations, constructs exactly one instance, calls Initialise with its command line and Run.
+
+#include "ArgumentMgr.h"
+#include "EventEntry.h"
+#include "GatewayLogOptions.h"
+#include "MArgument.h"
+#include "MControlFunction.h"
+#include "MControlView.h"
+#include "MEventMediator.h"
+#include "MMapAction.h"
+#include "MMapMessage.h"
+#include "MSettingTraits.h"
+#include "MSocketAddress.h"
+#include "MTrace.h"
+#include "ManagerClientMgr.h"
+#include "SchedulerMgr.h"
+#include "SocketSelect.h"
+#include "WatchMonitor.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class EventLogSettings;
+class MEventLog;
+class MMasterSlaveLinkMgr;
+class SisciMgr;
+class WatcherLinkMgr;
+
+// The run mode chosen by option 'e'.
+struct EVENT_MODE
+{
+    enum Value : unsigned char
+    {
+        RECORD = 0,
+        REPLAY = 1,
+        REPLAY_AND_CONTINUE = 2,
+    };
+    static const char* const msNames[3];
+    Value mValue = REPLAY_AND_CONTINUE;
+};
+
+template <> struct MArgumentTraits<EVENT_MODE>
+{
+    // Exactly one of the three names, letter case included.
+    static const char* Set(EVENT_MODE& mode, const char* text);
+};
+
+class BaseGateway : public MControlView,
+                    public ArgumentMgr,
+                    public SocketSelect,
+                    public WatchMonitor,
+                    public SchedulerMgr,
+                    public ManagerClientMgr
+{
+public:
+    static constexpr int32_t kStartUpLinesId = 4094;
+
+    BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
+                unsigned long long messageCount);
+    ~BaseGateway() override;
+
+    bool Initialise(int argc, char** argv);
+    void ExtractArguments(int argc, char** argv);
+    // A console event: 0 to 2 ask for an orderly end. Only async-signal-safe stores.
+    static bool SignalHandler(uint32_t event);
+
+    // Extension points of a concrete gateway.
+    virtual std::string GetGatewayName() const = 0;
+    virtual std::string GetDefaultLogFileName() const { return mApplicationName; }
+    virtual std::string GetLogFileSuffix() const { return ""; }
+    virtual bool InitialiseGateway();
+    virtual bool InitialiseAction();
+    virtual bool InitialiseScheduler();
+    virtual void InitialiseBusinessState() {}
+    virtual void InitialiseMasterSlaveLink(BaseGateway& gateway);
+    virtual void InitialiseEventMediatorSettings(MEventMediatorSettings&) {}
+    virtual void InitialiseEventLogSettings(EventLogSettings&) {}
+    virtual MEventLog* GetEventLoggingObject(const EventLogSettings& settings);
+    virtual void GatewayArguments() {}
+    virtual void ExtractArgumentsDerived(int, char**) {}
+    virtual bool LoadXmlConfig(const char* fileName);
+    virtual void Run();
+    virtual void AfterRecovery();
+    virtual void OnKillRequest() {}
+    virtual void DoReplayMode(const char* reason);
+    virtual bool DoRunningMode(const char* reason);
+    virtual void DoSuspendMode(const char* reason);
+    virtual void DoMidnightProcess();
+    virtual void Replay();
+    virtual void Record();
+    virtual void EnableTraceControls() {}
+    virtual void DoFirstTimeResync();
+    virtual void SwitchToMaster() {}
+    virtual void OnSlaveConnection() {}
+    virtual void OnSlaveDisconnection() {}
+    virtual void ShowMsg(const char* data, uint64_t length, int64_t id, const EVENT_DIRECTION& direction);
+
+    // Run modes and the kill flow.
+    template <bool Forward, bool Trace> void TRecord();
+    template <bool Forward, bool Trace> void TReplay();
+    template <bool Forward, bool Trace> void ProcessMessage(const EventEntry& entry);
+    bool MidnightProcess(const char* reason);
+    void ChangeLog();
+    bool ProcessNoMessages();
+    void ProcessKillRequest();
+    bool KillApplication(const char* reason);
+    bool OnManualKillRequestCallBack(const std::string& command, MDescFormat& request);
+    bool SwitchTechnicalState(const char* reason);
+    static bool IsTechnicalStateRunning();
+    void LogVersionAndParameters();
+
+    // Settings (base settings, event mediator and event log).
+    void RetreiveBaseGatewaySettings();
+    void InitialiseEventMediator();
+    void InitialiseEventLogging();
+
+    // What the gateway's components read.
+    const std::string& GetApplicationName() const { return mApplicationName; }
+    MEventMediator& GetEventMediator() { return mEventMediator; }
+    MMapContainer& GetMapContainer() { return mMapContainer; }
+    MMapAction& GetMapAction() { return mMapAction; }
+    MMasterSlaveLinkMgr& GetMasterSlaveLinkMgr() { return *mMasterSlaveLinkMgr; }
+    WatcherLinkMgr* GetWatcherLinkMgr() const { return mWatcherLinkMgr; }
+    MEventLog* GetEventLog() const { return mEventLog; }
+    bool IsManagerRequired() const { return mManagerRequired; }
+    void SetManagerRequired(bool required) { mManagerRequired = required; }
+    void SetLoadDefaultConfigFile(bool load) { mLoadDefaultConfigFile = load; }
+    int32_t GetKillState() const { return mKillState.load(); }
+    int32_t GetKillDelay() const { return mKillDelay.mValue; }
+    char GetInitialTechnicalState() const { return mInitialTechnicalState; }
+    EVENT_MODE::Value GetLogState() const { return mLogState.mValue; }
+    void SetLogState(EVENT_MODE::Value state) { mLogState.mValue = state; }
+    const MDateTime& GetSuspendTime() const { return mSuspendTime; }
+    const GatewayLogOptions& GetLogOptions() const { return mLogOptions; }
+    const MBoolArg& GetForcedStandAlone() const { return mForcedStandAlone; }
+    int32_t GetMasterSlaveTimeOut() const { return mMasterSlaveTimeOut.mValue; }
+    const MVectorArg<std::string>& GetMasterAddressList() const { return mMasterAddressList; }
+    void SetReportUnknownIdentifiers(bool report) { mReportUnknownIdentifiers = report; }
+
+    static BaseGateway* mspInstance;
+    // Text the console signal handler leaves for the log; the loop hands it over once per pass.
+    static std::atomic<const char*> msPendingSignalText;
+
+protected:
+    using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
+
+    // Hands a pending signal text to the log.
+    static void TakePendingSignalText();
+    // The process clock: unless held, the adjusted real time; released and set to it.
+    static void RefreshClock();
+    static void ResetClockToRealTime();
+
+    MVectorArg<std::string> mMasterAddressList;
+    char mInitialTechnicalState = 'A';
+    char mProgramPath[257] = {};
+    MZString<260, MValAccept> mLogFileNameList;
+    EVENT_MODE mLogState;
+    MDateTime mSuspendTime{MDateTime::NoInit};
+    MChar mInitialStateLetter;
+    MZString<260, MValAccept> mConfigFileName;
+    bool mFirstTimeResyncPending = true;
+    bool mReportUnknownIdentifiers = true;
+    Long mKillDelay;
+    std::string mApplicationName;
+    MZString<20, MValAccept> mGatewaySymbol;
+    MTControlTriggerCall<BaseGateway>* mKillControl = nullptr;
+    MEventMediator mEventMediator;
+    MMasterSlaveLinkMgr* mMasterSlaveLinkMgr;
+    MMapContainer mMapContainer;
+    MMapAction mMapAction;
+    WatcherLinkMgr* mWatcherLinkMgr = nullptr;
+    SisciMgr* mSisciMgr = nullptr;
+    MTrace::Parameters mTraceParameters;
+    MZString<255, MValAccept> mTraceText;
+    bool mManagerRequired = true;
+    bool mLoadDefaultConfigFile = true;
+    Long mMasterSlaveTimeOut;
+    bool mActionsInitialised = false;
+    bool mSchedulerInitialised = false;
+    MIpService mMasterService;
+    MVectorArg<MIpHostService> mClientAddressList;
+    MTimeDuration mConnectionTimeOut;
+    MBoolArg mSlaveServerAlwaysOpen;
+    MBoolArg mForcedStandAlone;
+    MEventLog* mEventLog = nullptr;
+    bool mWithoutMidnightProcess;
+    std::atomic<int32_t> mKillState{0};
+    bool mDailyEventLog = false;
+    MDateTime mStartDailyLogDate{MDateTime::NoInit};
+    MEventMediatorSettings mEventMediatorSettings;
+    GatewayLogOptions mLogOptions;
+};

@@ -1,0 +1,173 @@
+// The settings every gateway reads: base settings, event mediator and event log.
+
+#include "BaseGateway.h"
+
+#include "GatewaySettingTypes.h"
+#include "MError.h"
+#include "MGlobalTime.h"
+#include "MMasterSlaveLinkMgr.h"
+#include "MSourcePath.h"
+#include "MStringInt.h"
+#include "SisciMgr.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace
+{
+// A number that sizes or times something must be above (or, with allowZero, at) zero: else the
+// critical record of a bad setting, and the process ends at start-up.
+void RequirePositive(const char* tag, int64_t value, bool allowZero)
+{
+    if (value > 0 || (allowZero && value == 0))
+        return;
+    ReportBadSetting(118, tag, nullptr, value == 0 ? "Invalid null value!" : "Negative value!",
+                     std::to_string(value));
+    std::exit(1);
+}
+
+// Event-mediator texts: empty leaves the field; a flag is true from a leading 't' or 'T'; a
+// number takes an optional sign and digits (anything else gives 0).
+void ApplyFlag(const std::string& text, bool& field)
+{
+    if (!text.empty())
+        field = text[0] == 't' || text[0] == 'T';
+}
+
+bool ApplyNumber(const std::string& text, int64_t& value)
+{
+    if (text.empty())
+        return false;
+    value = 0;
+    size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        i = 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX)
+            value = int64_t{INT32_MAX} + 1;
+    }
+    if (negative)
+        value = -value;
+    return true;
+}
+} // namespace
+
+void BaseGateway::RetreiveBaseGatewaySettings()
+{
+    MMasterSlaveLinkMgr& link = *mMasterSlaveLinkMgr;
+    GetSetting(*this, "Suspend Time", mSuspendTime, "", true, true);
+    GetSetting(*this, "InitTechState", mInitialStateLetter, "A", true, true);
+    GetSettingAttribute(*this, "InitTechState", "StandAlone", mForcedStandAlone, "False", true, true);
+    GetSetting(*this, "Master Addr Service", mMasterAddressList, "", true, true);
+    GetSetting(*this, "TimeOut For MasterSlaveLink", mMasterSlaveTimeOut, "22", true, true);
+    RequirePositive("TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
+    GetSettingAttribute(*this, "Master Addr Service", "Service", mMasterService, "", true, true);
+    GetSettingAttribute(*this, "Master Addr Service", "Client Address List", mClientAddressList, "", true,
+                        true);
+    MTimeDuration linkTimeOut;
+    linkTimeOut.Set(mMasterSlaveTimeOut.mValue, TimeUnitSecond);
+    GetSettingAttribute(*this, "Master Addr Service", "Connection TimeOut", mConnectionTimeOut,
+                        linkTimeOut.GetString(':', true), true, true);
+    GetSettingAttribute(*this, "Master Addr Service", "Slave Server Always Open", mSlaveServerAlwaysOpen,
+                        "False", true, true);
+    GetSettingAttribute(*this, "Master Addr Service", "Swap File Name", link.mSwapFileName,
+                        link.mSwapFileName.c_str(), true, true);
+    GetSettingAttribute(*this, "Master Addr Service", "Nb Message", link.mMessageCount,
+                        std::to_string(link.mMessageCount.mValue), true, true);
+    GetSettingAttribute(*this, "Master Addr Service", "Buffer Size Kb", link.mBufferSizeKb,
+                        std::to_string(link.mBufferSizeKb.mValue), true, true);
+    // The shared-memory settings count only once the interconnect library runs, which it
+    // never does in this build.
+    if (mSisciMgr != nullptr && !mSisciMgr->mStub)
+    {
+        MBoolArg sisci;
+        GetSetting(*this, "Master Sisci", sisci, "False", true, true);
+        link.mSisci = sisci.mValue;
+    }
+    MIntX<uint32_t, 4294967295u, 0u, 0u> referenceYear;
+    GetSetting(*this, "Date Reference Year", referenceYear, std::to_string(MGlobalTime::msDateReferenceYear),
+               true, true);
+
+    if (referenceYear.mValue != 0)
+        MGlobalTime::msDateReferenceYear = static_cast<int32_t>(referenceYear.mValue);
+    if (mSuspendTime.GetValue() == 0)
+        mSuspendTime = MDateTime::msMaxDate;
+    else
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Suspend time = %s",
+               mSuspendTime.GetText('/', ':').c_str());
+    mInitialTechnicalState = mInitialStateLetter.Get();
+    if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
+    {
+        const char letter = mInitialTechnicalState;
+        const char* name = letter == 'M'   ? "Master"
+                           : letter == 'S' ? "Slave"
+                           : letter == 'L' ? "LinkedSlave"
+                                           : "StandAlone";
+        *tttt << "===>>> Gateway starting in " << name << " mode\n";
+        tttt->flush();
+    }
+    if (!MSettingTraits<MIpService>::IsSet(mMasterService) && mMasterAddressList.size() == 2)
+        mMasterService = MIpService(mMasterAddressList[1]);
+    if (mClientAddressList.empty() && mMasterAddressList.size() == 2)
+    {
+        mClientAddressList.push_back(
+            MIpHostService(mMasterAddressList[0], MIpService(mMasterAddressList[1])));
+        if (mClientAddressList.mText.empty())
+            mClientAddressList.mText = mMasterAddressList[0] + ";" + mMasterAddressList[1];
+    }
+    link.mConnectionTimeOut = mConnectionTimeOut;
+    link.mMasterService = mMasterService;
+    link.mClientAddressList = mClientAddressList;
+    link.mSlaveServerAlwaysOpen = mSlaveServerAlwaysOpen.mValue;
+    GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);
+    RequirePositive("KILL_DELAY", mKillDelay.mValue, true);
+}
+
+void BaseGateway::InitialiseEventMediator()
+{
+    InitialiseEventMediatorSettings(mEventMediatorSettings);
+    std::string output, input, entries, bytes, nextOnFull;
+    GetSetting(*this, "Event Log Output", output, "", false, true);
+    GetSetting(*this, "Event Log Input", input, "", false, true);
+    GetSetting(*this, "Event Log Buffer Entries", entries, "", false, true);
+    GetSetting(*this, "Event Log Buffer Bytes", bytes, "", false, true);
+    GetSetting(*this, "Next Event On Buffer Full", nextOnFull, "", false, true);
+    ApplyFlag(output, mEventMediatorSettings.mLogOutgoing);
+    ApplyFlag(input, mEventMediatorSettings.mLogIncoming);
+    ApplyFlag(nextOnFull, mEventMediatorSettings.mNextEventOnBufferFull);
+    int64_t number = 0;
+    if (ApplyNumber(entries, number))
+    {
+        RequirePositive("EVENT_LOG_BUFFER_ENTRIES", number, false);
+        mEventMediatorSettings.mMaxEntries = static_cast<uint32_t>(number);
+    }
+    if (ApplyNumber(bytes, number))
+    {
+        RequirePositive("EVENT_LOG_BUFFER_BYTES", number, false);
+        mEventMediatorSettings.mMaxBytes = static_cast<uint32_t>(number);
+    }
+    RequirePositive("EVENT_LOG_BUFFER_ENTRIES", mEventMediatorSettings.mMaxEntries, false);
+    RequirePositive("EVENT_LOG_BUFFER_BYTES", mEventMediatorSettings.mMaxBytes, false);
+    mEventMediator.Init(mEventMediatorSettings);
+}
+
+void BaseGateway::InitialiseEventLogging()
+{
+    GetSetting(*this, "Log File Prefix", mLogFileNameList, GetDefaultLogFileName(), true, true);
+    MIntX<uint32_t, 4294967295u, 0u, 0u> retries;
+    GetSetting(*this, "Log File Nb Write Retry", retries, "0", true, true);
+    mLogOptions = GatewayLogOptions();
+    mLogOptions.Apply(mLogFileNameList.c_str(), GetLogFileSuffix());
+    // Without an event log the gateway neither replays nor switches files.
+    mEventLog = nullptr;
+    mLogState.mValue = EVENT_MODE::RECORD;
+    mDailyEventLog = false;
+}
+
+MEventLog* BaseGateway::GetEventLoggingObject(const EventLogSettings&)
+{
+    return nullptr;
+}

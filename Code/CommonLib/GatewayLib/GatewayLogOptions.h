@@ -1,0 +1,23 @@
+#pragma once
+// The event-log choices a gateway reads from its log file name list: the file name from the
+// first item, then one option word per further item.
+
+#include <cstdint>
+#include <string>
+
+struct GatewayLogOptions
+{
+    std::string mFileName;
+    bool mNoLog = false;
+    bool mAsIs = true;
+    bool mGzip = false;
+    int32_t mSizeMeg = 256;
+    std::string mBinaryHeader;
+    std::string mPipe;
+    bool mInMemory = false;
+
+    // The first item, the suffix and ".log" (first 260 characters) name the file; each further
+    // item is a word compared in upper case ("NUL", "NOLOG", "RAM", "GZIP", "SETASIS",
+    // "NO_SETASIS", "SIZE_MEG:", "RAM_MEG:", "PIPE:", "BIN:"), its value kept as written.
+    void Apply(const std::string& list, const std::string& suffix);
+};

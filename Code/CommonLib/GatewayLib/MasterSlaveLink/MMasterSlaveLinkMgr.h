@@ -1,0 +1,68 @@
+#pragma once
+// Owner of every piece of a gateway's master/slave replication link: the queue of forwarded
+// entries, the link events and their handlers, the table of event ids that are not forwarded
+// and the link settings that the gateway's base settings fill.
+
+#include "MSettingTraits.h"
+#include "MSocketAddress.h"
+#include "MTimeDuration.h"
+#include "MVal.h"
+#include "MZString.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class BaseGateway;
+class MComVectorMessageBase;
+class MMapMessage;
+struct EventEntry;
+
+class MMasterSlaveLinkMgr
+{
+public:
+    static constexpr int32_t kExcludedIds = 4096;
+
+    MMasterSlaveLinkMgr(BaseGateway& gateway, unsigned long long bufferSizeKb,
+                        unsigned long long messageCount);
+    MMasterSlaveLinkMgr(const MMasterSlaveLinkMgr&) = delete;
+    MMasterSlaveLinkMgr& operator=(const MMasterSlaveLinkMgr&) = delete;
+    ~MMasterSlaveLinkMgr();
+
+    // Registers the placeholder handler for the link's ids; without master information the
+    // gateway runs with no link and no forwarding.
+    void InitialiseMasterSlaveLink(BaseGateway& gateway);
+    void AfterRecovery();
+    void PurgeMasterSlave();
+    // Marks first to last, both included, as not forwarded; nothing when first > last.
+    void ExcludeEventIdFromForward(int32_t first, int32_t last);
+    bool IsExcluded(int32_t id) const
+    {
+        return id < 0 || id >= kExcludedIds || mExcluded[static_cast<size_t>(id)];
+    }
+    // The replication queue; none while the link is not built.
+    MComVectorMessageBase* GetQueue() const { return mQueue; }
+    // Appends one forwarded entry to the queue as a data packet.
+    void Forward(const EventEntry& entry);
+
+    int32_t GetOffset() const { return mOffset; }
+    MMapMessage* GetPlaceholderHandler() const { return mPlaceholder; }
+
+    // Settings handed over by the gateway's base settings.
+    MIpService mMasterService;
+    MVectorArg<MIpHostService> mClientAddressList;
+    MTimeDuration mConnectionTimeOut;
+    MTimeDuration mSisciConnectionTimeOut;
+    bool mSlaveServerAlwaysOpen = false;
+    MZString<260, MValAccept> mSwapFileName;
+    MIntX<uint32_t, 4294967295u, 0u, 0u> mMessageCount;
+    MIntX<uint32_t, 4294967295u, 0u, 0u> mBufferSizeKb;
+    bool mSisci = false;
+
+private:
+    BaseGateway& mGateway;
+    MMapMessage* mPlaceholder = nullptr;
+    MComVectorMessageBase* mQueue = nullptr;
+    int32_t mOffset = 0;
+    std::array<bool, kExcludedIds> mExcluded{};
+};

@@ -1,0 +1,37 @@
+#include "SocketSelect.h"
+
+#include "MEventSocketSelect.h"
+
+#include <cstdlib>
+#include <string>
+
+SocketSelect::~SocketSelect()
+{
+    delete mSelect;
+}
+
+MEventSocketSelect* SocketSelect::CreateSocketSelect(MEventMediator& mediator, const ArgumentMgr&)
+{
+    return new MEventSocketSelect(&mediator, mNeverBlock.mValue, mIdleBeforeBlock.mValue, mDelayUs.mValue);
+}
+
+void SocketSelect::InitSocketSelect(MEventMediator& mediator, const ArgumentMgr& reader)
+{
+    int32_t delay = 1000;
+    SetDefaultSocketSelectWaitTime(delay);
+    GetSetting(reader, "Select Never Block", mNeverBlock, "False", true, true);
+    GetSetting(reader, "Select Nb Idle Before Block", mIdleBeforeBlock, "0", true, true);
+    GetSetting(reader, "Select Delay Us", mDelayUs, std::to_string(delay), true, true);
+    if (mIdleBeforeBlock.mValue < 0)
+    {
+        ReportBadSetting(118, "SELECT_NB_IDLE_BEFORE_BLOCK", nullptr, "Negative value!",
+                         std::to_string(mIdleBeforeBlock.mValue));
+        std::exit(1);
+    }
+    if (mDelayUs.mValue < 0)
+    {
+        ReportBadSetting(118, "SELECT_DELAY_US", nullptr, "Negative value!", std::to_string(mDelayUs.mValue));
+        std::exit(1);
+    }
+    mSelect = CreateSocketSelect(mediator, reader);
+}

@@ -1,0 +1,249 @@
+// The run modes of a gateway over an event log held in memory.
+
+#include "BaseGateway.h"
+#include "MEventLog.h"
+#include "MMasterSlaveLinkMgr.h"
+
+#include "../MLib/RecordCatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// An event log of entries held in memory: replays its entries, records what is written.
+class MemoryLog : public MEventLog
+{
+public:
+    struct Stored
+    {
+        int32_t id;
+        int64_t time;
+        EVENT_DIRECTION direction;
+        std::string data;
+    };
+    bool ReadInfo(EventEntry& entry) override
+    {
+        if (mNext >= mReplay.size())
+            return false;
+        const Stored& s = mReplay[mNext++];
+        entry.mId = s.id;
+        entry.mTime.mValue = s.time;
+        entry.mTime.mValid = true;
+        entry.mDirection = s.direction;
+        entry.mData = s.data.data();
+        entry.mSize = s.data.size();
+        return true;
+    }
+    void WriteInfo(const EventEntry& entry) override
+    {
+        mWritten.push_back(
+            {entry.mId, entry.mTime.mValue, entry.mDirection, std::string(entry.mData, entry.mSize)});
+    }
+    void Flush(EVENT_DIRECTION) override { ++mFlushes; }
+    void InitRecord() override { ++mInitRecord; }
+    void InitSuspend() override { ++mInitSuspend; }
+    void ChangeDayLog() override {}
+    void ChangeLog() override {}
+
+    std::vector<Stored> mReplay;
+    size_t mNext = 0;
+    std::vector<Stored> mWritten;
+    int mFlushes = 0;
+    int mInitRecord = 0;
+    int mInitSuspend = 0;
+};
+
+// Counts the data entries of event 100.
+class Counter : public MMapMessage
+{
+public:
+    void Execute(const char* data, uint32_t length) override { mSeen.emplace_back(data, length); }
+    std::vector<std::string> mSeen;
+};
+
+class RunGateway : public BaseGateway
+{
+public:
+    RunGateway(MemoryLog* log, EVENT_MODE::Value mode)
+        : BaseGateway(false, true, 1024, 10000), mLog(log), mMode(mode)
+    {
+        SetManagerRequired(false);
+        SetLoadDefaultConfigFile(false);
+    }
+    std::string GetGatewayName() const override { return "RUN"; }
+    // Asks for the end as soon as the gateway goes live.
+    void AfterRecovery() override
+    {
+        BaseGateway::AfterRecovery();
+        if (mKillAfterRecovery)
+            SignalHandler(0);
+    }
+    bool mKillAfterRecovery = false;
+    bool InitialiseGateway() override
+    {
+        if (!BaseGateway::InitialiseGateway())
+            return false;
+        mEventLog = mLog;
+        mEventMediator.SetEventLog(mLog);
+        mLogState.mValue = mMode;
+        GetMapContainer().AddMap(100, &mCounter);
+        return true;
+    }
+    MemoryLog* mLog;
+    EVENT_MODE::Value mMode;
+    Counter mCounter;
+};
+
+struct BaseGatewayRunTest : ::testing::Test
+{
+    void SetUp() override { MError::pPublishError = &mCatcher; }
+    void TearDown() override { MError::pPublishError = nullptr; }
+    bool Start(RunGateway& gateway, std::vector<const char*> args = {})
+    {
+        args.insert(args.begin(), "run");
+        return gateway.Initialise(static_cast<int>(args.size()), const_cast<char**>(args.data()));
+    }
+    RecordCatcher mCatcher;
+};
+
+const int64_t kBase = 1800000000000000000;
+} // namespace
+
+TEST_F(BaseGatewayRunTest, ReplayOnlyEndsAfterTheLastEntry)
+{
+    auto* log = new MemoryLog;
+    log->mReplay = {{100, kBase, EVENT_DIRECTION::IN, "one"},
+                    {100, kBase + 1000, EVENT_DIRECTION::TECHNIC, "C"},
+                    {101, kBase + 2000, EVENT_DIRECTION::IN, "unknown"},
+                    {102, kBase + 3000, EVENT_DIRECTION::TECHNIC, "D"},
+                    {100, kBase + 4000, EVENT_DIRECTION::OUT, "out"},
+                    {100, kBase + 5000, EVENT_DIRECTION::IN, "two"}};
+    RunGateway gateway(log, EVENT_MODE::REPLAY);
+    ASSERT_TRUE(Start(gateway));
+    gateway.Run();
+    EXPECT_EQ(gateway.mCounter.mSeen, (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(mCatcher.Has("Unknown Identifier Id=[065] Len=[7]"));
+    EXPECT_FALSE(mCatcher.Has("Unknown Identifier Id=[066] Len=[1]"));
+    EXPECT_TRUE(mCatcher.Has("RUN Gateway is terminating, replay is done"));
+    EXPECT_TRUE(mCatcher.Has("FirstTimeResync, gatewaytime is 2027/01/15 08:00:00.000"));
+    EXPECT_EQ(log->mInitRecord, 0);
+    EXPECT_TRUE(log->mWritten.empty());
+    EXPECT_EQ(MTechnicalState::mState, TechReplay);
+}
+
+TEST_F(BaseGatewayRunTest, ReplayAndContinueRecordsAfterTheStartUpLines)
+{
+    auto* log = new MemoryLog;
+    log->mReplay = {{100, kBase, EVENT_DIRECTION::IN, "one"}};
+    RunGateway gateway(log, EVENT_MODE::REPLAY_AND_CONTINUE);
+    gateway.mKillAfterRecovery = true;
+    ASSERT_TRUE(Start(gateway, {"-s", "X"}));
+    gateway.Run();
+    EXPECT_EQ(gateway.mCounter.mSeen, std::vector<std::string>{"one"});
+    EXPECT_TRUE(mCatcher.Has("RUNX Gateway is changing mode from replay to record"));
+    EXPECT_TRUE(mCatcher.Has(
+        "MTechnicalState: Changing from Replay to Running [StandAlone] (Triggered by Reached end "
+        "of log file)"));
+    EXPECT_EQ(log->mInitRecord, 1);
+    ASSERT_GE(log->mWritten.size(), 4u);
+    for (const MemoryLog::Stored& line : log->mWritten)
+    {
+        EXPECT_EQ(line.id, 4094);
+        EXPECT_EQ(line.direction, EVENT_DIRECTION::IN_LOG_ONLY);
+    }
+    EXPECT_EQ(log->mWritten[0].data.rfind("Starting RUNX", 0), 0u) << log->mWritten[0].data;
+    EXPECT_EQ(log->mWritten[1].data.rfind("Current Date: ", 0), 0u);
+    EXPECT_EQ(log->mWritten[2].data, "Command-line arguments:  -s X");
+    EXPECT_EQ(log->mWritten[3].data, "Argument: s[X]");
+    EXPECT_EQ(log->mFlushes, 1);
+    EXPECT_TRUE(mCatcher.Has("RUNX Gateway is terminating ..."));
+    EXPECT_EQ(gateway.GetKillState(), 2);
+}
+
+TEST_F(BaseGatewayRunTest, KillDuringReplayEndsAfterTheReplay)
+{
+    auto* log = new MemoryLog;
+    log->mReplay = {{100, kBase, EVENT_DIRECTION::IN, "one"}};
+    RunGateway gateway(log, EVENT_MODE::REPLAY_AND_CONTINUE);
+    ASSERT_TRUE(Start(gateway));
+    BaseGateway::SignalHandler(0);
+    BaseGateway::SignalHandler(2);
+    EXPECT_EQ(gateway.GetKillState(), 1);
+    gateway.Run();
+    EXPECT_TRUE(gateway.mCounter.mSeen.empty());
+    EXPECT_TRUE(mCatcher.Has("RUN Gateway is terminating ..."));
+    EXPECT_TRUE(mCatcher.Has("Receive Signal to kill application"));
+    EXPECT_FALSE(mCatcher.Has("RUN Gateway is changing mode from replay to record"));
+    EXPECT_EQ(log->mInitRecord, 0);
+}
+
+TEST_F(BaseGatewayRunTest, SuspendTimeStopsTheReplay)
+{
+    struct Case
+    {
+        const char* suspend;
+        std::vector<std::string> seen;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"20270115075950000", {"one"}, "Suspend mode, gateway time is 2027/01/15 08:00:00.000"},
+        {"20270115080500000",
+         {"one", "two"},
+         "Gateway did not reach suspend time, setting time to 2027/01/15 08:05:00.000"},
+    };
+    for (const Case& c : cases)
+    {
+        mCatcher.Clear();
+        auto* log = new MemoryLog;
+        log->mReplay = {{100, kBase, EVENT_DIRECTION::IN, "one"},
+                        {100, kBase + 60000000000, EVENT_DIRECTION::IN, "two"}};
+        RunGateway gateway(log, EVENT_MODE::REPLAY);
+        gateway.mKillAfterRecovery = true;
+        ASSERT_TRUE(Start(gateway, {"-R", c.suspend}));
+        gateway.Run();
+        EXPECT_EQ(gateway.mCounter.mSeen, c.seen) << c.suspend;
+        EXPECT_EQ(log->mInitSuspend, 1);
+        EXPECT_TRUE(mCatcher.Has(c.record)) << c.suspend;
+        EXPECT_EQ(MTechnicalState::mState, TechSuspend);
+        // In Suspend a kill ends at once, whatever the kill delay.
+        EXPECT_EQ(gateway.GetKillState(), 2);
+    }
+}
+
+TEST_F(BaseGatewayRunTest, BaseSettingsFillTheLinkSettings)
+{
+    struct Case
+    {
+        std::vector<MXmlCfgParser::MXmlCfgAttribute> attributes;
+        const char* service;
+        const char* clientText;
+    };
+    const Case cases[] = {
+        {{}, "7100", "host;7100"},
+        {{{"SERVICE", "7200"}}, "7200", "host;7100"},
+        {{{"CLIENT_ADDRESS_LIST", "other;7300"}}, "7100", "other;7300"},
+    };
+    for (const Case& c : cases)
+    {
+        ArgumentMgr::mXmlCfgFile.Clear();
+        ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+            MXmlCfgParser::MXmlCfgTag("MASTER_ADDR_SERVICE", "host,7100", c.attributes));
+        ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+            MXmlCfgParser::MXmlCfgTag("TIMEOUT_FOR_MASTERSLAVELINK", "30", {}));
+        ArgumentMgr::mXmlCfgFile.InsertUpdateTag(MXmlCfgParser::MXmlCfgTag("KILL_DELAY", "DEFAULT", {}));
+        RunGateway gateway(new MemoryLog, EVENT_MODE::REPLAY);
+        ASSERT_TRUE(Start(gateway));
+        const MMasterSlaveLinkMgr& link = gateway.GetMasterSlaveLinkMgr();
+        EXPECT_EQ(link.mMasterService.str(), c.service);
+        ASSERT_EQ(link.mClientAddressList.size(), 1u);
+        EXPECT_EQ(link.mClientAddressList[0].GetText(), c.clientText);
+        EXPECT_EQ(link.mConnectionTimeOut.GetString(':', true), "00:00:30.000");
+        EXPECT_EQ(gateway.GetKillDelay(), 0);
+        EXPECT_EQ(gateway.GetSuspendTime().GetValue(), MDateTime::msMaxDate.GetValue());
+        EXPECT_EQ(gateway.GetInitialTechnicalState(), 'A');
+    }
+    ArgumentMgr::mXmlCfgFile.Clear();
+}

@@ -1,0 +1,218 @@
+// The test gateway as a process: start-up, refusals, signals, kill delay, feed and journal.
+
+#include "TgwProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace tgw;
+
+namespace
+{
+struct StartUpCase
+{
+    const char* name;
+    std::string xml;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int exitCode;
+    std::vector<std::string> expected;
+};
+} // namespace
+
+TEST(Tgw, StartUpRefusalsAndSettings)
+{
+    const StartUpCase cases[] = {
+        {"event mode is case-sensitive",
+         "",
+         {"-t", "1", "-N", "-e", "record"},
+         {},
+         1,
+         {"Invalid enum [record]"}},
+        {"boolean yes",
+         "<SELECT_NEVER_BLOCK>yes</SELECT_NEVER_BLOCK>\n",
+         {"-t", "1", "-N"},
+         {},
+         1,
+         {"XML Tag <SELECT_NEVER_BLOCK> : 'Invalid value!' Value[yes]"}},
+        {"select delay in ms",
+         "<SELECT_DELAY_US>10ms</SELECT_DELAY_US>\n",
+         {"-t", "1", "-N"},
+         {},
+         1,
+         {"XML Tag <SELECT_DELAY_US> : 'Invalid numeric value!' Value[10ms]"}},
+        {"negative select delay",
+         "",
+         {"-t", "1", "-N"},
+         {"TGW_SELECT_DELAY_US=-5"},
+         1,
+         {"XML Tag <SELECT_DELAY_US>"}},
+        {"negative kill delay", "", {"-t", "1", "-N"}, {"TGW_KILL_DELAY=-1"}, 1, {"XML Tag <KILL_DELAY>"}},
+        {"zero buffer entries",
+         "<EVENT_LOG_BUFFER_ENTRIES>0</EVENT_LOG_BUFFER_ENTRIES>\n",
+         {"-t", "1", "-N"},
+         {},
+         1,
+         {"XML Tag <EVENT_LOG_BUFFER_ENTRIES> : 'Invalid null value!' Value[0]"}},
+        {"manager required",
+         "",
+         {"-t", "1", "-e", "REPLAY"},
+         {},
+         1,
+         {"Unable to initialize Manager client.  Mandatory XML variable 'MANAGER HOST LIST' and 'MANAGER "
+          "SERVICE "
+          "LIST' are not set."}},
+        {"stand-alone build, other state",
+         "",
+         {"-t", "1", "-N", "--M"},
+         {},
+         1,
+         {"This gateway is defined to be stand alone and cannot accept a different initial technical state"}},
+        {"master/slave build, stand-alone state",
+         "",
+         {"-t", "1", "-N", "-M"},
+         {},
+         1,
+         {"This gateway is defined to be master/slave and cannot accept a stand alone initial technical "
+          "state"}},
+        {"forced on a slave",
+         "<INITTECHSTATE STANDALONE=\"True\">S</INITTECHSTATE>\n",
+         {"-t", "1", "-N", "-M"},
+         {},
+         1,
+         {"Master/slave gateway will be forced to stand alone initial technical state",
+          "Only a master initial technical state can be forced to stand alone"}},
+        {"base InitialiseAction skipped",
+         "",
+         {"-t", "1", "-N", "-I"},
+         {},
+         1,
+         {"BaseGateway::InitialiseAction not called"}},
+        {"forced on a master",
+         "<INITTECHSTATE STANDALONE=\"True\">M</INITTECHSTATE>\n",
+         {"-t", "1", "-N", "-M"},
+         {},
+         0,
+         {"Master/slave gateway will be forced to stand alone initial technical state",
+          "Changing from Replay to Running [StandAlone]"}},
+        {"kill delay from the environment and the XML file",
+         "<KILL_DELAY>3</KILL_DELAY>\n",
+         {"-t", "1", "-N"},
+         {"TGW_KILL_DELAY=0"},
+         0,
+         {" Env       [0]", "-> EnvVar [TGW_KILL_DELAY]", "BD [Kill Delay]"}},
+        {"master/slave without master information",
+         "<INITTECHSTATE>M</INITTECHSTATE>\n",
+         {"-t", "1", "-N", "-M"},
+         {},
+         0,
+         {"Starting master/slave gateway but master information not provided, discarding Forwarding"}},
+    };
+    for (const StartUpCase& c : cases)
+    {
+        WorkDir dir(c.xml);
+        Process gateway(dir, c.args, c.env);
+        // A gateway that starts runs until it is asked to end.
+        if (c.exitCode == 0 && gateway.WaitFor("Gateway is now ready to process messages"))
+            gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(10000), c.exitCode) << c.name << "\n" << gateway.Output();
+        const std::string output = gateway.Output();
+        for (const std::string& text : c.expected)
+            EXPECT_NE(output.find(text), std::string::npos) << c.name << ": " << text << "\n" << output;
+    }
+}
+
+TEST(Tgw, NameConfigurationAndHelp)
+{
+    {
+        WorkDir dir;
+        std::filesystem::remove(dir.Path() / "TGW.xml");
+        Process gateway(dir, {"-t", "1", "-N"});
+        EXPECT_EQ(gateway.Wait(10000), 1);
+        EXPECT_NE(gateway.Output().find("Error opening file \"TGW.xml\""), std::string::npos)
+            << gateway.Output();
+        EXPECT_NE(gateway.Output().find("**** XML Error ****"), std::string::npos);
+    }
+    {
+        WorkDir dir;
+        WriteFile(dir.Path() / "TGWX1.xml", "<CONFIG>\n<KILL_DELAY>2</KILL_DELAY>\n</CONFIG>\n");
+        Process gateway(dir, {"-t", "1", "-N", "-s", "X1"});
+        ASSERT_TRUE(gateway.WaitFor("TGWX1 Gateway is now ready to process messages")) << gateway.Output();
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(10000), 0);
+        EXPECT_NE(gateway.Output().find("EnvVar [TGWX1_KILL_DELAY]"), std::string::npos);
+    }
+    {
+        // Help with a configuration file waits for one byte on standard input; its end counts.
+        WorkDir dir;
+        Process gateway(dir, {"-h", "-N", "-C", "TGW.xml"});
+        ASSERT_TRUE(gateway.WaitFor("**** Help mode, press any key to exit ****")) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(300), -1);
+        gateway.CloseInput();
+        EXPECT_EQ(gateway.Wait(5000), 1);
+    }
+}
+
+TEST(Tgw, SignalsAndKillDelay)
+{
+    {
+        WorkDir dir;
+        Process gateway(dir, {"-t", "1", "-N"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        gateway.Signal(SIGINT);
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0);
+        const std::string output = gateway.Output();
+        EXPECT_EQ(Count(output, "Time Process Kill: "), 1u) << output;
+        EXPECT_EQ(Count(output, "Time Execute Kill "), 1u);
+        EXPECT_GE(Count(output, "Receive Signal to kill application"), 1u);
+        // The signal that cuts a wait short is no failure of the wait.
+        EXPECT_EQ(output.find("Cannot select with sockets"), std::string::npos);
+        EXPECT_NE(output.find("TGW Gateway is terminating ..."), std::string::npos);
+    }
+    {
+        WorkDir dir("<KILL_DELAY>5</KILL_DELAY>\n");
+        Process gateway(dir, {"-t", "1", "-N"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        const auto start = std::chrono::steady_clock::now();
+        gateway.Signal(SIGTERM);
+        ASSERT_TRUE(gateway.WaitFor("Time Process Kill: ")) << gateway.Output();
+        gateway.Signal(SIGHUP); // a second request while the delay runs does nothing
+        EXPECT_EQ(gateway.Wait(15000), 0) << gateway.Output();
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(4900));
+        EXPECT_LT(elapsed, std::chrono::milliseconds(9000));
+        EXPECT_EQ(Count(gateway.Output(), "Time Process Kill: "), 1u);
+        EXPECT_EQ(Count(gateway.Output(), "Time Execute Kill "), 1u);
+    }
+}
+
+TEST(Tgw, FeedMessagesReachTheJournalAndTheConsole)
+{
+    Feeder feeder;
+    const int port = FreePort();
+    WorkDir dir("<FEED_SERVICE>" + std::to_string(feeder.Port()) + "</FEED_SERVICE>\n");
+    Process gateway(dir, {"-t", "1", "-N", "-m", std::to_string(port)});
+    ASSERT_TRUE(feeder.Accept()) << gateway.Output();
+    feeder.Send("first");
+    feeder.Send("second");
+    Console console(port);
+    ASSERT_TRUE(console.Connected());
+    ASSERT_EQ(console.Lines(1).size(), 1u);
+    std::vector<std::string> lines;
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        console.Send("val Tgw");
+        lines = console.Lines(2);
+        if (lines.size() == 2 && lines[0].find("[2]") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], ".Tgw.Count" + std::string(40, ' ') + " [2]");
+    EXPECT_EQ(lines[1].substr(0, 51), ".Tgw.Digest" + std::string(40, ' '));
+    EXPECT_EQ(ReadFile(dir.Path() / "TGW.journal"), "first\nsecond\n");
+    EXPECT_EQ(std::filesystem::status(dir.Path() / "TGW.journal").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(5000), 0);
+}
