@@ -1,0 +1,341 @@
+#include "AutomationSocket.h"
+
+#include "Form.h"
+
+#include "MError.h"
+#include "MSourcePath.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+AutomationSocket*& TheSocket()
+{
+    static AutomationSocket* socket = nullptr;
+    return socket;
+}
+
+constexpr UINT kAllowed[] = {WM_APP + 18, WM_APP + 40, WM_APP + 44, WM_APP + 75, WM_APP + 76};
+constexpr UINT kRelayMessage = WM_APP + 1;
+
+bool ParseNumber(const std::string& text, long long& value)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+bool ParseMessage(const std::string& text, UINT& message)
+{
+    long long value = 0;
+    if (text.rfind("WM_APP+", 0) == 0)
+    {
+        if (!ParseNumber(text.substr(7), value) || value < 0 || value > 0x3FFF)
+            return false;
+        message = WM_APP + static_cast<UINT>(value);
+        return true;
+    }
+    if (!ParseNumber(text, value) || value < 0 || value > 0xFFFF)
+        return false;
+    message = static_cast<UINT>(value);
+    return true;
+}
+} // namespace
+
+struct AutomationSocket::Connection
+{
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::string input;
+    bool overlong = false;
+};
+
+class AutomationSocket::Relay : public MessageWindow
+{
+public:
+    explicit Relay(AutomationSocket* owner) : mOwner(owner), mHandle(WindowRegistry::Register(this)) {}
+    ~Relay() override { WindowRegistry::Unregister(mHandle); }
+    HWND Handle() const { return mHandle; }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == kRelayMessage)
+            mOwner->Deliver(static_cast<std::uint64_t>(wParam));
+        return 0;
+    }
+
+private:
+    AutomationSocket* mOwner;
+    HWND mHandle;
+};
+
+AutomationSocket::AutomationSocket() : mRelay(std::make_unique<Relay>(this))
+{
+    TheSocket() = this;
+}
+
+AutomationSocket::~AutomationSocket()
+{
+    Stop();
+    if (TheSocket() == this)
+        TheSocket() = nullptr;
+}
+
+AutomationSocket* AutomationSocket::Instance()
+{
+    return TheSocket();
+}
+
+bool AutomationSocket::Start()
+{
+    if (mListen >= 0)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0')
+        return false;
+    std::string path = std::string(runtime) + "/velmora-" + std::to_string(getpid()) + ".sock";
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Automation socket path too long: %s", path.c_str());
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0)
+        return false;
+    unlink(path.c_str()); // a socket left by an earlier process of this id
+    // Created without access for others, then set to 0600 explicitly.
+    const mode_t previous = umask(0177);
+    const int bound = bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    umask(previous);
+    if (bound != 0 || chmod(path.c_str(), 0600) != 0 || listen(listener, 8) != 0)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Automation socket %s not available: %s", path.c_str(),
+               std::strerror(errno));
+        close(listener);
+        unlink(path.c_str());
+        return false;
+    }
+    mListen = listener;
+    mPath = path;
+    mListenNotifier = std::make_unique<QSocketNotifier>(listener, QSocketNotifier::Read);
+    connect(mListenNotifier.get(), &QSocketNotifier::activated, this, [this]() { Accept(); });
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Automation socket listening on %s", path.c_str());
+    return true;
+}
+
+void AutomationSocket::Stop()
+{
+    while (!mConnections.empty())
+        Close(mConnections.begin()->first);
+    mListenNotifier.reset();
+    if (mListen >= 0)
+    {
+        close(mListen);
+        mListen = -1;
+        unlink(mPath.c_str());
+        mPath.clear();
+    }
+}
+
+bool AutomationSocket::PeerHasUid(int descriptor, uid_t uid)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials)
+        return false;
+    return credentials.uid == uid;
+}
+
+void AutomationSocket::Accept()
+{
+    for (;;)
+    {
+        const int descriptor = accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0)
+            return;
+        ucred credentials{};
+        socklen_t size = sizeof credentials;
+        getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size);
+        if (!PeerHasUid(descriptor, geteuid()))
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Automation connection of pid %d uid %u refused",
+                   static_cast<int>(credentials.pid), static_cast<unsigned>(credentials.uid));
+            close(descriptor);
+            continue;
+        }
+        if (mConnections.size() >= kMaxConnections)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "Automation connection of pid %d refused: too many", static_cast<int>(credentials.pid));
+            close(descriptor);
+            continue;
+        }
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Automation connection of pid %d accepted",
+               static_cast<int>(credentials.pid));
+        auto connection = std::make_unique<Connection>();
+        connection->notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        connect(connection->notifier.get(), &QSocketNotifier::activated, this,
+                [this, descriptor]() { Read(descriptor); });
+        mConnections[descriptor] = std::move(connection);
+    }
+}
+
+void AutomationSocket::Read(int descriptor)
+{
+    auto it = mConnections.find(descriptor);
+    if (it == mConnections.end())
+        return;
+    char buffer[4096];
+    const ssize_t count = recv(descriptor, buffer, sizeof buffer, 0);
+    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR))
+    {
+        Close(descriptor);
+        return;
+    }
+    if (count < 0)
+        return;
+    Connection& connection = *it->second;
+    for (ssize_t i = 0; i < count; ++i)
+    {
+        const char c = buffer[i];
+        if (c != '\n')
+        {
+            if (connection.input.size() < kMaxLine)
+                connection.input += c;
+            else
+                connection.overlong = true;
+            continue;
+        }
+        std::string line;
+        line.swap(connection.input);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string reply =
+            connection.overlong ? std::string("ERROR bad request\n") : HandleLine(descriptor, line);
+        connection.overlong = false;
+        if (!reply.empty())
+            Send(descriptor, reply);
+        if (mConnections.count(descriptor) == 0)
+            return;
+    }
+}
+
+std::string AutomationSocket::HandleLine(int connection, const std::string& line)
+{
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;)
+        parts.push_back(word);
+    if (parts.size() == 1 && parts[0] == "LIST")
+    {
+        std::string reply;
+        for (HWND window : mWindows)
+        {
+            MessageWindow* target = WindowRegistry::Find(window);
+            if (target == nullptr)
+                continue;
+            std::string caption = target->GetWindowText();
+            for (char& c : caption)
+                if (c == '\n' || c == '\r')
+                    c = ' ';
+            reply += "WINDOW " + std::to_string(window) + " " + caption + "\n";
+        }
+        return reply + "END\n";
+    }
+    if (parts.size() != 5 || parts[0] != "POST")
+        return "ERROR bad request\n";
+    long long id = 0;
+    long long wParam = 0;
+    long long lParam = 0;
+    UINT message = 0;
+    if (!ParseNumber(parts[1], id) || !ParseMessage(parts[2], message) || !ParseNumber(parts[3], wParam) ||
+        !ParseNumber(parts[4], lParam))
+        return "ERROR bad request\n";
+    const HWND window = static_cast<HWND>(id);
+    if (id <= 0 || id > 0xFFFFFFFFLL || mWindows.count(window) == 0 || !IsWindow(window))
+        return "ERROR unknown window\n";
+    if (std::find(std::begin(kAllowed), std::end(kAllowed), message) == std::end(kAllowed))
+        return "ERROR message not allowed\n";
+    const std::uint64_t request = mNextRequest++;
+    mRequests[request] =
+        Request{connection, window, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)};
+    PostMessage(mRelay->Handle(), kRelayMessage, static_cast<WPARAM>(request), 0);
+    return "OK\n";
+}
+
+void AutomationSocket::Deliver(std::uint64_t requestId)
+{
+    auto it = mRequests.find(requestId);
+    if (it == mRequests.end())
+        return;
+    const Request request = it->second;
+    mRequests.erase(it);
+    // The window answers through Reply() while it handles the message.
+    const int previous = mReplyTo;
+    mReplyTo = mConnections.count(request.connection) ? request.connection : -1;
+    SendMessage(request.window, request.message, request.wParam, request.lParam);
+    mReplyTo = previous;
+}
+
+bool AutomationSocket::Reply(const std::string& text)
+{
+    AutomationSocket* socket = TheSocket();
+    if (socket == nullptr || socket->mReplyTo < 0)
+        return false;
+    socket->Send(socket->mReplyTo, "TEXT " + std::to_string(text.size()) + "\n" + text + "\n");
+    return true;
+}
+
+void AutomationSocket::Send(int descriptor, const std::string& data)
+{
+    std::size_t sent = 0;
+    int waits = 0;
+    while (sent < data.size())
+    {
+        const ssize_t count = send(descriptor, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (count > 0)
+        {
+            sent += static_cast<std::size_t>(count);
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EINTR) && ++waits < 100)
+        {
+            usleep(1000);
+            continue;
+        }
+        // A peer that does not read loses its connection rather than stopping the windows.
+        Close(descriptor);
+        return;
+    }
+}
+
+void AutomationSocket::Close(int descriptor)
+{
+    auto it = mConnections.find(descriptor);
+    if (it == mConnections.end())
+        return;
+    it->second->notifier.reset();
+    mConnections.erase(it);
+    close(descriptor);
+    if (mReplyTo == descriptor)
+        mReplyTo = -1;
+    for (auto& [id, request] : mRequests)
+        if (request.connection == descriptor)
+            request.connection = -1;
+}

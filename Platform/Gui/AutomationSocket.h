@@ -1,0 +1,83 @@
+#pragma once
+
+#include "WindowMessages.h"
+
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+// Lets other programs of the same user drive the data windows, in place of window messages from
+// other processes: a Unix-domain socket $XDG_RUNTIME_DIR/velmora-<pid>.sock of mode 0600 that
+// refuses peers of other users. One request per line, one status line per request:
+//   LIST                                  -> "WINDOW <id> <caption>" per data window, then "END"
+//   POST <id> <message> <wParam> <lParam> -> "OK" once queued, or "ERROR <reason>"
+// <message> is "WM_APP+n" or its number; only WM_APP+18, +40, +44, +75 and +76 are accepted.
+// The answer of a window to +75 or +76 comes back on the asking connection, delivered when the
+// window handles the message: "TEXT <length>" and a line feed, the 8-bit text, a line feed.
+class AutomationSocket : public QObject
+{
+    Q_OBJECT
+public:
+    AutomationSocket();
+    // Closes the connections and removes the socket file.
+    ~AutomationSocket() override;
+
+    // Listens; false (and no socket) without XDG_RUNTIME_DIR or when the socket cannot be made.
+    bool Start();
+    void Stop();
+    const std::string& Path() const { return mPath; }
+    static AutomationSocket* Instance();
+
+    // The windows that other programs may address.
+    void RegisterWindow(HWND window) { mWindows.insert(window); }
+    void UnregisterWindow(HWND window) { mWindows.erase(window); }
+
+    // Called by a window while it handles WM_APP+75 or +76 posted through this socket: the text
+    // goes back to the connection that asked. false when the message came from elsewhere.
+    static bool Reply(const std::string& text);
+
+    // Whether the peer of a connected Unix socket runs as the user.
+    static bool PeerHasUid(int descriptor, uid_t uid);
+    // The status line for one request line (LIST output included); empty when the line was a
+    // post that was queued with its own "OK".
+    std::string HandleLine(int connection, const std::string& line);
+
+    static constexpr std::size_t kMaxLine = 1024;
+    static constexpr std::size_t kMaxConnections = 16;
+
+private:
+    struct Connection;
+    void Accept();
+    void Read(int descriptor);
+    void Close(int descriptor);
+    void Send(int descriptor, const std::string& data);
+    void Deliver(std::uint64_t request);
+
+    // Posted requests wait in the window message queue as messages to this relay, so that they
+    // keep their order with the other posted messages.
+    class Relay;
+    struct Request
+    {
+        int connection;
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    int mListen = -1;
+    std::string mPath;
+    std::unique_ptr<QSocketNotifier> mListenNotifier;
+    std::map<int, std::unique_ptr<Connection>> mConnections;
+    std::set<HWND> mWindows;
+    std::unique_ptr<Relay> mRelay;
+    std::map<std::uint64_t, Request> mRequests;
+    std::uint64_t mNextRequest = 1;
+    int mReplyTo = -1;
+};

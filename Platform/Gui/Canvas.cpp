@@ -1,0 +1,82 @@
+#include "Canvas.h"
+
+#include "Form.h"
+
+#include <QFontMetrics>
+#include <QPolygon>
+
+void TCanvas::FillRect(const QRect& rect)
+{
+    if (mPainter)
+        mPainter->fillRect(rect, ColorToQColor(Brush.Color));
+}
+
+void TCanvas::Prepare()
+{
+    if (!mFontSet || !(mPainterFont == Font.Font))
+    {
+        mPainter->setFont(Font.Font);
+        mPainterFont = Font.Font;
+        mFontSet = true;
+    }
+    const QColor color = ColorToQColor(Font.Color);
+    if (mPainter->pen().color() != color || mPainter->pen().style() != Qt::SolidLine)
+        mPainter->setPen(color);
+}
+
+void TCanvas::DrawText(int x, int y, const QString& text)
+{
+    Prepare();
+    const QFontMetrics metrics = mPainter->fontMetrics();
+    if (TextAlign == taRight)
+        x -= metrics.horizontalAdvance(text);
+    mPainter->drawText(x, y + metrics.ascent(), text);
+}
+
+void TCanvas::TextRect(const QRect& rect, int x, int y, const std::string& text)
+{
+    if (!mPainter)
+        return;
+    mPainter->fillRect(rect, ColorToQColor(Brush.Color));
+    if (text.empty())
+        return;
+    Prepare();
+    // The text starts (or, aligned right, ends) at x; drawText cuts it at the box's edges.
+    if (TextAlign == taRight)
+    {
+        const QRect box(rect.left(), y, x - rect.left(), rect.bottom() - y + 1);
+        mPainter->drawText(box, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, ToQ(text));
+    }
+    else
+    {
+        const QRect box(x, y, rect.right() - x + 1, rect.bottom() - y + 1);
+        mPainter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQ(text));
+    }
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text)
+{
+    if (mPainter)
+        DrawText(x, y, ToQ(text));
+}
+
+int TCanvas::TextWidth(const std::string& text) const
+{
+    return QFontMetrics(Font.Font).horizontalAdvance(ToQ(text));
+}
+
+int TCanvas::TextHeight(const std::string& text) const
+{
+    return QFontMetrics(Font.Font).height();
+}
+
+void TCanvas::Polygon(const std::vector<QPoint>& points)
+{
+    if (!mPainter || points.empty())
+        return;
+    mPainter->save();
+    mPainter->setBrush(ColorToQColor(Brush.Color));
+    mPainter->setPen(ColorToQColor(Pen.Color));
+    mPainter->drawPolygon(points.data(), static_cast<int>(points.size()));
+    mPainter->restore();
+}

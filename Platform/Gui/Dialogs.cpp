@@ -1,0 +1,336 @@
+#include "Dialogs.h"
+
+#include "StdCtrls.h"
+#include "WindowLayer.h"
+
+#include "MError.h"
+#include "MSourcePath.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace
+{
+QString CaseFreePattern(const QString& pattern)
+{
+    QString result;
+    for (QChar c : pattern)
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            result += QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']');
+        else
+            result += c;
+    return result;
+}
+} // namespace
+
+QtPromptResponder::QtPromptResponder() : mPrevious(Prompt::SetResponder(this)) {}
+
+QtPromptResponder::~QtPromptResponder()
+{
+    Prompt::SetResponder(mPrevious);
+}
+
+int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
+{
+    const unsigned buttons = request.flags & MB_BUTTONMASK;
+    auto show = [request, buttons]() -> int
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setText(ToQ(request.text));
+        box.setWindowTitle(ToQ(request.caption));
+        switch (request.flags & MB_ICONMASK)
+        {
+        case MB_ICONERROR:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONWARNING:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+        }
+        struct Button
+        {
+            unsigned set;
+            QMessageBox::StandardButton button;
+            int answer;
+        };
+        static const Button kButtons[] = {
+            {MB_OK, QMessageBox::Ok, IDOK},
+            {MB_OKCANCEL, QMessageBox::Ok, IDOK},
+            {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+            {MB_ABORTRETRYIGNORE, QMessageBox::Abort, IDABORT},
+            {MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
+            {MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},
+            {MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+            {MB_YESNOCANCEL, QMessageBox::No, IDNO},
+            {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL},
+            {MB_YESNO, QMessageBox::Yes, IDYES},
+            {MB_YESNO, QMessageBox::No, IDNO},
+            {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
+            {MB_RETRYCANCEL, QMessageBox::Cancel, IDCANCEL},
+        };
+        QMessageBox::StandardButtons standard;
+        for (const Button& b : kButtons)
+            if (b.set == buttons)
+                standard |= b.button;
+        box.setStandardButtons(standard);
+        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+        for (const Button& b : kButtons)
+            if (b.set == buttons && b.button == clicked)
+                return b.answer;
+        return buttons == MB_OK ? IDOK : IDCANCEL;
+    };
+    if (WindowLayer::InSessionTick())
+    {
+        if (buttons == MB_OK)
+        {
+            WindowLayer::RunAfterTick([show]() { show(); });
+            return IDOK;
+        }
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Question refused during the session's tick: %s",
+               request.text.c_str());
+        return IDNONE;
+    }
+    return show();
+}
+
+QStringList NameFiltersOf(const std::string& filter)
+{
+    QStringList result;
+    const QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            pattern = CaseFreePattern(pattern.trimmed());
+        result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return result;
+}
+
+std::string ApplyDefaultExtension(const std::string& path, const std::string& extension)
+{
+    if (extension.empty())
+        return path;
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return path;
+    return path + (extension[0] == '.' ? "" : ".") + extension;
+}
+
+bool ConfirmOverwrite(const FileChooserRequest& request, const std::string& path)
+{
+    if (request.kind != FileChooserRequest::Kind::Save || !request.confirmOverwrite ||
+        !QFileInfo::exists(ToQ(path)))
+        return true;
+    const std::string text = path + " already exists.\nDo you want to replace it?";
+    return Prompt::MessageBox(text, request.title, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserRequest& request)
+{
+    if (WindowLayer::InSessionTick())
+        return std::nullopt;
+    const bool save = request.kind == FileChooserRequest::Kind::Save;
+    QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDirectory));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The overwrite question is ours, after the default extension is on the name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(NameFiltersOf(request.filter));
+    if (!request.fileName.empty())
+        dialog.selectFile(ToQ(request.fileName));
+    for (;;)
+    {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const std::string path =
+            ApplyDefaultExtension(FromQ(dialog.selectedFiles().front()), request.defaultExtension);
+        if (ConfirmOverwrite(request, path))
+            return path;
+    }
+}
+
+int QtPromptResponder::ShowModal(ModalDialog& dialog)
+{
+    return dialog.RunModal();
+}
+
+int RunQtDialogModal(QWidget* dialog, const std::string& name)
+{
+    if (WindowLayer::InSessionTick())
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Modal window %s refused during the session's tick",
+               name.c_str());
+        return mrNone;
+    }
+    auto* qtDialog = qobject_cast<QDialog*>(dialog);
+    return qtDialog && qtDialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+int TColorDialog::RunModal()
+{
+    QColorDialog dialog(ColorToQColor(Color), QApplication::activeWindow());
+    const int result = RunQtDialogModal(&dialog, DialogName());
+    if (result == mrOk)
+        Color = QColorToColor(dialog.selectedColor());
+    return result;
+}
+
+int TFontDialog::RunModal()
+{
+    QFontDialog dialog(Font, QApplication::activeWindow());
+    const int result = RunQtDialogModal(&dialog, DialogName());
+    if (result == mrOk)
+    {
+        Font = dialog.selectedFont();
+        Font.setUnderline(false);
+        Font.setStrikeOut(false);
+    }
+    return result;
+}
+
+int TPrintDialog::RunModal()
+{
+    QPrintDialog dialog(mPrinter, QApplication::activeWindow());
+    return RunQtDialogModal(&dialog, DialogName());
+}
+
+TFindDialog::TFindDialog(QWidget* owner, const std::string& name) : TForm(owner, name)
+{
+    SetCaption("Find");
+    SetBorderStyle(bsDialog);
+    auto* layout = new QGridLayout(this);
+    auto* label = new TLabel(this, "FindWhatLabel", "Fi&nd what:");
+    mText = new TEdit(this, "FindTextEdit");
+    label->SetFocusControl(mText);
+    mMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    mWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+    auto* directionLayout = new QVBoxLayout(direction);
+    mUp = new QRadioButton(QStringLiteral("&Up"), direction);
+    mDown = new QRadioButton(QStringLiteral("&Down"), direction);
+    mDown->setChecked(true);
+    directionLayout->addWidget(mUp);
+    directionLayout->addWidget(mDown);
+    mFindNext = new TButton(this, "FindNextButton", "&Find Next");
+    auto* cancel = new TButton(this, "CancelButton", "Cancel");
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(mText, 0, 1);
+    layout->addWidget(mFindNext, 0, 2);
+    layout->addWidget(mWholeWord, 1, 0, 1, 2);
+    layout->addWidget(cancel, 1, 2);
+    layout->addWidget(mMatchCase, 2, 0);
+    layout->addWidget(direction, 2, 1);
+    SetDefaultButton(mFindNext);
+    SetCancelButton(cancel);
+    connect(mFindNext, &QPushButton::clicked, this,
+            [this]()
+            {
+                if (OnFind)
+                    OnFind(this);
+            });
+    connect(cancel, &QPushButton::clicked, this, [this]() { CloseDialog(); });
+    OnClose = [this](TCloseAction&)
+    {
+        if (OnCloseDialog)
+            OnCloseDialog(this);
+    };
+}
+
+std::string TFindDialog::FindText() const
+{
+    return mText->Text();
+}
+
+void TFindDialog::SetFindText(const std::string& text)
+{
+    mText->SetText(text);
+}
+
+unsigned TFindDialog::Options() const
+{
+    return (mDown->isChecked() ? frDown : 0u) | (mMatchCase->isChecked() ? frMatchCase : 0u) |
+           (mWholeWord->isChecked() ? frWholeWord : 0u);
+}
+
+void TFindDialog::SetOptions(unsigned options)
+{
+    mDown->setChecked(options & frDown);
+    mUp->setChecked(!(options & frDown));
+    mMatchCase->setChecked(options & frMatchCase);
+    mWholeWord->setChecked(options & frWholeWord);
+}
+
+void TFindDialog::Execute()
+{
+    show();
+    raise();
+    activateWindow();
+    mText->setFocus();
+}
+
+void TFindDialog::CloseDialog()
+{
+    Close();
+}
+
+TInputQueryForm::TInputQueryForm(const std::string& caption, const std::string& prompt,
+                                 const std::string& value)
+    : TForm(QApplication::activeWindow(), "TInputQueryForm")
+{
+    SetCaption(caption);
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    auto* layout = new QGridLayout(this);
+    auto* label = new TLabel(this, "PromptLabel", prompt);
+    mEdit = new TEdit(this, "ValueEdit");
+    mEdit->SetText(value);
+    label->SetFocusControl(mEdit);
+    auto* ok = new TButton(this, "OKButton", "OK");
+    auto* cancel = new TButton(this, "CancelButton", "Cancel");
+    layout->addWidget(label, 0, 0, 1, 2);
+    layout->addWidget(mEdit, 1, 0, 1, 2);
+    layout->addWidget(ok, 2, 0);
+    layout->addWidget(cancel, 2, 1);
+    SetButtonModalResult(ok, mrOk);
+    SetButtonModalResult(cancel, mrCancel);
+    SetDefaultButton(ok);
+    SetCancelButton(cancel);
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    TInputQueryForm form(caption, prompt, value);
+    if (form.ShowModal() != mrOk)
+        return false;
+    value = form.Edit()->Text();
+    return true;
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue)
+{
+    std::string value = defaultValue;
+    InputQuery(caption, prompt, value);
+    return value;
+}

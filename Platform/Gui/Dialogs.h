@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Form.h"
+#include "Graphics.h"
+
+#include "Prompt.h"
+
+#include <QFont>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QPrinter;
+class QRadioButton;
+class TButton;
+class TEdit;
+
+// The prompt interface on Qt: message boxes (texts always plain), file choosers and modal runs.
+// Inside the session's tick no modal loop starts: a box that only informs (OK only) is shown
+// after the tick and answers IDOK; any other box is refused (IDNONE) with an error record.
+class QtPromptResponder : public PromptResponder
+{
+public:
+    // Installed for its lifetime; the responder installed before comes back afterwards.
+    QtPromptResponder();
+    ~QtPromptResponder() override;
+    QtPromptResponder(const QtPromptResponder&) = delete;
+    QtPromptResponder& operator=(const QtPromptResponder&) = delete;
+
+    int MessageBox(const MessageBoxRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
+    int ShowModal(ModalDialog& dialog) override;
+
+private:
+    PromptResponder* mPrevious;
+};
+
+// Qt's name filters of a filter "Description (*.ext)|*.ext|...": the patterns match any case of
+// the letters ("*.WRK" also finds "a.wrk").
+QStringList NameFiltersOf(const std::string& filter);
+// The path with the default extension when it has none.
+std::string ApplyDefaultExtension(const std::string& path, const std::string& extension);
+// For a save that must not silently replace a file: asks through the prompt interface whether an
+// existing file may be replaced; true to go on.
+bool ConfirmOverwrite(const FileChooserRequest& request, const std::string& path);
+
+// Runs a Qt dialog's modal loop, unless the session's tick runs (then mrNone with an error record).
+int RunQtDialogModal(QWidget* dialog, const std::string& name);
+
+// The colour chooser: Color in and out.
+class TColorDialog : public ModalDialog
+{
+public:
+    TColor Color = clBlack;
+    std::string DialogName() const override { return "TColorDialog"; }
+    int RunModal() override;
+};
+
+// The font chooser without effects (underline and strike-out are dropped); Color in and out.
+class TFontDialog : public ModalDialog
+{
+public:
+    QFont Font;
+    TColor Color = clWindowText;
+    std::string DialogName() const override { return "TFontDialog"; }
+    int RunModal() override;
+};
+
+// The print set-up on a printer.
+class TPrintDialog : public ModalDialog
+{
+public:
+    explicit TPrintDialog(QPrinter* printer) : mPrinter(printer) {}
+    QPrinter* Printer() const { return mPrinter; }
+    std::string DialogName() const override { return "TPrintDialog"; }
+    int RunModal() override;
+
+private:
+    QPrinter* mPrinter;
+};
+
+// Options of the find dialog.
+enum TFindOption : unsigned
+{
+    frDown = 1u << 0,
+    frMatchCase = 1u << 1,
+    frWholeWord = 1u << 2,
+};
+
+// The modeless find dialog: text, match case, whole word, direction; "Find Next" calls OnFind.
+class TFindDialog : public TForm
+{
+    Q_OBJECT
+public:
+    TFindDialog(QWidget* owner, const std::string& name = "TFindDialog");
+    std::string FindText() const;
+    void SetFindText(const std::string& text);
+    unsigned Options() const;
+    void SetOptions(unsigned options);
+    // Shows the dialog (or brings it to the front when it is open).
+    void Execute();
+    void CloseDialog();
+    bool IsOpen() const { return isVisible(); }
+    std::function<void(TFindDialog*)> OnFind;
+    std::function<void(TFindDialog*)> OnCloseDialog;
+
+    TButton* FindNextButton() const { return mFindNext; }
+
+private:
+    TEdit* mText;
+    QCheckBox* mMatchCase;
+    QCheckBox* mWholeWord;
+    QRadioButton* mUp;
+    QRadioButton* mDown;
+    TButton* mFindNext;
+};
+
+// A one-line question: the value is changed only when the user answers OK.
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+// The value typed, or the default when the user cancels.
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);
+
+// The form InputQuery shows.
+class TInputQueryForm : public TForm
+{
+    Q_OBJECT
+public:
+    TInputQueryForm(const std::string& caption, const std::string& prompt, const std::string& value);
+    TEdit* Edit() const { return mEdit; }
+
+private:
+    TEdit* mEdit;
+};

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "Prompt.h"
+#include "WindowMessages.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QAbstractButton;
+class QEventLoop;
+class TMdiHost;
+class TStatusBar;
+
+// What happens to a form once its close is allowed.
+enum TCloseAction
+{
+    caNone,
+    caHide,
+    caFree,
+    caMinimize,
+};
+
+// Modal results (the same numbers as the prompt answers).
+enum TModalResult : int
+{
+    mrNone = IDNONE,
+    mrOk = IDOK,
+    mrCancel = IDCANCEL,
+    mrAbort = IDABORT,
+    mrRetry = IDRETRY,
+    mrIgnore = IDIGNORE,
+    mrYes = IDYES,
+    mrNo = IDNO,
+};
+
+enum TFormBorderStyle
+{
+    bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin,
+};
+
+enum TPosition
+{
+    poDesigned,
+    poDefault,
+    poScreenCenter,
+    poOwnerFormCenter,
+};
+
+// A window of the client: a Qt widget that is also a registered message window and a modal
+// dialog of the prompt interface. Its objectName is the component name; its class name is what
+// tests recognise it by when it runs modally.
+class TForm : public QWidget, public MessageWindow, public ModalDialog
+{
+    Q_OBJECT
+public:
+    // The owner (may be null) destroys the form with itself; the form is a window of its own.
+    TForm(QWidget* owner, const std::string& className);
+    ~TForm() override;
+
+    HWND Handle() const { return mHandle; }
+    std::string ClassName() const { return mClassName; }
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    void SetBorderStyle(TFormBorderStyle style);
+    TFormBorderStyle BorderStyle() const { return mBorderStyle; }
+    // 0 leaves a limit open.
+    void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    void SetPosition(TPosition position) { mPosition = position; }
+    // A window that stays above the others and has no close box.
+    void SetStayOnTop(bool stayOnTop);
+
+    std::function<void()> OnShow;
+    std::function<void(TCloseAction&)> OnClose;
+    std::function<void(bool& canClose)> OnCloseQuery;
+    std::function<void()> OnResize;
+
+    // Enter clicks the default button, Escape the cancel button.
+    void SetDefaultButton(QAbstractButton* button) { mDefaultButton = button; }
+    void SetCancelButton(QAbstractButton* button) { mCancelButton = button; }
+    // A click on the button sets the form's modal result.
+    void SetButtonModalResult(QAbstractButton* button, int result);
+
+    int ModalResult() const { return mModalResult; }
+    // A modal form closes when its result becomes non-zero and its close query agrees; a refused
+    // close sets the result back to mrNone.
+    void SetModalResult(int result);
+    bool IsModalRunning() const { return mLoop != nullptr; }
+    // Shows the form modally through the prompt interface; returns the modal result.
+    int ShowModal();
+
+    // Runs the close query and OnClose and then hides, frees or minimises the form; false when
+    // the close was refused.
+    bool Close();
+
+    // The MDI host the form is a child of, or null.
+    TMdiHost* MdiParent() const { return mMdiHost; }
+
+    using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+    void SetMessageHandler(UINT message, MessageHandler handler);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::string GetWindowText() const override { return Caption(); }
+
+    std::string DialogName() const override { return mClassName; }
+    int RunModal() override;
+
+    // The status bar whose first panel shows the long hints of this form (AutoHint).
+    void SetHintStatusBar(TStatusBar* statusBar) { mHintStatusBar = statusBar; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class TMdiHost;
+    void ApplyWindowFlags();
+
+    std::string mClassName;
+    HWND mHandle = 0;
+    TFormBorderStyle mBorderStyle = bsSizeable;
+    TPosition mPosition = poDesigned;
+    bool mStayOnTop = false;
+    QAbstractButton* mDefaultButton = nullptr;
+    QAbstractButton* mCancelButton = nullptr;
+    int mModalResult = mrNone;
+    QEventLoop* mLoop = nullptr;
+    bool mClosing = false;
+    TMdiHost* mMdiHost = nullptr;
+    TStatusBar* mHintStatusBar = nullptr;
+    std::map<UINT, MessageHandler> mHandlers;
+};
+
+// The form that contains the widget (the widget itself when it is one); null when none does.
+TForm* FormOf(QWidget* widget);
+
+// Latin-1 conversions at the Qt boundary: every byte keeps its value.
+inline QString ToQ(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string FromQ(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}

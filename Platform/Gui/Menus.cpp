@@ -1,0 +1,250 @@
+#include "Menus.h"
+
+#include "Actions.h"
+#include "Form.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QWidget>
+
+TMenuItem::TMenuItem(TMenuItem* parent, const std::string& name, const std::string& caption)
+    : QObject(parent), mParent(parent), mCaption(caption), mQtAction(new QAction(this))
+{
+    setObjectName(ToQ(name));
+    if (caption == "-")
+        mQtAction->setSeparator(true);
+    connect(mQtAction, &QAction::triggered, this, [this]() { Click(); });
+    if (parent)
+    {
+        parent->mItems.push_back(this);
+        parent->Container()->addAction(mQtAction);
+    }
+    Refresh();
+}
+
+TMenuItem::TMenuItem(QObject* owner, const std::string& name, QWidget* container)
+    : QObject(owner), mRootContainer(container)
+{
+    setObjectName(ToQ(name));
+}
+
+TMenuItem::~TMenuItem()
+{
+    delete mSubMenu;
+}
+
+QWidget* TMenuItem::Container()
+{
+    if (mRootContainer)
+        return mRootContainer;
+    if (mSubMenu == nullptr)
+    {
+        mSubMenu = new QMenu();
+        mSubMenu->setObjectName(objectName());
+        mQtAction->setMenu(mSubMenu);
+        // The update handlers run before the menu shows.
+        connect(mSubMenu, &QMenu::aboutToShow, this, &TMenuItem::UpdateItems);
+    }
+    return mSubMenu;
+}
+
+TMenuItem* TMenuItem::Add(TAction* action, const std::string& name)
+{
+    auto* item = new TMenuItem(this, name.empty() ? action->Name() + "MenuItem" : name);
+    item->SetAction(action);
+    return item;
+}
+
+TMenuItem* TMenuItem::AddSeparator()
+{
+    return new TMenuItem(this, "N" + std::to_string(mItems.size() + 1), "-");
+}
+
+TMenuItem* TMenuItem::Add(const std::string& name, const std::string& caption)
+{
+    return new TMenuItem(this, name, caption);
+}
+
+std::string TMenuItem::Name() const
+{
+    return FromQ(objectName());
+}
+
+std::string TMenuItem::Caption() const
+{
+    return mAction ? mAction->Caption() : mCaption;
+}
+
+void TMenuItem::SetCaption(const std::string& caption)
+{
+    mCaption = caption;
+    Refresh();
+}
+
+void TMenuItem::SetAction(TAction* action)
+{
+    if (mAction)
+        disconnect(mAction, nullptr, this, nullptr);
+    mAction = action;
+    if (action)
+        connect(action, &TAction::Changed, this, &TMenuItem::Refresh);
+    Refresh();
+}
+
+TShortCut TMenuItem::ShortCut() const
+{
+    if (mOwnShortCut != scNone)
+        return mOwnShortCut;
+    return mAction ? mAction->ShortCut() : scNone;
+}
+
+void TMenuItem::SetShortCut(TShortCut shortCut)
+{
+    mOwnShortCut = shortCut;
+    Refresh();
+}
+
+std::string TMenuItem::Hint() const
+{
+    if (!mOwnHint.empty() || !mAction)
+        return mOwnHint;
+    return mAction->Hint();
+}
+
+void TMenuItem::SetHint(const std::string& hint)
+{
+    mOwnHint = hint;
+    Refresh();
+}
+
+void TMenuItem::SetDefault(bool isDefault)
+{
+    mDefault = isDefault;
+    Refresh();
+}
+
+bool TMenuItem::Enabled() const
+{
+    return mAction ? mAction->Enabled() : mEnabled;
+}
+
+void TMenuItem::SetEnabled(bool enabled)
+{
+    mEnabled = enabled;
+    Refresh();
+}
+
+bool TMenuItem::Visible() const
+{
+    return mAction ? mAction->Visible() : mVisible;
+}
+
+void TMenuItem::SetVisible(bool visible)
+{
+    mVisible = visible;
+    Refresh();
+}
+
+void TMenuItem::Refresh()
+{
+    if (mQtAction == nullptr)
+        return;
+    QString text = ToQ(Caption());
+    if (const TShortCut shortCut = ShortCut(); shortCut != scNone)
+        text += QLatin1Char('\t') + ShortCutToText(shortCut); // shown only, never a Qt shortcut
+    mQtAction->setText(text);
+    mQtAction->setStatusTip(ToQ(GetLongHint(Hint())));
+    mQtAction->setToolTip(ToQ(GetShortHint(Hint())));
+    mQtAction->setEnabled(Enabled());
+    mQtAction->setVisible(Visible());
+    if (mAction && mAction->Checked())
+    {
+        mQtAction->setCheckable(true);
+        mQtAction->setChecked(true);
+    }
+    else
+        mQtAction->setChecked(false);
+    QFont font = mQtAction->font();
+    font.setBold(mDefault);
+    mQtAction->setFont(font);
+}
+
+TMenuItem* TMenuItem::Find(const std::string& name)
+{
+    for (TMenuItem* item : mItems)
+    {
+        if (item->Name() == name)
+            return item;
+        if (TMenuItem* found = item->Find(name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool TMenuItem::Click()
+{
+    if (mAction)
+        return mAction->Execute();
+    if (!mEnabled || !OnClick)
+        return false;
+    OnClick(this);
+    return true;
+}
+
+void TMenuItem::UpdateItems()
+{
+    for (TMenuItem* item : mItems)
+    {
+        if (item->mAction)
+            item->mAction->Update();
+        item->Refresh();
+    }
+}
+
+namespace
+{
+QMenu* NewPopup(const std::string& name)
+{
+    auto* menu = new QMenu();
+    menu->setObjectName(ToQ(name));
+    return menu;
+}
+} // namespace
+
+TPopupMenu::TPopupMenu(QObject* owner, const std::string& name)
+    : TMenuItem(owner, name, NewPopup(name)), mMenu(static_cast<QMenu*>(mRootContainer))
+{
+    connect(mMenu, &QMenu::aboutToShow, this, &TMenuItem::UpdateItems);
+}
+
+TPopupMenu::~TPopupMenu()
+{
+    delete mMenu;
+}
+
+void TPopupMenu::Popup(const QPoint& globalPosition)
+{
+    mMenu->popup(globalPosition);
+}
+
+void TPopupMenu::AttachTo(QWidget* control)
+{
+    // A pop-up is a window of its own: its items' long hints go to the control's window.
+    connect(mMenu, &QMenu::hovered, control,
+            [control](QAction* item)
+            {
+                QStatusTipEvent tip(item->statusTip());
+                QCoreApplication::sendEvent(control, &tip);
+            });
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this,
+            [this, control](const QPoint& position) { Popup(control->mapToGlobal(position)); });
+}
+
+TMainMenu::TMainMenu(QObject* owner, QMenuBar* bar, const std::string& name)
+    : TMenuItem(owner, name, bar), mBar(bar)
+{
+}

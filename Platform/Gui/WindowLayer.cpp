@@ -1,0 +1,146 @@
+#include "WindowLayer.h"
+
+#include "WaitCursor.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <vector>
+
+namespace
+{
+const QEvent::Type kDispatchEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Receives the one dispatch event that stands for every queued window message.
+class Dispatcher : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kDispatchEvent)
+            return QObject::event(event);
+        scheduled.store(false);
+        if (tickDepth > 0)
+            deferred = true; // delivered once the tick is over
+        else
+            WindowRegistry::DispatchPostedMessages();
+        return true;
+    }
+
+    void Schedule()
+    {
+        if (!scheduled.exchange(true))
+            QCoreApplication::postEvent(this, new QEvent(kDispatchEvent));
+    }
+
+    void AfterTick()
+    {
+        if (deferred || WindowRegistry::PendingPostedMessages() != 0)
+        {
+            deferred = false;
+            Schedule();
+        }
+        if (!afterTick.empty())
+        {
+            std::vector<std::function<void()>> functions;
+            functions.swap(afterTick);
+            QMetaObject::invokeMethod(
+                this,
+                [functions]()
+                {
+                    for (const auto& function : functions)
+                        function();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::atomic<bool> scheduled{false};
+    int tickDepth = 0;
+    bool deferred = false;
+    std::vector<std::function<void()>> afterTick;
+};
+
+QPointer<Dispatcher>& TheDispatcher()
+{
+    static QPointer<Dispatcher> dispatcher;
+    return dispatcher;
+}
+} // namespace
+
+void WindowLayer::Install()
+{
+    if (TheDispatcher())
+        return;
+    auto* dispatcher = new Dispatcher;
+    dispatcher->setParent(QCoreApplication::instance());
+    TheDispatcher() = dispatcher;
+    WindowRegistry::SetPostHook(
+        []()
+        {
+            if (Dispatcher* target = TheDispatcher())
+                target->Schedule();
+        });
+    WindowRegistry::SetProcessMessagesHook(
+        []()
+        {
+            // Paint and timer events run; user input and posted window messages wait for the
+            // main loop, as inside the session's tick.
+            SessionTickScope tick;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    WaitCursor::SetHook(
+        [](bool busy)
+        {
+            if (busy)
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QGuiApplication::restoreOverrideCursor();
+        });
+    if (WindowRegistry::PendingPostedMessages() != 0)
+        dispatcher->Schedule();
+}
+
+void WindowLayer::Uninstall()
+{
+    WindowRegistry::SetPostHook(nullptr);
+    WindowRegistry::SetProcessMessagesHook(nullptr);
+    WaitCursor::SetHook(nullptr);
+    WindowRegistry::DiscardPostedMessages();
+    delete TheDispatcher().data();
+    TheDispatcher() = nullptr;
+}
+
+bool WindowLayer::InSessionTick()
+{
+    Dispatcher* dispatcher = TheDispatcher();
+    return dispatcher && dispatcher->tickDepth > 0;
+}
+
+void WindowLayer::RunAfterTick(std::function<void()> function)
+{
+    Dispatcher* dispatcher = TheDispatcher();
+    if (dispatcher && dispatcher->tickDepth > 0)
+        dispatcher->afterTick.push_back(std::move(function));
+    else
+        function();
+}
+
+SessionTickScope::SessionTickScope()
+{
+    if (Dispatcher* dispatcher = TheDispatcher())
+        ++dispatcher->tickDepth;
+}
+
+SessionTickScope::~SessionTickScope()
+{
+    Dispatcher* dispatcher = TheDispatcher();
+    if (dispatcher && --dispatcher->tickDepth == 0)
+        dispatcher->AfterTick();
+}

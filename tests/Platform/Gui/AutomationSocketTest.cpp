@@ -1,0 +1,168 @@
+#include "AutomationSocket.h"
+#include "Form.h"
+#include "QtTestApplication.h"
+#include "WindowLayer.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+// A data window that answers the two automation questions.
+class AnsweringForm : public TForm
+{
+public:
+    AnsweringForm() : TForm(nullptr, "TBaseGridForm") { SetCaption("Trade Allocation Data Window: 1"); }
+    LRESULT HandleMessage(UINT message, WPARAM, LPARAM lParam) override
+    {
+        if (message == WM_APP + 75)
+            AutomationSocket::Reply("Key;Firm;Caf\xE9;");
+        else if (message == WM_APP + 76 && lParam != 0)
+            AutomationSocket::Reply("cell " + std::to_string(lParam >> 22) + "," +
+                                    std::to_string(lParam & 0x3FFFFF));
+        else
+            handled.push_back(message);
+        return 0;
+    }
+    std::vector<UINT> handled;
+};
+
+class AutomationSocketTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        saved = old ? old : "";
+        hadRuntime = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit().constData(), 1);
+        WindowLayer::Install();
+    }
+    void TearDown() override
+    {
+        if (client >= 0)
+            close(client);
+        WindowLayer::Uninstall();
+        if (hadRuntime)
+            setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void Connect(const std::string& path)
+    {
+        client = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        fcntl(client, F_SETFL, O_NONBLOCK);
+    }
+
+    // Sends the line and collects what comes back until the text ends with the expected end.
+    std::string Ask(const std::string& line, const std::string& end)
+    {
+        if (!line.empty())
+            send(client, line.data(), line.size(), MSG_NOSIGNAL);
+        std::string received;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline &&
+               (received.size() < end.size() ||
+                received.compare(received.size() - end.size(), end.size(), end) != 0))
+        {
+            QCoreApplication::processEvents();
+            char buffer[512];
+            const ssize_t count = recv(client, buffer, sizeof buffer, 0);
+            if (count > 0)
+                received.append(buffer, static_cast<std::size_t>(count));
+            else
+                usleep(1000);
+        }
+        return received;
+    }
+
+    QTemporaryDir dir;
+    std::string saved;
+    bool hadRuntime = false;
+    int client = -1;
+};
+} // namespace
+
+TEST_F(AutomationSocketTest, ListsWindowsAndReturnsRepliesOnTheAskingConnection)
+{
+    AutomationSocket server;
+    ASSERT_TRUE(server.Start());
+    EXPECT_EQ(server.Path(), dir.path().toStdString() + "/velmora-" + std::to_string(getpid()) + ".sock");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(server.Path().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    AnsweringForm window;
+    server.RegisterWindow(window.Handle());
+    TForm other(nullptr, "TMainForm"); // not offered to other programs
+    Connect(server.Path());
+    const std::string id = std::to_string(window.Handle());
+    EXPECT_EQ(Ask("LIST\n", "END\n"), "WINDOW " + id + " Trade Allocation Data Window: 1\nEND\n");
+
+    EXPECT_EQ(Ask("POST " + id + " WM_APP+75 0 0\n", ";\n"), "OK\nTEXT 14\nKey;Firm;Caf\xE9;\n");
+    const long long cell = (2LL << 22) | 5;
+    EXPECT_EQ(Ask("POST " + id + " 32844 0 " + std::to_string(cell) + "\n", "5\n"), "OK\nTEXT 8\ncell 2,5\n");
+    EXPECT_EQ(Ask("POST " + id + " WM_APP+18 0 0\n", "OK\n"), "OK\n");
+    QCoreApplication::processEvents(); // the queue runs
+    EXPECT_EQ(window.handled, std::vector<UINT>{WM_APP + 18});
+
+    const struct
+    {
+        std::string line;
+        std::string reply;
+    } refused[] = {
+        {"POST 999999 WM_APP+75 0 0\n", "ERROR unknown window\n"},
+        {"POST " + std::to_string(other.Handle()) + " WM_APP+75 0 0\n", "ERROR unknown window\n"},
+        {"POST " + id + " WM_APP+1 0 0\n", "ERROR message not allowed\n"},
+        {"POST " + id + " WM_APP+3 0 0\n", "ERROR message not allowed\n"},
+        {"POST " + id + " WM_APP+75 0\n", "ERROR bad request\n"},
+        {"POST " + id + " WM_APP+75 x 0\n", "ERROR bad request\n"},
+        {"HELLO\n", "ERROR bad request\n"},
+        {std::string(AutomationSocket::kMaxLine + 10, 'A') + "\n", "ERROR bad request\n"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(Ask(c.line, "\n"), c.reply) << c.line.substr(0, 40);
+
+    const std::string path = server.Path();
+    server.Stop();
+    EXPECT_NE(stat(path.c_str(), &info), 0); // removed
+}
+
+TEST_F(AutomationSocketTest, NoSocketWithoutARuntimeDirectory)
+{
+    unsetenv("XDG_RUNTIME_DIR");
+    AutomationSocket server;
+    EXPECT_FALSE(server.Start());
+    EXPECT_TRUE(server.Path().empty());
+}
+
+TEST(AutomationPeerTest, OnlyPeersOfTheSameUser)
+{
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(AutomationSocket::PeerHasUid(pair[0], geteuid()));
+    EXPECT_FALSE(AutomationSocket::PeerHasUid(pair[0], geteuid() + 1));
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_FALSE(AutomationSocket::PeerHasUid(-1, geteuid()));
+}

@@ -1,0 +1,155 @@
+#include "Actions.h"
+#include "DrawGrid.h"
+#include "Form.h"
+#include "QtTestApplication.h"
+#include "StdCtrls.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(ControlsTest, CheckListsAreTriStateWithItemsEnabledOneByOne)
+{
+    TCheckListBox list(nullptr, "ColumnsCheckListBox");
+    list.SetItems({"A", "B", "C"});
+    list.SetAllowGrayed(true);
+    std::vector<int> clicks;
+    list.OnClickCheck = [&clicks](int index) { clicks.push_back(index); };
+    list.SetState(1, cbGrayed);
+    list.SetChecked(2, true);
+    list.SetItemEnabled(0, false);
+    EXPECT_EQ(list.State(1), cbGrayed);
+    EXPECT_TRUE(list.Checked(2));
+    EXPECT_FALSE(list.ItemEnabled(0));
+    EXPECT_TRUE(list.ItemEnabled(1));
+    EXPECT_TRUE(clicks.empty());                // changes by program are no clicks
+    list.item(2)->setCheckState(Qt::Unchecked); // as a user's click does
+    EXPECT_EQ(clicks, std::vector<int>{2});
+    EXPECT_EQ(list.Item(5), "");
+}
+
+TEST(ControlsTest, ListBoxesSortSelectAndDrawThemselves)
+{
+    TListBox list(nullptr, "ItemsListBox");
+    list.SetSorted(true);
+    list.SetItems({"b", "c", "a"});
+    EXPECT_EQ(list.Item(0), "a");
+    list.SetMultiSelect(true);
+    list.SetSelected(0, true);
+    list.SetSelected(2, true);
+    EXPECT_TRUE(list.Selected(0));
+    EXPECT_FALSE(list.Selected(1));
+    EXPECT_TRUE(list.Selected(2));
+    int drawn = 0;
+    list.OnDrawItem = [&list, &drawn](int index, const QRect& rect, bool)
+    {
+        ++drawn;
+        list.Canvas().TextRect(rect, rect.left(), rect.top(), list.Item(index));
+    };
+    list.resize(100, 100);
+    list.show();
+    list.grab();
+    EXPECT_EQ(drawn, 3);
+    list.SetHorizontalExtent(400);
+    EXPECT_EQ(list.HorizontalExtent(), 400);
+    EXPECT_EQ(list.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST(ControlsTest, AnUpDownKeepsTypedTextUntilAnArrow)
+{
+    TEdit edit(nullptr, "CountEdit");
+    TUpDown upDown(nullptr, "CountUpDown");
+    upDown.SetAssociate(&edit);
+    upDown.SetLimits(1, 10);
+    upDown.SetPosition(3);
+    EXPECT_EQ(edit.Text(), "3");
+    edit.SetText("7x");
+    EXPECT_EQ(edit.Text(), "7x"); // typed text stays
+    upDown.Step(+1);
+    EXPECT_EQ(edit.Text(), "4"); // not a number: from the last position
+    edit.SetText("9");
+    upDown.UpButton()->click();
+    upDown.UpButton()->click();
+    EXPECT_EQ(edit.Text(), "10");
+    upDown.DownButton()->click();
+    EXPECT_EQ(edit.Text(), "9");
+}
+
+TEST(ControlsTest, PagesRadioGroupsLabelsPanelsAndPickers)
+{
+    TForm form(nullptr, "TOptionsForm");
+    TForm other(nullptr, "TOtherForm");
+    auto* pages = new TPageControl(&form, "PageControl");
+    auto* first = new TTabSheet(nullptr, "FirstTabSheet", "First");
+    auto* second = new TTabSheet(nullptr, "SecondTabSheet", "Second");
+    pages->AddSheet(first);
+    pages->AddSheet(second);
+    EXPECT_EQ(second->PageIndex(), 1);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+
+    auto* group =
+        new TRadioGroup(&form, "ScopeRadioGroup", "&Show", {"&Displayed Only", "All &Trades", "&Both"}, 3);
+    EXPECT_EQ(group->ItemIndex(), -1);
+    group->SetItemIndex(2);
+    EXPECT_EQ(group->ItemIndex(), 2);
+    EXPECT_EQ(group->Count(), 3);
+
+    auto* edit = new TEdit(&form, "FirmEdit");
+    auto* label = new TLabel(&form, "FirmLabel", "&Firm:");
+    label->SetFocusControl(edit);
+    EXPECT_EQ(label->Caption(), "&Firm:");
+    EXPECT_EQ(label->FocusControl(), edit);
+
+    auto* panel = new TPanel(&form, "ButtonPanel");
+    new TButton(panel, "OKButton", "OK");
+    panel->MoveTo(&other);
+    EXPECT_EQ(panel->parentWidget(), &other);
+    EXPECT_NE(other.findChild<TButton*>("OKButton"), nullptr);
+
+    TDateTimePicker picker(nullptr, "DatePicker");
+    ASSERT_TRUE(picker.SetDate(TDateTime::EncodeDate(2024, 5, 1)));
+    EXPECT_TRUE(picker.SetMinDate(TDateTime::EncodeDate(2024, 1, 1)));
+    EXPECT_TRUE(picker.SetMaxDate(TDateTime::EncodeDate(2024, 12, 31)));
+    EXPECT_FALSE(picker.SetDate(TDateTime::EncodeDate(2025, 1, 1)));
+    EXPECT_EQ(picker.Date(), TDateTime::EncodeDate(2024, 5, 1));
+    EXPECT_FALSE(picker.SetMinDate(TDateTime::EncodeDate(2025, 6, 1))); // beyond the maximum
+    EXPECT_TRUE(picker.SetMinDate(TDateTime::EncodeDate(2024, 6, 1)));
+    EXPECT_EQ(picker.Date(), TDateTime::EncodeDate(2024, 6, 1)); // moved inside
+    TDateTimePicker time(nullptr, "TimePicker", TDateTimePicker::dtkTime);
+    time.SetTime(TDateTime::EncodeTime(13, 14, 15, 0));
+    EXPECT_EQ(time.Time(), TDateTime::EncodeTime(13, 14, 15, 0));
+}
+
+TEST(ControlsTest, StringGridsKeepTheirTextsAndCheckBoxesFollowTheirAction)
+{
+    TStringGrid grid(nullptr, "FilterEntryStringGrid");
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    grid.SetCell(2, 1, "Caf\xE9");
+    EXPECT_EQ(grid.Cell(2, 1), "Caf\xE9");
+    EXPECT_EQ(grid.Cell(9, 9), "");
+    EXPECT_FALSE(grid.CanEdit());
+    grid.resize(400, 100);
+    grid.show();
+    const QImage before = grid.grab().toImage();
+    grid.SetCell(0, 1, "WWWW");
+    EXPECT_NE(grid.grab().toImage(), before); // drawn without a handler
+
+    TActionList actions(nullptr);
+    TAction negation(&actions, "FilterNegationAction");
+    negation.SetCaption("&Filter Negation");
+    int runs = 0;
+    negation.OnExecute = [&runs](TAction* self)
+    {
+        ++runs;
+        self->SetChecked(!self->Checked());
+    };
+    TCheckBox box(nullptr, "FilterNegationCheckBox", "");
+    box.SetAction(&negation);
+    EXPECT_EQ(box.text(), "&Filter Negation");
+    box.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(box.Checked());
+    negation.SetEnabled(false);
+    EXPECT_FALSE(box.isEnabled());
+}

@@ -1,0 +1,243 @@
+#include "Dialogs.h"
+#include "Printers.h"
+#include "QtTestApplication.h"
+#include "StdCtrls.h"
+#include "WindowLayer.h"
+
+#include "ScriptedPromptResponder.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(DialogsTest, FileFiltersMatchAnyCaseAndNamesGetTheDefaultExtension)
+{
+    const QStringList filters = NameFiltersOf("Workspace files (*.WRK)|*.WRK|All files (*.*)|*.*");
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[0], "Workspace files (*.WRK) (*.[Ww][Rr][Kk])");
+    QTemporaryDir dir;
+    for (const char* name : {"a.wrk", "b.WRK", "c.Wrk", "d.txt"})
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    const QStringList found =
+        QDir(dir.path()).entryList(QStringList{QStringLiteral("*.[Ww][Rr][Kk]")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(found, (QStringList{"a.wrk", "b.WRK", "c.Wrk"}));
+
+    EXPECT_EQ(ApplyDefaultExtension("/tmp/space", "WRK"), "/tmp/space.WRK");
+    EXPECT_EQ(ApplyDefaultExtension("/tmp/space.wrk", "WRK"), "/tmp/space.wrk");
+    EXPECT_EQ(ApplyDefaultExtension("/tmp/dir.d/space", ".WRK"), "/tmp/dir.d/space.WRK");
+}
+
+TEST(DialogsTest, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("x.WRK").toStdString();
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Save;
+    request.title = "Save Workspace As";
+    request.confirmOverwrite = true;
+    ScriptedPromptResponder responder;
+    EXPECT_TRUE(ConfirmOverwrite(request, path)); // no file yet: no question
+    QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly);
+    responder.AnswerMessageBox(IDNO);
+    EXPECT_FALSE(ConfirmOverwrite(request, path));
+    responder.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(ConfirmOverwrite(request, path));
+    ASSERT_EQ(responder.MessageBoxes().size(), 2u);
+    EXPECT_EQ(responder.MessageBoxes()[0].flags, MB_YESNO | MB_ICONWARNING);
+}
+
+TEST(DialogsTest, MessageBoxesShowPlainTextAndWaitForTheTick)
+{
+    WindowLayer::Install();
+    QtPromptResponder responder;
+    QString shownText;
+    Qt::TextFormat shownFormat = Qt::AutoText;
+    QTimer::singleShot(0,
+                       [&]()
+                       {
+                           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(box, nullptr);
+                           shownText = box->text();
+                           shownFormat = box->textFormat();
+                           box->button(QMessageBox::No)->click();
+                       });
+    EXPECT_EQ(Prompt::MessageBox("<b>Server</b> \xE9", "Server Message", MB_YESNO), IDNO);
+    EXPECT_EQ(shownText, QString::fromLatin1("<b>Server</b> \xE9"));
+    EXPECT_EQ(shownFormat, Qt::PlainText);
+
+    {
+        SessionTickScope tick;
+        EXPECT_EQ(Prompt::MessageBox("later", "Info", MB_OK), IDOK); // shown after the tick
+        EXPECT_EQ(Prompt::MessageBox("now?", "Question", MB_YESNO), IDNONE);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    bool shownAfter = false;
+    QTimer::singleShot(0,
+                       [&]()
+                       {
+                           if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                           {
+                               shownAfter = box->text() == "later";
+                               box->button(QMessageBox::Ok)->click();
+                           }
+                       });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownAfter);
+    WindowLayer::Uninstall();
+}
+
+TEST(DialogsTest, InputQueryAndTheFindDialog)
+{
+    ScriptedPromptResponder responder;
+    responder.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            static_cast<TInputQueryForm&>(dialog).Edit()->SetText("New title");
+            return static_cast<int>(mrOk);
+        });
+    std::string value = "Old title";
+    EXPECT_TRUE(InputQuery("Window Title", "Title:", value));
+    EXPECT_EQ(value, "New title");
+    EXPECT_EQ(InputBox("Window Title", "Title:", "kept"), "kept"); // cancelled
+
+    TFindDialog find(nullptr);
+    find.SetFindText("abc");
+    find.SetOptions(frMatchCase);
+    std::vector<unsigned> found;
+    find.OnFind = [&found](TFindDialog* dialog) { found.push_back(dialog->Options()); };
+    find.Execute();
+    EXPECT_TRUE(find.IsOpen());
+    find.FindNextButton()->click();
+    EXPECT_EQ(found, std::vector<unsigned>{frMatchCase}); // searching up, case matched
+    find.CloseDialog();
+    EXPECT_FALSE(find.IsOpen());
+}
+
+TEST(PrinterTest, LandscapePagesIntoAPdfFile)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("print.pdf").toStdString();
+    TPrinter printer;
+    printer.SetOutputFile(path);
+    printer.SetLandscape(true);
+    printer.SetTitle("Trade Allocation Data Window: 1");
+    ASSERT_TRUE(printer.BeginDoc());
+    EXPECT_GT(printer.PageWidth(), printer.PageHeight());
+    printer.Canvas().TextOut(100, 100, "page one \xE9");
+    printer.NewPage();
+    printer.Canvas().TextOut(100, 100, "page two");
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.EndDoc();
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(pdf.contains("/Count 2"));
+    // Every page lies on its side: wider than high.
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    int pages = 0;
+    for (auto match = mediaBox.globalMatch(QString::fromLatin1(pdf)); match.hasNext(); ++pages)
+    {
+        const QRegularExpressionMatch box = match.next();
+        EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
+    }
+    EXPECT_EQ(pages, 2);
+}
+
+TEST(ClipboardTest, KeepsEveryByte)
+{
+    std::string text;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        text += static_cast<char>(c);
+    text += "\tend\r\n";
+    ClipboardSetText(text);
+    EXPECT_EQ(ClipboardText(), text);
+}
+
+namespace
+{
+// Runs the function on the modal widget as soon as the next modal loop shows it.
+template <class Widget> void OnNextModal(std::function<void(Widget*)> function)
+{
+    QTimer::singleShot(0,
+                       [function]()
+                       {
+                           if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget()))
+                               function(widget);
+                       });
+}
+} // namespace
+
+TEST(DialogsTest, SaveChooserAddsTheExtensionAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("space.WRK")).open(QIODevice::WriteOnly);
+    QtPromptResponder responder;
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Save;
+    request.title = "Save Workspace As";
+    request.filter = "Workspace files (*.WRK)|*.WRK";
+    request.defaultExtension = "WRK";
+    request.initialDirectory = dir.path().toStdString();
+    request.confirmOverwrite = true;
+    bool asked = false;
+    OnNextModal<QFileDialog>(
+        [&](QFileDialog* chooser)
+        {
+            chooser->selectFile(dir.filePath("space"));
+            OnNextModal<QMessageBox>(
+                [&](QMessageBox* box)
+                {
+                    asked = box->text().endsWith("Do you want to replace it?");
+                    box->button(QMessageBox::Yes)->click();
+                });
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+    const std::optional<std::string> path = Prompt::ChooseFile(request);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, dir.filePath("space.WRK").toStdString());
+    EXPECT_TRUE(asked);
+
+    OnNextModal<QFileDialog>([](QFileDialog* chooser) { chooser->reject(); });
+    EXPECT_FALSE(Prompt::ChooseFile(request).has_value());
+}
+
+TEST(DialogsTest, ColourAndFontChoosersWithoutEffects)
+{
+    TColorDialog colour;
+    colour.Color = 0xD77924;
+    OnNextModal<QColorDialog>([](QColorDialog* dialog) { dialog->accept(); });
+    EXPECT_EQ(colour.RunModal(), mrOk);
+    EXPECT_EQ(colour.Color, 0xD77924);
+
+    TFontDialog font;
+    font.Font.setFamily("Sans Serif");
+    OnNextModal<QFontDialog>(
+        [](QFontDialog* dialog)
+        {
+            QFont chosen = dialog->currentFont();
+            chosen.setUnderline(true);
+            chosen.setStrikeOut(true);
+            dialog->setCurrentFont(chosen);
+            dialog->accept();
+        });
+    EXPECT_EQ(font.RunModal(), mrOk);
+    EXPECT_FALSE(font.Font.underline());
+    EXPECT_FALSE(font.Font.strikeOut());
+
+    WindowLayer::Install();
+    {
+        SessionTickScope tick;
+        EXPECT_EQ(colour.RunModal(), mrNone); // no modal loop inside the tick
+    }
+    WindowLayer::Uninstall();
+}

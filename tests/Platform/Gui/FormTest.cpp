@@ -1,0 +1,173 @@
+#include "Form.h"
+#include "Actions.h"
+#include "ComCtrls.h"
+#include "Menus.h"
+#include "QtTestApplication.h"
+
+#include "ScriptedPromptResponder.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A dialog with an edit box, an OK (default) and a Cancel button.
+struct OkCancelDialog
+{
+    OkCancelDialog() : form(nullptr, "TOkCancelForm")
+    {
+        auto* layout = new QVBoxLayout(&form);
+        edit = new QLineEdit(&form);
+        ok = new QPushButton("OK", &form);
+        cancel = new QPushButton("Cancel", &form);
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        form.SetButtonModalResult(ok, mrOk);
+        form.SetButtonModalResult(cancel, mrCancel);
+        form.SetDefaultButton(ok);
+        form.SetCancelButton(cancel);
+    }
+    TForm form;
+    QLineEdit* edit;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+} // namespace
+
+TEST(FormTest, NamesTextsAndEvents)
+{
+    TForm form(nullptr, "TAboutBox");
+    EXPECT_EQ(form.objectName(), "AboutBox");
+    EXPECT_EQ(form.DialogName(), "TAboutBox");
+    form.SetCaption("Caf\xE9 \x80\xFF");
+    char buffer[32];
+    ASSERT_EQ(GetWindowText(form.Handle(), buffer, sizeof buffer), 7);
+    EXPECT_STREQ(buffer, "Caf\xE9 \x80\xFF");
+    int shows = 0;
+    int resizes = 0;
+    form.OnShow = [&shows]() { ++shows; };
+    form.OnResize = [&resizes]() { ++resizes; };
+    form.SetClientSize(300, 200);
+    form.show();
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(form.ClientWidth(), 300);
+    form.SetClientSize(320, 200);
+    QCoreApplication::processEvents();
+    EXPECT_GE(resizes, 1);
+}
+
+TEST(FormTest, ARefusedCloseQueryKeepsTheDialogOpenAfterOkOnce)
+{
+    OkCancelDialog dialog;
+    int queries = 0;
+    dialog.form.OnCloseQuery = [&queries](bool& canClose) { canClose = ++queries > 1; };
+    bool openAfterFirstOk = false;
+    int resultAfterFirstOk = -1;
+    QTimer::singleShot(0,
+                       [&]()
+                       {
+                           dialog.ok->click();
+                           openAfterFirstOk = dialog.form.isVisible();
+                           resultAfterFirstOk = dialog.form.ModalResult();
+                           dialog.ok->click();
+                       });
+    EXPECT_EQ(dialog.form.RunModal(), mrOk);
+    EXPECT_TRUE(openAfterFirstOk);
+    EXPECT_EQ(resultAfterFirstOk, mrNone);
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(dialog.form.isVisible());
+}
+
+TEST(FormTest, EnterAndEscapeClickTheDefaultAndCancelButtons)
+{
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Return, mrOk}, std::pair{Qt::Key_Escape, mrCancel}})
+    {
+        OkCancelDialog dialog;
+        QTimer::singleShot(0,
+                           [&dialog, key = key]()
+                           {
+                               dialog.edit->setFocus();
+                               QTest::keyClick(dialog.edit, key);
+                           });
+        EXPECT_EQ(dialog.form.RunModal(), expected);
+    }
+}
+
+TEST(FormTest, ShowModalGoesThroughThePromptInterface)
+{
+    ScriptedPromptResponder responder;
+    OkCancelDialog dialog;
+    responder.AnswerModal(
+        [](ModalDialog& shown)
+        {
+            static_cast<TForm&>(shown).SetModalResult(mrOk);
+            return mrOk;
+        });
+    EXPECT_EQ(dialog.form.ShowModal(), mrOk);
+    EXPECT_EQ(responder.ModalDialogs(), std::vector<std::string>{"TOkCancelForm"});
+}
+
+TEST(FormTest, CloseActionsAndStayOnTop)
+{
+    TForm form(nullptr, "TStartupForm");
+    form.SetStayOnTop(true);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    form.show();
+    form.OnClose = [](TCloseAction& action) { action = caNone; };
+    EXPECT_FALSE(form.Close());
+    EXPECT_TRUE(form.isVisible());
+    form.OnClose = nullptr;
+    EXPECT_TRUE(form.Close());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(FormTest, CentredOnItsOwner)
+{
+    TForm owner(nullptr, "TMainForm");
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    auto* dialog = new TForm(&owner, "TChildForm");
+    dialog->SetClientSize(200, 100);
+    dialog->SetPosition(poOwnerFormCenter);
+    dialog->show();
+    EXPECT_LE((dialog->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+}
+
+TEST(FormTest, LongHintsGoToTheFirstStatusPanel)
+{
+    TForm form(nullptr, "TMainForm");
+    auto* bar = new TStatusBar(&form);
+    bar->AddPanel(200);
+    bar->AddPanel(0);
+    form.SetHintStatusBar(bar);
+    auto* child = new QWidget(&form);
+    QStatusTipEvent tip(QStringLiteral("long text"));
+    QCoreApplication::sendEvent(child, &tip);
+    EXPECT_EQ(bar->PanelText(0), "long text");
+
+    // A pop-up item's and a tool button's hints.
+    auto* actions = new TActionList(&form);
+    auto* filter = new TAction(actions, "SetQuickFilterAction");
+    filter->SetHint("Set Quick Filter|Modify filter definition with a value of currently selected cell");
+    filter->OnExecute = [](TAction*) {};
+    auto* popup = new TPopupMenu(&form, "QuickFilterPopupMenu");
+    TMenuItem* item = popup->Add(filter);
+    popup->AttachTo(child);
+    emit popup->Menu()->hovered(item->QtAction());
+    EXPECT_EQ(bar->PanelText(0), "Modify filter definition with a value of currently selected cell");
+    auto* tools = new TToolBar(&form);
+    QToolButton* button = tools->AddDropDownButton(filter, popup);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "Set Quick Filter");
+    EXPECT_EQ(button->menu(), popup->Menu());
+    EXPECT_EQ(tools->AddDivider("SummaryDivider")->objectName(), "SummaryDivider");
+}
