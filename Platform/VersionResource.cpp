@@ -27,5 +27,9 @@ std::string VersionResource::GetValue(const std::string& name)
         return FourPartVersion();
     if (name == "ProductVersion")
         return VELMORA_VERSION;
+    if (name == "CompanyName")
+        return "Velmora";
+    if (name == "LegalCopyright")
+        return "Velmora developers";
     return std::string();
 }

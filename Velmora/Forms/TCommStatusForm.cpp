@@ -1,0 +1,77 @@
+#include "TCommStatusForm.h"
+
+#include "Printers.h"
+#include "WaitCursor.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TCommStatusForm::TCommStatusForm(QWidget* owner, std::vector<GUIErrorDetails>& errors)
+    : TForm(owner, "TCommStatusForm"), mErrors(errors)
+{
+    SetCaption("Communication Status Details");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetPosition(poOwnerFormCenter);
+    SetClientSize(444, 304);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    StatusMemo = new TMemo(this, "StatusMemo");
+    StatusMemo->setReadOnly(true);
+    StatusMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    StatusMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(StatusMemo, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 0);
+    CopyToClipboardButton = new TButton(this, "CopyToClipboardButton", "C&opy to Clipboard");
+    ClearExitButton = new TButton(this, "ClearExitButton", "Clear and E&xit");
+    CancelButton = new TButton(this, "CancelButton", "&Cancel");
+    buttons->addWidget(CopyToClipboardButton);
+    buttons->addStretch(1);
+    buttons->addWidget(ClearExitButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    connect(CopyToClipboardButton, &QAbstractButton::clicked, this,
+            [this]() { CopyToClipboardButtonClick(); });
+    // The list is emptied before the modal result closes the window.
+    connect(ClearExitButton, &QAbstractButton::clicked, this, [this]() { ClearExitButtonClick(); });
+    SetButtonModalResult(ClearExitButton, mrOk);
+    SetButtonModalResult(CancelButton, mrCancel);
+    SetDefaultButton(ClearExitButton);
+    SetCancelButton(CancelButton);
+    OnShow = [this]() { FormShow(); };
+}
+
+std::string TCommStatusForm::JoinErrors(const std::vector<GUIErrorDetails>& errors)
+{
+    std::string text;
+    for (std::size_t i = 0; i < errors.size(); ++i)
+    {
+        if (i > 0)
+            text += '\n';
+        text += errors[i].GetError();
+    }
+    return text;
+}
+
+void TCommStatusForm::FormShow()
+{
+    // The window may grow, not shrink.
+    setMinimumSize(size());
+    std::vector<std::string> lines;
+    lines.reserve(mErrors.size());
+    for (const GUIErrorDetails& error : mErrors)
+        lines.emplace_back(error.GetError());
+    StatusMemo->SetLines(lines);
+}
+
+void TCommStatusForm::CopyToClipboardButtonClick()
+{
+    WaitCursor wait;
+    ClipboardSetText(JoinErrors(mErrors));
+}
+
+void TCommStatusForm::ClearExitButtonClick()
+{
+    mErrors.clear();
+}

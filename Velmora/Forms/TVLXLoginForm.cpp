@@ -1,0 +1,185 @@
+#include "TVLXLoginForm.h"
+
+#include "Prompt.h"
+#include "VLXEventManager.h"
+#include "WindowDateTools.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr int kUserNameLength = 10;
+constexpr int kPasswordLength = 40;
+
+// yyyymmdd of a date.
+std::string DateText(TDateTime date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.DecodeDate(year, month, day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    return text;
+}
+
+std::string TrimRight(const std::string& text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+} // namespace
+
+TVLXLoginForm::TVLXLoginForm(QWidget* owner, VLXEventManager& eventManager, bool live)
+    : TForm(owner, "TVLXLoginForm"), mEventManager(eventManager), mLive(live)
+{
+    SetBorderStyle(bsDialog);
+    SetPosition(poOwnerFormCenter);
+    SetClientSize(348, 193);
+    auto* layout = new QVBoxLayout(this);
+    Bevel = new TBevel(this, "Bevel");
+    auto* fields = new QGridLayout(Bevel);
+    UserNameLabel = new TLabel(Bevel, "UserNameLabel", "&User Name");
+    UserNameEdit = new TEdit(Bevel, "UserNameEdit");
+    PasswordLabel = new TLabel(Bevel, "PasswordLabel", "&Password");
+    PasswordEdit = new TEdit(Bevel, "PasswordEdit");
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    // The password character is '*' whatever the style's own.
+    PasswordEdit->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
+    DateLabel = new TLabel(Bevel, "DateLabel", "&Date");
+    DatePicker = new TDateTimePicker(Bevel, "DatePicker");
+    DatePicker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    UserNameLabel->SetFocusControl(UserNameEdit);
+    PasswordLabel->SetFocusControl(PasswordEdit);
+    DateLabel->SetFocusControl(DatePicker);
+    fields->addWidget(UserNameLabel, 0, 0);
+    fields->addWidget(UserNameEdit, 0, 1);
+    fields->addWidget(PasswordLabel, 1, 0);
+    fields->addWidget(PasswordEdit, 1, 1);
+    fields->addWidget(DateLabel, 2, 0);
+    fields->addWidget(DatePicker, 2, 1);
+    layout->addWidget(Bevel, 1);
+
+    ActionList = new TActionList(this);
+    OKAction = new TAction(ActionList, "OKAction");
+    OKAction->SetCaption("O&K");
+    OKAction->OnExecute = [this](TAction*) { OKActionExecute(); };
+    OKAction->OnUpdate = [this](TAction*) { OKActionUpdate(); };
+    OKButton = new TButton(this, "OKButton", OKAction->Caption());
+    OKButton->ModalResult = mrOk;
+    CancelButton = new TButton(this, "CancelButton", "&Cancel");
+    CancelButton->ModalResult = mrCancel;
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    // The button follows its action.
+    connect(OKAction, &TAction::Changed, OKButton,
+            [this]()
+            {
+                OKButton->setEnabled(OKAction->Enabled());
+                OKButton->setText(ToQ(OKAction->Caption()));
+            });
+    connect(OKButton, &QAbstractButton::clicked, this, [this]() { OKButtonClick(); });
+    SetButtonModalResult(CancelButton, mrCancel);
+    SetDefaultButton(OKButton);
+    SetCancelButton(CancelButton);
+    connect(UserNameEdit, &QLineEdit::textEdited, this, [this]() { UserNameEditChange(); });
+    connect(PasswordEdit, &QLineEdit::textEdited, this, [this]() { PasswordEditChange(); });
+    OnShow = [this]() { FormShow(); };
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    OKActionUpdate();
+
+    // The chosen connection starts connecting while the dialog is open.
+    mEventManager.Connect(mLive);
+}
+
+int TVLXLoginForm::Execute(QWidget* owner, VLXEventManager& eventManager, bool live)
+{
+    TVLXLoginForm form(owner, eventManager, live);
+    const int result = form.ShowModal();
+    if (result != mrOk)
+        eventManager.CancelConnect();
+    return result;
+}
+
+void TVLXLoginForm::FormShow()
+{
+    UserNameEdit->SetText(TrimRight(mEventManager.GetUserId()));
+    UserNameEdit->setMaxLength(kUserNameLength);
+    PasswordEdit->setMaxLength(kPasswordLength);
+    DatePicker->SetDate(GetVCLCurrentDate().DatePart());
+    DatePicker->setEnabled(!mLive);
+    DateLabel->setEnabled(!mLive);
+    SetCaption(mLive ? "Login Information" : "Historical Login Information");
+    mCredentialsEdited = false;
+    OKActionUpdate();
+}
+
+void TVLXLoginForm::UserNameEditChange()
+{
+    mCredentialsEdited = true;
+    OKActionUpdate();
+}
+
+void TVLXLoginForm::PasswordEditChange()
+{
+    mCredentialsEdited = true;
+    OKActionUpdate();
+}
+
+void TVLXLoginForm::OKActionUpdate()
+{
+    OKAction->SetEnabled(mCredentialsEdited && mEventManager.IsConnected(mLive));
+}
+
+bool TVLXLoginForm::ValidateEntry()
+{
+    const char* problem = nullptr;
+    if (UserNameEdit->text().isEmpty() || PasswordEdit->text().isEmpty())
+        problem = "You have to provide valid user name and password";
+    else if (!mLive && DateText(DatePicker->Date()) > DateText(GetVCLCurrentDate()))
+        problem = "In order to see historical data you have to select a valid date in the past";
+    if (problem == nullptr)
+        return true;
+    Prompt::MessageBox(problem, "Login validation", MB_OK | MB_ICONERROR, Handle());
+    return false;
+}
+
+void TVLXLoginForm::OKActionExecute()
+{
+    if (!ValidateEntry())
+    {
+        mMayClose = false;
+        return;
+    }
+    const std::string text = DateText(DatePicker->Date());
+    const std::string slashed = text.substr(0, 4) + "/" + text.substr(4, 2) + "/" + text.substr(6, 2);
+    MDate date(MDate::NoInit);
+    date = slashed.c_str();
+    std::string password = FromQ(PasswordEdit->text());
+    mEventManager.Login(FromQ(UserNameEdit->text()), password, date, mLive);
+    // No copy of the password stays behind in the dialog.
+    std::fill(password.begin(), password.end(), '\0');
+    PasswordEdit->clear();
+    mMayClose = true;
+}
+
+void TVLXLoginForm::OKButtonClick()
+{
+    if (OKAction->Execute())
+        SetModalResult(mrOk);
+}
+
+void TVLXLoginForm::FormCloseQuery(bool& canClose)
+{
+    canClose = mMayClose;
+    mMayClose = true;
+}

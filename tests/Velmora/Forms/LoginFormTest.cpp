@@ -1,0 +1,235 @@
+#include "../../Platform/Gui/QtTestApplication.h"
+#include "../SessionFixture.h"
+
+#include "ScriptedPromptResponder.h"
+#include "TVLXLoginForm.h"
+#include "WindowDateTools.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace
+{
+std::string DateText(TDateTime date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.DecodeDate(year, month, day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    return text;
+}
+
+// Spins the event loop until the condition holds (at most 5 s).
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
+const char* const kCredentialsMessage = "You have to provide valid user name and password";
+const char* const kDateMessage =
+    "In order to see historical data you have to select a valid date in the past";
+
+class LoginFormTest : public SessionFixture
+{
+protected:
+    ScriptedPromptResponder responder;
+    VlxTestServer server;
+    QTimer pump;
+
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+        MakeSession();
+        // The main window's timer pumps the session while a dialog runs.
+        QObject::connect(&pump, &QTimer::timeout, [this]() { session->Process(); });
+        pump.start(5);
+    }
+    void TearDown() override
+    {
+        pump.stop();
+        SessionFixture::TearDown();
+    }
+
+    // Runs the dialog through the prompt interface with the script inside its modal loop.
+    int RunDialog(bool live, const std::function<void(TVLXLoginForm&)>& script)
+    {
+        responder.AnswerModal(
+            [&](ModalDialog& dialog)
+            {
+                auto& form = dynamic_cast<TVLXLoginForm&>(dialog);
+                QTimer::singleShot(0, &form, [&form, &script]() { script(form); });
+                return dialog.RunModal();
+            });
+        return TVLXLoginForm::Execute(nullptr, *session, live);
+    }
+
+    static bool WaitForOK(TVLXLoginForm& form)
+    {
+        return WaitFor(
+            [&form]()
+            {
+                form.OKAction->Update();
+                return form.OKButton->isEnabled();
+            });
+    }
+
+    // Texts of the message boxes from the given one on.
+    std::vector<std::string> BoxTexts(std::size_t from = 0) const
+    {
+        std::vector<std::string> texts;
+        const std::vector<MessageBoxRequest>& boxes = responder.MessageBoxes();
+        for (std::size_t i = from; i < boxes.size(); ++i)
+        {
+            const MessageBoxRequest& box = boxes[i];
+            EXPECT_EQ(box.caption, "Login validation");
+            EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+};
+} // namespace
+
+TEST_F(LoginFormTest, ShowsItsKindAndValidatesTheEntry)
+{
+    struct Case
+    {
+        bool live;
+        const char* user;
+        const char* password;
+        int dayOffset;
+        const char* message; // nullptr: valid
+    };
+    const Case cases[] = {
+        {true, "", "secret", 0, kCredentialsMessage},
+        {true, "alice", "", 0, kCredentialsMessage},
+        {false, "", "", 1, kCredentialsMessage},
+        {true, "alice", "secret", 1, nullptr},  // a live login never checks the date
+        {false, "alice", "secret", 0, nullptr}, // today is accepted
+        {false, "alice", "secret", -30, nullptr},
+        {false, "alice", "secret", 1, kDateMessage},
+    };
+    for (const Case& c : cases)
+    {
+        TVLXLoginForm form(nullptr, *session, c.live);
+        form.show();
+        EXPECT_EQ(form.Caption(), c.live ? "Login Information" : "Historical Login Information");
+        EXPECT_EQ(form.DatePicker->isEnabled(), !c.live);
+        EXPECT_EQ(form.DateLabel->isEnabled(), !c.live);
+        EXPECT_EQ(DateText(form.DatePicker->Date()), DateText(GetVCLCurrentDate()));
+        form.UserNameEdit->SetText(c.user);
+        form.PasswordEdit->SetText(c.password);
+        form.DatePicker->SetDate(TDateTime(GetVCLCurrentDate().DatePart().Val() + c.dayOffset));
+        const std::size_t before = responder.MessageBoxes().size();
+        EXPECT_EQ(form.ValidateEntry(), c.message == nullptr) << c.user << "/" << c.dayOffset;
+        EXPECT_EQ(BoxTexts(before),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(LoginFormTest, EditLimitsAndHiddenPassword)
+{
+    TVLXLoginForm form(nullptr, *session, true);
+    form.show();
+    EXPECT_EQ(form.UserNameEdit->Text(), ""); // no login yet in this run
+    QTest::keyClicks(form.UserNameEdit, "abcdefghijkl");
+    EXPECT_EQ(form.UserNameEdit->Text(), "abcdefghij");
+    QTest::keyClicks(form.PasswordEdit, "secret");
+    EXPECT_EQ(form.PasswordEdit->Text(), "secret");
+    EXPECT_EQ(form.PasswordEdit->displayText(), "******");
+    QTest::keyClicks(form.PasswordEdit, std::string(50, 'p').c_str());
+    EXPECT_EQ(form.PasswordEdit->Text().size(), 40u);
+    EXPECT_EQ(form.UserNameLabel->FocusControl(), form.UserNameEdit);
+    EXPECT_EQ(form.PasswordLabel->FocusControl(), form.PasswordEdit);
+    EXPECT_EQ(form.DateLabel->FocusControl(), form.DatePicker);
+    // Typed credentials but no connection: OK stays disabled.
+    session->CancelConnect();
+    form.OKAction->Update();
+    EXPECT_FALSE(form.OKAction->Enabled());
+    EXPECT_FALSE(form.OKButton->isEnabled());
+}
+
+// Through the dialog against the test server: OK waits for an edit and the connection, a failed
+// validation keeps the dialog open, and the login request carries the padded user id, the
+// date and the password's digest only.
+TEST_F(LoginFormTest, LogsInThroughTheDialog)
+{
+    for (const bool live : {true, false})
+    {
+        SCOPED_TRACE(live ? "live" : "historical");
+        VlxTestServer loginServer;
+        loginServer.Accept().Expect("RS");
+        loginServer.Start();
+        WriteIni(std::to_string(loginServer.Port()), std::to_string(loginServer.Port()));
+        MakeSession();
+        const std::size_t boxesBefore = responder.MessageBoxes().size();
+        bool okBeforeEdit = true;
+        bool openAfterRefusal = false;
+        const int result = RunDialog(live,
+                                     [&](TVLXLoginForm& form)
+                                     {
+                                         WaitFor([&]() { return session->IsConnected(live); });
+                                         form.OKAction->Update();
+                                         okBeforeEdit = form.OKButton->isEnabled();
+                                         QTest::keyClicks(form.PasswordEdit, "secret");
+                                         if (!WaitForOK(form))
+                                             return;
+                                         // Only a password: refused, the dialog stays open.
+                                         QTest::mouseClick(form.OKButton, Qt::LeftButton);
+                                         openAfterRefusal = form.isVisible();
+                                         QTest::keyClicks(form.UserNameEdit, "bob");
+                                         QTest::keyClick(form.UserNameEdit, Qt::Key_Return);
+                                     });
+        EXPECT_EQ(result, mrOk);
+        EXPECT_FALSE(okBeforeEdit);
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(BoxTexts(boxesBefore), std::vector<std::string>{kCredentialsMessage});
+        ASSERT_TRUE(WaitFor([&]() { return loginServer.ScriptDone(); })); // the pump sends meanwhile
+        ASSERT_TRUE(loginServer.Finish()) << loginServer.Error();
+        const std::vector<std::string> received = loginServer.ReceivedOn(1);
+        ASSERT_FALSE(received.empty());
+        const auto request = VlxTestServer::ParseLoginRequest(received[0]);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->userId, "bob       ");
+        EXPECT_EQ(request->loginDate, "0" + DateText(GetVCLCurrentDate()));
+        EXPECT_EQ(request->passwordDigest.size(), 12u);
+        EXPECT_EQ(request->passwordDigest.back(), '=');
+        EXPECT_EQ(loginServer.ReceivedBytes().find("secret"), std::string::npos);
+        EXPECT_EQ(session->IsConnected(live), true);
+
+        // Opened again, it shows the last user id, an empty password and OK disabled.
+        TVLXLoginForm again(nullptr, *session, live);
+        again.show();
+        EXPECT_EQ(again.UserNameEdit->Text(), "bob");
+        EXPECT_EQ(again.PasswordEdit->Text(), "");
+        again.OKAction->Update();
+        EXPECT_FALSE(again.OKButton->isEnabled());
+    }
+}
+
+TEST_F(LoginFormTest, CancelLeavesBothConnectionsInactive)
+{
+    server.Accept();
+    server.Start();
+    bool connected = false;
+    const int result = RunDialog(true,
+                                 [&](TVLXLoginForm& form)
+                                 {
+                                     connected = WaitFor([&]() { return session->IsConnected(true); });
+                                     QTest::keyClick(&form, Qt::Key_Escape);
+                                 });
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(result, mrCancel);
+    QTest::qWait(100);
+    EXPECT_FALSE(session->IsConnected(true));
+    EXPECT_FALSE(session->IsConnected(false));
+    EXPECT_EQ(server.Connections(), 1);
+    server.Finish();
+}
