@@ -1,16 +1,14 @@
 #pragma once
 
+#include "Colors.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QPalette>
 
 #include <cstdint>
 
-// Colours as the client keeps them in files: 0x00BBGGRR, or a system colour (0x80000000 plus
-// the index of a system colour), which maps to a role of the application's palette.
-using TColor = std::int32_t;
-
-constexpr TColor clBlack = 0x000000;
+// More colours beside those of Colors.h; a system colour maps to a role of the palette.
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGreen = 0x008000;
 constexpr TColor clOlive = 0x008080;
@@ -19,26 +17,20 @@ constexpr TColor clPurple = 0x800080;
 constexpr TColor clTeal = 0x808000;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clRed = 0x0000FF;
 constexpr TColor clLime = 0x00FF00;
 constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
-constexpr TColor clWhite = 0xFFFFFF;
 
-constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 constexpr TColor clScrollBar = clSystemColor | 0;
 constexpr TColor clBackground = clSystemColor | 1;
 constexpr TColor clActiveCaption = clSystemColor | 2;
 constexpr TColor clInactiveCaption = clSystemColor | 3;
 constexpr TColor clMenu = clSystemColor | 4;
-constexpr TColor clWindow = clSystemColor | 5;
 constexpr TColor clWindowFrame = clSystemColor | 6;
 constexpr TColor clMenuText = clSystemColor | 7;
-constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clCaptionText = clSystemColor | 9;
-constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBtnShadow = clSystemColor | 16;
 constexpr TColor clGrayText = clSystemColor | 17;
 constexpr TColor clBtnText = clSystemColor | 18;

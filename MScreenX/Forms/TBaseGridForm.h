@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Actions.h"
+#include "BaseGridConfig.h"
+#include "BaseGridOption.h"
+#include "BaseIniFile.h"
+#include "DrawGrid.h"
+#include "Form.h"
+#include "InterfaceView.h"
+#include "Menus.h"
+#include "TitleManager.h"
+
+#include <memory>
+#include <string>
+
+class ColumnAccessManager;
+class EventManager;
+
+// Messages a data window handles (WM_APP + n).
+constexpr UINT WM_GRID_NEW_DATA = WM_APP + 1;
+constexpr UINT WM_GRID_CONFIG_CHANGED = WM_APP + 3;
+constexpr UINT WM_GRID_CLEAR_DATA = WM_APP + 18;
+constexpr UINT WM_GRID_CHECK_ALERTS = WM_APP + 40;
+constexpr UINT WM_GRID_CSV_EXPORT = WM_APP + 44;
+constexpr UINT WM_GRID_APPLY_DYNAMIC_FILTER = WM_APP + 55;
+constexpr UINT WM_GRID_UPDATE_DYNAMIC_FILTER = WM_APP + 56;
+constexpr UINT WM_GRID_REMOVE_DYNAMIC_FILTER = WM_APP + 57;
+constexpr UINT WM_GRID_REFRESH = WM_APP + 58;
+constexpr UINT WM_GRID_FORCE_DYNAMIC_FILTER = WM_APP + 59;
+
+// The data window of the framework: an MDI child showing the rows of a data source in a
+// virtual draw grid, with column titles and colours, the selected record kept while rows
+// change, filter alerts, and the hooks that the business windows replace.
+class TBaseGridForm : public TForm
+{
+    Q_OBJECT
+public:
+    // The data source is owned by the window from now on; the title manager and the settings
+    // are not (the settings are read during construction only).
+    TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleManager* titleManager,
+                  BaseGridConfig* config, ColumnAccessManager* columnAccess = nullptr,
+                  const std::string& className = "TBaseGridForm");
+    ~TBaseGridForm() override;
+
+    // The main window that configuration changes are reported to (WM_APP+3).
+    static void SetMainWindow(HWND window) { msMainWindow = window; }
+    static HWND GetMainWindow() { return msMainWindow; }
+
+    void InitBase();
+    void InitInterface();
+    void ApplyFilter();
+    void ExecuteSort();
+    void SetCurrentSelection();
+    void ApplyColumnColors(int col, TColor background, TColor text);
+    bool GetCurrentColumnFilter(const std::string& field, unsigned long long& index);
+    void RefreshScreen() { BusinessObjectGrid->Invalidate(); }
+    void RefreshGridOptions();
+    void ConfigIsChanged();
+    std::string GetChildSection() const { return mSection; }
+    std::string GetConfigFileName() const { return mConfigFile; }
+    bool IsChildClosed() const { return mClosed; }
+
+    InterfaceView* GetDataSource() const { return mDataSource.get(); }
+    TitleManager* GetTitleManager() const { return mTitleManager; }
+    BaseGridOption& GetGridOption() { return mGridOption; }
+    BaseIniFile* GetIniFile() const { return mIniFile.get(); }
+    const std::string& GetWindowTitle() const { return mWindowTitle; }
+    void SetWindowTitle(const std::string& title) { mWindowTitle = title; }
+    const std::string& GetUserName() const { return mUserName; }
+    void SetUserName(const std::string& name) { mUserName = name; }
+    // The window's sort criteria by title; sort active follows whether there is any.
+    const SortSelectionVector& GetSortSelection() const { return mSortSelection; }
+    void SetSortSelection(const SortSelectionVector& criteria);
+    bool IsSortActive() const { return mSortActive; }
+    const BaseKey& GetSelectedKey() const { return mSelectedKey; }
+    int GetAlertState() const { return mAlertState; }
+    void SetAlertState(int state) { mAlertState = state; }
+
+    // Hooks, in the order the business windows know them.
+    virtual bool EditBusinessObjectRecord(int index);
+    virtual bool CanEditBusinessObjectRecord(int index);
+    virtual bool CanCloseChildForm();
+    virtual bool CanModifyData();
+    virtual bool CanModifyColumns(int field);
+    virtual bool CanImportData();
+    virtual bool ImportData(const std::string& file);
+    virtual bool CanGotoGridAction();
+    virtual bool CanDrawGraphics();
+    virtual void SaveCustomData(BaseIniFile* ini);
+    virtual void SaveChildId(BaseIniFile* ini);
+    virtual void SetWindowPosition();
+    virtual void SaveApplicationName(BaseIniFile* ini);
+    virtual void CustomFormResize();
+    virtual void ClearAllData();
+    virtual void AfterHideColumns();
+    virtual void AfterColumnMoved();
+    virtual void AfterSortSelectionChanged();
+    virtual void FilterDataChanged();
+    virtual void SetHighlightedCellColors(int row);
+    virtual void SetCustomGridColors(int col, int row);
+    virtual EditInterfaceType GetEIType(int col);
+    virtual void UpdateAlertData();
+    virtual void FindCurrentSelection(int index);
+    virtual std::string GetCelValue(int col, int row);
+    virtual void UpdateCaption();
+    virtual void UpdateClientData();
+    virtual void SetFixedColumnWidth();
+    virtual void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual std::string GetRecordStatusText(int index);
+    virtual std::string GetFilterInfo();
+    virtual std::string GetBOSection();
+    virtual std::string GetCustomInfo();
+    virtual bool CanSort();
+    virtual bool CanFilter();
+    virtual bool CanSetQuickFilter();
+    virtual bool CanRemoveColumnFilter();
+    virtual bool IsValidData();
+    virtual bool CanHideColumns();
+    virtual bool CanEditColumnNames();
+    virtual int GetColumnMaxLength(const std::string& field);
+    virtual bool AlertsAllowed();
+    virtual void CustomRefresh(int row);
+    virtual EventManager* GetEventManager();
+    virtual void ApplyDynamicFilterOnGrid();
+    virtual void UpdateDataForDynamicFilter();
+    virtual void RemoveDynamicFilter();
+    virtual void UpdateAndRefreshDynamicFilter(int row);
+    virtual void RefreshGrid();
+    virtual void ForceUpdateDynamicFilter();
+
+    // Event handlers of the form and the grid.
+    void FormClose(TCloseAction& action);
+    void FormCloseQuery(bool& canClose);
+    void FormResize();
+    void BusinessObjectGridDrawCell(int col, int row, const QRect& rect, TGridDrawState state);
+    void BusinessObjectGridSelectCell(int col, int row, bool& canSelect);
+    void BusinessObjectGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void BusinessObjectGridMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void BusinessObjectGridMouseWheelDown(bool& handled);
+    void BusinessObjectGridMouseWheelUp(bool& handled);
+    void BusinessObjectGridColumnMoved(int from, int to);
+
+    // Message handlers.
+    LRESULT WMNewData(WPARAM wParam, LPARAM lParam);
+    LRESULT WMClearData(WPARAM wParam, LPARAM lParam);
+    LRESULT WMCheckAlerts(WPARAM wParam, LPARAM lParam);
+
+    TDrawGrid* BusinessObjectGrid;
+    TActionList* ActionList;
+    TPopupMenu* PopupMenu;
+
+protected:
+    // Raises the filter alert: the sound and the popup the window's filter asks for.
+    void ExecuteAlert();
+    // The triangle of a sorted title; moves the rectangle's left edge past it.
+    void DrawSortDirection(QRect& rect, bool ascending);
+    // Moves the grid's row to the remembered record (selection mode 0).
+    void ReselectRecord();
+
+    std::unique_ptr<InterfaceView> mDataSource;
+    TitleManager* mTitleManager;
+    ColumnAccessManager* mColumnAccess;
+    BaseGridOption mGridOption;
+    std::unique_ptr<BaseIniFile> mIniFile;
+    std::string mConfigFile;
+    std::string mCSVExportDir;
+    std::string mSection;
+    std::string mTitlesSection;
+    std::string mTemplateSection;
+    std::string mWindowTitle;
+    bool mUseTemplate;
+    std::string mUserName;
+    SortSelectionVector mSortSelection;
+    bool mSortActive = false;
+    BaseKey mSelectedKey;
+    bool mFindDialogOpen = false;
+    bool mColumnFindDialogOpen = false;
+    bool mClosed = false;
+    BaseKeySet mAlertKeys;
+    BaseKeySet mPreviousAlertKeys;
+    int mAlertState = 0;
+    std::string mFixedColumnText;
+    int mFixedColumnWidth = 0;
+
+private:
+    static HWND msMainWindow;
+};

@@ -1,0 +1,275 @@
+// LIBS: MScreenXForms
+// Painting a data window over 200,000 rows (offscreen): one screen repainted against a bare
+// QPainter drawing the same cell texts into an image of the same size; opening a window over
+// the rows and painting its first screen against copying the row pointers plus that bare
+// paint; and the window's memory per row beyond the rows, read from an allocation counter.
+
+#include "MFloat.h"
+#include "MIntX.h"
+#include "MRecord.h"
+#include "MZString.h"
+#include "TBaseGridForm.h"
+#include "TInterfaceView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::atomic<int64_t> gLiveBytes{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size + 16);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    gLiveBytes += static_cast<int64_t>(size);
+    return static_cast<char*>(block) + 16;
+}
+void operator delete(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    void* block = static_cast<char*>(p) - 16;
+    gLiveBytes -= static_cast<int64_t>(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete[](void* p) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace
+{
+using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
+using Decimal = MFloat<4, 0>;
+using Text16 = MZString<16, MValAccept>;
+
+struct PaintRow
+{
+#define PAINT_ROW_FIELDS(X)                                                                                  \
+    X((::BaseKey), BaseKey)                                                                                  \
+    X((Long), Group)                                                                                         \
+    X((Text16), Name)                                                                                        \
+    X((Decimal), Price)                                                                                      \
+    X((Long), Quantity)                                                                                      \
+    X((Text16), Client)
+    M_RECORD_FIELDS(PAINT_ROW_FIELDS)
+    M_RECORD_WALKS(PaintRow, PAINT_ROW_FIELDS)
+#undef PAINT_ROW_FIELDS
+    static const char* GetTag(uint64_t)
+    {
+        return nullptr;
+    }
+};
+
+constexpr size_t kRows = 200000;
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_grid_paint";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+const std::vector<PaintRow>& Store()
+{
+    static const std::vector<PaintRow> rows = []
+    {
+        std::mt19937 random(42);
+        std::vector<PaintRow> r(kRows);
+        for (size_t i = 0; i < kRows; ++i)
+        {
+            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
+            r[i].Group = static_cast<int32_t>(random() % 1000);
+            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
+            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
+            r[i].Quantity = static_cast<int32_t>(random() % 500);
+            r[i].Client = "C";
+        }
+        return r;
+    }();
+    return rows;
+}
+
+// A data window over the whole store, as after its full load and first WM_APP+1.
+std::unique_ptr<TBaseGridForm> OpenWindow(size_t rows)
+{
+    auto* view = new TInterfaceView<PaintRow>("PaintRow");
+    BaseGridConfig config;
+    config.WindowTitle = "PaintRow Data Window: 1";
+    auto window = std::make_unique<TBaseGridForm>(nullptr, view, nullptr, &config);
+    window->resize(kWidth, kHeight);
+    window->show();
+    for (size_t i = 0; i < rows; ++i)
+        view->AddData(Store()[i]);
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    return window;
+}
+
+// The texts of the cells the window shows on its first screen, and their rectangles.
+struct Screen
+{
+    std::vector<QRect> rects;
+    std::vector<QString> texts;
+};
+Screen VisibleCells(TBaseGridForm& window)
+{
+    Screen screen;
+    TDrawGrid& grid = *window.BusinessObjectGrid;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col)
+        {
+            const QRect rect = grid.CellRect(col, row);
+            if (rect.isEmpty())
+                continue;
+            screen.rects.push_back(rect);
+            screen.texts.push_back(QString::fromLatin1(window.GetCelValue(col, row).c_str()));
+            if (row > grid.TopRow() + grid.VisibleRowCount() + 1)
+                return screen;
+        }
+    return screen;
+}
+
+void BarePaint(const Screen& screen, QImage& image)
+{
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::white);
+    for (size_t i = 0; i < screen.rects.size(); ++i)
+    {
+        painter.fillRect(screen.rects[i], Qt::white);
+        painter.drawText(screen.rects[i].adjusted(3, 3, 0, 0), Qt::AlignLeft | Qt::AlignTop, screen.texts[i]);
+    }
+}
+
+void BM_WindowRepaintOneScreen(benchmark::State& state)
+{
+    App();
+    auto window = OpenWindow(kRows);
+    QImage image(window->BusinessObjectGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+    {
+        window->BusinessObjectGrid->viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_WindowRepaintOneScreen)->Unit(benchmark::kMillisecond);
+
+void BM_BarePainterOneScreen(benchmark::State& state)
+{
+    App();
+    auto window = OpenWindow(kRows);
+    const Screen screen = VisibleCells(*window);
+    QImage image(window->BusinessObjectGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+    {
+        BarePaint(screen, image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["cells"] = static_cast<double>(screen.rects.size());
+}
+BENCHMARK(BM_BarePainterOneScreen)->Unit(benchmark::kMillisecond);
+
+void BM_WindowOpenAndFirstPaint(benchmark::State& state)
+{
+    App();
+    Store();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+    {
+        auto window = OpenWindow(kRows);
+        window->BusinessObjectGrid->viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowOpenAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The part of opening that does not depend on the rows: a window without rows, painted.
+void BM_WindowOpenEmptyAndFirstPaint(benchmark::State& state)
+{
+    App();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+    {
+        auto window = OpenWindow(0);
+        window->BusinessObjectGrid->viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowOpenEmptyAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_CopyPointersAndBarePaint(benchmark::State& state)
+{
+    App();
+    auto window = OpenWindow(kRows);
+    const Screen screen = VisibleCells(*window);
+    QImage image(window->BusinessObjectGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+    {
+        std::vector<const PaintRow*> pointers(kRows);
+        for (size_t i = 0; i < kRows; ++i)
+            pointers[i] = &Store()[i];
+        benchmark::DoNotOptimize(pointers.data());
+        BarePaint(screen, image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_CopyPointersAndBarePaint)->Unit(benchmark::kMillisecond);
+
+// Bytes per row a window over the store holds beyond a window without rows.
+void BM_WindowMemoryPerRow(benchmark::State& state)
+{
+    App();
+    Store();
+    double perRow = 0;
+    for (auto _ : state)
+    {
+        const int64_t start = gLiveBytes.load();
+        auto empty = OpenWindow(0);
+        const int64_t emptyBytes = gLiveBytes.load() - start;
+        empty.reset();
+        const int64_t before = gLiveBytes.load();
+        auto full = OpenWindow(kRows);
+        const int64_t fullBytes = gLiveBytes.load() - before;
+        perRow = static_cast<double>(fullBytes - emptyBytes) / kRows;
+    }
+    state.counters["bytes_per_row"] = perRow;
+}
+BENCHMARK(BM_WindowMemoryPerRow)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
