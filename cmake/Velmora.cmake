@@ -18,6 +18,8 @@ function(velmora_library name)
   endif()
 endfunction()
 
+option(VELMORA_TEST_BATCHES "Compile test files in batches of 8" OFF)
+
 # velmora_test(<name> LIBS <targets...> [SEPARATE <files...>] [NO_BATCHES])
 # One GoogleTest program per test folder: every .cpp of the folder. The files are
 # compiled in batches (see below); SEPARATE names files compiled on their own because
@@ -35,7 +37,9 @@ function(velmora_test name)
   target_compile_options(test_${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   # Test files compile in batches of a few, so that the test framework's headers, most of
   # a test file's compile time, are read once per batch rather than once per file.
-  if(NOT ARG_NO_BATCHES)
+  # Off by default: a batch fails to compile as soon as two files of a folder define
+  # file-local helpers of the same name, which new tests do all the time.
+  if(VELMORA_TEST_BATCHES AND NOT ARG_NO_BATCHES)
     set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A fixture in a file's anonymous namespace is no longer in the main file of its batch.
     target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
