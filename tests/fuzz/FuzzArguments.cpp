@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (!(input.Byte() & 1))
             continue;
-        const std::string value = input.Piece("\n");
+        const std::string value = input.Piece("\n").c_str(); // an argument ends at a zero byte
         // A value apart that starts with '-' would be read as an option (help ends the process).
         if (value.empty())
             continue;
