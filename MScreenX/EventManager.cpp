@@ -1,6 +1,7 @@
 #include "EventManager.h"
 
 #include "BaseIniFile.h"
+#include "ClientWindowMessages.h"
 #include "IniLookup.h"
 #include "MError.h"
 #include "MEventMediatorLegacy.h"
@@ -110,16 +111,16 @@ bool EventManager::IsTimeToCheckAlerts(const MDateTime& now) const
 
 void EventManager::CheckAlerts(HWND window, int32_t)
 {
-    SendMessage(window, WM_APP + 40, 0, 0);
+    SendMessage(window, WM_CHECK_ALERTS, 0, 0);
 }
 
 void EventManager::RefreshAllGrids()
 {
     const std::vector<HWND> clients = mClients; // handlers may register or remove windows
     for (HWND window : clients)
-        SendMessage(window, WM_APP + 59, 0, 0);
+        SendMessage(window, WM_REFRESH_GRID_FIRST, 0, 0);
     for (HWND window : clients)
-        SendMessage(window, WM_APP + 58, 0, 0);
+        SendMessage(window, WM_REFRESH_GRID_SECOND, 0, 0);
 }
 
 int32_t EventManager::HwndToMLong(HWND window)
@@ -176,7 +177,7 @@ void EventManager::RefreshDynamicFilter(HWND)
     for (const auto& [owner, entries] : mDynamicFilters)
         owners.insert(owners.end(), entries.size(), owner);
     for (HWND owner : owners)
-        SendMessage(owner, WM_APP + 55, 0, 0);
+        SendMessage(owner, WM_REFRESH_DYNAMIC_FILTER, 0, 0);
 }
 
 bool EventManager::SetEmptyDynamicFilter(HWND window)
@@ -265,5 +266,5 @@ void EventManager::RemoveDynamicFilter(HWND window, bool removeOwn)
             if (entry.SourceWindow == window)
                 windows.push_back(owner);
     for (HWND target : windows)
-        SendMessage(target, WM_APP + 57, 0, 0);
+        SendMessage(target, WM_REMOVE_DYNAMIC_FILTER, 0, 0);
 }

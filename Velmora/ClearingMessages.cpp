@@ -1,5 +1,6 @@
 #include "ClearingMessages.h"
 
+#include "AToI.h"
 #include "MD5.h"
 #include "MDateText.h"
 #include "MError.h"
@@ -82,14 +83,7 @@ void OrboMsgHeader::SetSeqNumber(uint32_t sequence)
 
 uint32_t OrboMsgHeader::GetSeqNumber() const
 {
-    uint32_t value = 0;
-    for (const char c : std::string_view(Raw() + 2, 9))
-    {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    return value;
+    return AToIx::GetUnsigned(Raw() + 2, 9);
 }
 
 ServiceMsgIndex OrboMsgHeader::Classify(std::string_view payload)
@@ -233,14 +227,7 @@ bool ClearingAS::Read(std::string_view payload)
         return false;
     }
     std::memcpy(mHeader.Raw(), payload.data(), OrboMsgHeader::kSize);
-    // Each character counts as its digit value, any other character as 0.
-    uint32_t number = 0;
-    for (std::size_t i = OrboMsgHeader::kSize; i < kFixedSize; ++i)
-    {
-        const char c = payload[i];
-        number = number * 10 + (c >= '0' && c <= '9' ? static_cast<uint32_t>(c - '0') : 0u);
-    }
-    mMsgNumber = number;
+    mMsgNumber = AToIx::GetUnsigned(payload.data() + OrboMsgHeader::kSize, kFixedSize - OrboMsgHeader::kSize);
     mBody = payload.substr(kFixedSize, kBodyWidth);
     return true;
 }

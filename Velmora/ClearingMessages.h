@@ -67,7 +67,8 @@ public:
     }
     // Right-aligned and zero-filled.
     void SetSeqNumber(uint32_t sequence);
-    // Decimal value of the nine digits (leading zeros skipped; stops at the first non-digit).
+    // The nine characters read as digits, a character that is not a digit counting as 0: the
+    // one reading of an envelope's sequence number.
     uint32_t GetSeqNumber() const;
 
     static const char* GetTag(uint64_t)

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "ClientWindowMessages.h"
 #include "InterfaceView.h"
-#include "WindowMessages.h"
-
-// Sent to a data window when rows of its kind are pending or its full load is done.
-constexpr UINT WM_VLX_NEW_DATA = WM_APP + 1;
 
 // The kind of a data window.
 enum ChildType : int

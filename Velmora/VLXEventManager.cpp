@@ -1,5 +1,8 @@
 #include "VLXEventManager.h"
 
+#include "BaseIniFile.h"
+#include "ClearingCodes.h"
+#include "ClientWindowMessages.h"
 #include "InterfaceView.h"
 #include "MError.h"
 #include "MEventClientClearing.h"
@@ -16,26 +19,22 @@
 #include "VersionResource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <exception>
 
 namespace
 {
-constexpr UINT WM_LOGIN_FAILED = WM_APP + 11;
-constexpr UINT WM_LOGIN_STARTED = WM_APP + 12;
-constexpr UINT WM_LOGIN_ENDED = WM_APP + 13;
-
 const char kNotLoggedIn[] = "VLR client has received a message before it has been logged in";
+const char kConnectionLost[] = "Connection lost, reconnecting";
+// While a download runs the pump goes back to the main loop at least this often.
+constexpr int64_t kPassBudgetNs = 50'000'000;
 
-// A fixed-width number where each character counts as its digit value, any other as 0.
-int32_t DigitValue(const char* text, std::size_t width)
+int64_t SteadyNowNs()
 {
-    int32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-    {
-        const char c = text[i];
-        value = value * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
-    }
-    return value;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string TrimRight(std::string_view text)
@@ -69,7 +68,7 @@ std::unique_ptr<MEventClientClearing> MakeConnection(int32_t id, MEventMediatorL
 VLXEventManager::VLXEventManager(HWND mainWindow)
     : mMainWindow(mainWindow), mUserId(kUserIdWidth, ' '),
       mAccessMode(MEnumAlpha<EnumTrdAccessMode, 6>::sDefaultVal), mLoginDate(), mTargetSequenceNumber(0),
-      mLastReportSequence(-1), mLive(true), mLoading(false), mLoggedIn(false), mRemoveSelection(false)
+      mLive(true), mLoading(false), mLoggedIn(false)
 {
     mIniLookup = std::make_unique<IniLookup>(kApplicationNames, kUserNames, true);
     InitEvents();
@@ -109,6 +108,17 @@ bool VLXEventManager::InitEvents()
     if (!mHistoricalConnection)
         mHistoricalConnection =
             MakeConnection(kHistoricalConnectionId, *mMediator, historicalHosts, historicalServices);
+    {
+        // Seconds without a message after which a download counts as stalled.
+        std::string path;
+        IniLookup::GetIniFilePath("Velmora", "Velmora.ini", path, "IniFile");
+        const int seconds = BaseIniFile(path).ReadInteger("VelmoraConfig", "DownloadTimeOut", 60);
+        if (seconds > 0)
+            mDownloadTimeOutNs = int64_t(seconds) * 1'000'000'000;
+        else
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "DownloadTimeOut=%d is not a positive number of seconds, 60 taken", seconds);
+    }
     PublishErrors();
     SetEventsReady(true);
     return true;
@@ -139,18 +149,85 @@ MEventClientClearing* VLXEventManager::GetCurrentAppEvent() const
     return ActiveConnection();
 }
 
+void VLXEventManager::RunGuarded(const char* entryPoint, void (VLXEventManager::*step)())
+{
+    // Called from the window toolkit's event loop, which must never see an exception.
+    try
+    {
+        (this->*step)();
+    }
+    catch (const MException& error)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.mText.c_str());
+    }
+    catch (const std::exception& error)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.what());
+    }
+    catch (...)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: unknown exception", entryPoint);
+    }
+}
+
 void VLXEventManager::Process()
 {
     if (IsStopped() || !AreEventsReady())
         return;
+    RunGuarded("Process", &VLXEventManager::PumpEntries);
+    PublishErrors();
+}
 
+void VLXEventManager::ResumeAfterReconnection()
+{
+    // This reconnection is handled; a later one sets the mark again.
+    if (MEventClientClearing* active = ActiveConnection())
+        active->mReconnected = false;
+    // Commands tried while the connection was away keep their history rows.
+    const std::map<int32_t, CommandHistory> history = mTracker.History();
+    ClearAllData();
+    for (const auto& entry : history)
+        mTracker.SetVLXCommandHistory(entry.second);
+    mResuming = true;
+    Login();
+}
+
+void VLXEventManager::OnConnectionLost(const char* reason)
+{
+    if (!mLoggedIn && !mLoading)
+        return;
+    if (!mResuming)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: %s", kConnectionLost, reason);
+    mResuming = true;
+    mLoading = false;
+    if (mStartupForm)
+        mStartupForm->SetStateText(kConnectionLost);
+}
+
+void VLXEventManager::CheckDownloadStalled()
+{
     MEventClientClearing* active = ActiveConnection();
-    if (active != nullptr && active->mReconnected && mLoggedIn)
-    {
-        ClearAllData();
-        Login();
-    }
+    if (!mLoading || active == nullptr || !active->IsConnected())
+        return;
+    if (SteadyNowNs() - mLastDownloadNs < mDownloadTimeOutNs)
+        return;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+           "The initial download stopped before sequence number %d; the connection is dropped and made again",
+           int(mTargetSequenceNumber));
+    OnConnectionLost("download stalled");
+    active->Disconnect();
+}
 
+// One call handles the entries the mediator delivers up to the next window-message entry; while
+// an initial download runs it goes on until the download is done.
+void VLXEventManager::PumpEntries()
+{
+    MEventClientClearing* active = ActiveConnection();
+    if (active != nullptr && active->mReconnected && active->IsConnected() && (mLoggedIn || mResuming))
+        ResumeAfterReconnection();
+    CheckDownloadStalled();
+
+    const int64_t passStart = SteadyNowNs();
     bool continueLoop = true;
     do
     {
@@ -170,7 +247,15 @@ void VLXEventManager::Process()
                 MEventClientClearing* connection =
                     eventId == kLiveConnectionId ? mLiveConnection.get() : mHistoricalConnection.get();
                 if (connection != nullptr && !connection->IsConnected())
+                {
                     connection->GetSendQueue().clear();
+                    if (connection == active)
+                    {
+                        // A loss ends the pass, during a download too; the next pass reconnects.
+                        OnConnectionLost("the connection went down");
+                        continueLoop = false;
+                    }
+                }
                 continue;
             }
             switch (OrboMsgHeader::Classify(std::string_view(data, size)))
@@ -194,11 +279,14 @@ void VLXEventManager::Process()
         else if (eventId == kWinMsgEventId)
         {
             ProcessMessages();
-            continueLoop = mLoggedIn && mLoading;
+            // A download goes on in this pass within its budget; the main loop gets its turn
+            // at least every 50 ms, and a stalled download is noticed.
+            continueLoop = mLoggedIn && mLoading && SteadyNowNs() - passStart < kPassBudgetNs;
+            if (continueLoop)
+                CheckDownloadStalled();
+            continueLoop = continueLoop && mLoading;
         }
     } while (continueLoop && !IsStopped() && AreEventsReady());
-
-    PublishErrors();
 }
 
 void VLXEventManager::ProcessServerText(const char* data, uint64_t size)
@@ -238,18 +326,24 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
                message.GetMsgNumber(), error.mText.c_str());
     }
 
-    if (mLoading)
+    AdvanceDownload(message.Header());
+}
+
+void VLXEventManager::AdvanceDownload(const OrboMsgHeader& header)
+{
+    if (!mLoading)
+        return;
+    mLastDownloadNs = SteadyNowNs();
+    if (mStartupForm)
+        mStartupForm->Update();
+    if (mLoading && static_cast<int32_t>(header.GetSeqNumber()) >= mTargetSequenceNumber)
     {
+        mLoading = false;
+        DownloadComplete();
         if (mStartupForm)
-            mStartupForm->Update();
-        if (mLoading && DigitValue(message.Header().Raw() + 2, 9) >= mTargetSequenceNumber)
         {
-            mLoading = false;
-            if (mStartupForm)
-            {
-                mStartupForm->CloseAfterStartup();
-                mStartupForm.reset();
-            }
+            mStartupForm->CloseAfterStartup();
+            mStartupForm.reset();
         }
     }
 }
@@ -259,44 +353,44 @@ void VLXEventManager::DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& re
     const TypeMsgNumber number(static_cast<int32_t>(msgNumber));
     switch (msgNumber)
     {
-    case 5:
-    case 128:
+    case MsgNumberAgreement:
+    case MsgNumberAgreementUpdated:
         ProcessAgreementMessage(reader, number);
         break;
-    case 6:
-    case 129:
+    case MsgNumberAllocationKey:
+    case MsgNumberAllocationKeyUpdated:
         ProcessAllocationKey(reader, number);
         break;
-    case 10:
+    case MsgNumberSubAllocation:
         ProcessCreateBTASubMessage(reader);
         break;
-    case 11:
+    case MsgNumberTradeAllocation:
         ProcessCreateBTAMessage(reader);
         break;
-    case 18:
-    case 50:
-    case 142:
+    case MsgNumberFirm:
+    case MsgNumberFirmDeleted:
+    case MsgNumberFirmUpdated:
         ProcessFirmMessage(reader, number);
         break;
-    case 42:
+    case MsgNumberAgreementDeleted:
         ProcessDeleteAgreement(reader, number);
         break;
-    case 43:
+    case MsgNumberAllocationKeyDeleted:
         ProcessDeleteAllocationKey(reader, number);
         break;
-    case 134:
+    case MsgNumberTradeAllocationUpdate:
         ProcessUpdateBTAMessage(reader);
         break;
-    case 135:
+    case MsgNumberTradeAllocationClearing:
         ProcessUpdateBTAClearingMessage(reader);
         break;
-    case 136:
+    case MsgNumberTradeAllocationKill:
         ProcessUpdateBTAKillMessage(reader);
         break;
-    case 162:
+    case MsgNumberTradeAllocationPriceUpdate:
         ProcessBTAPriceUpdateMessage(reader);
         break;
-    case 163:
+    case MsgNumberTradeAllocationGroupPrice:
         ProcessBTAGroupPriceMessage(reader);
         break;
     default:
@@ -306,25 +400,14 @@ void VLXEventManager::DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& re
 
 void VLXEventManager::ClearAllData()
 {
-    std::vector<HWND> windows;
-    for (auto& [window, data] : mClientData)
-        windows.push_back(window);
-    for (HWND window : windows)
-    {
-        // A window's handler may remove windows meanwhile.
-        const auto it = mClientData.find(window);
-        if (it == mClientData.end())
-            continue;
-        if (it->second.mView != nullptr)
-            it->second.mView->ClearAllData();
-        it->second.mFullLoad = true;
-        SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
-    }
-    mResponses.clear();
-    ClearStores();
+    mFeed.ClearWindows();
+    mStore.Clear();
+    mFeed.ClearPending();
+    mTracker.Clear();
     mTargetSequenceNumber = 0;
     mLoading = false;
     mLoggedIn = false;
+    mResuming = false;
     mStartupForm.reset();
 }
 
@@ -382,6 +465,7 @@ void VLXEventManager::Login()
     request.SetProtocolVersion(OrboMsgProtocolVersionString[3]);
     request.SetFileDescription(VersionResource::GetValue("FileDescription"));
     mLoading = true;
+    mLastDownloadNs = SteadyNowNs();
     // The login is the first message of a connection: nothing queued before it goes out.
     active->GetSendQueue().clear();
     const std::string_view bytes = request.Bytes();
@@ -399,6 +483,7 @@ void VLXEventManager::RefuseLogin(const std::string& text)
     if (MEventClientClearing* active = ActiveConnection())
         active->set_Actif(false);
     mLoading = false;
+    mResuming = false;
     PostMessage(mMainWindow, WM_LOGIN_FAILED, mLive ? 1 : 0, 0);
 }
 
@@ -419,22 +504,25 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     MEventClientClearing* active = ActiveConnection();
     if (active != nullptr)
         active->mReconnected = false;
-    mTargetSequenceNumber = DigitValue(response.Header().Raw() + 2, 9);
+    mTargetSequenceNumber = static_cast<int32_t>(response.Header().GetSeqNumber());
     const std::string firm = TrimRight(response.GetFirmId());
     mUserFirm.Assign(firm.data(), firm.size());
     const char* access = response.GetErrorMessage();
     MEnumAlpha<EnumTrdAccessMode, 6>::FindSet(mAccessMode, access, std::strlen(access));
     mLoggedIn = true;
     mLoginErrorMsg.clear();
-    mUserReportSection = "ReportConfig_" + TrimRight(mUserId);
-    InitUserReportSettings();
+    mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRight(mUserId), mLogger, mMainWindow);
     if (mTargetSequenceNumber != 0)
     {
+        mLastDownloadNs = SteadyNowNs();
         if (mStartupFactory)
             mStartupForm = mStartupFactory(mTargetSequenceNumber);
     }
     else
+    {
         mLoading = false;
+        DownloadComplete();
+    }
     PostMessage(mMainWindow, WM_LOGIN_ENDED, 1, 0);
 }
 
@@ -468,12 +556,27 @@ bool VLXEventManager::IsConnected(bool live) const
 
 bool VLXEventManager::IsReady() const
 {
-    return IsConnected() && mLoggedIn && !mLoading;
+    return IsConnected() && mLoggedIn && !mLoading && !mResuming;
 }
 
 bool VLXEventManager::CanSendCommand() const
 {
-    return IsConnected() && mLoggedIn;
+    return IsConnected() && mLoggedIn && !mResuming;
+}
+
+void VLXEventManager::DownloadComplete()
+{
+    mResuming = false;
+    // The user's firm must be one the server sent; commands would otherwise carry firm 0:0.
+    const BaseKey firmKey = GetUserFirmBaseKey();
+    if (!mUserFirm.IsEmpty() && firmKey.Session.Get() == 0 && firmKey.Identifier.Get() == 0)
+    {
+        const std::string text = std::string("The firm ") + mUserFirm.GetString() +
+                                 " of the login reply is not among the firms received";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
+        if (mStartupForm)
+            mStartupForm->SetStateText(text);
+    }
 }
 
 bool VLXEventManager::CanMakeLogin() const

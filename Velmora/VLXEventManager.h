@@ -1,30 +1,26 @@
 #pragma once
 
 #include "BaseKey.h"
-#include "BlockArena.h"
 #include "ClearingMessages.h"
+#include "ClientStore.h"
 #include "CommandHistory.h"
-#include "CommandHistoryTypes.h"
+#include "CommandTracker.h"
 #include "EventManager.h"
-#include "Firm.h"
 #include "IniLookup.h"
 #include "LoggerBase.h"
 #include "MIntX.h"
 #include "MMsgFormat.h"
 #include "MTTimePoint.h"
-#include "SAgreement.h"
-#include "SAllocationKey.h"
-#include "SBroadcastTradeAllocation.h"
-#include "ScheduleData.h"
+#include "ReportSettings.h"
 #include "StartupProgress.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
+#include "WindowFeed.h"
 #include "WindowMessages.h"
+#include "WindowSession.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -36,10 +32,11 @@ class MEventProcessWinMsg;
 using TypeMsgNumber = MIntX<int32_t, 99999, 0, 0>;
 
 // The client's one session with the VLX server: the live and historical connections, the
-// login, the store of firms, agreements, allocation keys and trade allocations, the feed of
-// the data windows, the command tracking and the user's report settings. Owned by the main
-// window; everything runs on the GUI thread.
-class VLXEventManager : public EventManager
+// login and the pump. What it keeps lives in its parts: the client store (ClientStore), the
+// window feed (WindowFeed), the command tracking (CommandTracker) and the user's report
+// settings (ReportSettings); the members below forward to them. Owned by the main window;
+// everything runs on the GUI thread. Windows and dialogs see it as a WindowSession.
+class VLXEventManager : public EventManager, public WindowSession
 {
 public:
     static constexpr int32_t kWinMsgEventId = 2;
@@ -56,14 +53,15 @@ public:
     HWND GetMainWindow() const { return mMainWindow; }
     void SetStartupProgressFactory(StartupProgressFactory factory) { mStartupFactory = std::move(factory); }
 
-    // Session object and pump.
+    // Session object and pump. Process and UpdateClientData are the entry points of the main
+    // window's timer: nothing thrown below them leaves them (an error record is published).
     bool InitEvents() override;
     void RemoveAllEvents() override;
     void Process() override;
     void PublishErrors() override;
     void ClearAllData();
     MEventClientClearing* GetCurrentAppEvent() const;
-    LoggerBase& GetLogger() { return mLogger; }
+    LoggerBase& GetLogger() override { return mLogger; }
     void StartLogging(const std::string& fileName) { mLogger.StartLogging(fileName); }
     void StopLogging() { mLogger.StopLogging(); }
     IniLookup* GetIniLookup() const { return mIniLookup.get(); }
@@ -83,21 +81,21 @@ public:
     void Login();
     void ProcessLoginResponse(const char* data, uint64_t size, bool& continueLoop);
     void Logout();
-    bool IsConnected() const;
+    bool IsConnected() const override;
     bool IsConnected(bool live) const;
     bool IsLoggedIn() const { return mLoggedIn; }
-    bool AreLiveData() const { return mLive; }
-    bool IsReady() const;
+    bool AreLiveData() const override { return mLive; }
+    bool IsReady() const override;
     // A command may go out: the active connection is up and a user is logged in.
     bool CanSendCommand() const;
     bool CanMakeLogin() const;
     bool CanMakeHistoricalLogin() const;
-    const std::string& GetUserId() const { return mUserId; }
-    const TypeFirmIdentification& GetUserFirm() const { return mUserFirm; }
+    const std::string& GetUserId() const override { return mUserId; }
+    const TypeFirmIdentification& GetUserFirm() const override { return mUserFirm; }
     void SetUserFirm(const TypeFirmIdentification& firm) { mUserFirm = firm; }
-    char GetUserAccess() const { return mAccessMode; }
-    bool CanModify() const;
-    bool IsSuperUser() const;
+    char GetUserAccess() const override { return mAccessMode; }
+    bool CanModify() const override;
+    bool IsSuperUser() const override;
     bool ValidateUserPassword(const std::string& text) const override;
     const std::string& GetLoginErrorMsg() const { return mLoginErrorMsg; }
     std::string GetDataType() const;
@@ -117,76 +115,96 @@ public:
     void ProcessBTAGroupPriceMessage(MMsgFormat& reader);
 
     // Store lookups.
-    TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const;
-    BaseKey GetFirmBaseKey(const std::string& symbol) const;
-    BaseKey GetUserFirmBaseKey() const;
-    void GetFirmList(std::vector<TypeFirmIdentification>& list) const;
-    void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const;
-    bool IsAgreementUnique(const SAgreement& agreement) const;
-    std::string GetQuickId(const BaseKey& key) const;
-    BaseKey GetAllocationKeyBaseKey(const std::string& quickId) const;
-    bool GetAllocationKey(AllocationKey& key, const std::string& quickId) const;
-    void GetQuickIdList(std::vector<std::string>& list) const;
-    bool HasAllocationKeys() const;
-    bool IsAllocationKeyUnique(const AllocationKey& key) const;
+    TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const override;
+    BaseKey GetFirmBaseKey(const std::string& symbol) const override;
+    BaseKey GetUserFirmBaseKey() const override;
+    void GetFirmList(std::vector<TypeFirmIdentification>& list) const override;
+    void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const override;
+    bool IsAgreementUnique(const SAgreement& agreement) const override;
+    std::string GetQuickId(const BaseKey& key) const override;
+    BaseKey GetAllocationKeyBaseKey(const std::string& quickId) const override;
+    bool GetAllocationKey(AllocationKey& key, const std::string& quickId) const override;
+    void GetQuickIdList(std::vector<std::string>& list) const override;
+    bool HasAllocationKeys() const override;
+    bool IsAllocationKeyUnique(const AllocationKey& key) const override;
     void FindAllocationHistory(const BroadcastTradeAllocation& trade,
-                               std::vector<SBroadcastTradeAllocation>& list) const;
-    bool IsGiveUpReceived(const BroadcastTradeAllocation& row, BroadcastTradeAllocation& giveUp) const;
+                               std::vector<SBroadcastTradeAllocation>& list) const override;
+    bool IsGiveUpReceived(const BroadcastTradeAllocation& row,
+                          BroadcastTradeAllocation& giveUp) const override;
     void FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
-                                            std::vector<SBroadcastTradeAllocation>& list) const;
+                                            std::vector<SBroadcastTradeAllocation>& list) const override;
     void ClearUserData(SBroadcastTradeAllocation& row) const;
-    std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate();
-    std::vector<SAgreement>& GetAgreementsToUpdate();
-    std::vector<SAgreement>& GetAgreementsToDelete();
-    std::vector<SAllocationKey>& GetAllocationKeysToUpdate();
-    std::vector<SAllocationKey>& GetAllocationKeysToDelete();
+    std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate() override;
+    std::vector<SAgreement>& GetAgreementsToUpdate() override;
+    std::vector<SAgreement>& GetAgreementsToDelete() override;
+    std::vector<SAllocationKey>& GetAllocationKeysToUpdate() override;
+    std::vector<SAllocationKey>& GetAllocationKeysToDelete() override;
 
     // Window feed and command tracking.
+    void RegisterClient(HWND window) override { EventManager::RegisterClient(window); }
+    void RemoveClient(HWND window) override { EventManager::RemoveClient(window); }
     void InitClientEvents(HWND window) override;
     void RemoveClientEvents(HWND window) override;
-    void RegisterClientData(HWND window, InterfaceView* view, ChildType type);
+    void RegisterClientData(HWND window, InterfaceView* view, ChildType type) override;
     bool NeedToUpdateClient(ChildType type) const;
     void UpdateClientData();
-    void RemoveSelection() { mRemoveSelection = true; }
+    void RemoveSelection() override { mFeed.RemoveSelection(); }
+    int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
     void SendData(const ClearingSS& envelope);
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
     void SetVLXCommandHistory(const CommandHistory& row);
-    static EnumActionType GetActionType(EditBOMode mode);
 
     // Report schedule and user report settings.
     void InitUserReportSettings();
     void ResetUserReportSettings();
-    ScheduleData& GetSchedule();
-    void SaveSchedule();
+    ScheduleData& GetSchedule() override;
+    void SaveSchedule() override;
     void InitNextSchedule();
     void UpdateNextSchedule();
     void AdjustLastReportDate();
-    int16_t GetRequiredDecimals() const;
-    const std::string& GetUserReportSection() const { return mUserReportSection; }
+    int16_t GetRequiredDecimals() const override;
+    const std::string& GetUserReportSection() const override { return mReport.GetUserReportSection(); }
     // "hhnnss" of the next report due today, empty when none is.
-    const std::string& GetNextSchedule() const { return mNextSchedule; }
+    const std::string& GetNextSchedule() const { return mReport.GetNextSchedule(); }
     // "yyyymmdd" of the last report and the sequence of its last file (-1: none that day).
-    const std::string& GetLastReportDate() const { return mLastReportDate; }
-    int32_t GetLastReportSequence() const { return mLastReportSequence; }
+    const std::string& GetLastReportDate() const { return mReport.GetLastReportDate(); }
+    int32_t GetLastReportSequence() const { return mReport.GetLastReportSequence(); }
     void GenerateScheduledReports();
+
+protected:
+    void SendCommandText(HWND window, int32_t sequence, std::string_view text,
+                         const CommandHistory& row) override;
 
 private:
     // The connection in use: the live one on live data, else the historical one.
     MEventClientClearing* ActiveConnection() const;
-    // Empties the stores, the pending lists, the command history and the command map.
-    void ClearStores();
+    // Runs one entry point of the main window's timer; whatever it throws is published as an
+    // error record and the session goes on.
+    void RunGuarded(const char* entryPoint, void (VLXEventManager::*step)());
+    // The pump proper and the feed proper, behind their guards.
+    void PumpEntries();
+    void FeedWindows();
+    // A connection that came back while a user was logged in: empty the stores (the command
+    // history stays, so no command disappears), log in again.
+    void ResumeAfterReconnection();
+    // The active connection went away during a login, a download or a session: the pass ends,
+    // the user sees it, and nothing is sent until the new login's download is complete.
+    void OnConnectionLost(const char* reason);
+    // A download that has not moved for the time-out: recorded, and the connection dropped so
+    // that it reconnects and downloads afresh.
+    void CheckDownloadStalled();
+    // The download reached its target: commands may go out; the user's firm is checked.
+    void DownloadComplete();
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
     void ProcessServerText(const char* data, uint64_t size);
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
-    // Hands every stored item of the window's kind to its data source.
-    void FullLoad(VLXClientData& record) const;
-    // Stores the row under its key, replacing a stored one, and queues a copy unless loading.
-    void StoreTradeAllocation(SBroadcastTradeAllocation&& row);
-    // Applies an update message to the row stored under its key, if any.
+    // Counts a message of the initial download; the download ends at its target sequence number.
+    void AdvanceDownload(const OrboMsgHeader& header);
+    // Template of the four update handlers: applies the message to its stored row, if any.
     template <class Message> void UpdateTradeAllocation(MMsgFormat& reader, const char* typeName);
     // Queues a copy of a changed row for the windows, unless a download is under way.
     void QueueTradeForWindows(const SBroadcastTradeAllocation& row);
@@ -203,32 +221,19 @@ private:
     MDate mLoginDate;
     std::string mLoginErrorMsg;
     std::unique_ptr<StartupProgress> mStartupForm;
-    std::map<HWND, VLXClientData> mClientData;
-    std::vector<ClearingXR> mResponses;
-    std::map<BaseKey, Firm> mFirms;
-    std::map<BaseKey, SAgreement> mAgreements;
-    std::map<BaseKey, SAllocationKey> mAllocationKeys;
-    // Trade-allocation rows are never erased one by one: their nodes come from an arena of
-    // pre-mapped blocks that is released when the store is emptied.
-    BlockArena mTradeArena;
-    std::pmr::map<BaseKey, SBroadcastTradeAllocation> mTradeAllocations{&mTradeArena};
-    std::vector<SBroadcastTradeAllocation> mTradesToUpdate;
-    std::vector<SAgreement> mAgreementsToUpdate;
-    std::vector<SAgreement> mAgreementsToDelete;
-    std::vector<SAllocationKey> mAllocationKeysToUpdate;
-    std::vector<SAllocationKey> mAllocationKeysToDelete;
+    ClientStore mStore;
+    WindowFeed mFeed;
+    CommandTracker mTracker;
+    ReportSettings mReport;
     int32_t mTargetSequenceNumber;
-    std::map<int32_t, HWND> mCommandMap;
-    std::map<int32_t, CommandHistory> mCommandHistory;
-    ScheduleData mSchedule;
-    std::string mNextSchedule;
-    std::string mLastReportDate;
-    std::string mUserReportSection;
-    int32_t mLastReportSequence;
     bool mLive;
     bool mLoading;
     bool mLoggedIn;
-    bool mRemoveSelection;
+    // From the loss of a connection until the new login's download is complete.
+    bool mResuming = false;
+    // Steady-clock time of the last message of the download (or of the login request).
+    int64_t mLastDownloadNs = 0;
+    int64_t mDownloadTimeOutNs = 60'000'000'000;
     LoggerBase mLogger;
     std::unique_ptr<IniLookup> mIniLookup;
 };

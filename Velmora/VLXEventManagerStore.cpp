@@ -1,205 +1,216 @@
-// The session's store of firms, agreements and allocation keys: their handlers and the
-// lookups the windows and dialogs make.
+// The session's broadcast handlers: each decodes its record, changes the client store and,
+// unless a download is under way, queues what changed for the windows. Then the store
+// lookups, which forward to the store.
 
 #include "VLXEventManager.h"
 
 #include "AllocationKey.h"
-#include "SAgreement.h"
-#include "SAllocationKey.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationClearing.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationKill.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+#include "BroadcastTradeAllocationUpdate.h"
+#include "ClearingCodes.h"
+#include "WaitCursor.h"
 
-#include <cstring>
-
-namespace
-{
-// Message number of a firm deletion.
-constexpr int32_t kFirmDeleted = 50;
-// Session of the give-up firm key that stands for any firm; shown as "000*".
-constexpr int32_t kAnyGiveUpFirmSession = 999;
-
-// Key of the first firm in key order whose code is symbol; the null key when none is.
-template <class Firms> BaseKey FirstFirmWithSymbol(const Firms& firms, const TypeFirmIdentification& symbol)
-{
-    for (const auto& [key, firm] : firms)
-        if (std::strcmp(firm.Symbol.GetString(), symbol.GetString()) == 0)
-            return key;
-    return BaseKey();
-}
-} // namespace
-
-void VLXEventManager::ClearStores()
-{
-    mFirms.clear();
-    mAgreements.clear();
-    mAllocationKeys.clear();
-    mTradeAllocations.clear();
-    mTradeArena.Release();
-    mTradesToUpdate.clear();
-    mAgreementsToUpdate.clear();
-    mAgreementsToDelete.clear();
-    mAllocationKeysToUpdate.clear();
-    mAllocationKeysToDelete.clear();
-    mCommandMap.clear();
-    mCommandHistory.clear();
-}
-
-// ---- Handlers ---------------------------------------------------------------------------
+// ---- Firms, agreements, allocation keys -------------------------------------------------
 
 void VLXEventManager::ProcessFirmMessage(MMsgFormat& reader, const TypeMsgNumber& number)
 {
     Firm firm;
     DecodeObject(firm, reader, "Firm");
-    if (number.Get() == kFirmDeleted)
-        mFirms.erase(firm.BaseKey);
+    if (number.Get() == static_cast<int32_t>(MsgNumberFirmDeleted))
+        mStore.EraseFirm(firm.BaseKey);
     else
-        mFirms.insert_or_assign(firm.BaseKey, firm);
+        mStore.StoreFirm(firm);
 }
 
 void VLXEventManager::ProcessAgreementMessage(MMsgFormat& reader, const TypeMsgNumber&)
 {
     SAgreement row;
     DecodeObject(row.GetRecord(), reader, "Agreement");
-    row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
-    row.SourceFirmSymbol = GetFirmSymbol(row.SourceFirmBaseKey);
-    const SAgreement& stored = mAgreements.insert_or_assign(row.BaseKey, row).first->second;
+    const SAgreement& stored = mStore.StoreAgreement(std::move(row));
     if (!mLoading)
-        mAgreementsToUpdate.push_back(stored);
+        mFeed.QueueAgreement(stored);
 }
 
 void VLXEventManager::ProcessDeleteAgreement(MMsgFormat& reader, const TypeMsgNumber&)
 {
     Agreement agreement;
     DecodeObject(agreement, reader, "Agreement");
-    if (mAgreements.erase(agreement.BaseKey) == 0)
+    if (!mStore.EraseAgreement(agreement.BaseKey))
         return;
     if (!mLoading)
-        mAgreementsToDelete.emplace_back(agreement);
+        mFeed.QueueAgreementDeleted(SAgreement(agreement));
 }
 
 void VLXEventManager::ProcessAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
 {
     SAllocationKey row;
     DecodeObject(row.GetRecord(), reader, "AllocationKey");
-    row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
-    row.GiveUpFirmSymbol = row.GiveUpFirmBaseKey.Session.Get() == kAnyGiveUpFirmSession
-                               ? TypeFirmIdentification("000*")
-                               : GetFirmSymbol(row.GiveUpFirmBaseKey);
-    const SAllocationKey& stored = mAllocationKeys.insert_or_assign(row.BaseKey, row).first->second;
+    const SAllocationKey& stored = mStore.StoreAllocationKey(std::move(row));
     if (!mLoading)
-        mAllocationKeysToUpdate.push_back(stored);
+        mFeed.QueueAllocationKey(stored);
 }
 
 void VLXEventManager::ProcessDeleteAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
 {
     AllocationKey key;
     DecodeObject(key, reader, "AllocationKey");
-    if (mAllocationKeys.erase(key.BaseKey) == 0)
+    if (!mStore.EraseAllocationKey(key.BaseKey))
         return;
     if (!mLoading)
-        mAllocationKeysToDelete.emplace_back(key);
+        mFeed.QueueAllocationKeyDeleted(SAllocationKey(key));
+}
+
+// ---- Trade allocations ------------------------------------------------------------------
+
+void VLXEventManager::QueueTradeForWindows(const SBroadcastTradeAllocation& row)
+{
+    if (!mLoading)
+        mFeed.QueueTrade(row);
+}
+
+void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat& reader)
+{
+    // Decoded straight into the row form, which is then moved into the store once.
+    SBroadcastTradeAllocation row;
+    DecodeObject(row.GetRecord(), reader, "BroadcastTradeAllocation");
+    row.SplitOwnerData();
+    ClearUserData(row);
+    if (mLogger.IsActive())
+        mLogger.LogServerMsg(row, false, "SBroadcastTradeAllocation");
+    QueueTradeForWindows(mStore.StoreTradeAllocation(std::move(row)));
+}
+
+void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat& reader)
+{
+    BroadcastSubAllocation subAllocation;
+    DecodeObject(subAllocation, reader, "BroadcastSubAllocation");
+    if (const SBroadcastTradeAllocation* row = mStore.StoreSubAllocation(subAllocation))
+        QueueTradeForWindows(*row);
+}
+
+template <class Message> void VLXEventManager::UpdateTradeAllocation(MMsgFormat& reader, const char* typeName)
+{
+    Message message;
+    DecodeObject(message, reader, typeName);
+    if (const SBroadcastTradeAllocation* row = mStore.UpdateTradeAllocation(message))
+        QueueTradeForWindows(*row);
+}
+
+void VLXEventManager::ProcessUpdateBTAMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationUpdate>(reader, "BroadcastTradeAllocationUpdate");
+}
+
+void VLXEventManager::ProcessUpdateBTAClearingMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationClearing>(reader, "BroadcastTradeAllocationClearing");
+}
+
+void VLXEventManager::ProcessUpdateBTAKillMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationKill>(reader, "BroadcastTradeAllocationKill");
+}
+
+void VLXEventManager::ProcessBTAPriceUpdateMessage(MMsgFormat& reader)
+{
+    UpdateTradeAllocation<BroadcastTradeAllocationPriceUpdate>(reader, "BroadcastTradeAllocationPriceUpdate");
+}
+
+void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat& reader)
+{
+    BroadcastTradeAllocationGroupPriceUpdate message;
+    DecodeObject(message, reader, "BroadcastTradeAllocationGroupPriceUpdate");
+    WaitCursor hourglass;
+    mStore.ApplyGroupPrice(message,
+                           [this](const SBroadcastTradeAllocation& row) { QueueTradeForWindows(row); });
+}
+
+void VLXEventManager::ClearUserData(SBroadcastTradeAllocation& row) const
+{
+    if (!IsSuperUser())
+        row.OppositeTraderIdentification = TypeTraderIdentification();
 }
 
 // ---- Lookups ----------------------------------------------------------------------------
 
 TypeFirmIdentification VLXEventManager::GetFirmSymbol(const BaseKey& key) const
 {
-    const auto firm = mFirms.find(key);
-    return firm == mFirms.end() ? TypeFirmIdentification() : firm->second.Symbol;
+    return mStore.GetFirmSymbol(key);
 }
 
 BaseKey VLXEventManager::GetFirmBaseKey(const std::string& symbol) const
 {
-    return FirstFirmWithSymbol(mFirms, TypeFirmIdentification(symbol.c_str()));
+    return mStore.FirstFirmWithSymbol(TypeFirmIdentification(symbol.c_str()));
 }
 
 BaseKey VLXEventManager::GetUserFirmBaseKey() const
 {
-    return FirstFirmWithSymbol(mFirms, mUserFirm);
+    return mStore.FirstFirmWithSymbol(mUserFirm);
 }
 
 void VLXEventManager::GetFirmList(std::vector<TypeFirmIdentification>& list) const
 {
-    list.clear();
-    for (const auto& entry : mFirms)
-        list.push_back(entry.second.Symbol);
+    mStore.GetFirmList(list);
 }
 
 void VLXEventManager::GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const
 {
-    list.clear();
-    for (const auto& entry : mAgreements)
-        list.push_back(entry.second.FirmSymbol);
+    mStore.GetAgreementFirmList(list);
 }
 
 bool VLXEventManager::IsAgreementUnique(const SAgreement& agreement) const
 {
-    for (const auto& [key, stored] : mAgreements)
-        if (!(key == agreement.BaseKey) && stored.FirmBaseKey == agreement.FirmBaseKey &&
-            stored.SourceFirmBaseKey == agreement.SourceFirmBaseKey &&
-            stored.ClassModel == agreement.ClassModel)
-            return false;
-    return true;
+    return mStore.IsAgreementUnique(agreement);
 }
 
 std::string VLXEventManager::GetQuickId(const BaseKey& key) const
 {
-    const auto stored = mAllocationKeys.find(key);
-    return stored == mAllocationKeys.end() ? std::string() : std::string(stored->second.QuickId.GetString());
+    return mStore.GetQuickId(key);
 }
 
 BaseKey VLXEventManager::GetAllocationKeyBaseKey(const std::string& quickId) const
 {
-    const TypeQuickId wanted(quickId);
-    for (const auto& [key, stored] : mAllocationKeys)
-        if (std::strcmp(stored.QuickId.GetString(), wanted.GetString()) == 0)
-            return key;
-    return BaseKey();
+    return mStore.GetAllocationKeyBaseKey(quickId);
 }
 
 bool VLXEventManager::GetAllocationKey(AllocationKey& key, const std::string& quickId) const
 {
-    for (const auto& entry : mAllocationKeys)
-        if (quickId == entry.second.QuickId.GetString())
-        {
-            key = entry.second.GetRecord();
-            return true;
-        }
-    return false;
+    return mStore.GetAllocationKey(key, quickId);
 }
 
 void VLXEventManager::GetQuickIdList(std::vector<std::string>& list) const
 {
-    for (const auto& entry : mAllocationKeys)
-        list.emplace_back(entry.second.QuickId.GetString());
+    mStore.GetQuickIdList(list);
 }
 
 bool VLXEventManager::HasAllocationKeys() const
 {
-    return !mAllocationKeys.empty();
+    return mStore.HasAllocationKeys();
 }
 
 bool VLXEventManager::IsAllocationKeyUnique(const AllocationKey& key) const
 {
-    for (const auto& [storedKey, stored] : mAllocationKeys)
-        if (!(storedKey == key.BaseKey) &&
-            std::strcmp(stored.QuickId.GetString(), key.QuickId.GetString()) == 0 &&
-            stored.FirmBaseKey == key.FirmBaseKey && stored.ClassModelCode == key.ClassModelCode)
-            return false;
-    return true;
+    return mStore.IsAllocationKeyUnique(key);
 }
 
-std::vector<SAgreement>& VLXEventManager::GetAgreementsToUpdate()
+void VLXEventManager::FindAllocationHistory(const BroadcastTradeAllocation& trade,
+                                            std::vector<SBroadcastTradeAllocation>& list) const
 {
-    return mAgreementsToUpdate;
+    mStore.FindAllocationHistory(trade, list);
 }
-std::vector<SAgreement>& VLXEventManager::GetAgreementsToDelete()
+
+bool VLXEventManager::IsGiveUpReceived(const BroadcastTradeAllocation& row,
+                                       BroadcastTradeAllocation& giveUp) const
 {
-    return mAgreementsToDelete;
+    return mStore.IsGiveUpReceived(row, giveUp);
 }
-std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate()
+
+void VLXEventManager::FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
+                                                         std::vector<SBroadcastTradeAllocation>& list) const
 {
-    return mAllocationKeysToUpdate;
-}
-std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete()
-{
-    return mAllocationKeysToDelete;
+    mStore.FindRelatedRecordsForGroupPriceMsg(key, deleting, list);
 }

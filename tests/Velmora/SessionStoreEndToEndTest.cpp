@@ -300,3 +300,247 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     EXPECT_EQ(failed.ErrorMessage.GetString(), "Agreement is unknown");
     EXPECT_STREQ(second.GetErrorMessage(), "Agreement is unknown");
 }
+
+// A window sends through the one command path: the next number, the envelope under it, the
+// history row, the tie to the window, the bytes on the wire and the activity entry.
+TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Expect("SS")
+        .Reply([](const std::string& command)
+               { return AnswerWith("00042", "Agreement is unknown", command); });
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    session->StartLogging(programDir / "activity.log");
+    RecordingWindow sender("Agreements");
+    WindowSession& windows = *session;
+    windows.RegisterClient(sender.Id());
+
+    CommandDeleteAgreement command;
+    command.Record = MakeAgreement(4);
+    CommandHistory row;
+    row.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    row.Description = "Agreement between: 0011 and 0010";
+    const int32_t sequence = windows.SendCommand(sender.Id(), command, "CommandDeleteAgreement", row);
+    EXPECT_EQ(sequence, 1);
+    EXPECT_EQ(session->GetClientSequenceNumber(), 1);
+    EXPECT_STREQ(command.UserId.GetString(), "alice");
+
+    ClearingXR answer;
+    const std::string probe = VlxTestServer::Response(1, "", "");
+    ASSERT_TRUE(answer.Read(probe));
+    ASSERT_TRUE(PumpUntil([&] { return session->GetResponse(answer); }));
+    session->StopLogging();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], "SS000000001" + DeleteAgreementBody(1, 4));
+
+    // The answer reached the row through the number tied to the window.
+    EXPECT_FALSE(records.Contains("Agreement is unknown"));
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 1u);
+    const CommandHistory& line = history.mView.mRows[0];
+    EXPECT_EQ(line.SequenceNumber.Get(), 1);
+    EXPECT_EQ(line.CommandAction.Get(), ActionDelete);
+    EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(line.ErrorMessage.GetString(), "Agreement is unknown");
+    EXPECT_EQ(line.Description.GetString(), "Agreement between: 0011 and 0010");
+
+    // The envelope is logged as it goes out, the command after it.
+    const std::string log = ReadAll(programDir / "activity.log");
+    const std::size_t envelope = log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [1],");
+    const std::size_t logged = log.find("] - CommandDeleteAgreement sent (");
+    ASSERT_NE(envelope, std::string::npos);
+    ASSERT_NE(logged, std::string::npos);
+    EXPECT_LT(envelope, logged);
+    EXPECT_NE(log.find("ClientSequenceNumber [1]", logged), std::string::npos);
+}
+
+// Without a connection nothing goes out: the row says Failed "Not connected", the number is
+// used up and the command is still logged. A number drawn before a dialog opened is used as is.
+TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
+{
+    MakeSession();
+    LogIn(*session, "2");
+    session->StartLogging(programDir / "activity.log");
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    CommandDeleteAgreement command;
+    command.Record = MakeAgreement(4);
+    CommandHistory row;
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    EXPECT_EQ(session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row), 1);
+    EXPECT_EQ(session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row, 41), 41);
+    EXPECT_EQ(session->GetClientSequenceNumber(), 1);
+    session->StopLogging();
+
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 2u);
+    for (const CommandHistory& line : history.mView.mRows)
+    {
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+        EXPECT_EQ(line.ErrorMessage.GetString(), "Not connected");
+    }
+    EXPECT_EQ(history.mView.mRows[1].SequenceNumber.Get(), 41);
+    EXPECT_TRUE(records.Contains("Command 000000041 not sent: not connected"));
+    const std::string log = ReadAll(programDir / "activity.log");
+    EXPECT_EQ(log.find("ClearingSS sent"), std::string::npos);
+    EXPECT_NE(log.find("ClientSequenceNumber [41]"), std::string::npos);
+}
+
+namespace
+{
+// Pumps one pass at a time, as the main window's timer, and tells the longest pass.
+struct PassTimer
+{
+    int64_t mLongestNs = 0;
+    void Pass(VLXEventManager& session)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        session.Process();
+        const int64_t ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        mLongestNs = std::max(mLongestNs, ns);
+    }
+};
+} // namespace
+
+// The connection drops after part of the download: the session reconnects, logs in once more
+// and ends ready with exactly the rows of the new download.
+TEST_F(SessionStoreEndToEnd, ConnectionLostDuringTheDownloadReconnectsAndDownloadsAfresh)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(3, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 5, WireBody(MakeAgreement(1))))
+        .Hold(300)
+        .CloseClient()
+        .Accept(15000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(3, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(2))))
+        .Send(VlxTestServer::Business(3, 5, WireBody(MakeAgreement(3))));
+    server.Start();
+    LogInAsAlice();
+    FedWindow<SAgreement> agreements(*session, ChildAgreement);
+    ASSERT_TRUE(PumpUntil([&] { return server.Connections() == 2 && session->IsReady(); }, 15000));
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    session->UpdateClientData();
+    EXPECT_EQ(agreements.Loaded(), (std::vector<std::string>{"3:2", "3:3"}));
+    EXPECT_TRUE(records.Contains("Connection lost, reconnecting"));
+    const std::vector<std::string> second = server.ReceivedOn(1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].substr(0, 2), "RS");
+}
+
+// A download whose target is never reached, the connection staying up, counts as stalled after
+// the time-out: an error record, a new connection and a complete second download. No pass of
+// the pump lasts long while the server floods or stays silent.
+TEST_F(SessionStoreEndToEnd, StalledDownloadIsDroppedAndTakenAgain)
+{
+    std::vector<std::string> flood;
+    for (uint32_t i = 1; i <= 3000; ++i)
+        flood.push_back(VlxTestServer::Business(i, 5, WireBody(MakeAgreement(int32_t(100 + i)))));
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(5000, "0042", "2"))
+        .SendAll(flood)
+        .Accept(15000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(2, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(7))));
+    server.Start();
+    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
+             "DownloadTimeOut=1\n");
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    FedWindow<SAgreement> agreements(*session, ChildAgreement);
+    PassTimer timer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(server.Connections() == 2 && session->IsReady()) && std::chrono::steady_clock::now() < end)
+    {
+        timer.Pass(*session);
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(session->IsReady());
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    EXPECT_TRUE(records.Contains("The initial download stopped before sequence number 5000"));
+    session->UpdateClientData();
+    EXPECT_EQ(agreements.Loaded(), (std::vector<std::string>{"3:7"}));
+    EXPECT_LT(timer.mLongestNs, 200'000'000);
+}
+
+// Commands tried between the loss and the end of the new download are Failed "Not connected"
+// with their rows kept; none reaches the server before the new login.
+TEST_F(SessionStoreEndToEnd, CommandsAroundAReconnectionAreFailedAndKept)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "QPX42", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
+        .Hold(300)
+        .CloseClient()
+        .Accept(15000)
+        .Expect("RS")
+        .Pause(500)
+        .Send(VlxTestServer::LoginAccepted(2, "QPX42", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(2))));
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    // The reply named the firm in its prefixed form; the store holds the stored form.
+    EXPECT_EQ(session->GetUserFirmBaseKey().GetString(), "1:1");
+
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    CommandDeleteAgreement command;
+    command.Record = MakeAgreement(4);
+    CommandHistory row;
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }, 5000));
+    session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && !session->IsReady(); }, 15000));
+    session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row);
+    EXPECT_FALSE(session->IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 15000));
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::vector<std::string> second = server.ReceivedOn(1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].substr(0, 2), "RS");
+
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 2u);
+    for (const CommandHistory& line : history.mView.mRows)
+    {
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+        EXPECT_EQ(line.ErrorMessage.GetString(), "Not connected");
+    }
+}
+
+// A login reply whose firm the server never sends is reported at the end of the download.
+TEST_F(SessionStoreEndToEnd, UnknownFirmOfTheLoginReplyIsReported)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "0077", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))));
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    EXPECT_TRUE(records.Contains("The firm 0077 of the login reply is not among the firms received"));
+}

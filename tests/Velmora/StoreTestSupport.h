@@ -2,7 +2,7 @@
 // Helpers of the tests of the session's store and feed: record bodies in the wire form, the
 // handlers called over them, an accepted login, and fake data sources.
 
-#include "InterfaceView.h"
+#include "FakeView.h"
 #include "MMsgFormat.h"
 #include "SessionFixture.h"
 #include "TrdFirmId.h"
@@ -44,22 +44,6 @@ inline void LogIn(VLXEventManager& session, const std::string& access, uint32_t 
     bool continueLoop = true;
     session.ProcessLoginResponse(reply.data(), reply.size(), continueLoop);
 }
-
-// A data source that records what the session hands to it.
-template <class T> class FakeView : public TInterfaceViewBase<T>
-{
-public:
-    std::vector<T> mRows;
-    int mCleared = 0;
-    int mSelectionsRemoved = 0;
-    void AddData(const T& row) override { mRows.push_back(row); }
-    void ClearAllData() override
-    {
-        ++mCleared;
-        mRows.clear();
-    }
-    void RemoveSelection() override { ++mSelectionsRemoved; }
-};
 
 // A session without connections (no ini), logged in as a read-write user.
 class StoreFixture : public SessionFixture

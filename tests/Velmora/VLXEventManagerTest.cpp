@@ -12,8 +12,10 @@
 #include "BroadcastTradeAllocationUpdate.h"
 #include "Firm.h"
 #include "MEventClientClearing.h"
+#include "MException.h"
 
 #include <fstream>
+#include <new>
 #include <sstream>
 
 namespace
@@ -494,3 +496,67 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     EXPECT_FALSE(session->HasAllocationKeys()); // the stores were emptied
 }
 } // namespace
+
+namespace
+{
+// A start-up window whose first refresh runs out of memory.
+class FailingProgress : public StartupProgress
+{
+public:
+    explicit FailingProgress(int& updates) : mUpdates(updates) {}
+    void Update() override
+    {
+        if (mUpdates++ == 0)
+            throw std::bad_alloc();
+    }
+    void CloseAfterStartup() override {}
+
+private:
+    int& mUpdates;
+};
+
+// A data source that fails while loaded.
+class FailingView : public TInterfaceViewBase<SAgreement>
+{
+public:
+    int mAdded = 0;
+    void AddData(const SAgreement&) override
+    {
+        if (mAdded++ == 0)
+            throw MException(1, "no room for the row");
+    }
+    void ClearAllData() override {}
+    void RemoveSelection() override {}
+};
+} // namespace
+
+// The pump and the feed are what the main window's timer calls: an exception from below them
+// is recorded as an error and the session goes on at the next call.
+TEST_F(VLXEventManagerTest, TimerEntryPointsRecordWhatIsThrownBelowAndGoOn)
+{
+    live.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(2, "123", "2"))
+        .Send(VlxTestServer::Business(1, 5, WireBody(Agreement())))
+        .Send(VlxTestServer::Business(2, 7, ""));
+    live.Start();
+    MakeConnectedSession();
+    int updates = 0;
+    session->SetStartupProgressFactory([&](int32_t) { return std::make_unique<FailingProgress>(updates); });
+    session->Login("alice", "secret", DateOf("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(records.Contains("Process stopped: std::bad_alloc"));
+
+    RecordingWindow window("Agreements");
+    FailingView view;
+    session->RegisterClient(window.Id());
+    session->RegisterClientData(window.Id(), &view, ChildAgreement);
+    session->UpdateClientData();
+    EXPECT_TRUE(records.Contains("UpdateClientData stopped: no room for the row"));
+    EXPECT_TRUE(window.Received().empty());
+    session->UpdateClientData(); // the full load is still due
+    EXPECT_EQ(view.mAdded, 2);
+    EXPECT_EQ(window.Received().size(), 1u);
+}

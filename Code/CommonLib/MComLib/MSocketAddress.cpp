@@ -1,5 +1,6 @@
 #include "MSocketAddress.h"
 
+#include "MCharacterClass.h"
 #include "MComReport.h"
 #include "MError.h"
 
@@ -14,10 +15,6 @@ namespace
 bool IsBlank(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The first IPv4 address of a host name, in network byte order.

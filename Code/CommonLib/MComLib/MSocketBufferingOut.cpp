@@ -113,6 +113,12 @@ bool MSocketBufferingOut::RefuseOversized(size_t frame)
 {
     if (frame <= mBulkSize)
         return false;
+    if (mLengthPrefixed && frame == SIZE_MAX)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "MSocketBufferOut Try to write message len greater then 64K, refused");
+        return true;
+    }
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
            "Message of %u bytes exceeds the send buffer (size %u), dropped", uint32_t(frame),
            uint32_t(mBulkSize));

@@ -94,7 +94,14 @@ public:
     void OverrideBulker(MSocketBufferingOutBulkerBase* bulker);
 
     // Frame size of a payload and the free space it needs under the space rule.
-    size_t FrameSize(size_t length) const { return length + mMarkerBytes; }
+    // Length-prefixed frames: 4 length bytes, the payload, 0x03 and blanks to a multiple of 4;
+    // a payload they cannot carry (65536 bytes or more) has no frame size (SIZE_MAX).
+    size_t FrameSize(size_t length) const
+    {
+        if (!mLengthPrefixed)
+            return length + mMarkerBytes;
+        return length < kMaxPrefixedPayload + 1 ? 4 + ((length + 4) & ~size_t(3)) : SIZE_MAX;
+    }
     size_t SpaceNeeded(size_t frame) const
     {
         return mExactFit || frame > mMinFreeSpace ? frame : size_t(mMinFreeSpace);
@@ -141,6 +148,9 @@ protected:
     MComVectorMessageMaster mControlQueue;
     bool mExactFit;
     uint64_t mMarkerBytes;
+    // Set by the length-prefixed send side.
+    bool mLengthPrefixed = false;
+    static constexpr size_t kMaxPrefixedPayload = 65535;
 };
 
 // Variant that sends each message by itself, unframed, straight to the socket.

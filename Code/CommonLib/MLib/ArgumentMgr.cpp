@@ -1,10 +1,10 @@
 #include "ArgumentMgr.h"
 
 #include "MBaseArgument.h"
+#include "MCharacterClass.h"
 #include "MError.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -23,10 +23,10 @@ int32_t ArgumentSettingTraits<int32_t>::FromText(const std::string& text)
     }
     else if (text[0] == '+')
         i = 1;
-    else if (!std::isdigit(static_cast<unsigned char>(text[0])))
+    else if (!IsDigit(text[0]))
         return 0;
     int64_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    for (; i < text.size() && IsDigit(text[i]); ++i)
     {
         value = value * 10 + (text[i] - '0');
         if (value > static_cast<int64_t>(INT32_MAX) + 1)

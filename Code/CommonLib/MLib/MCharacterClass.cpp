@@ -16,7 +16,7 @@ constexpr bool PrintableAscii(int c)
 }
 constexpr bool Digit(int c)
 {
-    return c >= '0' && c <= '9';
+    return IsDigitClass()(static_cast<char>(c));
 }
 
 constexpr std::array<uint8_t, 256> MakeTable(bool (*member)(int))

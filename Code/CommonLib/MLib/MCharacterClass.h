@@ -35,6 +35,8 @@ public:
 class IsDigitClass
 {
 public:
+    // Whether c is '0' to '9': the one test of a decimal digit, IsDigit(c).
+    constexpr bool operator()(char c) const { return static_cast<unsigned char>(c - '0') < 10; }
     static std::array<uint8_t, 256> TabDigit;
     static bool Init();
 };

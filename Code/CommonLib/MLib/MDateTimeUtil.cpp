@@ -1,5 +1,8 @@
 #include "MDateTimeUtil.h"
 
+#include "AToI.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -13,21 +16,16 @@ int32_t Atol32(const char* text)
     return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));
 }
 
-// Digit at position i of a text of the given length; positions past it count 0.
-int32_t DigitAt(const char* text, uint64_t length, uint64_t i)
-{
-    if (i >= length)
-        return 0;
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    return (c >= '0' && c <= '9') ? c - '0' : 0;
-}
-
+// A fixed-width field of count digits at first: each character counts its digit value (any
+// other byte 0), and positions past the text's length count 0.
 int32_t DigitsAt(const char* text, uint64_t length, uint64_t first, int count)
 {
-    int32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value * 10 + DigitAt(text, length, first + i);
-    return value;
+    const uint64_t last = first + static_cast<uint64_t>(count);
+    const uint64_t end = std::min(length, last);
+    uint32_t value = first < end ? AToIx::GetUnsigned(text + first, end - first) : 0;
+    for (uint64_t i = std::max(end, first); i < last; ++i)
+        value *= 10;
+    return static_cast<int32_t>(value);
 }
 
 // Splits text in place at any of the separators, skipping empty pieces.
@@ -54,7 +52,7 @@ int Split(char* text, const char* separators, char** pieces, int maxPieces)
 int32_t PieceValue(const char* piece)
 {
     const size_t length = std::strlen(piece);
-    return length == 1 ? DigitAt(piece, 1, 0) : DigitsAt(piece, length, 0, 2);
+    return length == 1 ? DigitsAt(piece, 1, 0, 1) : DigitsAt(piece, length, 0, 2);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AToI.h"
 #include "MExtendedTm.h"
 
 #include <cstdint>
@@ -54,12 +55,6 @@ public:
     // Value of a fixed-position field: digits count their value, any other byte 0.
     static int32_t Digits(const char* text, int count)
     {
-        int32_t value = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            value = value * 10 + ((c >= '0' && c <= '9') ? c - '0' : 0);
-        }
-        return value;
+        return static_cast<int32_t>(AToIx::GetUnsigned(text, static_cast<uint64_t>(count)));
     }
 };

@@ -206,6 +206,13 @@ int64_t MFile::GetSize() const
     return static_cast<int64_t>(info.st_size);
 }
 
+bool MFile::Seek(int64_t offset, int whence)
+{
+    if (mpFile == nullptr || !mIsOpen)
+        return false;
+    return ::fseeko(mpFile, static_cast<off_t>(offset), whence) == 0;
+}
+
 bool MFile::Exist(const char* path)
 {
     return MFileBase::Exist(path);

@@ -42,6 +42,8 @@ public:
     bool HaveReadAccess() const { return HaveReadAccess(GetName()); }
     bool HaveReadWriteAccess() const { return HaveReadWriteAccess(GetName()); }
     int64_t GetSize() const;
+    // Moves the stream position (fseeko: any 64-bit offset); false when closed or on failure.
+    bool Seek(int64_t offset, int whence = SEEK_SET);
 
     // Renames the file; on failure the object keeps its path and the file its content.
     bool Rename(const char* newPath);

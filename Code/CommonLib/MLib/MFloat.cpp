@@ -1,6 +1,7 @@
 #include "MFloat.h"
 
 #include "AToI.h"
+#include "MCharacterClass.h"
 
 #include <charconv>
 
@@ -21,7 +22,7 @@ uint64_t SignedScan(const char* text, uint64_t length, uint64_t scale)
     if (length == 0)
         return 0;
     const char first = text[0];
-    if (first >= '0' && first <= '9')
+    if (IsDigit(first))
         return AToIDigitTables::Scan<uint64_t>(text, length) * scale;
     if (first == '+' || first == '-')
     {

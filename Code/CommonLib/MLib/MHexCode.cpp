@@ -1,10 +1,12 @@
 #include "MHexCode.h"
 
+#include "MCharacterClass.h"
+
 namespace
 {
 constexpr int32_t HexValue(int c)
 {
-    if (c >= '0' && c <= '9')
+    if (IsDigit(static_cast<char>(c)))
         return c - '0';
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;

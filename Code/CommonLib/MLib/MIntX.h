@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AToI.h"
+#include "MCharacterClass.h"
 #include "MDescFormat.h"
 #include "MIToA.h"
 #include "MMsgFormat.h"
@@ -61,7 +62,7 @@ public:
             return;
         }
         const char first = text[0];
-        if (first == '+' || first == '-' || (first >= '0' && first <= '9'))
+        if (first == '+' || first == '-' || IsDigit(first))
         {
             U value = AToIDigitTables::Scan<U>(text, length);
             if (first == '-')

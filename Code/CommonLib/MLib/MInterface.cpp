@@ -1,5 +1,7 @@
 #include "MInterface.h"
 
+#include "MCharacterClass.h"
+
 MInterface::MInterface() : mValueList(new StringVector) {}
 
 MInterface::~MInterface()
@@ -30,10 +32,6 @@ int MInterfaceCompareText(const char* a, uint64_t lengthA, const char* b, uint64
 
 namespace
 {
-bool IsDigitChar(char c)
-{
-    return c >= '0' && c <= '9';
-}
 bool IsAlphaChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -80,10 +78,10 @@ bool MTInterface_IsLikeChar(const char* t, const char* p)
                     return false;
             }
         case '0':
-            ok = IsDigitChar(*t);
+            ok = IsDigit(*t);
             break;
         case '9':
-            ok = !IsDigitChar(*t);
+            ok = !IsDigit(*t);
             break;
         case 'A':
         case 'a':

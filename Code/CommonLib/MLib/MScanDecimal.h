@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MCharacterClass.h"
 #include "MException.h"
 
 #include <concepts>
@@ -21,10 +22,7 @@ namespace MScanDetail
 [[noreturn]] void RaiseSignedOutOfBounds(int64_t minimum, int64_t value, int64_t maximum);
 [[noreturn]] void RaiseUnsignedOutOfBounds(uint64_t minimum, uint64_t value, uint64_t maximum);
 
-inline bool IsDigit(char c)
-{
-    return static_cast<unsigned char>(c - '0') < 10;
-}
+using ::IsDigit;
 
 // Reads the digits at text (the first known to be one) in unsigned
 // arithmetic of T's width; returns the count.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MCharacterClass.h"
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
 #include "MTInterface.h"
@@ -79,7 +80,7 @@ public:
             return "Invalid value!";
         while (*text == ' ')
             ++text;
-        while (*text >= '0' && *text <= '9')
+        while (IsDigit(*text))
             ++text;
         if (*text == '.')
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MCharacterClass.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -42,7 +44,7 @@ namespace MValRule
 {
 inline bool Digit(unsigned char c)
 {
-    return c >= '0' && c <= '9';
+    return IsDigit(static_cast<char>(c));
 }
 inline bool Upper(unsigned char c)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MCharacterClass.h"
 #include "MException.h"
 #include "MIntX.h"
 #include "MMsgFormat.h"
@@ -36,7 +37,7 @@ private:
         while (start < available && text[start] == '0')
             ++start;
         int64_t end = start;
-        while (end < available && static_cast<unsigned char>(text[end] - '0') < 10)
+        while (end < available && IsDigit(text[end]))
             ++end;
         const int64_t digits = end - start;
         if (digits > 10 || (digits == 10 && std::memcmp(text + start, "4294967295", 10) > 0))

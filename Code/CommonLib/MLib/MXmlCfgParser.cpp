@@ -1,5 +1,6 @@
 #include "MXmlCfgParser.h"
 
+#include "MCharacterClass.h"
 #include "MError.h"
 #include "MFileBaseText.h"
 #include "MFilePath.h"
@@ -17,10 +18,6 @@ const std::string kEmpty;
 bool IsLetter(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDigit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
 }
 bool IsNameStart(unsigned char c)
 {

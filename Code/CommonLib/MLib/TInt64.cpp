@@ -1,5 +1,6 @@
 #include "TInt64.h"
 
+#include "MCharacterClass.h"
 #include "MIntX.h"
 
 #include <charconv>
@@ -17,7 +18,7 @@ int64_t TInt64Util::Assign(const char* text, uint64_t length)
         return 0;
     const char first = text[0];
     uint64_t value = 0;
-    if (first >= '0' && first <= '9')
+    if (IsDigit(first))
         value = AToIDigitTables::Scan<uint64_t>(text, length);
     else if (first == '+' || first == '-')
     {

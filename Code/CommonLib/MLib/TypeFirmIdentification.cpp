@@ -1,5 +1,6 @@
 #include "TypeFirmIdentification.h"
 
+#include "MCharacterClass.h"
 #include "TrdFirmId.h"
 
 #include <cstring>
@@ -104,7 +105,7 @@ void TypeFirmIdentification::SetCharArray(const char* text, uint64_t length, boo
         Clear();
         return;
     }
-    if (length <= 3 || (text[0] >= '0' && text[0] <= '9'))
+    if (length <= 3 || IsDigit(text[0]))
     {
         Assign(text, length);
         return;

@@ -1,5 +1,6 @@
 #include "TypeTraderIdentification.h"
 
+#include "MCharacterClass.h"
 #include "TrdFirmId.h"
 
 #include <cstring>
@@ -10,10 +11,6 @@ const char* const TrdFirmId::sFirmPrefix = "QPX";
 
 namespace
 {
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 uint64_t Put(char* out, uint64_t at, const char* text, uint64_t count)
 {

@@ -31,6 +31,13 @@ TEST(MCharacterClass, TablesHoldTheirClassesOnly)
     EXPECT_EQ(IsDigitClass::TabDigit[0xB9], 0);
 }
 
+// The digit test of the whole tree agrees with the digit table on every byte.
+TEST(MCharacterClass, IsDigitIsTheDigitTable)
+{
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(IsDigit(static_cast<char>(c)), IsDigitClass::TabDigit[c] == 1) << c;
+}
+
 TEST(MHexCode, ThreeDigitCodes)
 {
     EXPECT_TRUE(HToIInit && IToHInit);

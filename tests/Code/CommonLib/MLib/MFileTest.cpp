@@ -146,4 +146,22 @@ TEST_F(MFileTest, PipeAndErase)
     EXPECT_FALSE(unnamed.Erase());
     EXPECT_TRUE(mRecords.Has("File has no name"));
 }
+
+TEST_F(MFileTest, SeekReachesOffsetsBeyondFourGiB)
+{
+    const std::string path = PathOf("sparse");
+    MFile file(path.c_str(), false);
+    EXPECT_FALSE(file.Seek(0)); // closed
+    ASSERT_TRUE(file.Open(EnumFileOpenMode("w+b")));
+    const int64_t far = (int64_t(5) << 30) + 3;
+    ASSERT_TRUE(file.Seek(far));
+    ASSERT_TRUE(file.WriteRaw("xy", 2));
+    ASSERT_TRUE(file.Seek(far + 1));
+    char byte = 0;
+    EXPECT_EQ(file.ReadRaw(&byte, 1), 1);
+    EXPECT_EQ(byte, 'y');
+    EXPECT_TRUE(file.Seek(-2, SEEK_END));
+    EXPECT_EQ(file.GetSize(), far + 2);
+    ASSERT_TRUE(file.Close());
+}
 } // namespace

@@ -1,13 +1,15 @@
-// The user's report schedule and report settings held by the session.
+#include "ReportSettings.h"
 
-#include "VLXEventManager.h"
-
+#include "IniLookup.h"
+#include "LoggerBase.h"
 #include "MError.h"
+#include "MSourcePath.h"
 #include "MTTimePoint.h"
 #include "MemIniFile.h"
 #include "Prompt.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -36,9 +38,11 @@ std::string FirstTimeAfter(const std::vector<std::string>& schedule, const std::
 }
 } // namespace
 
-void VLXEventManager::InitUserReportSettings()
+void ReportSettings::InitUserReportSettings(IniLookup& lookup, const std::string& section, LoggerBase& logger,
+                                            HWND ownerWindow)
 {
-    BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
+    mUserReportSection = section;
+    BaseIniFile* ini = lookup.ReturnIni("Reporting");
     mSchedule.SetScheduleData(*ini, mUserReportSection);
     InitNextSchedule();
     mLastReportDate = ini->GetKeyValue(mUserReportSection, "LastReportDate", std::string());
@@ -55,13 +59,13 @@ void VLXEventManager::InitUserReportSettings()
             "0.\nPlease verify your report directory for any previously generated reports "
             "that could be overwritten.";
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
-        mLogger.LogError(text);
-        Prompt::MessageBox(text, "Report Sequence Error", MB_OK | MB_ICONERROR, mMainWindow);
+        logger.LogError(text);
+        Prompt::MessageBox(text, "Report Sequence Error", MB_OK | MB_ICONERROR, ownerWindow);
     }
     mLastReportSequence = value;
 }
 
-void VLXEventManager::ResetUserReportSettings()
+void ReportSettings::ResetUserReportSettings()
 {
     mSchedule.Reset();
     mNextSchedule.clear();
@@ -70,28 +74,23 @@ void VLXEventManager::ResetUserReportSettings()
     mLastReportSequence = -1;
 }
 
-ScheduleData& VLXEventManager::GetSchedule()
+void ReportSettings::SaveSchedule(IniLookup& lookup)
 {
-    return mSchedule;
-}
-
-void VLXEventManager::SaveSchedule()
-{
-    mSchedule.SaveScheduleData(*mIniLookup->ReturnIni("Reporting"), mUserReportSection);
+    mSchedule.SaveScheduleData(*lookup.ReturnIni("Reporting"), mUserReportSection);
     InitNextSchedule();
 }
 
-void VLXEventManager::InitNextSchedule()
+void ReportSettings::InitNextSchedule()
 {
     mNextSchedule = FirstTimeAfter(mSchedule.Schedule, LocalTimeText());
 }
 
-void VLXEventManager::UpdateNextSchedule()
+void ReportSettings::UpdateNextSchedule()
 {
     mNextSchedule = FirstTimeAfter(mSchedule.Schedule, mNextSchedule);
 }
 
-void VLXEventManager::AdjustLastReportDate()
+void ReportSettings::AdjustLastReportDate(IniLookup& lookup)
 {
     const std::string today = LocalDateText();
     if (today == mLastReportDate)
@@ -100,21 +99,18 @@ void VLXEventManager::AdjustLastReportDate()
     // from the current time.
     mLastReportSequence = -1;
     mLastReportDate = today;
-    BaseIniFile* ini = mIniLookup->ReturnIni("LastReportDate");
+    BaseIniFile* ini = lookup.ReturnIni("LastReportDate");
     ini->SetKeyValue(mUserReportSection, "LastSequence", "-1");
     ini->SetKeyValue(mUserReportSection, "LastReportDate", today);
     InitNextSchedule();
 }
 
-int16_t VLXEventManager::GetRequiredDecimals() const
+int16_t ReportSettings::GetRequiredDecimals(const IniLookup& lookup) const
 {
-    const BaseIniFile* ini = mIniLookup->ReturnIni("NumberOfDecimals");
+    const BaseIniFile* ini = lookup.ReturnIni("NumberOfDecimals");
     // Absent, empty or not a number reads as the default, and so does 0.
     const int value = ini->ReadInteger(mUserReportSection, "NumberOfDecimals", kDefaultDecimals);
     if (value == 0)
         return kDefaultDecimals;
     return static_cast<int16_t>(std::clamp<int>(value, kMinDecimals, kMaxDecimals));
 }
-
-// Written with the report generator, which this client does not build yet: no report is due.
-void VLXEventManager::GenerateScheduledReports() {}

@@ -1,0 +1,293 @@
+#include "ClientStore.h"
+
+#include "TrdFirmId.h"
+
+#include "AllocationKey.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+
+#include <cstring>
+
+namespace
+{
+// Indexes of the enumeration values the store tests.
+constexpr unsigned char kClearingStatusRejected = 3;
+constexpr unsigned char kClearingStatusCancelAccepted = 5;
+constexpr unsigned char kClearingTypeAllocation = 0;
+constexpr unsigned char kClearingTypeGiveUp = 1;
+// Action key of a group price update that deletes the group's pricing.
+constexpr char kGroupActionDelete = 'D';
+
+bool IsGiveUp(const BroadcastTradeAllocation& row)
+{
+    return row.ClearingType.Get() == kClearingTypeGiveUp;
+}
+
+// Visits, in key order, the stored rows a group price for key concerns: the rows of the same
+// trade and verb as the row stored under key (the trade of the first matching row when key is
+// not stored) and the give-ups made from key; only active ones unless the group is deleted.
+template <class Store, class Visit>
+void VisitRelatedTrades(Store& store, const BaseKey& key, bool deleting, Visit visit)
+{
+    int32_t tradeIdentifier = 0;
+    TypeVerb verb;
+    if (const auto reference = store.find(key); reference != store.end())
+    {
+        tradeIdentifier = reference->second.TradeIdentifier.Get();
+        verb = reference->second.Verb;
+    }
+    const int32_t identifier = key.Identifier.Get();
+    for (auto& entry : store)
+    {
+        auto& row = entry.second;
+        const bool sameTrade = row.TradeIdentifier.Get() == tradeIdentifier && row.Verb == verb;
+        const bool giveUpOfKey = IsGiveUp(row) && row.PreviousAllocationIdentifier.Get() == identifier;
+        if (!sameTrade && !giveUpOfKey)
+            continue;
+        if (tradeIdentifier == 0)
+        {
+            tradeIdentifier = row.TradeIdentifier.Get();
+            verb = row.Verb;
+        }
+        if (deleting || row.IsActive())
+            visit(row);
+    }
+}
+} // namespace
+
+ClientStore::ClientStore(std::pmr::memory_resource* upstream)
+    : mTradeAllocations(upstream != nullptr ? upstream : &mTradeArena)
+{
+}
+
+void ClientStore::Clear()
+{
+    mFirms.clear();
+    mAgreements.clear();
+    mAllocationKeys.clear();
+    mTradeAllocations.clear();
+    mTradeArena.Release();
+}
+
+// ---- Changes ----------------------------------------------------------------------------
+
+void ClientStore::StoreFirm(const Firm& firm)
+{
+    mFirms.insert_or_assign(firm.BaseKey, firm);
+}
+
+void ClientStore::EraseFirm(const BaseKey& key)
+{
+    mFirms.erase(key);
+}
+
+const SAgreement& ClientStore::StoreAgreement(SAgreement&& row)
+{
+    row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
+    row.SourceFirmSymbol = GetFirmSymbol(row.SourceFirmBaseKey);
+    const BaseKey key = row.BaseKey;
+    return mAgreements.insert_or_assign(key, std::move(row)).first->second;
+}
+
+bool ClientStore::EraseAgreement(const BaseKey& key)
+{
+    return mAgreements.erase(key) != 0;
+}
+
+const SAllocationKey& ClientStore::StoreAllocationKey(SAllocationKey&& row)
+{
+    row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
+    row.GiveUpFirmSymbol = row.GiveUpFirmBaseKey.Session.Get() == kAnyGiveUpFirmSession
+                               ? TypeFirmIdentification("000*")
+                               : GetFirmSymbol(row.GiveUpFirmBaseKey);
+    const BaseKey key = row.BaseKey;
+    return mAllocationKeys.insert_or_assign(key, std::move(row)).first->second;
+}
+
+bool ClientStore::EraseAllocationKey(const BaseKey& key)
+{
+    return mAllocationKeys.erase(key) != 0;
+}
+
+SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllocation&& row)
+{
+    const BaseKey key = static_cast<const BaseKey&>(row.BaseKey);
+    auto [position, inserted] = mTradeAllocations.try_emplace(key, std::move(row));
+    if (!inserted)
+        position->second = std::move(row);
+    return position->second;
+}
+
+const SBroadcastTradeAllocation* ClientStore::StoreSubAllocation(const BroadcastSubAllocation& subAllocation)
+{
+    const auto parent = mTradeAllocations.find(subAllocation.BroadcastAllocationBaseKey);
+    if (parent == mTradeAllocations.end())
+        return nullptr;
+    SBroadcastTradeAllocation row = parent->second;
+    row.Update(subAllocation);
+    return &StoreTradeAllocation(std::move(row));
+}
+
+const BaseKey& ClientStore::RowKeyOf(const BroadcastTradeAllocationPriceUpdate& message)
+{
+    return static_cast<const BaseKey&>(message.ParentTrade);
+}
+
+bool ClientStore::IsGroupDelete(const BroadcastTradeAllocationGroupPriceUpdate& message)
+{
+    return message.AllocationGroupAction.Get() == kGroupActionDelete;
+}
+
+const std::vector<BaseKey>& ClientStore::TradeListOf(const BroadcastTradeAllocationGroupPriceUpdate& message)
+{
+    return message.TradeList;
+}
+
+void ClientStore::CollectRelated(const BaseKey& key, bool deleting,
+                                 std::vector<SBroadcastTradeAllocation*>& rows)
+{
+    VisitRelatedTrades(mTradeAllocations, key, deleting,
+                       [&](SBroadcastTradeAllocation& row) { rows.push_back(&row); });
+}
+
+void ClientStore::ApplyGroupPriceTo(SBroadcastTradeAllocation& row,
+                                    const BroadcastTradeAllocationGroupPriceUpdate& message, bool deleting)
+{
+    if (deleting)
+        row.UpdateOnDelete();
+    else
+        row.Update(message);
+}
+
+// ---- Lookups ----------------------------------------------------------------------------
+
+TypeFirmIdentification ClientStore::GetFirmSymbol(const BaseKey& key) const
+{
+    const auto firm = mFirms.find(key);
+    return firm == mFirms.end() ? TypeFirmIdentification() : firm->second.Symbol;
+}
+
+std::string ClientStore::NormalFirmCode(const char* code)
+{
+    // The stored form: a prefixed code ("QPX101") loses its prefix and is '0'-filled to 4.
+    const size_t length = std::strlen(code);
+    char out[16];
+    if (length > 3 && std::strncmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
+        return std::string(out, TypeFirmIdentification::FromPrefixed(code, length, out));
+    std::string text(code);
+    if (!text.empty() && text.size() < 4)
+        text.insert(0, 4 - text.size(), '0');
+    return text;
+}
+
+BaseKey ClientStore::FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const
+{
+    const std::string wanted = NormalFirmCode(symbol.GetString());
+    for (const auto& [key, firm] : mFirms)
+        if (NormalFirmCode(firm.Symbol.GetString()) == wanted)
+            return key;
+    return BaseKey();
+}
+
+void ClientStore::GetFirmList(std::vector<TypeFirmIdentification>& list) const
+{
+    list.clear();
+    for (const auto& entry : mFirms)
+        list.push_back(entry.second.Symbol);
+}
+
+void ClientStore::GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const
+{
+    list.clear();
+    for (const auto& entry : mAgreements)
+        list.push_back(entry.second.FirmSymbol);
+}
+
+bool ClientStore::IsAgreementUnique(const SAgreement& agreement) const
+{
+    for (const auto& [key, stored] : mAgreements)
+        if (!(key == agreement.BaseKey) && stored.FirmBaseKey == agreement.FirmBaseKey &&
+            stored.SourceFirmBaseKey == agreement.SourceFirmBaseKey &&
+            stored.ClassModel == agreement.ClassModel)
+            return false;
+    return true;
+}
+
+std::string ClientStore::GetQuickId(const BaseKey& key) const
+{
+    const auto stored = mAllocationKeys.find(key);
+    return stored == mAllocationKeys.end() ? std::string() : std::string(stored->second.QuickId.GetString());
+}
+
+BaseKey ClientStore::GetAllocationKeyBaseKey(const std::string& quickId) const
+{
+    const TypeQuickId wanted(quickId);
+    for (const auto& [key, stored] : mAllocationKeys)
+        if (std::strcmp(stored.QuickId.GetString(), wanted.GetString()) == 0)
+            return key;
+    return BaseKey();
+}
+
+bool ClientStore::GetAllocationKey(AllocationKey& key, const std::string& quickId) const
+{
+    for (const auto& entry : mAllocationKeys)
+        if (quickId == entry.second.QuickId.GetString())
+        {
+            key = entry.second.GetRecord();
+            return true;
+        }
+    return false;
+}
+
+void ClientStore::GetQuickIdList(std::vector<std::string>& list) const
+{
+    for (const auto& entry : mAllocationKeys)
+        list.emplace_back(entry.second.QuickId.GetString());
+}
+
+bool ClientStore::IsAllocationKeyUnique(const AllocationKey& key) const
+{
+    for (const auto& [storedKey, stored] : mAllocationKeys)
+        if (!(storedKey == key.BaseKey) &&
+            std::strcmp(stored.QuickId.GetString(), key.QuickId.GetString()) == 0 &&
+            stored.FirmBaseKey == key.FirmBaseKey && stored.ClassModelCode == key.ClassModelCode)
+            return false;
+    return true;
+}
+
+void ClientStore::FindAllocationHistory(const BroadcastTradeAllocation& trade,
+                                        std::vector<SBroadcastTradeAllocation>& list) const
+{
+    const int32_t identifier = trade.BaseKey.Identifier.Get();
+    for (const auto& entry : mTradeAllocations)
+    {
+        const SBroadcastTradeAllocation& row = entry.second;
+        const unsigned char status = row.ClearingStatus.Get();
+        if (row.PreviousAllocationIdentifier.Get() == identifier && status != kClearingStatusRejected &&
+            status != kClearingStatusCancelAccepted && (IsGiveUp(row) || row.AllocationVolume.Get() > 0))
+            list.push_back(row);
+    }
+}
+
+bool ClientStore::IsGiveUpReceived(const BroadcastTradeAllocation& row,
+                                   BroadcastTradeAllocation& giveUp) const
+{
+    if (row.ClearingType.Get() != kClearingTypeAllocation)
+        return false;
+    const int32_t previous = row.PreviousAllocationIdentifier.Get();
+    for (const auto& [key, stored] : mTradeAllocations)
+        if (key.Identifier.Get() == previous && IsGiveUp(stored))
+        {
+            giveUp = stored.GetRecord();
+            return true;
+        }
+    return false;
+}
+
+void ClientStore::FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
+                                                     std::vector<SBroadcastTradeAllocation>& list) const
+{
+    VisitRelatedTrades(mTradeAllocations, key, deleting,
+                       [&](const SBroadcastTradeAllocation& row) { list.push_back(row); });
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "BaseKey.h"
+#include "BlockArena.h"
+#include "Firm.h"
+#include "SAgreement.h"
+#include "SAllocationKey.h"
+#include "SBroadcastTradeAllocation.h"
+#include "TypeFirmIdentification.h"
+
+#include <map>
+#include <memory_resource>
+#include <string>
+#include <vector>
+
+class AllocationKey;
+class BroadcastSubAllocation;
+class BroadcastTradeAllocationGroupPriceUpdate;
+class BroadcastTradeAllocationPriceUpdate;
+
+// The session's store of the business items it received: firms, agreements, allocation keys
+// and trade allocations, each by record key, with the lookups the windows and dialogs make.
+// It changes rows and answers questions; it neither reads messages nor tells windows.
+class ClientStore
+{
+public:
+    // Session of the give-up firm key that stands for any firm; shown as "000*".
+    static constexpr int32_t kAnyGiveUpFirmSession = 999;
+
+    using TradeMap = std::pmr::map<BaseKey, SBroadcastTradeAllocation>;
+
+    // Trade-allocation nodes come from upstream, or from the store's own arena when none is given.
+    explicit ClientStore(std::pmr::memory_resource* upstream = nullptr);
+    ClientStore(const ClientStore&) = delete;
+    ClientStore& operator=(const ClientStore&) = delete;
+
+    // Empties every store and returns the arena's blocks.
+    void Clear();
+
+    // ---- Changes ------------------------------------------------------------------------
+    void StoreFirm(const Firm& firm);
+    void EraseFirm(const BaseKey& key);
+    // Takes the firm codes stored now for the row's firms; returns the stored row.
+    const SAgreement& StoreAgreement(SAgreement&& row);
+    bool EraseAgreement(const BaseKey& key);
+    // Takes the firm codes stored now ("000*" for any give-up firm); returns the stored row.
+    const SAllocationKey& StoreAllocationKey(SAllocationKey&& row);
+    bool EraseAllocationKey(const BaseKey& key);
+    // Stores the row under its key, replacing a stored one; returns the stored row.
+    SBroadcastTradeAllocation& StoreTradeAllocation(SBroadcastTradeAllocation&& row);
+    // A new row made from the stored parent of the sub-allocation; null when the parent is unknown.
+    const SBroadcastTradeAllocation* StoreSubAllocation(const BroadcastSubAllocation& subAllocation);
+    // Applies an update message to the row stored under its key (a price update: its parent
+    // trade); null when no row is stored there.
+    template <class Message> const SBroadcastTradeAllocation* UpdateTradeAllocation(const Message& message);
+    // Changes every row a group price update concerns, in the message's order from its last
+    // trade, and calls changed(row) for each.
+    template <class Changed>
+    void ApplyGroupPrice(const BroadcastTradeAllocationGroupPriceUpdate& message, Changed changed);
+
+    // ---- Whole stores, in key order -------------------------------------------------------
+    const std::map<BaseKey, Firm>& Firms() const { return mFirms; }
+    const std::map<BaseKey, SAgreement>& Agreements() const { return mAgreements; }
+    const std::map<BaseKey, SAllocationKey>& AllocationKeys() const { return mAllocationKeys; }
+    const TradeMap& TradeAllocations() const { return mTradeAllocations; }
+
+    // ---- Lookups --------------------------------------------------------------------------
+    TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const;
+    // Key of the first firm in key order whose code is symbol; the null key when none is.
+    // A firm code in one form whether written stored ("0101") or prefixed ("QPX101").
+    static std::string NormalFirmCode(const char* code);
+    BaseKey FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const;
+    void GetFirmList(std::vector<TypeFirmIdentification>& list) const;
+    void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const;
+    bool IsAgreementUnique(const SAgreement& agreement) const;
+    std::string GetQuickId(const BaseKey& key) const;
+    BaseKey GetAllocationKeyBaseKey(const std::string& quickId) const;
+    bool GetAllocationKey(AllocationKey& key, const std::string& quickId) const;
+    void GetQuickIdList(std::vector<std::string>& list) const;
+    bool HasAllocationKeys() const { return !mAllocationKeys.empty(); }
+    bool IsAllocationKeyUnique(const AllocationKey& key) const;
+    void FindAllocationHistory(const BroadcastTradeAllocation& trade,
+                               std::vector<SBroadcastTradeAllocation>& list) const;
+    bool IsGiveUpReceived(const BroadcastTradeAllocation& row, BroadcastTradeAllocation& giveUp) const;
+    void FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
+                                            std::vector<SBroadcastTradeAllocation>& list) const;
+
+private:
+    // Key of the row an update message changes: its own key, or for a price update its parent trade.
+    template <class Message> static const BaseKey& RowKeyOf(const Message& message)
+    {
+        return static_cast<const BaseKey&>(message.BaseKey);
+    }
+    static const BaseKey& RowKeyOf(const BroadcastTradeAllocationPriceUpdate& message);
+    // The stored rows a group price for key concerns, collected before any is changed.
+    void CollectRelated(const BaseKey& key, bool deleting, std::vector<SBroadcastTradeAllocation*>& rows);
+    static void ApplyGroupPriceTo(SBroadcastTradeAllocation& row,
+                                  const BroadcastTradeAllocationGroupPriceUpdate& message, bool deleting);
+    static bool IsGroupDelete(const BroadcastTradeAllocationGroupPriceUpdate& message);
+    static const std::vector<BaseKey>& TradeListOf(const BroadcastTradeAllocationGroupPriceUpdate& message);
+
+    std::map<BaseKey, Firm> mFirms;
+    std::map<BaseKey, SAgreement> mAgreements;
+    std::map<BaseKey, SAllocationKey> mAllocationKeys;
+    // Trade-allocation rows are never erased one by one: their nodes come from an arena of
+    // pre-mapped blocks that is released when the store is emptied.
+    BlockArena mTradeArena;
+    TradeMap mTradeAllocations;
+};
+
+template <class Message>
+const SBroadcastTradeAllocation* ClientStore::UpdateTradeAllocation(const Message& message)
+{
+    const auto row = mTradeAllocations.find(RowKeyOf(message));
+    if (row == mTradeAllocations.end())
+        return nullptr;
+    row->second.Update(message);
+    return &row->second;
+}
+
+template <class Changed>
+void ClientStore::ApplyGroupPrice(const BroadcastTradeAllocationGroupPriceUpdate& message, Changed changed)
+{
+    const bool deleting = IsGroupDelete(message);
+    const std::vector<BaseKey>& trades = TradeListOf(message);
+    std::vector<SBroadcastTradeAllocation*> related;
+    for (std::size_t i = trades.size(); i-- > 0;)
+    {
+        // Collected first, changed after: the walk must not see rows it already changed.
+        related.clear();
+        CollectRelated(trades[i], deleting, related);
+        for (SBroadcastTradeAllocation* row : related)
+        {
+            ApplyGroupPriceTo(*row, message, deleting);
+            changed(static_cast<const SBroadcastTradeAllocation&>(*row));
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ClearingMessages.h"
+#include "CommandHistory.h"
+#include "CommandHistoryTypes.h"
+#include "VLXClientData.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The tracking of the commands the windows send: which window sent which client sequence
+// number, the command-history rows by number, and the server's responses, which mark the
+// rows Done or Failed.
+class CommandTracker
+{
+public:
+    // What became of a response.
+    enum class ResponseOutcome
+    {
+        Unregistered, // no window sent its number
+        Dropped,      // its window is gone, or its number has no history row
+        Marked        // its history row now says Done or Failed
+    };
+
+    // Ties the number to the window, replacing an earlier tie of that number.
+    void RegisterClientSequence(HWND window, int32_t sequenceNumber);
+    // The window that sent the number; null when none did.
+    const HWND* SenderOf(int32_t sequenceNumber) const;
+    // Stores the row under its number, replacing a stored row.
+    void SetVLXCommandHistory(const CommandHistory& row);
+    const std::map<int32_t, CommandHistory>& History() const { return mCommandHistory; }
+    // A command that could not go out: its row, if any, is Failed "Not connected", never Sent.
+    void MarkNotConnected(int32_t sequenceNumber);
+
+    // Keeps the response, and marks the history row of its number when a window that is
+    // still open (windowOpen) sent it.
+    ResponseOutcome RegisterResponse(const ClearingXR& response, const std::function<bool(HWND)>& windowOpen);
+    // Copies the first kept response with the same header sequence number into response.
+    bool GetResponse(ClearingXR& response) const;
+
+    // Forgets the rows, the ties and the responses.
+    void Clear();
+    void ClearResponses() { mResponses.clear(); }
+
+    static EnumActionType GetActionType(EditBOMode mode);
+
+private:
+    std::map<int32_t, HWND> mCommandMap;
+    std::map<int32_t, CommandHistory> mCommandHistory;
+    std::vector<ClearingXR> mResponses;
+};

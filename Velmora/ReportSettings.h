@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ScheduleData.h"
+#include "WindowMessages.h"
+
+#include <cstdint>
+#include <string>
+
+class IniLookup;
+class LoggerBase;
+
+// The logged-in user's report settings: the schedule of the user's report section, the next
+// report time due today, the date and sequence of the last report file. The ini files come
+// through the lookup, by the names "Reporting", "LastReportDate" and "NumberOfDecimals".
+class ReportSettings
+{
+public:
+    // Loads the settings of the section; a last sequence that is no number restarts at -1
+    // with a warning: an error record, an activity-log error and a message box over the owner.
+    void InitUserReportSettings(IniLookup& ini, const std::string& section, LoggerBase& logger,
+                                HWND ownerWindow);
+    void ResetUserReportSettings();
+    ScheduleData& GetSchedule() { return mSchedule; }
+    void SaveSchedule(IniLookup& ini);
+    void InitNextSchedule();
+    void UpdateNextSchedule();
+    // On a new day the sequence starts again and the day's schedule from now.
+    void AdjustLastReportDate(IniLookup& ini);
+    int16_t GetRequiredDecimals(const IniLookup& ini) const;
+
+    const std::string& GetUserReportSection() const { return mUserReportSection; }
+    // "hhnnss" of the next report due today, empty when none is.
+    const std::string& GetNextSchedule() const { return mNextSchedule; }
+    // "yyyymmdd" of the last report and the sequence of its last file (-1: none that day).
+    const std::string& GetLastReportDate() const { return mLastReportDate; }
+    int32_t GetLastReportSequence() const { return mLastReportSequence; }
+
+private:
+    ScheduleData mSchedule;
+    std::string mNextSchedule;
+    std::string mLastReportDate;
+    std::string mUserReportSection;
+    int32_t mLastReportSequence = -1;
+};

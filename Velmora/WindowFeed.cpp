@@ -1,0 +1,128 @@
+#include "WindowFeed.h"
+
+#include "ClientStore.h"
+#include "ClientWindowMessages.h"
+
+namespace
+{
+// Hands every stored row to the window's data source when it is one for rows of type T.
+template <class T, class Store> void LoadAll(InterfaceView* view, const Store& store)
+{
+    auto* typed = dynamic_cast<TInterfaceViewBase<T>*>(view);
+    if (typed == nullptr)
+        return;
+    for (const auto& entry : store)
+        typed->AddData(entry.second);
+}
+} // namespace
+
+void WindowFeed::AddWindow(HWND window)
+{
+    mClientData.try_emplace(window);
+}
+
+void WindowFeed::RemoveWindow(HWND window)
+{
+    mClientData.erase(window);
+}
+
+void WindowFeed::RegisterClientData(HWND window, InterfaceView* view, ChildType type)
+{
+    const auto record = mClientData.find(window);
+    if (record == mClientData.end())
+        return;
+    record->second.mView = view;
+    record->second.mChildType = type;
+}
+
+bool WindowFeed::NeedToUpdateClient(ChildType type) const
+{
+    switch (type)
+    {
+    case ChildTradeAllocation:
+        return !mTradesToUpdate.empty();
+    case ChildAgreement:
+        return !mAgreementsToUpdate.empty() || !mAgreementsToDelete.empty();
+    case ChildAllocationKey:
+        return !mAllocationKeysToUpdate.empty() || !mAllocationKeysToDelete.empty();
+    case ChildCommandHistory:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WindowFeed::FullLoad(const VLXClientData& record, const ClientStore& store,
+                          const std::map<int32_t, CommandHistory>& history)
+{
+    switch (record.mChildType)
+    {
+    case ChildTradeAllocation:
+        LoadAll<SBroadcastTradeAllocation>(record.mView, store.TradeAllocations());
+        break;
+    case ChildAgreement:
+        LoadAll<SAgreement>(record.mView, store.Agreements());
+        break;
+    case ChildAllocationKey:
+        LoadAll<SAllocationKey>(record.mView, store.AllocationKeys());
+        break;
+    case ChildCommandHistory:
+        LoadAll<CommandHistory>(record.mView, history);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowFeed::Feed(const ClientStore& store, const std::map<int32_t, CommandHistory>& history)
+{
+    // The window's handler runs inside SendMessage and may remove windows: walk by key.
+    for (auto record = mClientData.begin(); record != mClientData.end();)
+    {
+        const HWND window = record->first;
+        VLXClientData& data = record->second;
+        if (data.mChildType == ChildTradeAllocation && mRemoveSelection && data.mView != nullptr)
+            data.mView->RemoveSelection();
+        bool notify;
+        if (data.mFullLoad)
+        {
+            FullLoad(data, store, history);
+            data.mFullLoad = false;
+            notify = true;
+        }
+        else
+            notify = NeedToUpdateClient(data.mChildType);
+        if (notify)
+            SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
+        record = mClientData.upper_bound(window);
+    }
+    ClearPending();
+    mRemoveSelection = false;
+}
+
+void WindowFeed::ClearWindows()
+{
+    std::vector<HWND> windows;
+    for (auto& [window, data] : mClientData)
+        windows.push_back(window);
+    for (HWND window : windows)
+    {
+        // A window's handler may remove windows meanwhile.
+        const auto it = mClientData.find(window);
+        if (it == mClientData.end())
+            continue;
+        if (it->second.mView != nullptr)
+            it->second.mView->ClearAllData();
+        it->second.mFullLoad = true;
+        SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
+    }
+}
+
+void WindowFeed::ClearPending()
+{
+    mTradesToUpdate.clear();
+    mAgreementsToUpdate.clear();
+    mAgreementsToDelete.clear();
+    mAllocationKeysToUpdate.clear();
+    mAllocationKeysToDelete.clear();
+}

@@ -1,0 +1,120 @@
+#pragma once
+// What the windows and dialogs call of the session: the user and rights, the store lookups,
+// the pull of pending rows, window registration, the report settings and the one path of a
+// command. A form includes this header, not the whole session.
+
+#include "BaseKey.h"
+#include "CommandHistory.h"
+#include "LoggerBase.h"
+#include "MMsgFormat.h"
+#include "TypeFirmIdentification.h"
+#include "VLXClientData.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AllocationKey;
+class BroadcastTradeAllocation;
+class SAgreement;
+class SAllocationKey;
+class SBroadcastTradeAllocation;
+class ScheduleData;
+
+class WindowSession
+{
+public:
+    // Room for one command's text; a command's bounded fields need a few hundred bytes.
+    static constexpr std::size_t kCommandBufferSize = 4096;
+
+    // ---- User and rights ------------------------------------------------------------------
+    // 10 characters, blank-padded.
+    virtual const std::string& GetUserId() const = 0;
+    virtual const TypeFirmIdentification& GetUserFirm() const = 0;
+    virtual char GetUserAccess() const = 0;
+    virtual bool CanModify() const = 0;
+    virtual bool IsSuperUser() const = 0;
+    virtual bool AreLiveData() const = 0;
+    virtual bool IsConnected() const = 0;
+    virtual bool IsReady() const = 0;
+    virtual LoggerBase& GetLogger() = 0;
+
+    // ---- Store lookups --------------------------------------------------------------------
+    virtual TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const = 0;
+    virtual BaseKey GetFirmBaseKey(const std::string& symbol) const = 0;
+    virtual BaseKey GetUserFirmBaseKey() const = 0;
+    virtual void GetFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
+    virtual void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
+    virtual bool IsAgreementUnique(const SAgreement& agreement) const = 0;
+    virtual std::string GetQuickId(const BaseKey& key) const = 0;
+    virtual BaseKey GetAllocationKeyBaseKey(const std::string& quickId) const = 0;
+    virtual bool GetAllocationKey(AllocationKey& key, const std::string& quickId) const = 0;
+    virtual void GetQuickIdList(std::vector<std::string>& list) const = 0;
+    virtual bool HasAllocationKeys() const = 0;
+    virtual bool IsAllocationKeyUnique(const AllocationKey& key) const = 0;
+    virtual void FindAllocationHistory(const BroadcastTradeAllocation& trade,
+                                       std::vector<SBroadcastTradeAllocation>& list) const = 0;
+    virtual bool IsGiveUpReceived(const BroadcastTradeAllocation& row,
+                                  BroadcastTradeAllocation& giveUp) const = 0;
+    virtual void FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
+                                                    std::vector<SBroadcastTradeAllocation>& list) const = 0;
+
+    // ---- Pending rows, pulled while handling WM_APP+1 --------------------------------------
+    virtual std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate() = 0;
+    virtual std::vector<SAgreement>& GetAgreementsToUpdate() = 0;
+    virtual std::vector<SAgreement>& GetAgreementsToDelete() = 0;
+    virtual std::vector<SAllocationKey>& GetAllocationKeysToUpdate() = 0;
+    virtual std::vector<SAllocationKey>& GetAllocationKeysToDelete() = 0;
+    // The next feed clears the selection of every trade-allocation window.
+    virtual void RemoveSelection() = 0;
+
+    // ---- Window registration --------------------------------------------------------------
+    virtual void RegisterClient(HWND window) = 0;
+    virtual void RemoveClient(HWND window) = 0;
+    virtual void RegisterClientData(HWND window, InterfaceView* view, ChildType type) = 0;
+
+    // ---- Report settings ------------------------------------------------------------------
+    virtual ScheduleData& GetSchedule() = 0;
+    virtual void SaveSchedule() = 0;
+    virtual int16_t GetRequiredDecimals() const = 0;
+    virtual const std::string& GetUserReportSection() const = 0;
+
+    // ---- Commands ---------------------------------------------------------------------------
+    virtual int32_t GetNextClientSequenceNumber() = 0;
+    static EnumActionType GetActionType(EditBOMode mode);
+
+    // The one path of a command from a window. Takes the next client sequence number (or the
+    // one the window drew before its dialog opened), completes the command's user id and
+    // client sequence number, writes the command into an "SS" envelope carrying that number,
+    // stores the history row under it, ties the number to the window, sends the envelope
+    // (a command that cannot go out leaves its row Failed "Not connected"), and writes the
+    // command to the activity log as sent under commandName. Returns the number.
+    template <class Command>
+    int32_t SendCommand(HWND window, Command& command, const std::string& commandName, CommandHistory row,
+                        std::optional<int32_t> drawn = std::nullopt)
+    {
+        const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
+        command.UserId = TrimmedUserId().c_str();
+        const std::string number = std::to_string(sequence);
+        command.ClientSequenceNumber.Assign(number.data(), number.size());
+        char buffer[kCommandBufferSize];
+        MMsgFormat writer(buffer, static_cast<int32_t>(sizeof buffer), true);
+        command.ObjectIterator(writer);
+        row.SequenceNumber = sequence;
+        SendCommandText(window, sequence, std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
+                        row);
+        GetLogger().LogServerMsg(command, true, commandName);
+        return sequence;
+    }
+
+protected:
+    ~WindowSession() = default;
+
+    // The user id without its trailing blanks.
+    std::string TrimmedUserId() const;
+    // The envelope of a command text under its number: history row, tie to the window, send.
+    virtual void SendCommandText(HWND window, int32_t sequence, std::string_view text,
+                                 const CommandHistory& row) = 0;
+};

@@ -1,0 +1,189 @@
+#include "EventLogTestSupport.h"
+#include "MTFileSuffixMultiple.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+// One micro line as recorded.
+std::string Line(const char* idDirection, const char* stamp, const std::string& payload)
+{
+    return std::string(idDirection) + "_" + stamp + payload + "\n";
+}
+
+void WriteGz(const std::string& path, const std::string& bytes)
+{
+    gzFile file = gzopen(path.c_str(), "wb");
+    gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(file);
+}
+
+std::vector<std::string> ReplayAll(MEventLog& log)
+{
+    std::vector<std::string> payloads;
+    EventEntry entry;
+    while (log.ReadInfo(entry))
+        payloads.emplace_back(entry.mData, entry.mSize);
+    return payloads;
+}
+} // namespace
+
+TEST(MTFileSuffixMultiple, LettersCarryAndGrowUpToEight)
+{
+    MTFileSuffixMultiple<false> suffix;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 26 + 26 * 26 + 1; ++i)
+    {
+        seen.emplace_back(suffix.GetString());
+        suffix.Next();
+    }
+    EXPECT_EQ(seen[0], "A");
+    EXPECT_EQ(seen[25], "Z");
+    EXPECT_EQ(seen[26], "AA");
+    EXPECT_EQ(seen[27], "AB");
+    EXPECT_EQ(seen[51], "AZ");
+    EXPECT_EQ(seen[52], "BA");
+    EXPECT_EQ(seen[26 + 26 * 26 - 1], "ZZ");
+    EXPECT_EQ(seen[26 + 26 * 26], "AAA");
+
+    MTFileSuffixMultiple<false> last;
+    for (int i = 0; i < 7; ++i)
+        last.Next(); // H
+    EXPECT_STREQ(last.GetString(), "H");
+    EXPECT_FALSE(last.IsLast());
+}
+
+TEST(MTFileSuffixMultiple, CarriesAtEveryLengthAndEightZStay)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"AZ", "BA"},
+        {"ZZZ", "AAAA"},
+        {"ABZZ", "ACAA"},
+        {"ZZZZZZZ", "AAAAAAAA"},
+        {"ZZZZZZZY", "ZZZZZZZZ"},
+        {"ZZZZZZZZ", "ZZZZZZZZ"},
+    };
+    for (const Case& c : cases)
+    {
+        MTFileSuffixMultiple<false> suffix;
+        ASSERT_TRUE(suffix.Set(c.from));
+        suffix.Next();
+        EXPECT_STREQ(suffix.GetString(), c.to) << c.from;
+        EXPECT_EQ(suffix.IsLast(), std::string(c.to) == "ZZZZZZZZ");
+    }
+    MTFileSuffixMultiple<false> suffix;
+    EXPECT_FALSE(suffix.Set("a"));
+    EXPECT_FALSE(suffix.Set("ABCDEFGHI"));
+    EXPECT_STREQ(suffix.GetString(), "A");
+    MTFileSuffixMultiple<true> lower;
+    lower.Next();
+    EXPECT_STREQ(lower.GetString(), "b");
+}
+
+TEST_F(EventLogTest, NoFreeLetterLeavesTheLogClosed)
+{
+    WriteFileBytes(PathOf("gw.logZZZZZZZY"), "");
+    WriteFileBytes(PathOf("gw.logZZZZZZZZ.gz"), "");
+    EventLogSettings settings = Settings();
+    auto log = std::make_unique<PlainMicroLog>();
+    log->Init(settings);
+    log->GetFileHandler().GetSuffix().Set("ZZZZZZZY");
+    log->InitRecord();
+    log->WriteInfo(MakeEntry(1, 'I', kStamp, "dropped"));
+    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_EQ(
+        mRecords.Count(ERROR_LEVEL_INFO, "gw.logZZZZZZZY] exists: recording moves on to the next letter"), 1);
+    EXPECT_EQ(mRecords.Count(ERROR_LEVEL_ERROR, "gw.logZZZZZZZZ] exists and no later letter is free"), 1);
+}
+
+TEST_F(EventLogTest, FileNamesDatedAndUndated)
+{
+    EventLogSettings settings = Settings();
+    TEventLogFileHandler<true> dated;
+    dated.Init(settings);
+    EXPECT_EQ(std::string(dated.BuildFileName()), PathOf("gw.log20240315A"));
+    TEventLogFileHandler<false> undated;
+    undated.Init(settings);
+    EXPECT_EQ(std::string(undated.BuildFileName()), PathOf("gw.logA"));
+    // Size limit: 256 MiB by default and for 0, else the setting.
+    EXPECT_EQ(undated.GetSizeLimit(), 268435456u);
+    settings.mSizeMeg = 0;
+    undated.Init(settings);
+    EXPECT_EQ(undated.GetSizeLimit(), 268435456u);
+    settings.mSizeMeg = 3;
+    undated.Init(settings);
+    EXPECT_EQ(undated.GetSizeLimit(), 3u * 1048576u);
+}
+
+TEST_F(EventLogTest, ReplayWalksTheLettersOfTheDayThenTheNextDay)
+{
+    WriteFileBytes(PathOf("gw.log20240315A"), Line("001I", "O315093005000001", "a"));
+    WriteFileBytes(PathOf("gw.log20240315B"), Line("001I", "O315093005000002", "b"));
+    WriteGz(PathOf("gw.log20240315C.gz"), Line("001I", "O315093005000003", "c"));
+    WriteFileBytes(PathOf("gw.log20240316A"), Line("001T", "O316000000000004", "d"));
+    WriteFileBytes(PathOf("gw.log20240317A"), Line("001I", "O317000000000005", "e"));
+    WriteFileBytes(PathOf("gw.log20240318B"), Line("001I", "O318000000000006", "not reached"));
+    EventLogSettings settings = Settings();
+    settings.mDaily = true;
+    std::unique_ptr<MEventLog> log = MakeLog(settings);
+    EXPECT_EQ(ReplayAll(*log), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(mRecords.Count(ERROR_LEVEL_INFO, "Log file opened [" + PathOf("gw.log20240315C.gz") + "]"), 1);
+    // Day D+2 has no letter B and D+3 no letter A: recording continues with D+2 letter B.
+    log->InitRecord();
+    EXPECT_TRUE(std::filesystem::exists(PathOf("gw.log20240317B")));
+}
+
+TEST_F(EventLogTest, WithoutTheNextDayRecordingOpensTheNextLetter)
+{
+    WriteFileBytes(PathOf("gw.log20240315A"), Line("001I", "O315093005000001", "a"));
+    WriteFileBytes(PathOf("gw.log20240315B"), Line("001I", "O315093005000002", "b"));
+    WriteGz(PathOf("gw.log20240315C.gz"), Line("001I", "O315093005000003", "c"));
+    EventLogSettings settings = Settings();
+    settings.mDaily = true;
+    std::unique_ptr<MEventLog> log = MakeLog(settings);
+    EXPECT_EQ(ReplayAll(*log).size(), 3u);
+    log->InitRecord();
+    log->WriteInfo(MakeEntry(5, 'I', kStamp, "new"));
+    log->Flush(EVENT_DIRECTION::IN);
+    EXPECT_EQ(ReadFileBytes(PathOf("gw.log20240315D")), Line("005I", "O315093005123456", "new"));
+    struct stat info;
+    ASSERT_EQ(::stat(PathOf("gw.log20240315D").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(EventLogTest, WithoutAFirstFileReplayGivesNothingAndRecordingStartsAtA)
+{
+    WriteFileBytes(PathOf("gw.log20240315B"), Line("001I", "O315093005000002", "b"));
+    EventLogSettings settings = Settings();
+    settings.mDaily = true;
+    std::unique_ptr<MEventLog> log = MakeLog(settings);
+    EventEntry entry;
+    EXPECT_FALSE(log->ReadInfo(entry));
+    EXPECT_TRUE(mRecords.mRecords.empty());
+    log->InitRecord();
+    EXPECT_TRUE(std::filesystem::exists(PathOf("gw.log20240315A")));
+}
+
+TEST_F(EventLogTest, NamesLongerThanAPathAreRefusedNotCut)
+{
+    EventLogSettings settings = Settings();
+    settings.mFileName = mDir + "/" + std::string(255 - mDir.size(), 'n'); // 256 characters
+    settings.mDaily = true;
+    std::unique_ptr<MEventLog> log = MakeLog(settings);
+    EventEntry entry;
+    EXPECT_FALSE(log->ReadInfo(entry));
+    log->InitRecord();
+    log->WriteInfo(MakeEntry(1, 'I', kStamp, "dropped"));
+    EXPECT_TRUE(Files().empty());
+    EXPECT_GE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 1);
+    // Undated, the same base name fits with its letter.
+    settings.mDaily = false;
+    log = MakeLog(settings);
+    log->InitRecord();
+    EXPECT_EQ(Files().size(), 1u);
+}

@@ -1,0 +1,217 @@
+// The scheduler event, the time-out rule and the heartbeat guard, on the real clock with
+// periods of a few milliseconds: a test sleeps longer than a period, so a rule is due for sure.
+#include "MEventScheduler.h"
+#include "CircuitInsurance.h"
+#include "MEventMediator.h"
+#include "MSchedulerTimeOut.h"
+#include "MStates.h"
+#include "RecordCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+MTimeDuration Millis(int count)
+{
+    MTimeDuration duration;
+    duration.Set(count, TimeUnitMilliSecond);
+    return duration;
+}
+const MTimeDuration kPeriod = Millis(2);
+
+void PastOnePeriod()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(6));
+}
+
+// Counts the calls of a rule's callback.
+struct Counter
+{
+    int mCalls = 0;
+    bool Call(const char*)
+    {
+        ++mCalls;
+        return true;
+    }
+};
+
+MSchedulerTimeOut* TimeOutRule(Counter& counter, const MTimeDuration& period = kPeriod)
+{
+    auto* rule = new MSchedulerTimeOut(
+        "Rule", period, new MTCallBack<const char*, Counter>(&counter, &Counter::Call), "text");
+    rule->mStatusByStates.mTechnical[2] = 'A';
+    return rule;
+}
+
+// A guard whose peer never answers unless told to.
+class Guard : public CircuitInsurance
+{
+public:
+    Guard(MScheduler& scheduler, Count maximum) : CircuitInsurance(scheduler, maximum, &kPeriod) {}
+    void SendHeartBeatMessage() override
+    {
+        mEvents.push_back('H');
+        if (mPeerAnswers)
+            mUnanswered = 0;
+    }
+    void OnHeartBeatTimeOut() override { mEvents.push_back('T'); }
+
+    std::string mEvents;
+    bool mPeerAnswers = false;
+};
+
+class MEventSchedulerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* titles[7] = {"Init", "Replay", "Master", "Slave", "Alone", "Suspended", "Linked"};
+        for (const char* title : titles)
+            MTechnicalState::mStateDef.emplace_back(title, title);
+        MTechnicalState::mState = 2;
+    }
+    void TearDown() override { MTechnicalState::Clear(); }
+
+    MEventMediator mMediator;
+};
+} // namespace
+
+TEST_F(MEventSchedulerTest, EmptySchedulerAndRulesDueTogetherFireInOnePoll)
+{
+    MEventScheduler scheduler(4094, &mMediator);
+    EXPECT_EQ(scheduler.PrepareInfo(false), 0);
+    EXPECT_EQ(mMediator.GetEventIn(4094), &scheduler);
+
+    Counter counters[3];
+    for (Counter& counter : counters)
+        scheduler.Add(TimeOutRule(counter));
+    scheduler.RefreshAllStatus("test");
+    PastOnePeriod();
+    EXPECT_EQ(scheduler.PrepareInfo(false), 0);
+    for (const Counter& counter : counters)
+        EXPECT_EQ(counter.mCalls, 1);
+    // Each rule is back with its next due time: nothing more fires before a period has run.
+    ASSERT_EQ(scheduler.GetRules().size(), 3u);
+    for (const MSchedulerXRule* rule : scheduler.GetRules())
+        EXPECT_NE(rule->mNextTime, MDateTime::msNull);
+    EXPECT_EQ(scheduler.PrepareInfo(false), 0);
+    EXPECT_EQ(counters[0].mCalls, 1);
+    PastOnePeriod();
+    scheduler.PrepareInfo(false);
+    EXPECT_EQ(counters[2].mCalls, 2);
+}
+
+TEST_F(MEventSchedulerTest, MessageRuleGivesOneEntryPerDueTime)
+{
+    RecordCapture records;
+    MEventScheduler scheduler(4094, &mMediator);
+    auto* rule = new MSchedulerRuleMsg("Msg", "abc");
+    rule->mNextTime = MDateTime();
+    rule->mNextTime.AddDays(-1);
+    scheduler.Add(rule);
+    scheduler.RefreshAllStatus("test");
+
+    EXPECT_EQ(scheduler.PrepareInfo(false), 6);
+    uint64_t size = 0;
+    const char* data = scheduler.GetActiveInfo(size);
+    const std::string entry(data, size);
+    const std::string stamp = MDateTime().GetTimestampString();
+    ASSERT_EQ(size, stamp.size() + 3);
+    EXPECT_EQ(entry.substr(stamp.size()), "abc");
+
+    // Its owner neither rescheduled nor removed it: it is fired, not delivered again.
+    EXPECT_EQ(scheduler.PrepareInfo(false), 0);
+    EXPECT_TRUE(records.Contains("Msg was not rescheduled"));
+    EXPECT_FALSE(rule->mOpen);
+}
+
+TEST_F(MEventSchedulerTest, TimeOutRuleTextAndZeroPeriodFiresOncePerPoll)
+{
+    Counter counter;
+    MEventScheduler scheduler(1, &mMediator);
+    MSchedulerTimeOut* rule = TimeOutRule(counter, Millis(0));
+    scheduler.Add(rule);
+    scheduler.RefreshAllStatus("test");
+    EXPECT_EQ(scheduler.PrepareInfo(false), 0);
+    EXPECT_EQ(counter.mCalls, 1);
+
+    Counter other;
+    MSchedulerTimeOut twoSeconds("HB", Millis(2000), nullptr, "");
+    const std::string text = twoSeconds.GetString();
+    EXPECT_EQ(text.rfind("TimeOut(", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 2), ") ");
+}
+
+TEST_F(MEventSchedulerTest, SilentPeerTimesOutAfterTheMaximumAndTheRuleGoes)
+{
+    MEventScheduler scheduler(1, &mMediator);
+    Guard guard(scheduler, CircuitInsurance::Count(2));
+    guard.AddHeartBeatSchedule("MgrClientHB", kPeriod);
+    ASSERT_EQ(scheduler.GetRules().size(), 1u);
+    for (int expiry = 1; expiry <= 3; ++expiry)
+    {
+        PastOnePeriod();
+        scheduler.PrepareInfo(false);
+    }
+    EXPECT_EQ(guard.mEvents, "HHT");
+    EXPECT_TRUE(scheduler.GetRules().empty());
+    PastOnePeriod();
+    scheduler.PrepareInfo(false);
+    EXPECT_EQ(guard.mEvents, "HHT");
+
+    // A new rule after the time-out starts again with count 0.
+    guard.AddHeartBeatSchedule("MgrClientHB", kPeriod);
+    PastOnePeriod();
+    scheduler.PrepareInfo(false);
+    EXPECT_EQ(guard.mEvents, "HHTH");
+}
+
+TEST_F(MEventSchedulerTest, AnsweringPeerNeverTimesOut)
+{
+    MEventScheduler scheduler(1, &mMediator);
+    Guard guard(scheduler, CircuitInsurance::Count(1));
+    guard.mPeerAnswers = true;
+    guard.AddHeartBeatSchedule("HB", kPeriod);
+    for (int expiry = 0; expiry < 5; ++expiry)
+    {
+        PastOnePeriod();
+        scheduler.PrepareInfo(false);
+    }
+    EXPECT_EQ(guard.mEvents, "HHHHH");
+}
+
+TEST_F(MEventSchedulerTest, DeletedRuleGoesAtItsDueTimeAndANewOneRunsAtOnce)
+{
+    MEventScheduler scheduler(1, &mMediator);
+    Guard guard(scheduler, CircuitInsurance::Count(1));
+    guard.AddHeartBeatSchedule("HB", kPeriod);
+    guard.DelHeartBeatSchedule();
+    guard.AddHeartBeatSchedule("HB", kPeriod);
+    EXPECT_EQ(scheduler.GetRules().size(), 2u);
+    PastOnePeriod();
+    scheduler.PrepareInfo(false);
+    EXPECT_EQ(guard.mEvents, "H");
+    EXPECT_EQ(scheduler.GetRules().size(), 1u);
+}
+
+TEST_F(MEventSchedulerTest, GuardRefusesAPeriodOfZeroAndOpensOnlyExistingStates)
+{
+    RecordCapture records;
+    MEventScheduler scheduler(1, &mMediator);
+    Guard guard(scheduler, CircuitInsurance::Count(1));
+    guard.AddHeartBeatSchedule("HB", Millis(0));
+    EXPECT_TRUE(scheduler.GetRules().empty());
+    EXPECT_TRUE(records.Contains("must be positive"));
+
+    MTechnicalState::Clear();
+    MTechnicalState::mStateDef.emplace_back("Init", "");
+    MTechnicalState::mStateDef.emplace_back("Master", "");
+    MTechnicalState::mState = 1;
+    guard.AddHeartBeatSchedule("HB", kPeriod);
+    ASSERT_EQ(scheduler.GetRules().size(), 1u);
+    EXPECT_EQ(scheduler.GetRules()[0]->mStatusByStates.mTechnical.size(), 7u);
+}

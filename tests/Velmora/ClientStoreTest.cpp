@@ -1,0 +1,161 @@
+// The client store on its own: no session, no socket.
+
+#include "ClientStore.h"
+
+#include "AllocationKey.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocationGroupPriceUpdate.h"
+#include "BroadcastTradeAllocationPriceUpdate.h"
+#include "BroadcastTradeAllocationUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory_resource>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+Firm MakeFirm(int32_t id, const char* symbol)
+{
+    Firm firm{TypeFirmIdentification(symbol)};
+    firm.BaseKey = BaseKey(1, id);
+    return firm;
+}
+
+SBroadcastTradeAllocation Trade(int32_t id, int32_t tradeId, int32_t volume = 1)
+{
+    BroadcastTradeAllocation row(BaseKey(5, id));
+    row.TradeIdentifier = tradeId;
+    row.AllocationVolume = volume;
+    return SBroadcastTradeAllocation(row);
+}
+
+// Memory that runs out after a given number of allocations.
+class RunningOut : public std::pmr::memory_resource
+{
+public:
+    explicit RunningOut(int allowed) : mAllowed(allowed) {}
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        if (mAllowed-- <= 0)
+            throw std::bad_alloc();
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
+    {
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
+    int mAllowed;
+};
+} // namespace
+
+// Rows take the firm codes stored when they arrive; the give-up firm of session 999 is any firm.
+TEST(ClientStore, RowsTakeTheFirmCodesStoredWhenTheyArrive)
+{
+    ClientStore store;
+    store.StoreFirm(MakeFirm(1, "0042"));
+    SAgreement agreement(Agreement(BaseKey(1, 1), BaseKey(1, 2), TypeClassModel()));
+    agreement.BaseKey = BaseKey(2, 1);
+    const SAgreement& stored = store.StoreAgreement(std::move(agreement));
+    EXPECT_STREQ(stored.FirmSymbol.GetString(), "0042");
+    EXPECT_STREQ(stored.SourceFirmSymbol.GetString(), "");
+
+    SAllocationKey key(AllocationKey(TypeQuickId("Q1"), BaseKey(1, 1), TypeClassModel()));
+    key.BaseKey = BaseKey(3, 1);
+    key.GiveUpFirmBaseKey = BaseKey(ClientStore::kAnyGiveUpFirmSession, 7);
+    EXPECT_STREQ(store.StoreAllocationKey(std::move(key)).GiveUpFirmSymbol.GetString(), "000*");
+
+    store.StoreFirm(MakeFirm(1, "0100")); // replaces; stored rows keep their codes
+    EXPECT_STREQ(store.Agreements().at(BaseKey(2, 1)).FirmSymbol.GetString(), "0042");
+    EXPECT_EQ(store.FirstFirmWithSymbol(TypeFirmIdentification("0100")).GetString(), "1:1");
+    store.EraseFirm(BaseKey(1, 1));
+    EXPECT_EQ(store.FirstFirmWithSymbol(TypeFirmIdentification("0100")).GetString(), "0:0");
+
+    EXPECT_TRUE(store.EraseAgreement(BaseKey(2, 1)));
+    EXPECT_FALSE(store.EraseAgreement(BaseKey(2, 1)));
+    EXPECT_TRUE(store.EraseAllocationKey(BaseKey(3, 1)));
+    EXPECT_FALSE(store.HasAllocationKeys());
+}
+
+// Sub-allocations and updates change stored rows only; a group price hands every row it changes
+// to the caller as it changes it, so a row related to two keys of the list is handed twice.
+TEST(ClientStore, TradeRowsAreChangedInPlaceAndReported)
+{
+    ClientStore store;
+    store.StoreTradeAllocation(Trade(1, 10, 5));
+    store.StoreTradeAllocation(Trade(2, 10, 6));
+    EXPECT_EQ(store.StoreTradeAllocation(Trade(1, 10, 7)).AllocationVolume.Get(), 7); // replaced
+    EXPECT_EQ(store.TradeAllocations().size(), 2u);
+
+    BroadcastSubAllocation sub;
+    sub.BaseKey = BaseKey(6, 1);
+    sub.BroadcastAllocationBaseKey = BaseKey(5, 99);
+    EXPECT_EQ(store.StoreSubAllocation(sub), nullptr);
+    sub.BroadcastAllocationBaseKey = BaseKey(5, 1);
+    sub.AllocationVolume = 3;
+    const SBroadcastTradeAllocation* child = store.StoreSubAllocation(sub);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->BaseKey.GetString(), "6:1");
+    EXPECT_EQ(child->TradeIdentifier.Get(), 10);
+    EXPECT_EQ(store.TradeAllocations().at(BaseKey(5, 1)).AllocationVolume.Get(), 7); // parent unchanged
+
+    BroadcastTradeAllocationUpdate update;
+    update.BaseKey = BaseKey(5, 9);
+    EXPECT_EQ(store.UpdateTradeAllocation(update), nullptr);
+    BroadcastTradeAllocationPriceUpdate price;
+    price.BaseKey = BaseKey(8, 8);
+    price.ParentTrade = BaseKey(5, 2);
+    price.AllocationPrice = 12345;
+    const SBroadcastTradeAllocation* priced = store.UpdateTradeAllocation(price);
+    ASSERT_NE(priced, nullptr);
+    EXPECT_EQ(priced->BaseKey.GetString(), "5:2");
+    EXPECT_EQ(priced->AllocationPrice.Get(), 12345);
+
+    BroadcastTradeAllocationGroupPriceUpdate group;
+    group.TradeList.push_back(BaseKey(5, 1));
+    group.TradeList.push_back(BaseKey(5, 2));
+    group.AllocationGroupPrice = 500;
+    group.AllocationGroupAction.Set('A');
+    std::vector<std::string> changed;
+    store.ApplyGroupPrice(
+        group, [&](const SBroadcastTradeAllocation& row)
+        { changed.push_back(row.BaseKey.GetString() + " " + std::to_string(row.AllocationPrice.Get())); });
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"5:1 500", "5:2 500", "6:1 500", "5:1 500", "5:2 500", "6:1 500"}));
+
+    store.Clear();
+    EXPECT_TRUE(store.TradeAllocations().empty());
+    store.StoreTradeAllocation(Trade(3, 11)); // the arena serves again after its release
+    EXPECT_EQ(store.TradeAllocations().size(), 1u);
+}
+
+// Memory running out while a row is stored leaves the rows stored before it, and the store usable.
+TEST(ClientStore, AllocationFailureLeavesTheStoredRows)
+{
+    RunningOut memory(2);
+    ClientStore store(&memory);
+    store.StoreTradeAllocation(Trade(1, 10));
+    store.StoreTradeAllocation(Trade(2, 10));
+    EXPECT_THROW(store.StoreTradeAllocation(Trade(3, 10)), std::bad_alloc);
+    ASSERT_EQ(store.TradeAllocations().size(), 2u);
+    EXPECT_EQ(store.StoreTradeAllocation(Trade(2, 10, 9)).AllocationVolume.Get(), 9); // no allocation
+    store.Clear();
+    EXPECT_TRUE(store.TradeAllocations().empty());
+}
+
+TEST(ClientStore, FirmCodesCompareInOneForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"QPX101", "0101"}, {"0101", "0101"}, {"101", "0101"}, {"QPX12345", "12345"}, {"", ""},
+    };
+    for (const auto& [code, normal] : cases)
+        EXPECT_EQ(ClientStore::NormalFirmCode(code), normal) << code;
+}

@@ -1,0 +1,106 @@
+// The command tracking on its own: responses read from their bytes, windows by their handles;
+// no session, no socket.
+
+#include "CommandTracker.h"
+
+#include "VlxTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace
+{
+constexpr HWND kOpen = 7;
+constexpr HWND kClosed = 8;
+
+ClearingXR Response(uint32_t sequence, const std::string& errorNumber, const std::string& text)
+{
+    ClearingXR response;
+    EXPECT_TRUE(response.Read(VlxTestServer::Response(sequence, errorNumber, text)));
+    return response;
+}
+
+CommandHistory Row(int32_t sequence, EnumActionStatusType status = ActionStatusSent)
+{
+    CommandHistory row;
+    row.SequenceNumber = sequence;
+    row.CommandStatus = TypeActionStatusType(status);
+    return row;
+}
+} // namespace
+
+TEST(CommandTracker, ResponsesMarkTheRowsOfOpenSenders)
+{
+    CommandTracker tracker;
+    const std::set<HWND> open{kOpen};
+    const auto isOpen = [&](HWND window) { return open.count(window) != 0; };
+    for (int32_t sequence : {1, 2, 3, 5})
+        tracker.SetVLXCommandHistory(Row(sequence));
+    tracker.RegisterClientSequence(kOpen, 1);
+    tracker.RegisterClientSequence(kOpen, 2);
+    tracker.RegisterClientSequence(kOpen, 3);
+    tracker.RegisterClientSequence(kClosed, 3); // the later tie wins
+    tracker.RegisterClientSequence(kOpen, 4);   // no row
+    const int64_t before = MDateTime().GetValue();
+
+    using Outcome = CommandTracker::ResponseOutcome;
+    struct Case
+    {
+        uint32_t sequence;
+        const char* errorNumber;
+        Outcome outcome;
+        EnumActionStatusType status;
+        const char* errorCode;
+        const char* errorMessage;
+    };
+    const Case cases[] = {
+        {1, "00000", Outcome::Marked, ActionStatusDone, "", ""},
+        {2, "10042", Outcome::Marked, ActionStatusFailed, "10042", "text 2"},
+        {3, "00000", Outcome::Dropped, ActionStatusSent, "", ""}, // its window is closed
+        {4, "00000", Outcome::Dropped, ActionStatusSent, "", ""}, // no row
+        {5, "00000", Outcome::Unregistered, ActionStatusSent, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sequence);
+        EXPECT_EQ(tracker.RegisterResponse(
+                      Response(c.sequence, c.errorNumber, "text " + std::to_string(c.sequence)), isOpen),
+                  c.outcome);
+        const auto row = tracker.History().find(static_cast<int32_t>(c.sequence));
+        if (row == tracker.History().end())
+            continue;
+        EXPECT_EQ(row->second.CommandStatus.Get(), c.status);
+        EXPECT_EQ(row->second.ErrorCode.GetString(), std::string(c.errorCode));
+        EXPECT_EQ(row->second.ErrorMessage.GetString(), std::string(c.errorMessage));
+        if (c.outcome == Outcome::Marked)
+        {
+            EXPECT_GE(row->second.ExecutionTime.GetValue(), before);
+        }
+    }
+
+    // Every response is kept and found again by its header's number.
+    ClearingXR wanted = Response(5, "", "");
+    ASSERT_TRUE(tracker.GetResponse(wanted));
+    EXPECT_STREQ(wanted.GetErrorMessage(), "text 5");
+    ClearingXR unknown = Response(6, "", "");
+    EXPECT_FALSE(tracker.GetResponse(unknown));
+
+    tracker.Clear();
+    EXPECT_TRUE(tracker.History().empty());
+    EXPECT_EQ(tracker.SenderOf(1), nullptr);
+    EXPECT_FALSE(tracker.GetResponse(wanted));
+}
+
+TEST(CommandTracker, CommandsThatCannotGoOutAreMarkedFailed)
+{
+    CommandTracker tracker;
+    tracker.SetVLXCommandHistory(Row(3, ActionStatusWaiting));
+    tracker.MarkNotConnected(3);
+    tracker.MarkNotConnected(9); // no row: nothing
+    ASSERT_EQ(tracker.History().size(), 1u);
+    const CommandHistory& row = tracker.History().at(3);
+    EXPECT_EQ(row.CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(row.ErrorMessage.GetString(), std::string("Not connected"));
+}

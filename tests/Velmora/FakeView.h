@@ -1,0 +1,21 @@
+#pragma once
+
+#include "InterfaceView.h"
+
+#include <vector>
+
+// A data source that records what the session hands to it.
+template <class T> class FakeView : public TInterfaceViewBase<T>
+{
+public:
+    std::vector<T> mRows;
+    int mCleared = 0;
+    int mSelectionsRemoved = 0;
+    void AddData(const T& row) override { mRows.push_back(row); }
+    void ClearAllData() override
+    {
+        ++mCleared;
+        mRows.clear();
+    }
+    void RemoveSelection() override { ++mSelectionsRemoved; }
+};

@@ -1,0 +1,149 @@
+// The window feed on its own: a store, a history, fake windows; no session, no socket.
+
+#include "WindowFeed.h"
+
+#include "ClientStore.h"
+#include "ClientWindowMessages.h"
+#include "FakeView.h"
+#include "RecordingWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+std::size_t NewDataCount(const RecordingWindow& window)
+{
+    std::size_t count = 0;
+    for (const auto& message : window.Received())
+        count += message == RecordingWindow::Message{WM_VLX_NEW_DATA, 0, 0};
+    return count;
+}
+
+SAgreement AgreementRow(int32_t id)
+{
+    SAgreement row(Agreement(BaseKey(1, id), BaseKey(1, id + 100), TypeClassModel()));
+    row.BaseKey = BaseKey(2, id);
+    return row;
+}
+
+class WindowFeedTest : public ::testing::Test
+{
+protected:
+    ClientStore store;
+    std::map<int32_t, CommandHistory> history;
+    WindowFeed feed;
+    RecordingWindow tradeWindow, agreementWindow, keyWindow, historyWindow;
+    FakeView<SBroadcastTradeAllocation> trades;
+    FakeView<SAgreement> agreements;
+    FakeView<SAllocationKey> keys;
+    FakeView<CommandHistory> rows;
+
+    void SetUp() override
+    {
+        store.StoreAgreement(AgreementRow(1));
+        store.StoreAgreement(AgreementRow(2));
+        store.StoreTradeAllocation(SBroadcastTradeAllocation(BroadcastTradeAllocation(BaseKey(5, 1))));
+        history[4] = CommandHistory();
+        Register(tradeWindow, &trades, ChildTradeAllocation);
+        Register(agreementWindow, &agreements, ChildAgreement);
+        Register(keyWindow, &keys, ChildAllocationKey);
+        Register(historyWindow, &rows, ChildCommandHistory);
+    }
+    void Register(RecordingWindow& window, InterfaceView* view, ChildType type)
+    {
+        feed.AddWindow(window.Id());
+        feed.RegisterClientData(window.Id(), view, type);
+    }
+    std::vector<std::size_t> Counts() const
+    {
+        return {NewDataCount(tradeWindow), NewDataCount(agreementWindow), NewDataCount(keyWindow),
+                NewDataCount(historyWindow)};
+    }
+};
+} // namespace
+
+TEST_F(WindowFeedTest, FullLoadFirstThenOnlyThePendingKinds)
+{
+    feed.Feed(store, history);
+    EXPECT_EQ(trades.mRows.size(), 1u);
+    EXPECT_EQ(agreements.mRows.size(), 2u);
+    EXPECT_TRUE(keys.mRows.empty());
+    EXPECT_EQ(rows.mRows.size(), 1u);
+    EXPECT_EQ(Counts(), (std::vector<std::size_t>{1, 1, 1, 1})); // even with nothing stored
+
+    // A deletion alone is news to the agreement windows, which read it while handling WM_APP+1;
+    // the lists are empty after the pass.
+    std::size_t seen = 0;
+    agreementWindow.SetHandler(
+        [&](const RecordingWindow::Message&)
+        {
+            seen = feed.GetAgreementsToDelete().size();
+            return LRESULT(0);
+        });
+    feed.QueueAgreementDeleted(AgreementRow(2));
+    feed.Feed(store, history);
+    EXPECT_EQ(seen, 1u);
+    EXPECT_EQ(Counts(), (std::vector<std::size_t>{1, 2, 1, 2}));
+    EXPECT_TRUE(feed.GetAgreementsToDelete().empty());
+    EXPECT_EQ(agreements.mRows.size(), 2u); // no second full load
+
+    feed.QueueTrade(store.TradeAllocations().begin()->second);
+    feed.QueueAllocationKeyDeleted(SAllocationKey());
+    EXPECT_TRUE(feed.NeedToUpdateClient(ChildTradeAllocation));
+    EXPECT_FALSE(feed.NeedToUpdateClient(ChildAgreement));
+    EXPECT_TRUE(feed.NeedToUpdateClient(ChildAllocationKey));
+    EXPECT_FALSE(feed.NeedToUpdateClient(static_cast<ChildType>(7)));
+    feed.Feed(store, history);
+    EXPECT_EQ(Counts(), (std::vector<std::size_t>{2, 2, 2, 3}));
+}
+
+TEST_F(WindowFeedTest, SelectionRequestReachesTradeWindowsOnce)
+{
+    feed.RemoveSelection();
+    feed.Feed(store, history);
+    feed.Feed(store, history);
+    EXPECT_EQ(trades.mSelectionsRemoved, 1);
+    EXPECT_EQ(agreements.mSelectionsRemoved, 0);
+}
+
+// A window's handler may close windows during the pass: the pass goes on with those left.
+TEST_F(WindowFeedTest, WindowsClosedDuringThePassAreSkipped)
+{
+    RecordingWindow other;
+    Register(other, nullptr, ChildCommandHistory);
+    // Of the trade window and the other one, the first in handle order closes the second.
+    RecordingWindow& first = tradeWindow.Id() < other.Id() ? tradeWindow : other;
+    RecordingWindow& second = &first == &tradeWindow ? other : tradeWindow;
+    first.SetHandler(
+        [&](const RecordingWindow::Message&)
+        {
+            feed.RemoveWindow(second.Id());
+            return LRESULT(0);
+        });
+    feed.Feed(store, history);
+    EXPECT_EQ(NewDataCount(first), 1u);
+    EXPECT_EQ(NewDataCount(second), 0u);
+    EXPECT_FALSE(feed.HasWindow(second.Id()));
+    EXPECT_EQ(NewDataCount(historyWindow), 1u);
+}
+
+TEST_F(WindowFeedTest, ClearingTheWindowsEmptiesThemAndLoadsThemAgain)
+{
+    feed.Feed(store, history);
+    feed.ClearWindows();
+    EXPECT_EQ(agreements.mCleared, 1);
+    EXPECT_TRUE(agreements.mRows.empty());
+    EXPECT_EQ(Counts(), (std::vector<std::size_t>{2, 2, 2, 2}));
+    feed.Feed(store, history);
+    EXPECT_EQ(agreements.mRows.size(), 2u);
+
+    RecordingWindow stranger;
+    FakeView<SAgreement> view;
+    feed.RegisterClientData(stranger.Id(), &view, ChildAgreement); // never added: ignored
+    feed.Feed(store, history);
+    EXPECT_TRUE(stranger.Received().empty());
+    EXPECT_TRUE(view.mRows.empty());
+}
