@@ -3,10 +3,12 @@
 #include "MError.h"
 #include "MemIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace
@@ -185,6 +187,39 @@ int BaseIniFile::GetConfigLineCount(const std::string& section, const std::strin
     return count;
 }
 
+int BaseIniFile::GetListKeyCount(const std::string& section, const std::string& firstKey,
+                                 const std::string& countKey) const
+{
+    const int count = GetConfigLineCount(section, countKey);
+    // One more than the highest continuation number present (1 for the first key alone).
+    std::vector<std::string> keys;
+    mIni->ReadSection(section, keys);
+    int present = 0;
+    for (const std::string& key : keys)
+    {
+        if (key.size() < firstKey.size() || strncasecmp(key.c_str(), firstKey.c_str(), firstKey.size()) != 0)
+            continue;
+        const std::string number = key.substr(firstKey.size());
+        if (number.empty())
+        {
+            present = std::max(present, 1);
+            continue;
+        }
+        if (number.size() > 5 || number[0] == '0' ||
+            number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        present = std::max(present, std::stoi(number) + 1);
+    }
+    const int bound = std::min(present, kMaxListKeys);
+    if (count <= bound)
+        return count;
+    if (!mIni->ReadString(section, countKey, std::string()).empty())
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "Ini key %s of section %s counts %d keys %s, %d present: only these are read",
+               countKey.c_str(), section.c_str(), count, firstKey.c_str(), bound);
+    return bound;
+}
+
 void BaseIniFile::GetKeyData(const std::string& section, const std::string& key, const std::string& separator,
                              std::vector<KeyData>& items) const
 {
@@ -287,7 +322,7 @@ void BaseIniFile::GetVectorData(const std::string& section, const std::string& k
 void BaseIniFile::GetASVData(std::vector<std::string>& items, const std::string& section,
                              const std::string& firstKey, const std::string& countKey) const
 {
-    const int count = GetConfigLineCount(section, countKey);
+    const int count = GetListKeyCount(section, firstKey, countKey);
     items.clear();
     std::vector<KeyData> keyItems;
     for (int i = 0; i < count; ++i)

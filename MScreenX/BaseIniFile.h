@@ -49,6 +49,12 @@ public:
     bool GetBoolData(const std::string& section, const std::string& key) const;
     // The count of a list's keys: 20 when the count key is absent, empty or not a number.
     int GetConfigLineCount(const std::string& section, const std::string& countKey) const;
+    // The count of a list over firstKey and its numbered continuation keys (firstKey1, ...):
+    // GetConfigLineCount, bounded by the keys present and by kMaxListKeys, so that nothing
+    // loops on a count read from a file; a count from the file beyond them is recorded.
+    int GetListKeyCount(const std::string& section, const std::string& firstKey,
+                        const std::string& countKey) const;
+    static constexpr int kMaxListKeys = 10000;
 
     // List-valued keys: each replaces the list's content by the key's items.
     void GetKeyData(const std::string& section, const std::string& key, const std::string& separator,

@@ -39,6 +39,18 @@ void EventManager::DisplayTimeTravelInfo()
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Time Zone setting : %s", GetTimeZoneInfo().c_str());
 }
 
+void EventManager::TakePublishedErrors()
+{
+    // A server that keeps sending what the session refuses must not grow the client without
+    // bound: the oldest records go first.
+    mPublisher.GetErrors(mErrors);
+    if (mErrors.size() <= kMaxKeptErrors)
+        return;
+    const std::size_t excess = mErrors.size() - kMaxKeptErrors;
+    mErrors.erase(mErrors.begin(), mErrors.begin() + static_cast<std::ptrdiff_t>(excess));
+    mDroppedErrors += excess;
+}
+
 void EventManager::Close()
 {
     mStopped = true;

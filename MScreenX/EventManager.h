@@ -6,6 +6,7 @@
 #include "MTimeDuration.h"
 #include "WindowMessages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,7 +59,10 @@ public:
     bool IsStopped() const { return mStopped; }
     bool AreEventsReady() const { return mEventsReady; }
 
+    // The last kMaxKeptErrors published errors, oldest first, and the count of older ones let go.
     const std::vector<GUIErrorDetails>& GetErrorMessages() const { return mErrors; }
+    uint64_t GetDroppedErrorCount() const { return mDroppedErrors; }
+    static constexpr std::size_t kMaxKeptErrors = 10000;
 
     void RegisterClient(HWND window);
     void RemoveClient(HWND window);
@@ -104,10 +108,13 @@ public:
 
 protected:
     void SetEventsReady(bool ready) { mEventsReady = ready; }
+    // Moves the publisher's records to the kept errors, letting the oldest go past the limit.
+    void TakePublishedErrors();
 
     std::unique_ptr<MEventMediatorLegacy> mMediator;
     MGUIPublishError mPublisher;
     std::vector<GUIErrorDetails> mErrors;
+    uint64_t mDroppedErrors = 0;
 
 private:
     std::vector<HWND> mClients;

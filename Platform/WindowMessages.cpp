@@ -28,10 +28,11 @@ struct WindowState
     std::deque<PostedMessage> queue;
 };
 
+// Never destroyed: a window with static storage duration may unregister at exit.
 WindowState& State()
 {
-    static WindowState state;
-    return state;
+    static auto* state = new WindowState;
+    return *state;
 }
 } // namespace
 

@@ -40,6 +40,12 @@ void CommandTracker::MarkNotConnected(int32_t sequenceNumber)
 CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingXR& response,
                                                                  const std::function<bool(HWND)>& windowOpen)
 {
+    // A server that keeps answering must not grow the client without bound.
+    if (mResponses.size() >= kMaxKeptResponses)
+    {
+        mResponses.pop_front();
+        ++mDroppedResponses;
+    }
     mResponses.push_back(response);
     const int32_t sequence = ClientSequenceOf(response.Header());
     const HWND* sender = SenderOf(sequence);

@@ -5,7 +5,9 @@
 #include "CommandHistoryTypes.h"
 #include "VLXClientData.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -39,6 +41,10 @@ public:
     ResponseOutcome RegisterResponse(const ClearingXR& response, const std::function<bool(HWND)>& windowOpen);
     // Copies the first kept response with the same header sequence number into response.
     bool GetResponse(ClearingXR& response) const;
+    // The last kMaxKeptResponses responses are kept; the count of older ones let go.
+    static constexpr std::size_t kMaxKeptResponses = 10000;
+    std::size_t KeptResponseCount() const { return mResponses.size(); }
+    uint64_t GetDroppedResponseCount() const { return mDroppedResponses; }
 
     // Forgets the rows, the ties and the responses.
     void Clear();
@@ -49,5 +55,6 @@ public:
 private:
     std::map<int32_t, HWND> mCommandMap;
     std::map<int32_t, CommandHistory> mCommandHistory;
-    std::vector<ClearingXR> mResponses;
+    std::deque<ClearingXR> mResponses;
+    uint64_t mDroppedResponses = 0;
 };

@@ -76,7 +76,7 @@ void ScheduleData::SetScheduleData(BaseIniFile& ini, const std::string& section)
 
 void ScheduleData::SaveScheduleData(BaseIniFile& ini, const std::string& section) const
 {
-    const int previousCount = ini.GetConfigLineCount(section, kScheduleCountKey);
+    const int previousCount = ini.GetListKeyCount(section, kScheduleKey, kScheduleCountKey);
     ini.SetKeyValue(section, "ReportPath", ReportPath);
     ini.SetKeyValue(section, "ReportType", std::to_string(ReportType));
     ini.SetKeyValue(section, "ReportGeneration", std::to_string(ReportGeneration));

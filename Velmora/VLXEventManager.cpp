@@ -136,7 +136,7 @@ void VLXEventManager::RemoveAllEvents()
 
 void VLXEventManager::PublishErrors()
 {
-    mPublisher.GetErrors(mErrors);
+    TakePublishedErrors();
 }
 
 MEventClientClearing* VLXEventManager::ActiveConnection() const

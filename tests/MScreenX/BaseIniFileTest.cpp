@@ -202,6 +202,36 @@ TEST(BaseIniFile, ListsContinueInNumberedKeysCountedByTheCountKey)
     EXPECT_TRUE(back.empty());
 }
 
+TEST(BaseIniFile, ListCountsAreBoundedByTheKeysPresent)
+{
+    const struct
+    {
+        const char* lines;
+        int count;
+        std::vector<std::string> items;
+        size_t warnings;
+    } cases[] = {
+        {"L=a;\nL1=b;\nLCount=2147483647\n", 2, {"a", "b"}, 1},
+        {"L=a;\nL1=b;\nLCount=100000\n", 2, {"a", "b"}, 1},
+        {"L=a;\nl7=z;\nL07=x;\nL1x=y;\nLCount=9\n", 8, {"a", "z"}, 1},
+        {"L1=b;\nLCount=2\n", 2, {"b"}, 0},
+        {"L=a;\nL1=b;\nL2=c;\nLCount=2\n", 2, {"a", "b"}, 0},
+        {"L=a;\nL1=b;\n", 2, {"a", "b"}, 0}, // absent count: 20, bounded without a record
+        {"Other=1\n", 0, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        IniWith file(c.lines);
+        BaseIniFile ini(file.path);
+        RecordCollector records;
+        EXPECT_EQ(ini.GetListKeyCount("S", "L", "LCount"), c.count) << c.lines;
+        std::vector<std::string> items;
+        ini.GetASVData(items, "S", "L", "LCount");
+        EXPECT_EQ(items, c.items) << c.lines;
+        EXPECT_EQ(records.Records().size(), 2 * c.warnings) << c.lines;
+    }
+}
+
 TEST(BaseIniFile, ListFillsAKeyLineToExactly1024Characters)
 {
     // "K=" and items of 10 characters with ";": 102 items fill 2 + 1122 > 1024, so the line

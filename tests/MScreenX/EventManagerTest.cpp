@@ -21,7 +21,7 @@ public:
     void RemoveAllEvents() override { ++mRemoveAll; }
     void RemoveClientEvents(HWND window) override { mRemoved.push_back(window); }
     void Process() override {}
-    void PublishErrors() override {}
+    void PublishErrors() override { TakePublishedErrors(); }
 
     std::vector<HWND> mCreated;
     std::vector<HWND> mRemoved;
@@ -143,6 +143,28 @@ TEST(EventManager, PublisherIsInstalledOnlyWhenNoneIsAndLeavesWithTheManager)
         TestEventManager manager;
         EXPECT_EQ(MError::pPublishError, &records);
     }
+}
+
+TEST(EventManager, KeepsTheLastErrorsAndCountsTheOthers)
+{
+    TestEventManager manager;
+    manager.PublishErrors();
+    const std::size_t before = manager.GetErrorMessages().size(); // the construction's records
+    const std::size_t total = EventManager::kMaxKeptErrors + 40 - before;
+    for (std::size_t i = 0; i < total; ++i)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "refused message %zu", i);
+        if (i % 1000 == 0)
+            manager.PublishErrors();
+    }
+    manager.PublishErrors();
+    const auto& errors = manager.GetErrorMessages();
+    ASSERT_EQ(errors.size(), EventManager::kMaxKeptErrors);
+    EXPECT_EQ(manager.GetDroppedErrorCount(), 40u);
+    EXPECT_NE(std::string(errors.back().GetError()).find("refused message " + std::to_string(total - 1)),
+              std::string::npos);
+    EXPECT_NE(std::string(errors.front().GetError()).find("refused message " + std::to_string(40 - before)),
+              std::string::npos);
 }
 
 TEST(EventManager, ClientSequenceNumbersStartAtOne)

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -133,4 +138,49 @@ TEST_F(WindowMessages, WindowTextIsCutToTheBuffer)
     EXPECT_STREQ(small, "Trade");
     EXPECT_EQ(GetWindowText(0, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
+}
+
+namespace
+{
+// A window built before main that registers late and unregisters at exit, after
+// every static built later is gone.
+struct LateWindow
+{
+    struct Window : MessageWindow
+    {
+        LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    };
+
+    ~LateWindow()
+    {
+        if (mId != 0)
+        {
+            WindowRegistry::Unregister(mId);
+            if (WindowRegistry::Find(mId) != nullptr)
+                _exit(3);
+        }
+    }
+    Window mWindow;
+    HWND mId = 0;
+} gLateWindow;
+} // namespace
+
+TEST(WindowRegistryAtExit, RegistryOutlivesStaticWindows)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Freed memory is overwritten, so a destroyed registry is noticed.
+            mallopt(M_PERTURB, 0x5A);
+            gLateWindow.mId = WindowRegistry::Register(&gLateWindow.mWindow);
+            // Fill the allocator's per-thread cache for the registry's node size, so the
+            // nodes freed at exit are overwritten too.
+            void* blocks[16];
+            for (void*& block : blocks)
+                block = std::malloc(48);
+            for (void* block : blocks)
+                std::free(block);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

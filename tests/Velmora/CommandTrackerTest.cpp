@@ -104,3 +104,21 @@ TEST(CommandTracker, CommandsThatCannotGoOutAreMarkedFailed)
     EXPECT_EQ(row.CommandStatus.Get(), ActionStatusFailed);
     EXPECT_EQ(row.ErrorMessage.GetString(), std::string("Not connected"));
 }
+
+TEST(CommandTracker, KeepsTheLastResponsesAndCountsTheOthers)
+{
+    CommandTracker tracker;
+    const auto isOpen = [](HWND) { return true; };
+    const uint32_t total = CommandTracker::kMaxKeptResponses + 25;
+    for (uint32_t sequence = 1; sequence <= total; ++sequence)
+        tracker.RegisterResponse(Response(sequence, "00000", "text " + std::to_string(sequence)), isOpen);
+    EXPECT_EQ(tracker.KeptResponseCount(), CommandTracker::kMaxKeptResponses);
+    EXPECT_EQ(tracker.GetDroppedResponseCount(), 25u);
+    ClearingXR oldest = Response(25, "", "");
+    EXPECT_FALSE(tracker.GetResponse(oldest));
+    ClearingXR kept = Response(26, "", "");
+    ASSERT_TRUE(tracker.GetResponse(kept));
+    EXPECT_STREQ(kept.GetErrorMessage(), "text 26");
+    ClearingXR last = Response(total, "", "");
+    EXPECT_TRUE(tracker.GetResponse(last));
+}

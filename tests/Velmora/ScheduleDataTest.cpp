@@ -168,6 +168,31 @@ TEST(ScheduleData, SaveSpreadsTimesAndDeletesStaleKeys)
     }
 }
 
+TEST(ScheduleData, CountFromTheFileIsBoundedByTheKeysPresent)
+{
+    for (const char* count : {"200000", "2147483647"})
+    {
+        SCOPED_TRACE(count);
+        BaseIniFile ini("");
+        ini.SetKeyValue(kSection, "Schedule", "090000;");
+        ini.SetKeyValue(kSection, "Schedule1", "100000;");
+        ini.SetKeyValue(kSection, "Schedule40", "110000;");
+        ini.SetKeyValue(kSection, "ScheduleCount", count);
+        ReportDir dir;
+        ini.SetKeyValue(kSection, "ReportPath", dir.mPath);
+        Warnings warnings;
+        ScheduleData data;
+        data.SetScheduleData(ini, kSection);
+        EXPECT_EQ(data.Schedule, (std::vector<std::string>{"090000", "100000", "110000"}));
+        data.Schedule = {"120000"};
+        data.SaveScheduleData(ini, kSection);
+        EXPECT_EQ(ini.GetKeyValue(kSection, "Schedule40", "absent"), "absent");
+        EXPECT_EQ(ini.GetKeyValue(kSection, "ScheduleCount", ""), "1");
+        ASSERT_EQ(warnings.mRecords.size(), 2u);
+        EXPECT_NE(warnings.mRecords[0].second.find("ScheduleCount"), std::string::npos);
+    }
+}
+
 TEST(ScheduleData, SavedContentLoadsBack)
 {
     ReportDir dir;

@@ -8,11 +8,12 @@
 namespace
 {
 
-// Process-wide registry of titled views, built on first use.
+// Process-wide registry of titled views, built on first use and never destroyed: a view
+// with static storage duration may leave it after every other static is gone.
 std::map<std::string, MControlView*>& Views()
 {
-    static std::map<std::string, MControlView*> views;
-    return views;
+    static auto* views = new std::map<std::string, MControlView*>;
+    return *views;
 }
 
 // Counter appended to duplicate titles; wraps like a 32-bit signed count.

@@ -6,10 +6,11 @@
 
 int32_t MonitorControl::mNextId = 0;
 
+// Never destroyed: a control with static storage duration may leave it at exit.
 MonitorControl::View& MonitorControl::GetView()
 {
-    static View view;
-    return view;
+    static auto* view = new View;
+    return *view;
 }
 
 MMsgWriter& MonitorControl::GetMsgWriter()

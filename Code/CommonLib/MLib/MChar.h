@@ -30,9 +30,10 @@ public:
     void Clear() { mValue = ' '; }
 
     bool operator==(const MChar& other) const { return mValue == other.mValue; }
+    // Characters order as signed 8-bit codes: 0xE9 sorts before 'A'.
     bool operator<(const MChar& other) const
     {
-        return static_cast<unsigned char>(mValue) < static_cast<unsigned char>(other.mValue);
+        return static_cast<signed char>(mValue) < static_cast<signed char>(other.mValue);
     }
 
     static void InterfaceSetup(MInterface& column) { SetupColumn(column, EditInterfaceText, 1); }

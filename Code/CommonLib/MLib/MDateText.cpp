@@ -6,17 +6,17 @@ namespace
 {
 void WriteTime(char* out, const std::tm& tm)
 {
-    out = MDateTimeUtil::PutNumber(out, tm.tm_hour % 100, 2);
-    out = MDateTimeUtil::PutNumber(out, tm.tm_min % 100, 2);
-    MDateTimeUtil::PutNumber(out, tm.tm_sec % 100, 2);
+    out = MDateTimeUtil::PutFixed(out, tm.tm_hour % 100, 2);
+    out = MDateTimeUtil::PutFixed(out, tm.tm_min % 100, 2);
+    MDateTimeUtil::PutFixed(out, tm.tm_sec % 100, 2);
 }
 } // namespace
 
 void MDateText::SetDate(const std::tm& tm)
 {
-    char* out = MDateTimeUtil::PutNumber(mText, (tm.tm_year + 1900) % 10000, 4);
-    out = MDateTimeUtil::PutNumber(out, (tm.tm_mon + 1) % 100, 2);
-    MDateTimeUtil::PutNumber(out, tm.tm_mday % 100, 2);
+    char* out = MDateTimeUtil::PutFixed(mText, (tm.tm_year + 1900) % 10000, 4);
+    out = MDateTimeUtil::PutFixed(out, (tm.tm_mon + 1) % 100, 2);
+    MDateTimeUtil::PutFixed(out, tm.tm_mday % 100, 2);
 }
 
 void MTimeText::SetTime(const std::tm& tm)

@@ -238,6 +238,24 @@ std::string MDateTimeUtil::GetFormatDateTime(const char* format, const MExtended
     return std::string(buffer, length < kMax ? length : kMax);
 }
 
+char* MDateTimeUtil::PutFixed(char* out, int64_t value, int width)
+{
+    const int digits = value < 0 ? width - 1 : width;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t limit = 1;
+    for (int i = 0; i < digits; ++i)
+        limit *= 10;
+    magnitude %= limit;
+    if (value < 0)
+        *out++ = '-';
+    for (int i = digits - 1; i >= 0; --i)
+    {
+        out[i] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    return out + digits;
+}
+
 char* MDateTimeUtil::PutNumber(char* out, int64_t value, int width)
 {
     char digits[24];

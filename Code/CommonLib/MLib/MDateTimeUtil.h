@@ -38,6 +38,9 @@ public:
     // Writes value as printf "%0<width>d" would (a negative value takes the
     // sign within the width) and returns the position after it.
     static char* PutNumber(char* out, int64_t value, int width);
+    // Exactly width characters (width 1 to 19): the text of PutNumber when it
+    // fits, else the sign (when negative) and the lowest digits that fit.
+    static char* PutFixed(char* out, int64_t value, int width);
     // Two digits of a value from 0 to 99.
     static char* Put2(char* out, int value)
     {

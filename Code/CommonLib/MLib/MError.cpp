@@ -92,15 +92,23 @@ char MError::msTimestamp[MError::kTimestampLength] = {'/', '/', '/', '/', '/', '
 MTimestampUpdater MError::msTimestampUpdater;
 bool MError::msAllowUpdateTimestamp = false;
 
-constinit std::string MErrorInit::mSystem;
-constinit std::string MErrorInit::mApplication;
-constinit std::string MErrorInit::mApplicationVersion = "0.0.0";
-constinit std::string MErrorInit::mHostName;
-constinit std::string MErrorInit::mUserName;
-constinit std::string MErrorInit::mPlatform;
-constinit std::string MErrorInit::mSubSystemCode;
-constinit std::string MErrorInit::mGatewaySymbol;
-constinit std::string MErrorInit::mVersionSystem;
+// The identity texts are usable from other statics' initialisers: constant-initialised where
+// the compiler can do so for std::string, else initialised ahead of every other static.
+#if defined(__clang__) && __clang_major__ < 15
+#define M_IDENTITY_TEXT __attribute__((init_priority(101)))
+#else
+#define M_IDENTITY_TEXT constinit
+#endif
+M_IDENTITY_TEXT std::string MErrorInit::mSystem;
+M_IDENTITY_TEXT std::string MErrorInit::mApplication;
+M_IDENTITY_TEXT std::string MErrorInit::mApplicationVersion = "0.0.0";
+M_IDENTITY_TEXT std::string MErrorInit::mHostName;
+M_IDENTITY_TEXT std::string MErrorInit::mUserName;
+M_IDENTITY_TEXT std::string MErrorInit::mPlatform;
+M_IDENTITY_TEXT std::string MErrorInit::mSubSystemCode;
+M_IDENTITY_TEXT std::string MErrorInit::mGatewaySymbol;
+M_IDENTITY_TEXT std::string MErrorInit::mVersionSystem;
+#undef M_IDENTITY_TEXT
 
 constinit std::array<bool, 256> MErrorUtil::mIsBinaryChar = []
 {

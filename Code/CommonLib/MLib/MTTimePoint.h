@@ -408,6 +408,15 @@ template <class C, class T> MTTimePoint<C, T>& MTTimePoint<C, T>::operator=(cons
         {
             MTTimePoint offset(NoInit);
             offset = plus + 1;
+            // A time of day plus a time of day stays within the day.
+            if constexpr (kIsTime)
+            {
+                if (T::InRange(now) && T::InRange(offset.mValue))
+                {
+                    SetValue(FloorMod(now + offset.mValue, kNanoPerDay));
+                    return *this;
+                }
+            }
             int64_t sum;
             if (__builtin_add_overflow(now, offset.mValue, &sum))
                 sum = LLONG_MAX;
@@ -437,6 +446,12 @@ template <class C, class T> void MTTimePoint<C, T>::AddDuration(const MTimeDurat
         int64_t sum;
         if (__builtin_add_overflow(mValue, count, &sum))
             sum = count > 0 ? LLONG_MAX : LLONG_MIN;
+        // A time of day wraps within the day: a sum outside it is no instant.
+        if constexpr (kIsTime)
+        {
+            if (T::InRange(mValue))
+                sum = FloorMod(sum, kNanoPerDay);
+        }
         mValue = kIsDate ? MDateTraits::Normalize(sum) : sum;
         mValid = T::InRange(mValue);
         return;
@@ -460,7 +475,11 @@ template <class C, class T> void MTTimePoint<C, T>::AddDuration(const MTimeDurat
     int64_t day = static_cast<int64_t>(tm.tm_mday) + parts.tm_yday + carry;
     if constexpr (kIsTime)
     {
-        Update(MTimeTraits::MakeValue(tm) + day * kNanoPerDay);
+        // Whole days leave a time of day where it is.
+        if (T::InRange(mValue))
+            Update(MTimeTraits::MakeValue(tm));
+        else
+            Update(MTimeTraits::MakeValue(tm) + day * kNanoPerDay);
         return;
     }
     int64_t year = static_cast<int64_t>(tm.tm_year) + 1900;

@@ -54,10 +54,28 @@ long long ReadNumber(MMsgFormat& format)
     return value;
 }
 
+// The magnitude of the digits at text (after an optional sign), kMaxWireSeconds + 1
+// once it is larger: a field of many digits must not wrap into the range.
+long long SecondsMagnitude(const char* text, int64_t available)
+{
+    int64_t i = available > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    long long magnitude = 0;
+    for (; i < available && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > kMaxWireSeconds)
+            return kMaxWireSeconds + 1;
+    }
+    return magnitude;
+}
+
 // Seconds whose count of nanoseconds does not fit are refused.
 long long ReadSeconds(MMsgFormat& format)
 {
-    const long long seconds = ReadNumber(format);
+    const long long magnitude = SecondsMagnitude(format.Current(), format.Available());
+    long long seconds = ReadNumber(format);
+    if (magnitude > kMaxWireSeconds)
+        seconds = magnitude;
     if (seconds < -kMaxWireSeconds || seconds > kMaxWireSeconds)
         MException::Raise(2, "Out of bounds integer value(%lld <= %lld <= %lld)", -kMaxWireSeconds, seconds,
                           kMaxWireSeconds);
@@ -87,9 +105,11 @@ int64_t ReadSecondsAndMilliseconds(MMsgFormat& format)
 }
 } // namespace
 
+// Counts below 0 cannot travel: a leading '-' reads back as the null point and
+// the rest as the following fields. They travel as the null point.
 void MTimeTraits::GetMsgFormat(int64_t count, MMsgFormat& format)
 {
-    if (count == kNullValue)
+    if (count < 0)
         WriteNull(format);
     else
         WriteSecondsAndMilliseconds(format, count);
@@ -102,7 +122,7 @@ int64_t MTimeTraits::SetMsgFormat(MMsgFormat& format)
 
 void MDateTraits::GetMsgFormat(int64_t count, MMsgFormat& format)
 {
-    if (count == 0)
+    if (count <= 0)
         WriteNull(format);
     else
         WriteNumber(format, count / kNanoPerSecond);
@@ -115,7 +135,7 @@ int64_t MDateTraits::SetMsgFormat(MMsgFormat& format)
 
 void MDateWithNullTimeTraits::GetMsgFormat(int64_t count, MMsgFormat& format)
 {
-    if (count == 0)
+    if (count <= 0)
     {
         WriteNull(format);
         return;
@@ -135,8 +155,6 @@ int64_t MDateWithNullTimeTraits::SetMsgFormat(MMsgFormat& format)
 
 void MDateTimeTraits::GetMsgFormat(int64_t count, MMsgFormat& format)
 {
-    // A negative count would start with '-', which the reader takes for the null point
-    // and the rest for the following fields: it travels as the null point.
     if (count < 0)
         WriteNull(format);
     else
@@ -150,7 +168,7 @@ int64_t MDateTimeTraits::SetMsgFormat(MMsgFormat& format)
 
 void MTimeDuration::GetMsgFormat(MMsgFormat& format) const
 {
-    if (IsNull())
+    if (IsNull() || mCount < 0)
         WriteNull(format);
     else
         WriteSecondsAndMilliseconds(format, mCount);

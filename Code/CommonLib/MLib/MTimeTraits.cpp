@@ -33,6 +33,16 @@ int64_t SubSeconds(const MExtendedTm& tm)
            static_cast<int64_t>(tm.mMicroSeconds) * kNanoPerMicro + tm.mNanoSeconds;
 }
 
+// Seconds and the sub-seconds of tm in nanoseconds; a sum that does not fit
+// saturates, outside the range of every kind.
+int64_t CheckedValue(int64_t seconds, const MExtendedTm& tm)
+{
+    int64_t sum;
+    if (__builtin_add_overflow(SecondsToNs(seconds), SubSeconds(tm), &sum))
+        return seconds < 0 ? LLONG_MIN : LLONG_MAX;
+    return sum;
+}
+
 // Rounding to n units of at most a day: nearest adds half a step (away from
 // zero), up adds a step less one for positive values, then the value is cut
 // to a multiple of the step.
@@ -99,7 +109,7 @@ int64_t MTimeTraits::MakeValue(const MExtendedTm& tm)
 {
     const int64_t seconds =
         static_cast<int64_t>(tm.tm_hour) * 3600 + static_cast<int64_t>(tm.tm_min) * 60 + tm.tm_sec;
-    return SecondsToNs(seconds) + SubSeconds(tm);
+    return CheckedValue(seconds, tm);
 }
 
 char* MTimeTraits::WriteText(char* out, const MExtendedTm& tm, char separator, bool milliseconds)
@@ -139,7 +149,7 @@ const char* MTimeTraits::GetCharArray(const MExtendedTm& tm, uint64_t& length)
     char* out = sTextAdapterBuffer;
     for (int i = 0; i < 6; ++i)
         *out++ = text.mText[i];
-    out = MDateTimeUtil::PutNumber(out, tm.mMilliSeconds % 1000, 3);
+    out = MDateTimeUtil::PutFixed(out, tm.mMilliSeconds % 1000, 3);
     *out = '\0';
     length = static_cast<uint64_t>(out - sTextAdapterBuffer);
     return sTextAdapterBuffer;
@@ -244,7 +254,7 @@ int64_t MDateTimeTraits::MakeValue(const MExtendedTm& tm)
     int64_t seconds = gsMkLocalTime(fields);
     if (seconds <= 0)
         seconds = 0;
-    return SecondsToNs(seconds) + SubSeconds(tm);
+    return CheckedValue(seconds, tm);
 }
 
 std::string MDateTimeTraits::GetText(const MExtendedTm& tm, char dateSeparator, char timeSeparator)
@@ -318,7 +328,7 @@ int64_t MUTCDateTimeTraits::MakeValue(const MExtendedTm& tm)
     int64_t seconds = gsMkUTCTime(tm);
     if (seconds <= 0)
         seconds = 0;
-    return SecondsToNs(seconds) + SubSeconds(tm);
+    return CheckedValue(seconds, tm);
 }
 
 void MUTCDateTimeTraits::ConvertToLocal(int64_t count, MExtendedTm& tm)

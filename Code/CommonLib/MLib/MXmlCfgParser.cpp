@@ -574,7 +574,7 @@ bool MXmlCfgParser::ReplaceVariableByValue(const std::string& input, bool keepBl
     auto endReference = [&](char terminator) -> bool
     {
         std::string value;
-        if (!GetVariableValue(reference, value, depth))
+        if (!GetVariableValue(reference, value, depth) || output.size() + value.size() > kMaxExpandedSize)
         {
             output.push_back('$');
             output.append(reference);

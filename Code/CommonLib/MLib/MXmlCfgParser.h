@@ -63,6 +63,8 @@ public:
 
     // References nest at most this deep; a deeper one (a value referring to itself) is unresolved.
     static constexpr int kMaxReferenceDepth = 32;
+    // One value expands to at most this many bytes; a reference that would pass it is unresolved.
+    static constexpr size_t kMaxExpandedSize = 1 << 20;
 
 private:
     const MXmlCfgTag* FindTag(const char* tagName) const;

@@ -1,8 +1,14 @@
 #include "MControlView.h"
+#include "MonitorControl.h"
 
 #include "RecordCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -45,7 +51,44 @@ public:
     void Write(const char* data, size_t length) override { mLines.emplace_back(data, length); }
     std::vector<std::string> mLines;
 };
+class QuietControl : public MonitorControl
+{
+public:
+    void SendUpdate(bool) override {}
+};
+
+// Built before main, before any registry: the views it holds leave their registries
+// when it is destroyed at exit, after the registries would be if they were statics.
+struct LateViews
+{
+    std::unique_ptr<MControlView> mView;
+    std::unique_ptr<QuietControl> mControl;
+} gLateViews;
 } // namespace
+
+TEST(MControlView, RegistriesOutliveStaticClients)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Freed memory is overwritten, so a destroyed registry is noticed.
+            mallopt(M_PERTURB, 0x5A);
+            gLateViews.mView = std::make_unique<MControlView>("LateView");
+            gLateViews.mControl = std::make_unique<QuietControl>();
+            // Fill the allocator's per-thread cache for the registries' node sizes, so the
+            // nodes freed at exit are overwritten too.
+            void* blocks[16];
+            for (const size_t size : {48, 72})
+            {
+                for (void*& block : blocks)
+                    block = std::malloc(size);
+                for (void* block : blocks)
+                    std::free(block);
+            }
+            std::exit(MControlView::Find("LateView") == gLateViews.mView.get() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(MControlView, DuplicateTitlesGetTheRunningSuffix)
 {

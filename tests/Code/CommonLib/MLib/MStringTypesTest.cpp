@@ -118,6 +118,15 @@ TEST(MChar, EmptyTextGivesBlank)
     EXPECT_EQ(MChar::InterfaceValidate("a"), nullptr);
 }
 
+TEST(MChar, OrdersAsSignedCodes)
+{
+    EXPECT_TRUE(MChar('\xE9') < MChar('A'));
+    EXPECT_FALSE(MChar('A') < MChar('\xE9'));
+    EXPECT_TRUE(MChar('\x80') < MChar('\xFF'));
+    EXPECT_TRUE(MChar('\xFF') < MChar('\0'));
+    EXPECT_TRUE(MChar('a') < MChar('b'));
+}
+
 TEST(StringTypes, DescriptionForms)
 {
     std::string text;

@@ -209,8 +209,7 @@ TEST(MTimeDuration, WireForm)
     Of(3723250, TimeUnitMilliSecond).GetMsgFormat(writer);
     MTimeDuration::msNull.GetMsgFormat(writer);
     Of(-1500, TimeUnitMilliSecond).GetMsgFormat(writer);
-    EXPECT_EQ(std::string(buffer, writer.GetBufferLen()),
-              "3723" + d + "250" + d + "-" + "-1" + d + "-500" + d);
+    EXPECT_EQ(std::string(buffer, writer.GetBufferLen()), "3723" + d + "250" + d + "-" + "-");
 
     MMsgFormat reader(buffer, static_cast<int32_t>(writer.GetBufferLen()), true);
     MTimeDuration read;
@@ -218,7 +217,7 @@ TEST(MTimeDuration, WireForm)
     EXPECT_EQ(read.GetCount(), 3723250 * kNanoPerMilli);
     read.SetMsgFormat(reader);
     EXPECT_TRUE(read.IsNull());
-    // A negative duration does not survive the wire: it reads as null.
+    // A negative duration cannot travel: it is written, and read, as null.
     read.SetMsgFormat(reader);
     EXPECT_TRUE(read.IsNull());
 

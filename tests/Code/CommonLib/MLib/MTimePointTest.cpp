@@ -337,3 +337,60 @@ TEST(MTTimePoint, WireFormsThroughThePoint)
     EXPECT_EQ(readTime.GetValue(), -kNanoPerSecond);
     EXPECT_FALSE(readTime.IsValid());
 }
+
+TEST(MTTimePoint, TimeOfDayArithmeticWrapsWithinTheDayInEveryZone)
+{
+    for (const char* zone : {"UTC", "America/Chicago", "Asia/Kolkata", "Pacific/Kiritimati"})
+        RunInZone(zone,
+                  []
+                  {
+                      int failures = 0;
+                      const struct
+                      {
+                          int64_t hours; // added, or subtracted when negative
+                          const char* expected;
+                      } cases[] = {{24, "10:00:00"},  {-24, "10:00:00"}, {22, "08:00:00"}, {-22, "12:00:00"},
+                                   {48, "10:00:00"},  {-11, "23:00:00"}, {14, "00:00:00"}, {-10, "00:00:00"},
+                                   {-49, "09:00:00"}, {0, "10:00:00"}};
+                      for (const auto& c : cases)
+                      {
+                          MTime time(MTime::NoInit);
+                          time = "10:00:00";
+                          if (c.hours >= 0)
+                              time += Hours(c.hours);
+                          else
+                              time -= Hours(-c.hours);
+                          CHILD_CHECK(time.IsValid(), failures);
+                          CHILD_CHECK(time.GetString(':', false) == c.expected, failures);
+                          if (time.GetString(':', false) != c.expected)
+                              std::fprintf(stderr, "%+lld h: %s\n", static_cast<long long>(c.hours),
+                                           time.GetString(':', false).c_str());
+                      }
+                      // "now" plus a time of day past midnight.
+                      HoldClockAt(Ns(2024, 1, 15, 12));
+                      MTime now(MTime::NoInit);
+                      now = "n";
+                      MTime later(MTime::NoInit);
+                      later = "now+15:00:00";
+                      CHILD_CHECK(later.GetValue() == (now.GetValue() + 15 * kNanoPerHour) % kNanoPerDay,
+                                  failures);
+                      MGlobalTime::msSet = false;
+                      return failures;
+                  });
+}
+
+TEST(MTTimePoint, DateTimesPastTheLastRepresentableInstantAreRefused)
+{
+    for (const char* text : {"2262/04/11 23:47:17.001", "2262/04/11 23:47:16.999", "123456789", "9999/12/31"})
+    {
+        MDateTime local(MDateTime::NoInit);
+        local = text;
+        EXPECT_FALSE(local.IsValid()) << text;
+        EXPECT_GT(local.GetValue(), MDateTimeTraits::msMax) << text;
+        MUTCDateTime utc(MUTCDateTime::NoInit);
+        utc = text;
+        EXPECT_FALSE(utc.IsValid()) << text;
+        EXPECT_GT(utc.GetValue(), MDateTimeTraits::msMax) << text;
+        EXPECT_EQ(MInterfaceKind<MDateTime>::Validate(text), MDateTimeTraits::msInterfaceInvalidMsg) << text;
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -148,6 +149,31 @@ TEST(MTimeTraits, TextsOfABrokenDownForm)
     EXPECT_STREQ(MTimeTraits::msInterfaceInvalidMsg, "Invalid time!");
 }
 
+TEST(MTimeTraits, FixedWidthTextsKeepTheirWidthWhateverTheCount)
+{
+    for (const int64_t count : {int64_t{-1500} * kNanoPerMilli, -59 * kNanoPerSecond - 999 * kNanoPerMilli,
+                                -kNanoPerSecond, -99 * kNanoPerHour, kNanoPerDay - 1})
+    {
+        MExtendedTm tm;
+        MTimeTraits::Convert(count, tm);
+        uint64_t length = 0;
+        const char* text = MTimeTraits::GetCharArray(tm, length);
+        EXPECT_EQ(length, 9u) << count;
+        EXPECT_EQ(std::strlen(text), 9u) << count;
+    }
+    MExtendedTm odd = Fields(-20000, -5, -31, -23, -59, -59, -999);
+    uint64_t length = 0;
+    EXPECT_EQ(std::strlen(MDateTraits::GetCharArray(odd, length)), 8u);
+    EXPECT_EQ(length, 8u);
+    EXPECT_EQ(std::strlen(MDateTimeTraits::GetCharArray(odd, length)), 14u);
+    EXPECT_EQ(std::strlen(MUTCDateTimeTraits::GetCharArray(odd, length)), 14u);
+    char out[8];
+    EXPECT_EQ(MDateTimeUtil::PutFixed(out, -123, 3) - out, 3);
+    EXPECT_EQ(std::string(out, 3), "-23");
+    EXPECT_EQ(MDateTimeUtil::PutFixed(out, 7, 3) - out, 3);
+    EXPECT_EQ(std::string(out, 3), "007");
+}
+
 TEST(MTimeTraits, Rounding)
 {
     const int64_t s = UtcSeconds(2024, 1, 15, 10, 7, 30) * kNanoPerSecond;
@@ -217,4 +243,54 @@ TEST(MTimeTraits, WireReadersRefuseWhatDoesNotFit)
     EXPECT_EQ(CodeOf("x" + d, MTimeTraits::SetMsgFormat), 1);
     EXPECT_EQ(CodeOf("", MDateTraits::SetMsgFormat), 1);
     EXPECT_EQ(CodeOf("12", MDateTraits::SetMsgFormat), 1);
+    // Fields of 19 digits or more wrap in the scanner; they are refused, not read as what they wrap to.
+    for (const std::string& seconds :
+         {std::string("18446744073709551617"), std::string("9223372036854775808"),
+          std::string("+36893488147419103233"), std::string("0018446744073709551617")})
+    {
+        EXPECT_EQ(CodeOf(seconds + d + "0" + d, MDateTimeTraits::SetMsgFormat), 2) << seconds;
+        EXPECT_EQ(CodeOf(seconds + d + "0" + d, MTimeTraits::SetMsgFormat), 2) << seconds;
+        EXPECT_EQ(CodeOf(seconds + d, MDateTraits::SetMsgFormat), 2) << seconds;
+        EXPECT_EQ(CodeOf(seconds + d + "0" + d, MDateWithNullTimeTraits::SetMsgFormat), 2) << seconds;
+    }
+    EXPECT_EQ(ReadWire("00000000000000000000005" + d, MDateTraits::SetMsgFormat), 5 * kNanoPerSecond);
+}
+
+TEST(MTimeTraits, WireWritersWriteOnlyWhatReadsBackIntoTheSameFields)
+{
+    // Counts the readers cannot take travel as the null point; the next field stays in place.
+    const int64_t next = 86400 * kNanoPerSecond;
+    const struct
+    {
+        void (*write)(int64_t, MMsgFormat&);
+        int64_t (*read)(MMsgFormat&);
+        int64_t count;
+        int64_t readBack;
+    } cases[] = {
+        {MTimeTraits::GetMsgFormat, MTimeTraits::SetMsgFormat, -5 * kNanoPerSecond, MTimeTraits::kNullValue},
+        {MTimeTraits::GetMsgFormat, MTimeTraits::SetMsgFormat, -1, MTimeTraits::kNullValue},
+        {MTimeTraits::GetMsgFormat, MTimeTraits::SetMsgFormat, 5 * kNanoPerSecond, 5 * kNanoPerSecond},
+        {MDateTraits::GetMsgFormat, MDateTraits::SetMsgFormat, -3600 * kNanoPerSecond, 0},
+        {MDateWithNullTimeTraits::GetMsgFormat, MDateWithNullTimeTraits::SetMsgFormat, -3600 * kNanoPerSecond,
+         0},
+        {MDateTimeTraits::GetMsgFormat, MDateTimeTraits::SetMsgFormat, -kNanoPerMilli, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = Wire(
+            [&](MMsgFormat& f)
+            {
+                c.write(c.count, f);
+                MDateTraits::GetMsgFormat(next, f);
+            });
+        EXPECT_EQ(ReadWire(text, c.read), c.readBack) << c.count;
+        EXPECT_EQ(ReadWire(text,
+                           [&](MMsgFormat& f)
+                           {
+                               c.read(f);
+                               return MDateTraits::SetMsgFormat(f);
+                           }),
+                  next)
+            << c.count;
+    }
 }

@@ -137,6 +137,28 @@ TEST_F(MXmlCfgParserTest, SelfReferenceIsUnresolvedNotEndless)
                              "\" at Line 1"));
 }
 
+TEST_F(MXmlCfgParserTest, ExpansionOfOneValueStopsAtOneMebibyte)
+{
+    // A is 1 KiB, B 32 KiB; C of 32 B's is exactly 1 MiB, of 33 one reference too many.
+    auto config = [](int copies)
+    {
+        std::string text = "<A>" + std::string(1024, 'x') + "</A>\n<B>";
+        for (int i = 0; i < 32; ++i)
+            text += "${A}";
+        text += "</B>\n<C>";
+        for (int i = 0; i < copies; ++i)
+            text += "${B}";
+        return text + "</C>";
+    };
+    ASSERT_TRUE(Parse(config(32)));
+    EXPECT_EQ(Value("C").size(), MXmlCfgParser::kMaxExpandedSize);
+    mParser.Clear();
+    EXPECT_FALSE(Parse(config(33)));
+    EXPECT_TRUE(mParser.mTags.empty());
+    EXPECT_TRUE(mRecords.Has("Undefined Variable \"${B}\" for Tag \"C\" in Xml File \"" + PathOf("cfg.xml") +
+                             "\" at Line 3"));
+}
+
 TEST_F(MXmlCfgParserTest, IncludesAndCycles)
 {
     WriteBytes(PathOf("second.xml"), "<S>2</S><Include>cfg</Include><T>$M</T>");
