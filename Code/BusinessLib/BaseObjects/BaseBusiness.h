@@ -100,8 +100,8 @@ public:
 // X-macro of (type, name) pairs) after the header Header: the fields, default,
 // all-fields and header-plus-fields constructors, both walks (header class first, then
 // the record's own class), equality, attribute and tag tables, and the description.
-#define M_BUSINESS_PARAM(type, name) , const M_FIELD_TYPE(type) & name##_
-#define M_BUSINESS_INIT(type, name) , name(name##_)
+#define M_BUSINESS_PARAM(type, name, ...) , const M_FIELD_TYPE(type) & name##_
+#define M_BUSINESS_INIT(type, name, ...) , name(name##_)
 
 // An empty field list.
 #define M_NO_FIELDS(X)
@@ -133,12 +133,6 @@ public:
         return tag ? std::strlen(tag) : 0;                                                                   \
     }
 
-// Type a static walk describes a field with; a field type that only changes the text
-// forms of a plain value type is described as that value type.
-template <class T> struct MStaticWalkType
-{
-    using type = T;
-};
 // Firm and trader codes are described to static walks (column titles) as the 8-character
 // texts they store.
 template <> struct MStaticWalkType<TypeFirmIdentification>
@@ -149,9 +143,7 @@ template <> struct MStaticWalkType<TypeTraderIdentification>
 {
     using type = MZString<8, MValAccept>;
 };
-template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
-#define M_BUSINESS_WALK_STATIC_FIELD(type, name)                                                             \
-    MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
+#define M_BUSINESS_WALK_STATIC_FIELD M_RECORD_WALK_STATIC_DESCRIBED
 
 // As M_BUSINESS_RECORD for records that publish attribute names, lengths and tags of their
 // own (the class supplies static GetAttribut, GetAttributeLength and GetTag): the object

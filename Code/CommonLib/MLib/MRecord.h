@@ -79,11 +79,25 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
         MWalkStaticValue<T>(format);
 }
 
-#define M_RECORD_DECLARE_FIELD(type, name) M_FIELD_TYPE(type) name{};
-#define M_RECORD_FIELD_NAME(type, name) #name,
-#define M_RECORD_WALK_FIELD(type, name) MWalkField(format, name);
-#define M_RECORD_WALK_STATIC_FIELD(type, name) MWalkStaticField<M_FIELD_TYPE(type)>(format);
-#define M_RECORD_EQUAL_FIELD(type, name) &&name == other.name
+// A field list's entries may carry further columns after (type, name), such as a tag
+// text; these callbacks ignore them.
+#define M_RECORD_DECLARE_FIELD(type, name, ...) M_FIELD_TYPE(type) name{};
+#define M_RECORD_FIELD_NAME(type, name, ...) #name,
+#define M_RECORD_WALK_FIELD(type, name, ...) MWalkField(format, name);
+#define M_RECORD_WALK_STATIC_FIELD(type, name, ...) MWalkStaticField<M_FIELD_TYPE(type)>(format);
+#define M_RECORD_EQUAL_FIELD(type, name, ...) &&name == other.name
+// The tag column of a (type, name, tag) list: a text or nullptr.
+#define M_RECORD_FIELD_TAG(type, name, tag, ...) tag,
+
+// Type a static walk describes a field with; a field type that only changes the text
+// forms of a plain value type is described as that value type.
+template <class T> struct MStaticWalkType
+{
+    using type = T;
+};
+template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
+#define M_RECORD_WALK_STATIC_DESCRIBED(type, name, ...)                                                      \
+    MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
 
 #define M_RECORD_FIELDS(FIELDS) FIELDS(M_RECORD_DECLARE_FIELD)
 
@@ -106,7 +120,7 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
 
 // A field the instance walk passes over: its attribute index is used up (later fields keep
 // their own names and indexes), but nothing is visited, written or read.
-#define M_RECORD_PASS_OVER(type, name) (void)format.ClassAttribute();
+#define M_RECORD_PASS_OVER(type, name, ...) (void)format.ClassAttribute();
 
 // The walks and equality with an instance walk over WALK instead of FIELDS (FIELDS with
 // passed-over fields as M_RECORD_PASS_OVER entries, or without fields it leaves out at the
