@@ -1,0 +1,125 @@
+#include "TrdAgreement.h"
+
+#include "../RecordChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Counts walk operations.
+class Counter : public MObjectFormat
+{
+public:
+    Counter() : MObjectFormat(true, true) {}
+    void ClassStart(MObjectClassFunction&) override { ++mCounts[0]; }
+    bool ClassAttribute() override
+    {
+        ++mCounts[1];
+        return true;
+    }
+    void AddFunction(MObjectFunction&) override { ++mCounts[2]; }
+    void ClassEnd() override { ++mCounts[3]; }
+    std::vector<int> mCounts = {0, 0, 0, 0};
+};
+
+const std::string D = "\xfe";
+const std::string Key = "0" + D + "0" + D;
+
+struct RecordCase
+{
+    const char* name;
+    // Walk counts with the header: ClassStart, ClassAttribute, AddFunction, ClassEnd.
+    std::vector<int> counts;
+    // The default record's wire form after the header.
+    std::string defaultWire;
+    // Spot checks of the object descriptor: index, tag, tag length, attribute length.
+    struct Spot
+    {
+        uint64_t index;
+        const char* tag;
+        uint64_t tagLength;
+        uint64_t attributeLength;
+    };
+    std::vector<Spot> spots;
+    // Runs the checks that need the record type.
+    std::function<void(const RecordCase&)> run;
+};
+
+template <class R> std::string OwnWire(R& record)
+{
+    const std::string all = WriteWire(record);
+    TrdBaseObject& header = record;
+    const std::string head = WriteWire(header);
+    EXPECT_EQ(all.substr(0, head.size()), head);
+    return all.substr(head.size());
+}
+
+// The default record's walk, wire form and tables, then a record with every field changed,
+// built by Make from a header through the header-and-fields constructor, and its round trip.
+template <class R, class Descriptor>
+void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
+{
+    R record;
+    Counter counter;
+    record.ObjectIterator(counter);
+    EXPECT_EQ(counter.mCounts, c.counts) << c.name;
+    EXPECT_EQ(OwnWire(record), c.defaultWire) << c.name;
+
+    Descriptor descriptor(&record);
+    for (const auto& spot : c.spots)
+    {
+        const char* tag = descriptor.GetTag(spot.index);
+        EXPECT_EQ(tag ? std::string(tag) : "-", spot.tag ? std::string(spot.tag) : "-")
+            << c.name << spot.index;
+        EXPECT_EQ(descriptor.GetTagLength(spot.index), spot.tagLength) << c.name << spot.index;
+        EXPECT_EQ(descriptor.GetAttributeLength(spot.index), spot.attributeLength) << c.name << spot.index;
+    }
+    EXPECT_EQ(ObjectPaths(record).size(), StaticPaths<R>().size()) << c.name;
+
+    R copy(record);
+    EXPECT_EQ(copy, record);
+    TrdBaseObject header = record;
+    header.UniqueIdKey = MemTblIdentifier(7, 8);
+    header.UpdateUserName = "SOMEONE";
+    // The wire carries time points to the millisecond.
+    header.CreationDate = MDateTime(1700000000123000000, true);
+    header.UpdateDate = MDateTime(1700000001456000000, true);
+    header.LastActiveDate = MDate(0, true);
+    R changed = make(header);
+    EXPECT_EQ(static_cast<const TrdBaseObject&>(changed), header) << c.name;
+    EXPECT_NE(changed, record) << c.name;
+    R back;
+    ReadWire(back, WriteWire(changed));
+    EXPECT_EQ(back, changed) << c.name;
+    copy = changed;
+    EXPECT_EQ(copy, changed) << c.name;
+}
+} // namespace
+
+TEST(TrdRecords, DefaultsWalksTablesAndWire)
+{
+    const RecordCase cases[] = {
+        {"TrdAgreement",
+         {6, 21, 17, 6},
+         std::string(8, ' ') + Key + std::string(8, ' ') + Key + "0?0",
+         {{0, "109", 0, 0}, {1, nullptr, 0, 0}, {5, "167", 0, 0}},
+         [](const RecordCase& c)
+         {
+             Check<TrdAgreement, MTObjectClassFunction<TrdAgreement>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdInstrumentType type;
+                     type.SetCharArray("F", 1, true);
+                     return TrdAgreement(h, TrdFirmName("0123"), MemTblIdentifier(1, 2), TrdFirmName("12345"),
+                                         MemTblIdentifier(3, 4), MBool(true), type, MBool(true));
+                 });
+         }},
+    };
+    for (const RecordCase& c : cases)
+        c.run(c);
+}
