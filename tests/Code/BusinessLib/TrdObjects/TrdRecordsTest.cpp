@@ -1,10 +1,14 @@
 #include "TrdAgreement.h"
+#include "TrdAllocationUser.h"
+#include "TrdAtrParticipant.h"
 
 #include "../RecordChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,7 +123,83 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                                          MemTblIdentifier(3, 4), MBool(true), type, MBool(true));
                  });
          }},
+        {"TrdAllocationUser",
+         {6, 21, 17, 6},
+         std::string(8, ' ') + Key + std::string(8, ' ') + Key + std::string(10, ' ') + D + "?",
+         {{2, "76", 0, 0}, {5, nullptr, 0, 0}, {6, "5078", 0, 0}},
+         [](const RecordCase& c)
+         {
+             Check<TrdAllocationUser, MTObjectClassFunction<TrdAllocationUser>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdAccessMode mode;
+                     mode.SetCharArray("2", 1, true);
+                     return TrdAllocationUser(h, TrdFirmName("0123"), MemTblIdentifier(1, 2),
+                                              TrdTraderName("0ABCDXYZ"), MemTblIdentifier(3, 4),
+                                              MRPString<10, ' ', MValAccept>("USER"), TrdPassword("secret"),
+                                              mode);
+                 });
+         }},
+        {"TrdAtrParticipant",
+         {5, 17, 14, 5},
+         std::string(8, ' ') + Key + D + D + "0" + D,
+         {{0, "109", 3, 8}, {1, nullptr, 0, 12}, {3, "10003", 5, 11}, {4, "600", 3, 5}},
+         [](const RecordCase& c)
+         {
+             Check<TrdAtrParticipant, MTObjectClassFunctionWithLength<TrdAtrParticipant>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdAtrParticipantFlagSet flags;
+                     flags.SetCharArray("BasisOnCloseEODPricing", 22, true);
+                     return TrdAtrParticipant(h, TrdFirmName("12345"), MemTblIdentifier(1, 2),
+                                              MZString<15, MValAccept>("10.0.0.1"),
+                                              MZString<256, MValAccept>("desk"), flags);
+                 });
+         }},
     };
     for (const RecordCase& c : cases)
         c.run(c);
+}
+
+TEST(TrdRecords, PasswordIsMaskedInEveryTextForm)
+{
+    TrdAllocationUser user;
+    user.Password = "secret";
+    const std::string description = Describe(user);
+    EXPECT_EQ(description.find("secret"), std::string::npos);
+    EXPECT_NE(description.find(TrdPassword::kMask), std::string::npos);
+    ReadDescription(user, description);
+    EXPECT_STREQ(user.Password.GetString(), "secret");
+
+    const auto text = [](const TrdPassword& password)
+    {
+        uint64_t length = 0;
+        bool terminated = false;
+        const char* chars = password.GetCharArray(length, terminated);
+        return std::string(chars, length);
+    };
+    EXPECT_EQ(text(user.Password), TrdPassword::kMask);
+    EXPECT_EQ(text(TrdPassword("a much longer password")), TrdPassword::kMask);
+    user.Password.SetCharArray(TrdPassword::kMask, std::strlen(TrdPassword::kMask), true);
+    EXPECT_STREQ(user.Password.GetString(), "secret");
+    user.Password.SetCharArray("other", 5, true);
+    EXPECT_STREQ(user.Password.GetString(), "other");
+
+    std::unique_ptr<MInterface> column(MTObjectFunction<TrdPassword>(&user.Password).GetInterface());
+    uint64_t length = 0;
+    const char* cell = column->Get(nullptr, length);
+    EXPECT_EQ(std::string(cell, length), TrdPassword::kMask);
+
+    // The wire carries the password itself.
+    EXPECT_NE(WriteWire(user).find("other"), std::string::npos);
+
+    // Equality over the text only.
+    TrdAllocationUser other(user);
+    std::memcpy(other.Password.GetBuffer() + 6, "xyz", 3);
+    EXPECT_EQ(other, user);
+    other.UserName.Assign("USER     X", 10);
+    user.UserName.Assign("USER      ", 10);
+    EXPECT_NE(other, user);
 }
