@@ -1,6 +1,9 @@
 #include "TrdAgreement.h"
 #include "TrdAllocationUser.h"
 #include "TrdAtrParticipant.h"
+#include "TrdBoardLotItem.h"
+#include "TrdCircuitBreakerItem.h"
+#include "TrdCircuitBreakerTable.h"
 
 #include "../RecordChecks.h"
 
@@ -156,6 +159,68 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                      return TrdAtrParticipant(h, TrdFirmName("12345"), MemTblIdentifier(1, 2),
                                               MZString<15, MValAccept>("10.0.0.1"),
                                               MZString<256, MValAccept>("desk"), flags);
+                 });
+         }},
+        {"TrdBoardLotItem",
+         {5, 17, 14, 5},
+         D + "E" + D + "0" + D + D + Key,
+         {{0, "20011", 0, 0}, {3, nullptr, 0, 0}},
+         [](const RecordCase& c)
+         {
+             Check<TrdBoardLotItem, MTObjectClassFunction<TrdBoardLotItem>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     return TrdBoardLotItem(h, MZString<50, MValAccept>("lots"), TypeTradingPrice(125000),
+                                            TypeTrdInt32(-100), MZString<1000, MValAccept>("f"),
+                                            MemTblIdentifier(1, 2));
+                 });
+         }},
+        {"TrdCircuitBreakerTable",
+         {4, 19, 17, 4},
+         "0" + D + D + "0" + D + "0" + D + "0" + D + "?" + "0" + D + "0" + D + "?",
+         {{0, "22", 0, 0}, {2, nullptr, 0, 0}, {8, "5295", 0, 0}},
+         [](const RecordCase& c)
+         {
+             Check<TrdCircuitBreakerTable, MTObjectClassFunction<TrdCircuitBreakerTable>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeDrexInstrumentStatus status;
+                     status.SetCharArray("S", 1, true);
+                     TypeTrdCircuitBreakerActionSet flags;
+                     flags.SetCharArray("All", 3, true);
+                     return TrdCircuitBreakerTable(
+                         h, TypeTrdUInt32(4000000000u), MZString<50, MValAccept>("cb"), TypeTrdUInt32(1),
+                         TypeTrdUInt32(2), TypeTrdUInt32(3), status, flags, TypeTrdUInt32(5), status);
+                 });
+         }},
+        {"TrdCircuitBreakerItem",
+         {4, 31, 29, 4},
+         "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "0" + D +
+             "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "E" + D + "E" + D + "E" + D + "0" + D + "E" +
+             D + "0" + D,
+         {{0, "4527", 4, 10},
+          {2, "828", 3, 10},
+          {15, "2434", 4, 31},
+          {16, "2435", 4, 26},
+          {20, "4522", 4, 18}},
+         [](const RecordCase& c)
+         {
+             Check<TrdCircuitBreakerItem, MTObjectClassFunctionWithLength<TrdCircuitBreakerItem>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdCycleIdSet cycles;
+                     cycles.SetCharArray("Front,Leaps", 11, true);
+                     return TrdCircuitBreakerItem(
+                         h, TypeTrdUInt32(1), TypeTrdUInt32(2), cycles, TypeTrdUInt32(3), TypeTrdInt32(-4),
+                         TypeTrdUInt32(5), TypeTrdUInt32(6), TypeTrdPercent(7), TypeTrdPercent(8),
+                         TypeTrdPercent(9), TypeTrdPercent(10), TypeTrdPercent(11), TypeTrdPercent(-12),
+                         TypeTrdUInt32(13), TypeTrdUInt32(14), TypeTradingPrice(15),
+                         TypeTradingPrice(TypeTradingPrice::MarketBuy),
+                         TypeTradingPrice(TypeTradingPrice::MarketSell), TypeTrdPercent(19),
+                         TypeTradingPrice(-20), TypeTrdUInt32(4294967295u));
                  });
          }},
     };
