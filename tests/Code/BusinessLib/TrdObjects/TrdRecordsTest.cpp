@@ -4,6 +4,8 @@
 #include "TrdBoardLotItem.h"
 #include "TrdCircuitBreakerItem.h"
 #include "TrdCircuitBreakerTable.h"
+#include "TrdContractAndPriceAdjustment.h"
+#include "TrdCpu.h"
 
 #include "../RecordChecks.h"
 
@@ -56,6 +58,18 @@ struct RecordCase
     std::function<void(const RecordCase&)> run;
 };
 
+// A record with the header's and its fields' defaults (the CPU record has no default
+// constructor).
+template <class R> R Default()
+{
+    return R();
+}
+template <> TrdCpu Default<TrdCpu>()
+{
+    return TrdCpu(MZString<50, MValAccept>(), TypeDrexCpuState(), TypeDrexGroupState(),
+                  MZString<1000, MValAccept>(), MBool(), MChar(), TypeTrdCpuFlagSet());
+}
+
 template <class R> std::string OwnWire(R& record)
 {
     const std::string all = WriteWire(record);
@@ -70,7 +84,7 @@ template <class R> std::string OwnWire(R& record)
 template <class R, class Descriptor>
 void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
 {
-    R record;
+    R record = Default<R>();
     Counter counter;
     record.ObjectIterator(counter);
     EXPECT_EQ(counter.mCounts, c.counts) << c.name;
@@ -99,7 +113,7 @@ void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
     R changed = make(header);
     EXPECT_EQ(static_cast<const TrdBaseObject&>(changed), header) << c.name;
     EXPECT_NE(changed, record) << c.name;
-    R back;
+    R back = Default<R>();
     ReadWire(back, WriteWire(changed));
     EXPECT_EQ(back, changed) << c.name;
     copy = changed;
@@ -221,6 +235,46 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                          TypeTradingPrice(TypeTradingPrice::MarketBuy),
                          TypeTradingPrice(TypeTradingPrice::MarketSell), TypeTrdPercent(19),
                          TypeTradingPrice(-20), TypeTrdUInt32(4294967295u));
+                 });
+         }},
+        {"TrdContractAndPriceAdjustment",
+         {4, 19, 17, 4},
+         // EffectiveDate, today, travels as its seconds since 1970.
+         D + D + D + "S" + "0" + D + "E" + D + "0" + D + "0" + D +
+             std::to_string(MDate().GetValue() / 1000000000) + D,
+         {{0, "311", 3, 16}, {3, "1369", 4, 19}, {8, "827", 3, 13}},
+         [](const RecordCase& c)
+         {
+             Check<TrdContractAndPriceAdjustment,
+                   MTObjectClassFunctionWithLength<TrdContractAndPriceAdjustment>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdCorporateActionType type;
+                     type.SetCharArray("M", 1, true);
+                     return TrdContractAndPriceAdjustment(
+                         h, MZString<30, MValAccept>("UND"), MZString<20, MValAlphaNumeric>("REF-1.A"),
+                         MZString<256, MValAccept>("merger"), type, MFloat<3, 0ll>(1500),
+                         TypeTradingPrice(-25000), MFloat<3, 0ll>(2000), TypeTrdInt32(INT32_MIN),
+                         MDate(0, true));
+                 });
+         }},
+        {"TrdCpu",
+         {4, 17, 15, 4},
+         D + "?0" + D + "0 0" + D,
+         {{0, "20041", 5, 4}, {3, nullptr, 0, 5}, {4, nullptr, 0, 12}, {6, "600", 3, 8}},
+         [](const RecordCase& c)
+         {
+             Check<TrdCpu, MTObjectClassFunctionWithLength<TrdCpu>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeDrexCpuState state;
+                     state.SetCharArray("F", 1, true);
+                     TypeTrdCpuFlagSet flags;
+                     flags.SetCharArray("All", 3, true);
+                     return TrdCpu(h, MZString<50, MValAccept>("cpu1"), state, TypeDrexGroupState(10),
+                                   MZString<1000, MValAccept>("x"), MBool(true), MChar('S'), flags);
                  });
          }},
     };
