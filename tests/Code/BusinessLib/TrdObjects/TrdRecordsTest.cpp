@@ -6,6 +6,8 @@
 #include "TrdCircuitBreakerTable.h"
 #include "TrdContractAndPriceAdjustment.h"
 #include "TrdCpu.h"
+#include "TrdExchange.h"
+#include "TrdExpiryDateCreationItem.h"
 
 #include "../RecordChecks.h"
 
@@ -88,7 +90,8 @@ void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
     Counter counter;
     record.ObjectIterator(counter);
     EXPECT_EQ(counter.mCounts, c.counts) << c.name;
-    EXPECT_EQ(OwnWire(record), c.defaultWire) << c.name;
+    if (!c.defaultWire.empty()) // empty: the default holds today's dates
+        EXPECT_EQ(OwnWire(record), c.defaultWire) << c.name;
 
     Descriptor descriptor(&record);
     for (const auto& spot : c.spots)
@@ -275,6 +278,45 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                      flags.SetCharArray("All", 3, true);
                      return TrdCpu(h, MZString<50, MValAccept>("cpu1"), state, TypeDrexGroupState(10),
                                    MZString<1000, MValAccept>("x"), MBool(true), MChar('S'), flags);
+                 });
+         }},
+        {"TrdExchange",
+         {4, 21, 19, 4},
+         "M0" + D + "0" + D + "0" + D + "0" + D + "0" + D + "0" + D + D + D + "E" + D + "0" + D,
+         {{0, "724", 3, 2}, {9, "2844", 4, 26}, {10, "2845", 4, 31}},
+         [](const RecordCase& c)
+         {
+             Check<TrdExchange, MTObjectClassFunctionWithLength<TrdExchange>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdExchangeId id;
+                     id.SetCharArray("T", 1, true);
+                     TypeTrdExchangeFlagSet flags;
+                     flags.SetCharArray("RiskLimitsEnabled,RealTimeAlertEnabled", 38, true);
+                     return TrdExchange(h, id, flags, MFloat<3, 0ll>(1), MFloat<3, 0ll>(2), MFloat<3, 0ll>(3),
+                                        TypeTrdUInt32(4), TypeTrdUInt32(4294967295u),
+                                        MZString<50, MValAccept>("cal"), MZString<50, MValAccept>("day"),
+                                        TypeTradingPrice(5), MFloat<3, 0ll>(6));
+                 });
+         }},
+        {"TrdExpiryDateCreationItem",
+         {4, 18, 16, 4},
+         "",
+         {{0, "9149", 4, 10}, {1, "453", 3, 26}, {7, "2818", 4, 19}},
+         [](const RecordCase& c)
+         {
+             Check<TrdExpiryDateCreationItem, MTObjectClassFunctionWithLength<TrdExpiryDateCreationItem>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdCycleIdSet cycles;
+                     cycles.SetCharArray("Quarterly", 9, true);
+                     return TrdExpiryDateCreationItem(h, TypeTrdUInt32(1), TypeTrdUInt32(2),
+                                                      MDateWithNullTime(19675 * 86400000000000ll, true),
+                                                      MDate(19676 * 86400000000000ll, true), MDate(0, true),
+                                                      cycles, MDate(86400000000000, true),
+                                                      MDateTime(1700000000250000000, true));
                  });
          }},
     };
