@@ -8,6 +8,7 @@
 #include "TrdCpu.h"
 #include "TrdExchange.h"
 #include "TrdExpiryDateCreationItem.h"
+#include "TrdFeGateway.h"
 
 #include "../RecordChecks.h"
 
@@ -319,6 +320,24 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                                                       MDateTime(1700000000250000000, true));
                  });
          }},
+        {"TrdFeGateway",
+         {4, 17, 15, 4},
+         "",
+         {{0, "6227", 4, 4}, {1, "10003", 5, 11}, {5, "123", 3, 15}, {6, "2330", 4, 14}},
+         [](const RecordCase& c)
+         {
+             Check<TrdFeGateway, MTObjectClassFunctionWithLength<TrdFeGateway>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdOpeningDaysSet days;
+                     days.SetCharArray("Monday,Friday", 13, true);
+                     return TrdFeGateway(h, MZString<64, MValAccept>("gw"),
+                                         MZString<256, MValAccept>("front"),
+                                         TrdIpService("a-very-long-service-name"), TrdIpService("080"),
+                                         MTime(34200000000000, true), MTime(-1000000000, false), days);
+                 });
+         }},
     };
     for (const RecordCase& c : cases)
         c.run(c);
@@ -363,4 +382,27 @@ TEST(TrdRecords, PasswordIsMaskedInEveryTextForm)
     other.UserName.Assign("USER     X", 10);
     user.UserName.Assign("USER      ", 10);
     EXPECT_NE(other, user);
+}
+
+TEST(TrdRecords, FeGatewayFields)
+{
+    TrdFeGateway gateway;
+    EXPECT_EQ(gateway.InputPort.GetString(), "0");
+    EXPECT_EQ(gateway.OutputPort.GetString(), "0");
+    EXPECT_TRUE(gateway.ScheduleStartTime.IsValid());
+    gateway.ScheduleStartTime = MTime(34200000000000, true);
+    gateway.ScheduleEndTime = MTime(-1000000000, false);
+    gateway.OpeningDaysSet.SetCharArray("Monday,Friday", 13, true);
+    const std::string wire = OwnWire(gateway);
+    EXPECT_EQ(wire, D + D + "0" + D + "0" + D + "34200" + D + "0" + D + "-" + "17" + D);
+
+    TrdFeGateway copy(gateway);
+    EXPECT_EQ(copy, gateway);
+    copy.InputPort = TrdIpService("0 ");
+    EXPECT_NE(copy, gateway);
+    copy = gateway;
+    copy.ScheduleStartTime = MTime(34200000000000, false);
+    EXPECT_EQ(copy, gateway);
+    EXPECT_NE(Describe(gateway).find("09:30:00.000"), std::string::npos);
+    EXPECT_NE(Describe(gateway).find("Monday,Friday"), std::string::npos);
 }
