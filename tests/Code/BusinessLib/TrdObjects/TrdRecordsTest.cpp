@@ -9,6 +9,8 @@
 #include "TrdExchange.h"
 #include "TrdExpiryDateCreationItem.h"
 #include "TrdFeGateway.h"
+#include "TrdFirm.h"
+#include "TrdFirmUnit.h"
 
 #include "../RecordChecks.h"
 
@@ -336,6 +338,49 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                                          MZString<256, MValAccept>("front"),
                                          TrdIpService("a-very-long-service-name"), TrdIpService("080"),
                                          MTime(34200000000000, true), MTime(-1000000000, false), days);
+                 });
+         }},
+        {"TrdFirmUnit",
+         {4, 14, 12, 4},
+         "0" + D + std::string(8 + 24 + 8, ' '),
+         {{0, "4526", 0, 0}, {3, "5568", 0, 0}},
+         [](const RecordCase& c)
+         {
+             Check<TrdFirmUnit, MTObjectClassFunction<TrdFirmUnit>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     return TrdFirmUnit(h, TypeTrdUInt32(9), TrdFirmName("0123"),
+                                        MRPString<24, ' ', MValAccept>("unit"),
+                                        MRPString<8, ' ', MValAccept>("M1"));
+                 });
+         }},
+        {"TrdFirm",
+         {4, 24, 22, 4},
+         std::string(8, ' ') + "0" + D + D + "0" + D + "M" + std::string(8, ' ') + "0" + D + "0" + D + "0" +
+             D + "0" + D + "N" + "2328" + D + "1316124912" + D + D,
+         {{0, "20041", 5, 4}, {9, "5572", 4, 39}, {12, "6555", 4, 22}, {13, "5068", 4, 11}},
+         [](const RecordCase& c)
+         {
+             Check<TrdFirm, MTObjectClassFunctionWithLength<TrdFirm>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeDrexTradingPrivilegeSet privileges;
+                     privileges.SetCharArray("A,Z", 3, true);
+                     TypeTrdFirmFlagsSet flags;
+                     flags.SetCharArray("Test", 4, true);
+                     TypeDrexAccountTypeSet accounts;
+                     accounts.SetCharArray("Insider Client", 14, true);
+                     TypeTrdRiskLimitAction action;
+                     action.SetCharArray("W", 1, true);
+                     TypeTrdExchangeId exchange;
+                     exchange.SetCharArray("T", 1, true);
+                     return TrdFirm(h, TrdFirmName("12345"), privileges, MZString<128, MValAccept>("firm"),
+                                    TypeDrexLanguage(1), MZString<1000, MValAccept>("fl"), exchange,
+                                    MRPString<8, ' ', MValAccept>("MEM"), TypeTrdInt32(-1), flags, accounts,
+                                    TypeTrdInt32(7), action, TypeTrdNetExposureLimit(-5000),
+                                    MZString<50, MValAccept>("crd"));
                  });
          }},
     };
