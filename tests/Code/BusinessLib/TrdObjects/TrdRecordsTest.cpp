@@ -11,6 +11,7 @@
 #include "TrdFeGateway.h"
 #include "TrdFirm.h"
 #include "TrdFirmUnit.h"
+#include "TrdFlexCreation.h"
 
 #include "../RecordChecks.h"
 
@@ -381,6 +382,30 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
                                     MRPString<8, ' ', MValAccept>("MEM"), TypeTrdInt32(-1), flags, accounts,
                                     TypeTrdInt32(7), action, TypeTrdNetExposureLimit(-5000),
                                     MZString<50, MValAccept>("crd"));
+                 });
+         }},
+        {"TrdFlexCreation",
+         {4, 23, 21, 4},
+         "",
+         {{0, "231", 3, 10}, {11, "347", 3, 38}, {12, "1842", 4, 13}},
+         [](const RecordCase& c)
+         {
+             Check<TrdFlexCreation, MTObjectClassFunctionWithLength<TrdFlexCreation>>(
+                 c,
+                 [](const TrdBaseObject& h)
+                 {
+                     TypeTrdDurationMode mode;
+                     mode.SetCharArray("E", 1, true);
+                     TypeTrdFlexOptionTypeSet options;
+                     options.SetCharArray("EuropeanOption", 14, true);
+                     TypeTrdDeliveryTypeSet delivery;
+                     delivery.SetCharArray("All", 3, true);
+                     return TrdFlexCreation(h, TypeTrdUInt32(1), MZString<50, MValAccept>("flex"),
+                                            TypeTradingPrice(500), TypeTrdInt32(10), mode, TypeTrdInt32(3),
+                                            options, delivery, MZString<1024, MValAccept>("C*"),
+                                            MZString<1024, MValAccept>("X*"),
+                                            TypeTradingPrice(TypeTradingPrice::MarketBuy), TypeTrdInt32(-2),
+                                            TypeTrdMessageFamily(6));
                  });
          }},
     };
