@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MMsgFormat.h"
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -475,4 +476,47 @@ TEST(TrdRecords, FeGatewayFields)
     EXPECT_EQ(copy, gateway);
     EXPECT_NE(Describe(gateway).find("09:30:00.000"), std::string::npos);
     EXPECT_NE(Describe(gateway).find("Monday,Friday"), std::string::npos);
+}
+
+TEST(TrdRecords, FieldFormsOnTheWire)
+{
+    // Participant flags read as 7 keep bits 0 and 1.
+    TrdAtrParticipant participant;
+    std::string message = "7" + D;
+    {
+        MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
+        participant.Flags.SetMsgFormat(format);
+    }
+    EXPECT_EQ(participant.Flags.Get(), 3u);
+
+    // Privileges of bits 0 and 26 read from the wire hold "A" alone.
+    TrdFirm firm;
+    message = std::to_string(1 | (1 << 26)) + D;
+    {
+        MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
+        firm.TradingPrivileges.SetMsgFormat(format);
+    }
+    uint64_t length = 0;
+    bool terminated = false;
+    const char* text = firm.TradingPrivileges.GetCharArray(length, terminated);
+    EXPECT_EQ(std::string(text, length), "A");
+    EXPECT_EQ(firm.TradingPrivileges.Get(), 1);
+
+    // Firm flags accept any 32-bit mask.
+    message = "4294967295" + D;
+    {
+        MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
+        firm.FirmFlags.SetMsgFormat(format);
+    }
+    EXPECT_EQ(firm.FirmFlags.Get(), 4294967295u);
+
+    // A group state travels as '0' plus its index.
+    TrdCpu cpu = Default<TrdCpu>();
+    cpu.FrozenCpuGroupState = TypeDrexGroupState(10);
+    EXPECT_EQ(OwnWire(cpu).substr(1, 3), "?:" + D);
+    cpu.FrozenCpuGroupState = TypeDrexGroupState(51);
+    EXPECT_EQ(OwnWire(cpu).substr(1, 3), "?c" + D);
+
+    // The null time of day reads 00:00:00.000.
+    EXPECT_EQ(MTime(-1000000000, false).GetText(':', ':'), "00:00:00.000");
 }
