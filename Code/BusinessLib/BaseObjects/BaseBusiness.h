@@ -130,12 +130,6 @@ public:
     M_RECORD_DEFINE_WALKS_DERIVED_OF(Class, Header, WALK, DESCRIPTOR, FIELDS(M_BUSINESS_WALK_STATIC_FIELD),  \
                                      FIELDS(M_RECORD_EQUAL_FIELD))
 
-// Type a static walk describes a field with; a field type that only changes the text
-// forms of a plain value type is described as that value type.
-template <class T> struct MStaticWalkType
-{
-    using type = T;
-};
 // Firm and trader codes are described to static walks (column titles) as the 8-character
 // texts they store.
 template <> struct MStaticWalkType<TypeFirmIdentification>
@@ -146,9 +140,7 @@ template <> struct MStaticWalkType<TypeTraderIdentification>
 {
     using type = MZString<8, MValAccept>;
 };
-template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
-#define M_BUSINESS_WALK_STATIC_FIELD(type, name, ...)                                                        \
-    MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
+#define M_BUSINESS_WALK_STATIC_FIELD M_RECORD_WALK_STATIC_DESCRIBED
 
 // As M_BUSINESS_RECORD for records that publish attribute names, lengths and tags of their
 // own (the class supplies static GetAttribut, GetAttributeLength and GetTag): the object

@@ -89,12 +89,25 @@ template <class T> inline void MWalkStaticField(MStaticFormat& format)
         MWalkStaticValue<T>(format);
 }
 
-// A field list entry may carry more after its name (a tag, for example); these ignore it.
+// A field list's entries may carry further columns after (type, name), such as a tag
+// text; these callbacks ignore them.
 #define M_RECORD_DECLARE_FIELD(type, name, ...) M_FIELD_TYPE(type) name{};
 #define M_RECORD_FIELD_NAME(type, name, ...) #name,
 #define M_RECORD_WALK_FIELD(type, name, ...) MWalkField(format, name);
 #define M_RECORD_WALK_STATIC_FIELD(type, name, ...) MWalkStaticField<M_FIELD_TYPE(type)>(format);
 #define M_RECORD_EQUAL_FIELD(type, name, ...) &&name == other.name
+// The tag column of a (type, name, tag) list: a text or nullptr.
+#define M_RECORD_FIELD_TAG(type, name, tag, ...) tag,
+
+// Type a static walk describes a field with; a field type that only changes the text
+// forms of a plain value type is described as that value type.
+template <class T> struct MStaticWalkType
+{
+    using type = T;
+};
+template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
+#define M_RECORD_WALK_STATIC_DESCRIBED(type, name, ...)                                                      \
+    MWalkStaticField<MStaticWalkTypeOf<M_FIELD_TYPE(type)>>(format);
 
 #define M_RECORD_FIELDS(FIELDS) FIELDS(M_RECORD_DECLARE_FIELD)
 

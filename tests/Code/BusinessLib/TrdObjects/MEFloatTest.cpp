@@ -1,0 +1,86 @@
+#include "MEFloat.h"
+
+#include "MDescFormat.h"
+#include "MMsgFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using Limit = MEFloat<4, 9999999990000ll>;
+const std::string D = "\xfe";
+
+std::string Wire(Limit value)
+{
+    std::string buffer(64, '\0');
+    MMsgFormat format(buffer.data(), static_cast<int32_t>(buffer.size()), true);
+    value.GetMsgFormat(format);
+    return buffer.substr(0, static_cast<std::size_t>(format.GetPos()));
+}
+
+std::string Short(const Limit& value)
+{
+    uint64_t length = 0;
+    bool terminated = false;
+    const char* text = value.GetCharArray(length, terminated);
+    return std::string(text, length);
+}
+} // namespace
+
+TEST(MEFloat, FormsOfTheEmptyValueAndNumbers)
+{
+    Limit cleared(3);
+    cleared.Clear();
+    EXPECT_EQ(Wire(cleared), "2328" + D + "1316124912" + D);
+    EXPECT_EQ(MEFloatUtil::Text(cleared.Get(), 4), "999999999.0000");
+    EXPECT_EQ(Short(cleared), "999999999");
+    EXPECT_EQ(Wire(Limit(125000)), "0" + D + "125000" + D);
+    EXPECT_EQ(MEFloatUtil::Text(-5000, 4), "-0.5000");
+
+    const struct
+    {
+        int64_t value;
+        const char* shortText;
+    } shorts[] = {{125000, "12.5"}, {1000000, "100"}, {0, "0"}, {-15000, "-1.5"}};
+    for (const auto& s : shorts)
+        EXPECT_EQ(Short(Limit(s.value)), s.shortText);
+
+    for (int64_t value : {int64_t(-5), int64_t(9999999990000), int64_t(INT64_MIN), int64_t(123)})
+    {
+        std::string message = Wire(Limit(value)) + "X";
+        MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
+        Limit back;
+        back.SetMsgFormat(format);
+        EXPECT_EQ(back.Get(), value);
+    }
+}
+
+TEST(MEFloat, TextToValue)
+{
+    const struct
+    {
+        std::string text;
+        int64_t value;
+    } cases[] = {
+        {"1,5", 15000},
+        {"12.34567", 123456},
+        {"-.5", -5000},
+        {"", 9999999990000},
+        {"  7", 70000},
+        {"abc", 0},
+        // Over the 56-character copy, or beyond the 64-bit range: the empty value.
+        {std::string(57, '1'), 9999999990000},
+        {"922337203685478", 9999999990000},
+        {"-922337203685477.5808", INT64_MIN},
+        {"99999999999999999999999", 9999999990000},
+    };
+    for (const auto& c : cases)
+    {
+        Limit value(1);
+        value.SetCharArray(c.text.data(), c.text.size(), true);
+        EXPECT_EQ(value.Get(), c.value) << c.text;
+    }
+    EXPECT_STREQ(Limit::InterfaceValidate("1,5"), "Invalid numeric value!");
+}
