@@ -10,7 +10,7 @@
 
 namespace
 {
-// atol in the 32-bit width of the original's long.
+// atol in the 32-bit width of a long (conventions: long is 32 bits).
 int32_t Atol32(const char* text)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));

@@ -17,7 +17,7 @@ namespace
 {
 bool sTimeModelInitialised = false;
 
-// atol of an environment value in the 32-bit width of the original's long; 0 when unset.
+// atol of an environment value in the 32-bit width of a long; 0 when unset.
 int32_t EnvNumber(const char* name)
 {
     const char* value = std::getenv(name);
