@@ -345,7 +345,6 @@ TEST_F(ViewTest, MatchesAPlainModelUnderRandomOperations)
     ASSERT_EQ(view.get_NbAllRow(), model.size() + 1);
     for (size_t n = 0; n < arrival.size(); ++n)
     {
-        uint64_t length = 0;
         ASSERT_EQ(AllText(view, FieldName, n + 1), model[arrival[n]]);
     }
     view.ApplyFilterOnAllData();

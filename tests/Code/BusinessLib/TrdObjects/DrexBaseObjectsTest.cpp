@@ -281,7 +281,9 @@ TEST(DrexBaseObjects, GroupActionToState)
         const unsigned char state = map.Get(TypeDrexGroupAction(action)).Get();
         EXPECT_EQ(none ? 0 : action, state) << int(action);
         if (!none)
+        {
             EXPECT_STREQ(DrexGroupActionString[action], DrexGroupStateString[state]);
+        }
     }
     // An action beyond the table answers the default.
     EXPECT_EQ(0, map.Get(TypeDrexGroupAction(static_cast<unsigned char>(200))).Get());

@@ -96,7 +96,9 @@ void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
     record.ObjectIterator(counter);
     EXPECT_EQ(counter.mCounts, c.counts) << c.name;
     if (!c.defaultWire.empty()) // empty: the default holds today's dates
+    {
         EXPECT_EQ(OwnWire(record), c.defaultWire) << c.name;
+    }
 
     Descriptor descriptor(&record);
     for (const auto& spot : c.spots)

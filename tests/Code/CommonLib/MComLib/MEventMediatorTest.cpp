@@ -85,7 +85,9 @@ TEST(MEventMediator, ResultCodesDecideEntriesAndCursor)
         EXPECT_EQ(directions, c.directions);
         EXPECT_EQ(mediator.GetCursor(), c.cursorAfter);
         if (std::string(c.directions) == "T")
+        {
             EXPECT_EQ(Text(mediator.GetEntries()[0]), "Cup");
+        }
     }
 }
 

@@ -43,7 +43,9 @@ TEST(MSocketOptions, SetParsesItemsAndReportsTheFirstBadOne)
         EXPECT_EQ(options.Set(c.text), c.ok);
         EXPECT_EQ(options.KeepAlive.IsEmpty(), c.keepAlive < 0);
         if (c.keepAlive >= 0)
+        {
             EXPECT_EQ(bool(options.KeepAlive.Get()), c.keepAlive == 1);
+        }
         EXPECT_TRUE(options.KeepAliveCount.IsEmpty());
         if (c.record)
         {
