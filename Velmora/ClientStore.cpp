@@ -175,10 +175,8 @@ std::string ClientStore::NormalFirmCode(const char* code)
     char out[16];
     if (length > 3 && std::strncmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
         return std::string(out, TypeFirmIdentification::FromPrefixed(code, length, out));
-    std::string text(code);
-    if (!text.empty() && text.size() < 4)
-        text.insert(0, 4 - text.size(), '0');
-    return text;
+    // The firm code's own reading of a text: short codes '0'-filled to 4.
+    return TypeFirmIdentification(code).GetString();
 }
 
 BaseKey ClientStore::FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const
