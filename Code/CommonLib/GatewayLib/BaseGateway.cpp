@@ -92,6 +92,7 @@ BaseGateway::~BaseGateway()
     InstallSignalHandler(false);
     delete mWatcherLinkMgr;
     mWatcherLinkMgr = nullptr;
+    EndManagerClientMgr();
     delete mMasterSlaveLinkMgr;
     mMasterSlaveLinkMgr = nullptr;
     delete mSisciMgr;
@@ -341,4 +342,14 @@ void BaseGateway::DoMidnightProcess()
 void BaseGateway::ShowMsg(const char* data, uint64_t length, int64_t id, const EVENT_DIRECTION&)
 {
     MTrace::GetTraceMsg().ShowMsgIn(static_cast<int32_t>(id), data, length, nullptr, 0);
+}
+
+void BaseGateway::ChangeTechnicalState(uint64_t state, const char* reason)
+{
+    SetTechnicalState(state, reason);
+}
+
+MScheduler* BaseGateway::GetGatewayScheduler()
+{
+    return GetScheduler();
 }

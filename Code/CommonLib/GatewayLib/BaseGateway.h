@@ -5,6 +5,7 @@
 
 #include "ArgumentMgr.h"
 #include "EventEntry.h"
+#include "EventLogSettings.h"
 #include "GatewayLogOptions.h"
 #include "MArgument.h"
 #include "MControlFunction.h"
@@ -24,7 +25,6 @@
 #include <cstdint>
 #include <string>
 
-class EventLogSettings;
 class MEventLog;
 class MMasterSlaveLinkMgr;
 class SisciMgr;
@@ -113,6 +113,11 @@ public:
     static bool IsTechnicalStateRunning();
     void LogVersionAndParameters();
 
+    // Reached by the manager and watcher libraries through the virtual table, so that they need
+    // not link this library.
+    virtual void ChangeTechnicalState(uint64_t state, const char* reason);
+    virtual MScheduler* GetGatewayScheduler();
+
     // Settings (base settings, event mediator and event log).
     void RetreiveBaseGatewaySettings();
     void InitialiseEventMediator();
@@ -126,6 +131,7 @@ public:
     MMasterSlaveLinkMgr& GetMasterSlaveLinkMgr() { return *mMasterSlaveLinkMgr; }
     WatcherLinkMgr* GetWatcherLinkMgr() const { return mWatcherLinkMgr; }
     MEventLog* GetEventLog() const { return mEventLog; }
+    const MIpService& GetMonitorServiceSetting() const { return GetMonitorService(); }
     bool IsManagerRequired() const { return mManagerRequired; }
     void SetManagerRequired(bool required) { mManagerRequired = required; }
     void SetLoadDefaultConfigFile(bool load) { mLoadDefaultConfigFile = load; }
@@ -136,6 +142,7 @@ public:
     void SetLogState(EVENT_MODE::Value state) { mLogState.mValue = state; }
     const MDateTime& GetSuspendTime() const { return mSuspendTime; }
     const GatewayLogOptions& GetLogOptions() const { return mLogOptions; }
+    const EventLogSettings& GetEventLogSettings() const { return mEventLogSettings; }
     const MBoolArg& GetForcedStandAlone() const { return mForcedStandAlone; }
     int32_t GetMasterSlaveTimeOut() const { return mMasterSlaveTimeOut.mValue; }
     const MVectorArg<std::string>& GetMasterAddressList() const { return mMasterAddressList; }
@@ -193,4 +200,5 @@ protected:
     MDateTime mStartDailyLogDate{MDateTime::NoInit};
     MEventMediatorSettings mEventMediatorSettings;
     GatewayLogOptions mLogOptions;
+    EventLogSettings mEventLogSettings;
 };

@@ -2,6 +2,7 @@
 
 #include "BaseGateway.h"
 
+#include "EventLogFactory.h"
 #include "GatewaySettingTypes.h"
 #include "MError.h"
 #include "MGlobalTime.h"
@@ -11,6 +12,7 @@
 #include "SisciMgr.h"
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 namespace
@@ -159,15 +161,47 @@ void BaseGateway::InitialiseEventLogging()
     GetSetting(*this, "Log File Prefix", mLogFileNameList, GetDefaultLogFileName(), true, true);
     MIntX<uint32_t, 4294967295u, 0u, 0u> retries;
     GetSetting(*this, "Log File Nb Write Retry", retries, "0", true, true);
+    const std::string list = mLogFileNameList.c_str();
+    mEventLogSettings.mWriteRetry = retries.mValue;
+    mEventLogSettings.mFileName = GatewayLogOptions::FileName(list, GetLogFileSuffix());
+    InitialiseEventLogSettings(mEventLogSettings);
     mLogOptions = GatewayLogOptions();
-    mLogOptions.Apply(mLogFileNameList.c_str(), GetLogFileSuffix());
-    // Without an event log the gateway neither replays nor switches files.
-    mEventLog = nullptr;
-    mLogState.mValue = EVENT_MODE::RECORD;
-    mDailyEventLog = false;
+    mLogOptions.Apply(list, GetLogFileSuffix());
+    GatewayLogOptions::ApplyWords(list, mEventLogSettings);
+    // A size sizes the memory log's buffer: a negative one is refused, never wrapped.
+    if (mLogOptions.mSizeMeg < 0)
+    {
+        ReportBadSetting(118, "LOG_FILE_PREFIX", nullptr, "Negative value!",
+                         std::to_string(mLogOptions.mSizeMeg));
+        std::exit(1);
+    }
+    mDailyEventLog = mEventLogSettings.mDaily;
+    if (mEventLogSettings.mDaily)
+    {
+        const MDateTime now(MRealDateTimeClock::Now(), true);
+        const std::string nowText =
+            MGlobalTime::msMFEmptyDateTime && now.GetValue() == 0 ? std::string() : now.GetText('/', ':');
+        GetSetting(*this, "Start Daily Log Date", mStartDailyLogDate, nowText, true, true);
+        mEventLogSettings.mStartDate = mStartDailyLogDate;
+    }
+    std::unique_ptr<MEventLog> log(GetEventLoggingObject(mEventLogSettings));
+    mEventLog = log.release();
+    if (mEventLog != nullptr)
+        mEventMediator.SetEventLog(mEventLog);
+    else
+    {
+        // Without an event log the gateway neither replays nor switches files.
+        mLogState.mValue = EVENT_MODE::RECORD;
+        mDailyEventLog = false;
+        mEventLogSettings.mDaily = false;
+    }
 }
 
-MEventLog* BaseGateway::GetEventLoggingObject(const EventLogSettings&)
+MEventLog* BaseGateway::GetEventLoggingObject(const EventLogSettings& settings)
 {
-    return nullptr;
+    if (settings.mNoLog)
+        return nullptr;
+    if (settings.mDaily)
+        return EventLogFactory::DetectIoLayer<TEventLogFileHandler<true>>(settings).release();
+    return EventLogFactory::DetectIoLayer<TEventLogFileHandler<false>>(settings).release();
 }

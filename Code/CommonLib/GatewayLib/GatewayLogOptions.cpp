@@ -1,16 +1,19 @@
 #include "GatewayLogOptions.h"
 
+#include "EventLogSettings.h"
 #include "MStringUtil.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <vector>
 
-void GatewayLogOptions::Apply(const std::string& list, const std::string& suffix)
+namespace
+{
+// Every word's effect on the settings; the size also lands in sizeMeg as the signed number read.
+void ApplyWordsTo(const std::string& list, EventLogSettings& settings, int32_t& sizeMeg)
 {
     std::vector<std::string> items;
     Split(items, list, ',');
-    mFileName = ((items.empty() ? std::string() : items[0]) + suffix + ".log").substr(0, 260);
     for (size_t i = 1; i < items.size(); ++i)
     {
         const std::string& item = items[i];
@@ -21,25 +24,62 @@ void GatewayLogOptions::Apply(const std::string& list, const std::string& suffix
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         auto startsWith = [&word](const char* prefix) { return word.rfind(prefix, 0) == 0; };
         if (word == "NUL" || word == "NOLOG")
-            mNoLog = true;
+            settings.mNoLog = true;
         else if (word == "RAM")
-            mInMemory = true;
+            settings.mRamLog = true;
         else if (word == "GZIP")
-            mGzip = true;
+            settings.mGzip = true;
         else if (word == "SETASIS")
-            mAsIs = true;
+            settings.mSetAsIs = true;
         else if (word == "NO_SETASIS")
-            mAsIs = false;
+            settings.mSetAsIs = false;
         else if (startsWith("SIZE_MEG:"))
-            mSizeMeg = static_cast<int32_t>(std::atol(item.c_str() + 9));
+            sizeMeg = static_cast<int32_t>(std::atol(item.c_str() + 9));
         else if (startsWith("RAM_MEG:"))
         {
-            mInMemory = true;
-            mSizeMeg = static_cast<int32_t>(std::atol(item.c_str() + 8));
+            settings.mRamLog = true;
+            sizeMeg = static_cast<int32_t>(std::atol(item.c_str() + 8));
         }
         else if (startsWith("PIPE:"))
-            mPipe = item.substr(5);
+            settings.mPipe = item.substr(5);
         else if (startsWith("BIN:"))
-            mBinaryHeader = item.substr(4);
+            settings.mBinaryId = item.substr(4);
+        else
+            continue;
+        settings.mSizeMeg = static_cast<uint32_t>(sizeMeg);
     }
+}
+} // namespace
+
+std::string GatewayLogOptions::FileName(const std::string& list, const std::string& suffix)
+{
+    const size_t comma = list.find(',');
+    return (list.substr(0, comma) + suffix + ".log").substr(0, 260);
+}
+
+void GatewayLogOptions::ApplyWords(const std::string& list, EventLogSettings& settings)
+{
+    int32_t sizeMeg = static_cast<int32_t>(settings.mSizeMeg);
+    ApplyWordsTo(list, settings, sizeMeg);
+}
+
+void GatewayLogOptions::Apply(const std::string& list, const std::string& suffix)
+{
+    EventLogSettings settings;
+    settings.mNoLog = mNoLog;
+    settings.mSetAsIs = mAsIs;
+    settings.mGzip = mGzip;
+    settings.mBinaryId = mBinaryHeader;
+    settings.mPipe = mPipe;
+    settings.mRamLog = mInMemory;
+    int32_t sizeMeg = mSizeMeg;
+    ApplyWordsTo(list, settings, sizeMeg);
+    mFileName = FileName(list, suffix);
+    mNoLog = settings.mNoLog;
+    mAsIs = settings.mSetAsIs;
+    mGzip = settings.mGzip;
+    mSizeMeg = sizeMeg;
+    mBinaryHeader = settings.mBinaryId;
+    mPipe = settings.mPipe;
+    mInMemory = settings.mRamLog;
 }

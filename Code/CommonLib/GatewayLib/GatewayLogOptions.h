@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct EventLogSettings;
+
 struct GatewayLogOptions
 {
     std::string mFileName;
@@ -20,4 +22,9 @@ struct GatewayLogOptions
     // item is a word compared in upper case ("NUL", "NOLOG", "RAM", "GZIP", "SETASIS",
     // "NO_SETASIS", "SIZE_MEG:", "RAM_MEG:", "PIPE:", "BIN:"), its value kept as written.
     void Apply(const std::string& list, const std::string& suffix);
+
+    // The file name alone: first item, suffix, ".log", first 260 characters.
+    static std::string FileName(const std::string& list, const std::string& suffix);
+    // The option words applied onto event-log settings; fields no word names keep their value.
+    static void ApplyWords(const std::string& list, EventLogSettings& settings);
 };

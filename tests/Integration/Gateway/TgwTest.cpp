@@ -216,3 +216,80 @@ TEST(Tgw, FeedMessagesReachTheJournalAndTheConsole)
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(5000), 0);
 }
+
+TEST(Tgw, RestartReplaysTheEventLogThenRecords)
+{
+    Feeder feeder;
+    const int port = FreePort();
+    WorkDir dir("<FEED_SERVICE>" + std::to_string(feeder.Port()) + "</FEED_SERVICE>\n");
+    const std::filesystem::path journal = dir.Path() / "TGW.journal";
+    auto waitForJournal = [&journal](const std::string& text)
+    {
+        for (int attempt = 0; attempt < 500 && ReadFile(journal) != text; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ReadFile(journal);
+    };
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-e", "RECORD", "-m", std::to_string(port)});
+        ASSERT_TRUE(feeder.Accept()) << gateway.Output();
+        feeder.Send("first");
+        feeder.Send("second");
+        EXPECT_EQ(waitForJournal("first\nsecond\n"), "first\nsecond\n");
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0) << gateway.Output();
+    }
+    // The event log: created 0600, the start-up lines as log-only entries of 4094 first.
+    std::filesystem::path logFile;
+    for (const auto& item : std::filesystem::directory_iterator(dir.Path()))
+    {
+        if (item.path().filename().string().rfind("TGW.log", 0) == 0)
+            logFile = item.path();
+    }
+    ASSERT_FALSE(logFile.empty());
+    EXPECT_EQ(std::filesystem::status(logFile).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string log = ReadFile(logFile);
+    const size_t starting = log.find("Starting ");
+    const size_t first = log.find("first");
+    ASSERT_NE(starting, std::string::npos) << log;
+    EXPECT_LT(starting, first);
+    for (const char* line : {"Current Date: ", "Command-line arguments: ", "Argument: "})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_NE(log.find("FFEJ"), std::string::npos) << log;
+
+    // REPLAY rebuilds the journal and ends.
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY"});
+        EXPECT_EQ(gateway.Wait(10000), 0) << gateway.Output();
+        EXPECT_NE(gateway.Output().find("TGW Gateway is terminating, replay is done"), std::string::npos)
+            << gateway.Output();
+        EXPECT_EQ(ReadFile(journal), "first\nsecond\n");
+    }
+    // REPLAY_AND_CONTINUE rebuilds the same journal, then records what comes next.
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-m", std::to_string(port)});
+        ASSERT_TRUE(feeder.Accept()) << gateway.Output();
+        EXPECT_EQ(waitForJournal("first\nsecond\n"), "first\nsecond\n");
+        ASSERT_TRUE(gateway.WaitFor("TGW Gateway is changing mode from replay to record"))
+            << gateway.Output();
+        feeder.Send("third");
+        EXPECT_EQ(waitForJournal("first\nsecond\nthird\n"), "first\nsecond\nthird\n");
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0) << gateway.Output();
+    }
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY"});
+        EXPECT_EQ(gateway.Wait(10000), 0) << gateway.Output();
+        EXPECT_EQ(ReadFile(journal), "first\nsecond\nthird\n");
+    }
+    // Without an event log the gateway records at once and replays nothing.
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY", "-l", "TGW,nolog"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        EXPECT_EQ(gateway.Output().find("replay is done"), std::string::npos);
+        EXPECT_NE(gateway.Output().find("InitialLogMode=RECORD"), std::string::npos) << gateway.Output();
+        EXPECT_EQ(ReadFile(journal), "");
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0);
+    }
+}

@@ -2,10 +2,45 @@
 
 #include "BaseGateway.h"
 #include "GatewaySettingTypes.h"
+#include "GatewayStatus.h"
 #include "MArgument.h"
 #include "MError.h"
-#include "MMapMessage.h"
+#include "MEventClientManager.h"
+#include "MSocketAddressList.h"
 #include "MSourcePath.h"
+#include "MTrace.h"
+#include "MonitorMsgSender.h"
+#include "WatcherLinkMgr.h"
+
+void MMapFromManager::Execute(const char* data, uint32_t length)
+{
+    // The Response sits at offset 41: shorter entries (a replayed log may hold them) say nothing.
+    if (data == nullptr || length < 42)
+        return;
+    WatcherLinkMgr* watcher = mGateway.GetWatcherLinkMgr();
+    if (data[0] == 'm' && data[41] == 'A')
+    {
+        mGateway.SwitchToMaster();
+        if (watcher != nullptr)
+            watcher->AcceptedAsMaster();
+    }
+    else if (data[0] == 'l' && data[41] == 'A' && MTechnicalState::mState == TechMaster)
+    {
+        if (watcher != nullptr)
+            watcher->AcceptedAsMaster();
+    }
+}
+
+void MMapFromManager::ExecuteTechnical(const TechnicalInfoData* data, uint32_t length)
+{
+    if (data == nullptr || length == 0)
+        return;
+    if (data[0] == 'D' || data[0] == 'H')
+    {
+        if (WatcherLinkMgr* watcher = mGateway.GetWatcherLinkMgr())
+            watcher->ManagerDisconnected();
+    }
+}
 
 ManagerClientMgr::ManagerClientMgr()
 {
@@ -15,7 +50,15 @@ ManagerClientMgr::ManagerClientMgr()
 
 ManagerClientMgr::~ManagerClientMgr()
 {
+    EndManagerClientMgr();
+}
+
+void ManagerClientMgr::EndManagerClientMgr()
+{
+    delete mManagerConnection;
+    mManagerConnection = nullptr;
     delete mManagerHandler;
+    mManagerHandler = nullptr;
 }
 
 bool ManagerClientMgr::InitManagerClientMgr(BaseGateway& gateway)
@@ -30,14 +73,42 @@ bool ManagerClientMgr::InitManagerClientMgr(BaseGateway& gateway)
                "MANAGER HOST LIST", "MANAGER SERVICE LIST");
         return false;
     }
+    MonitorMsgSender::GetMonitorVector().SetTracePushes(MTrace::mTraceLevel > 0 &&
+                                                        (MTrace::mTraceLevelBitTrace & 0x180) == 0x180);
+    // Without a manager there is nothing to connect to.
+    if (mManagerHosts.empty() || mManagerServices.empty())
+        return true;
+    std::vector<std::string> hosts(mManagerHosts.begin(), mManagerHosts.end());
+    std::vector<MIpService> services(mManagerServices.begin(), mManagerServices.end());
+    mManagerConnection = new MEventClientManager(MEventClientManager::kEventId, gateway,
+                                                 MSocketAddressList(hosts, services, nullptr));
+    mManagerHandler = new MMapFromManager(gateway);
+    mManagerHandler->SetName("FromManager");
+    gateway.GetMapContainer().AddMap(MEventClientManager::kEventId, mManagerHandler);
+    mManagerConnection->SetPriorityOut(-100000);
+    mManagerConnection->set_DoLogEventIn(true);
+    mManagerConnection->set_DoLogEventOut(false);
+    MStatusByStates& status = mManagerConnection->GetStatusByStates();
+    for (uint64_t state : {TechMaster, TechSlave, TechLinkedSlave, TechStandAlone})
+        SetTechnicalStatus(status, state, 'A');
+    MBusinessState::mCallBacks.Add(new MTCallBack<const char*, MEventClientManager>(
+        mManagerConnection, &MEventClientManager::RefreshStatusManager));
     return true;
 }
 
 void ManagerClientMgr::RequestToBeMaster()
 {
     if (mManagerConnection == nullptr)
+    {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "Request To be Master and no Manager Server Service has been defined");
+        return;
+    }
+    mManagerConnection->RequestToBeMaster();
 }
 
-void ManagerClientMgr::SetFailoverInfo(bool) {}
+void ManagerClientMgr::SetFailoverInfo(bool failover)
+{
+    if (mManagerConnection != nullptr)
+        mManagerConnection->SetFailoverInfo(failover);
+}

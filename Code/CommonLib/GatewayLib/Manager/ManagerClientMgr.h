@@ -1,15 +1,29 @@
 #pragma once
 // The gateway's frame around its manager connection: the manager's host and service lists with
-// their options -v and -w, the set-up during the gateway's start-up and the requests other parts
-// of the gateway make of the manager.
+// their options -v and -w, the connection and its handler built during the gateway's start-up,
+// and the requests other parts of the gateway make of the manager.
 
+#include "MMapMessage.h"
 #include "MSettingTraits.h"
 #include "MSocketAddress.h"
 
 #include <string>
 
 class BaseGateway;
-class MMapMessage;
+class MEventClientManager;
+
+// Handler of the manager connection's entries: tells the watcher link when the gateway has
+// become master and when the manager is gone.
+class MMapFromManager : public MMapMessage
+{
+public:
+    explicit MMapFromManager(BaseGateway& gateway) : MMapMessage(""), mGateway(gateway) {}
+    void Execute(const char* data, uint32_t length) override;
+    void ExecuteTechnical(const TechnicalInfoData* data, uint32_t length) override;
+
+private:
+    BaseGateway& mGateway;
+};
 
 class ManagerClientMgr
 {
@@ -20,19 +34,22 @@ public:
     ManagerClientMgr& operator=(const ManagerClientMgr&) = delete;
     virtual ~ManagerClientMgr();
 
-    // Reads the lists; false (with a critical record) when the gateway requires a manager and
-    // either list is empty.
+    // Reads the lists and builds the connection; false (with a critical record) when the
+    // gateway requires a manager and either list is empty.
     bool InitManagerClientMgr(BaseGateway& gateway);
+    // Deletes the connection and its handler while the gateway's event loop still exists.
+    void EndManagerClientMgr();
     void RequestToBeMaster();
     void SetFailoverInfo(bool failover);
 
     const MVectorArg<std::string>& GetManagerHosts() const { return mManagerHosts; }
     const MVectorArg<MIpService>& GetManagerServices() const { return mManagerServices; }
+    MEventClientManager* GetManagerConnection() const { return mManagerConnection; }
+    MMapFromManager* GetManagerHandler() const { return mManagerHandler; }
 
 private:
     MVectorArg<std::string> mManagerHosts;
     MVectorArg<MIpService> mManagerServices;
-    // The manager connection and its handler; none until a connection is configured.
-    void* mManagerConnection = nullptr;
-    MMapMessage* mManagerHandler = nullptr;
+    MEventClientManager* mManagerConnection = nullptr;
+    MMapFromManager* mManagerHandler = nullptr;
 };
