@@ -24,6 +24,25 @@
 
 namespace tgw
 {
+// Binds to 127.0.0.1 on a free port below the ephemeral range: a client that keeps reconnecting
+// to a closed ephemeral port can end up connected to itself, a port below the range cannot.
+inline int BindBelowEphemeral(int fd)
+{
+    static unsigned seed = static_cast<unsigned>(::getpid()) * 7919u;
+    for (int attempt = 0; attempt < 500; ++attempt)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const int port = 20000 + static_cast<int>((seed >> 8) % 12000);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            return port;
+    }
+    return 0;
+}
+
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -238,31 +257,30 @@ class Feeder
 public:
     Feeder()
     {
-        mListen = ::socket(AF_INET, SOCK_STREAM, 0);
+        mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int on = 1;
         ::setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        mPort = BindBelowEphemeral(mListen);
         ::listen(mListen, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &length);
-        mPort = ntohs(address.sin_port);
     }
-    ~Feeder()
+    ~Feeder() { Close(); }
+    int Port() const { return mPort; }
+    // Stops listening first, then closes the connection: the gateway cannot connect again.
+    void Close()
     {
+        if (mListen >= 0)
+            ::close(mListen);
+        mListen = -1;
         if (mPeer >= 0)
             ::close(mPeer);
-        ::close(mListen);
+        mPeer = -1;
     }
-    int Port() const { return mPort; }
     bool Accept(int milliseconds = 5000)
     {
         pollfd p{mListen, POLLIN, 0};
         if (::poll(&p, 1, milliseconds) <= 0)
             return false;
-        mPeer = ::accept(mListen, nullptr, nullptr);
+        mPeer = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
         return mPeer >= 0;
     }
     void Send(const std::string& message)

@@ -7,6 +7,7 @@
 #include "MSocketBufferingIn.h"
 #include "MSocketBufferingOut.h"
 #include "MSourcePath.h"
+#include "WatcherLinkMgr.h"
 
 #include <cinttypes>
 #include <fcntl.h>
@@ -57,6 +58,15 @@ void TgwFeedHandler::Execute(const char* data, uint32_t length)
     mGateway.OnFeedMessage(data, length);
 }
 
+void TgwFeedHandler::ExecuteTechnical(const TechnicalInfoData* data, uint32_t length)
+{
+    if (WatcherLinkMgr* watcher = mGateway.GetWatcherLinkMgr())
+    {
+        if (watcher->GetReferenceHandler() != nullptr)
+            watcher->GetReferenceHandler()->ExecuteTechnical(data, length);
+    }
+}
+
 TgwGateway::TgwGateway(bool standAlone, bool callBaseInitialiseAction)
     : BaseGateway(false, standAlone, 1024, 10000), mCallBaseInitialiseAction(callBaseInitialiseAction),
       mView("Tgw"), mFeedHandler(*this)
@@ -67,6 +77,7 @@ TgwGateway::TgwGateway(bool standAlone, bool callBaseInitialiseAction)
 
 TgwGateway::~TgwGateway()
 {
+    delete mControlled;
     delete mFeed;
     if (mJournal != nullptr)
         std::fclose(mJournal);
@@ -109,7 +120,31 @@ bool TgwGateway::InitialiseGateway()
         SetTechnicalStatus(mFeed->GetStatusByStates(), TechMaster, 'A');
         SetTechnicalStatus(mFeed->GetStatusByStates(), TechStandAlone, 'A');
     }
+    // With a watcher the feed is the reference event and a second event the controlled one.
+    WatcherLinkMgr* watcher = GetWatcherLinkMgr();
+    if (mFeed != nullptr && watcher != nullptr && watcher->HasConnection())
+    {
+        mControlled = new MEvent(kControlledId, &GetEventMediator());
+        mControlled->SetTitle("TgwControlled");
+        SetTechnicalStatus(mControlled->GetStatusByStates(), TechMaster, 'A');
+        watcher->SetControledEvent(mFeed, mControlled);
+    }
+    // A fail-over status to report to the manager.
+    std::string failover;
+    GetSetting(*this, "Tgw Failover", failover, "", true, true);
+    if (failover == "True" || failover == "False")
+        SetFailoverInfo(failover == "True");
     return true;
+}
+
+void TgwGateway::InitialiseBusinessState()
+{
+    std::string states;
+    GetSetting(*this, "Tgw Business States", states, "", true, true);
+    if (states != "True")
+        return;
+    AddBusinessState(0, "Open", "Open for business");
+    AddBusinessState(1, "Closed", "Closed for business");
 }
 
 bool TgwGateway::InitialiseAction()

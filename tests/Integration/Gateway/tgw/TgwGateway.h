@@ -18,6 +18,8 @@ class TgwFeedHandler : public MMapMessage
 public:
     explicit TgwFeedHandler(TgwGateway& gateway) : MMapMessage("TgwFeed"), mGateway(gateway) {}
     void Execute(const char* data, uint32_t length) override;
+    // The feed is the watcher link's reference event: its connects and losses go there too.
+    void ExecuteTechnical(const TechnicalInfoData* data, uint32_t length) override;
 
 private:
     TgwGateway& mGateway;
@@ -27,6 +29,7 @@ class TgwGateway : public BaseGateway
 {
 public:
     static constexpr int32_t kFeedId = 100;
+    static constexpr int32_t kControlledId = 101;
 
     TgwGateway(bool standAlone, bool callBaseInitialiseAction);
     ~TgwGateway() override;
@@ -35,6 +38,7 @@ public:
     void GatewayArguments() override;
     bool InitialiseGateway() override;
     bool InitialiseAction() override;
+    void InitialiseBusinessState() override;
 
     void OnFeedMessage(const char* data, uint32_t length);
     uint64_t GetCount() const { return mCount; }
@@ -45,6 +49,8 @@ private:
     MControlView mView;
     TgwFeedHandler mFeedHandler;
     MEventActiveTcpSocket* mFeed = nullptr;
+    // The watcher link's controlled event, when a watcher is configured.
+    MEvent* mControlled = nullptr;
     FILE* mJournal = nullptr;
     uint64_t mCount = 0;
     uint64_t mDigest = 1469598103934665603ull;
