@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace tgw;
 
 namespace
@@ -291,5 +293,61 @@ TEST(Tgw, RestartReplaysTheEventLogThenRecords)
         EXPECT_EQ(ReadFile(journal), "");
         gateway.Signal(SIGINT);
         EXPECT_EQ(gateway.Wait(5000), 0);
+    }
+}
+
+TEST(Tgw, EventLogForms)
+{
+    auto logFiles = [](const WorkDir& dir)
+    {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(dir.Path()))
+        {
+            const std::string name = item.path().filename().string();
+            if (name.rfind("TGW.log", 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    };
+    {
+        // Option words in lower case: a gzip file.
+        WorkDir dir;
+        Process gateway(dir, {"-t", "1", "-N", "-l", "TGW,gzip,size_meg:100"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0);
+        const std::vector<std::string> names = logFiles(dir);
+        ASSERT_EQ(names.size(), 1u);
+        const std::string log = ReadFile(dir.Path() / names[0]);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log.substr(0, 2), "\x1f\x8b");
+    }
+    {
+        // A daily log starts at "Start Daily Log Date": its date names the file.
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+        ::localtime_r(&now, &today);
+        char date[32], name[16];
+        std::strftime(date, sizeof date, "%Y/%m/%d 00:00:00", &today);
+        std::strftime(name, sizeof name, "%Y%m%d", &today);
+        WorkDir dir("<TGW_DAILY_LOG>True</TGW_DAILY_LOG>\n<START_DAILY_LOG_DATE>" + std::string(date) +
+                    "</START_DAILY_LOG_DATE>\n");
+        Process gateway(dir, {"-t", "1", "-N"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_NE(gateway.Output().find("Start Daily Log Date"), std::string::npos);
+        const std::vector<std::string> names = logFiles(dir);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0], "TGW.log" + std::string(name) + "A");
+    }
+    {
+        // A negative size would size the memory log: refused at start-up.
+        WorkDir dir;
+        Process gateway(dir, {"-t", "1", "-N", "-l", "TGW,RAM_MEG:-1"});
+        EXPECT_EQ(gateway.Wait(10000), 1) << gateway.Output();
+        EXPECT_NE(gateway.Output().find("XML Tag <LOG_FILE_PREFIX> : 'Negative value!' Value[-1]"),
+                  std::string::npos)
+            << gateway.Output();
     }
 }

@@ -137,6 +137,13 @@ bool TgwGateway::InitialiseGateway()
     return true;
 }
 
+void TgwGateway::InitialiseEventLogSettings(EventLogSettings& settings)
+{
+    std::string daily;
+    GetSetting(*this, "Tgw Daily Log", daily, "", true, true);
+    settings.mDaily = daily == "True";
+}
+
 void TgwGateway::InitialiseBusinessState()
 {
     std::string states;

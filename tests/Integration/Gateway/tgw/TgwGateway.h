@@ -39,6 +39,7 @@ public:
     bool InitialiseGateway() override;
     bool InitialiseAction() override;
     void InitialiseBusinessState() override;
+    void InitialiseEventLogSettings(EventLogSettings& settings) override;
 
     void OnFeedMessage(const char* data, uint32_t length);
     uint64_t GetCount() const { return mCount; }
