@@ -122,6 +122,7 @@ TEST(TgwManager, AnswersStatesAndControls)
     // Shorter than its type: reported, not answered.
     manager.Send(FakeManager::Header('A', id) + "00042");
     ASSERT_TRUE(gateway.WaitFor("Length of msg[A] AreYouThere is too short (Actual: 46, Expected: 51)"));
+    EXPECT_EQ(manager.WaitFor(Type('a'), 300, static_cast<size_t>(answer) + 1), -1);
     manager.Send(FakeManager::Header('l'));
     ASSERT_TRUE(gateway.WaitFor("Length of msg[l] LogonAck is too short (Actual: 41, Expected: 52)"));
     manager.Send(FakeManager::Header('m'));

@@ -74,6 +74,8 @@ public:
         SetLoadDefaultConfigFile(false);
     }
     std::string GetGatewayName() const override { return "RUN"; }
+    // The gateway's event log is the one in memory.
+    MEventLog* GetEventLoggingObject(const EventLogSettings&) override { return mLog; }
     // Asks for the end as soon as the gateway goes live.
     void AfterRecovery() override
     {
@@ -86,8 +88,6 @@ public:
     {
         if (!BaseGateway::InitialiseGateway())
             return false;
-        mEventLog = mLog;
-        mEventMediator.SetEventLog(mLog);
         mLogState.mValue = mMode;
         GetMapContainer().AddMap(100, &mCounter);
         return true;
