@@ -96,7 +96,9 @@ TEST(ManagerMessages, TracesByIncomingLevel)
         EXPECT_EQ(table.CanTraceObject(), c.heartbeat) << c.bits;
         table.Assign(ack.data(), ack.size());
         EXPECT_EQ(table.CanTraceObject(), c.logonAck) << c.bits;
-        testing::internal::GetCapturedStdout();
+        const std::string traced = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(traced.find("MonitorHeartbeatAck.MsgType") != std::string::npos, c.heartbeat) << traced;
+        EXPECT_EQ(traced.find("MonitorLogonAck.Response") != std::string::npos, c.logonAck) << traced;
     }
     MTrace::mTraceLevel = level;
     MTrace::mTraceLevelBitTrace = bits;
