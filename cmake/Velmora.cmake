@@ -18,7 +18,9 @@ function(velmora_library name)
   endif()
 endfunction()
 
-option(VELMORA_TEST_BATCHES "Compile test files in batches of 8" OFF)
+option(VELMORA_TEST_BATCHES "Compile test files in batches" ON)
+# 0 puts every file of a test folder in one batch: a way to find clashing file-local names.
+set(VELMORA_TEST_BATCH_SIZE 8 CACHE STRING "Test files per batch")
 
 # velmora_test(<name> LIBS <targets...> [SEPARATE <files...>] [NO_BATCHES])
 # One GoogleTest program per test folder: every .cpp of the folder. The files are
@@ -35,12 +37,13 @@ function(velmora_test name)
   # Test programs build for checking, not for speed: lighter optimisation and debug
   # information than the libraries they test (those keep the build type's flags).
   target_compile_options(test_${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
-  # Test files compile in batches of a few, so that the test framework's headers, most of
-  # a test file's compile time, are read once per batch rather than once per file.
-  # Off by default: a batch fails to compile as soon as two files of a folder define
-  # file-local helpers of the same name, which new tests do all the time.
+  # Test files compile in batches of a few, so that the test framework's headers and the
+  # record walks they instantiate, most of a test file's compile time, are compiled once per
+  # batch rather than once per file (less than half the compile time of the tests).
+  # File-local helpers of a test file therefore need names no other file of its folder uses;
+  # -DVELMORA_TEST_BATCH_SIZE=0 puts a whole folder in one batch and shows every clash.
   if(VELMORA_TEST_BATCHES AND NOT ARG_NO_BATCHES)
-    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_BATCH_SIZE})
     # A fixture in a file's anonymous namespace is no longer in the main file of its batch.
     target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
     if(ARG_SEPARATE)

@@ -8,7 +8,11 @@
 
 namespace
 {
-using namespace reporttest;
+using reporttest::Blanks;
+using reporttest::GiveUpRow;
+using reporttest::kNano;
+using reporttest::Row;
+using reporttest::Set;
 
 const std::string kBsiRecord =
     Blanks("000001A00000120210305AB{4}20210618C00012500{8}B00150000000125000{34}ACC100004711{31}O123{10}"

@@ -13,7 +13,11 @@
 
 namespace
 {
-using namespace reporttest;
+using reporttest::Blanks;
+using reporttest::GiveUpRow;
+using reporttest::kNano;
+using reporttest::Row;
+using reporttest::Set;
 
 // 2026-12-16 00:00:00 UTC.
 constexpr int64_t kToday = 1797379200;

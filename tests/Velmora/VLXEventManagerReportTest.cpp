@@ -5,9 +5,9 @@
 
 namespace
 {
-constexpr int64_t kNano = 1000000000;
+constexpr int64_t kNanosPerSecond = 1000000000;
 // 2026-12-16 00:00:00 UTC; the tests run with TZ=UTC.
-constexpr int64_t kToday = 1797379200;
+constexpr int64_t kReportDay = 1797379200;
 
 // A logged-in session of the user U1 whose report section holds the given keys.
 class ReportSession : public SessionFixture
@@ -45,7 +45,7 @@ protected:
     // Holds the process clock at today's local time hh:mm, or at the same time days later.
     static void At(int hours, int minutes, int days = 0)
     {
-        MGlobalTime::SetTimeNow((kToday + days * 86400 + hours * 3600 + minutes * 60) * kNano);
+        MGlobalTime::SetTimeNow((kReportDay + days * 86400 + hours * 3600 + minutes * 60) * kNanosPerSecond);
         MGlobalTime::msSet = true;
     }
 

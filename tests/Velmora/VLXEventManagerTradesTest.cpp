@@ -20,7 +20,7 @@ namespace
 constexpr unsigned char kAllocation = 0;
 constexpr unsigned char kGiveUp = 1;
 constexpr unsigned char kRejected = 3;
-constexpr unsigned char kCancelAccepted = 5;
+constexpr unsigned char kStatusCancelAccepted = 5;
 
 struct TradeSpec
 {
@@ -110,7 +110,7 @@ TEST_F(SessionTrades, AllocationHistoryAndReceivedGiveUps)
         {.id = 3, .tradeId = 10, .previous = 1, .volume = 0},                          // no volume
         {.id = 4, .tradeId = 10, .clearingType = kGiveUp, .previous = 1, .volume = 0}, // give-up
         {.id = 5, .tradeId = 10, .previous = 1, .status = kRejected},
-        {.id = 6, .tradeId = 10, .previous = 1, .status = kCancelAccepted},
+        {.id = 6, .tradeId = 10, .previous = 1, .status = kStatusCancelAccepted},
         {.id = 7, .tradeId = 10, .previous = 2},
     });
     std::vector<SBroadcastTradeAllocation> history{
@@ -216,7 +216,8 @@ TEST_F(SessionTrades, UpdateMessagesChangeStoredRowsOnly)
              message.TradeStatus.Set(1); // cancelled: a give-up is then cancel-accepted
              Deliver(*session, &VLXEventManager::ProcessUpdateBTAKillMessage, WireBody(message));
          },
-         [](const SBroadcastTradeAllocation& row) { return row.ClearingStatus.Get() == kCancelAccepted; }},
+         [](const SBroadcastTradeAllocation& row)
+         { return row.ClearingStatus.Get() == kStatusCancelAccepted; }},
         {"price update",
          [&](const BaseKey& key)
          {

@@ -22,7 +22,7 @@ std::string WatcherXml(int watcherPort, const std::string& more = "")
            more;
 }
 
-std::string ManagerXml(int port)
+std::string WatcherTestManagerXml(int port)
 {
     return "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" + std::to_string(port) +
            "</MANAGER_SERVICE_LIST>\n";
@@ -57,7 +57,7 @@ struct MasterRun
     FakeManager manager;
     FakeWatcher watcher;
     std::unique_ptr<Feeder> feeder = std::make_unique<Feeder>();
-    WorkDir dir{ManagerXml(manager.Port()) + WatcherXml(watcher.Port()) + FeedXml(feeder->Port())};
+    WorkDir dir{WatcherTestManagerXml(manager.Port()) + WatcherXml(watcher.Port()) + FeedXml(feeder->Port())};
     Process gateway{dir, {"-t", "1", "-M", "--M"}};
 
     void UpToTheAddresses()

@@ -10,7 +10,7 @@
 namespace
 {
 using Limit = MEFloat<4, 9999999990000ll>;
-const std::string D = "\xfe";
+const std::string kFloatDelimiter = "\xfe";
 
 std::string Wire(Limit value)
 {
@@ -33,10 +33,10 @@ TEST(MEFloat, FormsOfTheEmptyValueAndNumbers)
 {
     Limit cleared(3);
     cleared.Clear();
-    EXPECT_EQ(Wire(cleared), "2328" + D + "1316124912" + D);
+    EXPECT_EQ(Wire(cleared), "2328" + kFloatDelimiter + "1316124912" + kFloatDelimiter);
     EXPECT_EQ(MEFloatUtil::Text(cleared.Get(), 4), "999999999.0000");
     EXPECT_EQ(Short(cleared), "999999999");
-    EXPECT_EQ(Wire(Limit(125000)), "0" + D + "125000" + D);
+    EXPECT_EQ(Wire(Limit(125000)), "0" + kFloatDelimiter + "125000" + kFloatDelimiter);
     EXPECT_EQ(MEFloatUtil::Text(-5000, 4), "-0.5000");
 
     const struct

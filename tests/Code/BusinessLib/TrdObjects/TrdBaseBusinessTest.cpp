@@ -338,7 +338,7 @@ TEST(TrdBaseBusiness, Sets)
                    TypeFixDCProtocolVersionSet>();
 }
 
-template <typename A> char DefaultOf()
+template <typename A> char TrdDefaultOf()
 {
     return A().Get();
 }
@@ -351,18 +351,18 @@ TEST(TrdBaseBusiness, DefaultsAndCodes)
         char actual;
         char expected;
     } defaults[] = {
-        {"AccessMode", DefaultOf<AccessMode>(), '?'},
-        {"InstrumentType", DefaultOf<TypeTrdInstrumentType>(), '?'},
-        {"ImlHandling", DefaultOf<TypeTrdImlHandling>(), '?'},
-        {"AuctionType", DefaultOf<TypeTrdAuctionType>(), ' '},
-        {"HedgeSpec", DefaultOf<TypeTrdHedgeSpec>(), ' '},
-        {"AccountType", DefaultOf<TypeTrdAccountType>(), ' '},
-        {"UserType", DefaultOf<TypeTrdUserType>(), ' '},
-        {"Tenor", DefaultOf<TypeTrdTenor>(), ' '},
-        {"MarketType", DefaultOf<TypeTrdMarketType>(), 'E'},
-        {"MMMonitoringMode", DefaultOf<TypeTrdMMMonitoringMode>(), '0'},
-        {"SignatureVerb", DefaultOf<TypeTrdSignatureVerb>(), '*'},
-        {"SignatureProductType", DefaultOf<TypeTrdSignatureProductType>(), '*'},
+        {"AccessMode", TrdDefaultOf<AccessMode>(), '?'},
+        {"InstrumentType", TrdDefaultOf<TypeTrdInstrumentType>(), '?'},
+        {"ImlHandling", TrdDefaultOf<TypeTrdImlHandling>(), '?'},
+        {"AuctionType", TrdDefaultOf<TypeTrdAuctionType>(), ' '},
+        {"HedgeSpec", TrdDefaultOf<TypeTrdHedgeSpec>(), ' '},
+        {"AccountType", TrdDefaultOf<TypeTrdAccountType>(), ' '},
+        {"UserType", TrdDefaultOf<TypeTrdUserType>(), ' '},
+        {"Tenor", TrdDefaultOf<TypeTrdTenor>(), ' '},
+        {"MarketType", TrdDefaultOf<TypeTrdMarketType>(), 'E'},
+        {"MMMonitoringMode", TrdDefaultOf<TypeTrdMMMonitoringMode>(), '0'},
+        {"SignatureVerb", TrdDefaultOf<TypeTrdSignatureVerb>(), '*'},
+        {"SignatureProductType", TrdDefaultOf<TypeTrdSignatureProductType>(), '*'},
     };
     for (const auto& c : defaults)
         EXPECT_EQ(c.expected, c.actual) << c.tag;

@@ -39,7 +39,7 @@ int64_t FromText(const std::string& text)
     return price.Get();
 }
 
-const std::string D = "\xfe";
+const std::string kPriceDelimiter = "\xfe";
 } // namespace
 
 TEST(TypeTradingPrice, TextForms)
@@ -76,26 +76,26 @@ TEST(TypeTradingPrice, TextForms)
 
 TEST(TypeTradingPrice, Wire)
 {
-    EXPECT_EQ(Wire(TypeTradingPrice::Empty), "E" + D);
-    EXPECT_EQ(Wire(TypeTradingPrice::MarketBuy), "MB" + D);
-    EXPECT_EQ(Wire(TypeTradingPrice::MarketSell), "MS" + D);
-    EXPECT_EQ(Wire(125000), "125000" + D);
-    EXPECT_EQ(Wire(-5), "-5" + D);
+    EXPECT_EQ(Wire(TypeTradingPrice::Empty), "E" + kPriceDelimiter);
+    EXPECT_EQ(Wire(TypeTradingPrice::MarketBuy), "MB" + kPriceDelimiter);
+    EXPECT_EQ(Wire(TypeTradingPrice::MarketSell), "MS" + kPriceDelimiter);
+    EXPECT_EQ(Wire(125000), "125000" + kPriceDelimiter);
+    EXPECT_EQ(Wire(-5), "-5" + kPriceDelimiter);
 
     const struct
     {
         std::string message;
         int64_t value;
     } reads[] = {
-        {"125000" + D + "X", 125000},
-        {"-5" + D + "X", -5},
-        {"9223372036854775807" + D + "X", TypeTradingPrice::MarketBuy},
-        {"-9223372036854775808" + D + "X", TypeTradingPrice::MarketSell},
-        {"MB" + D + "X", TypeTradingPrice::MarketBuy},
-        {"MS" + D + "X", TypeTradingPrice::MarketSell},
-        {"EUR" + D + "X", TypeTradingPrice::Empty},
-        {"X" + D + "X", TypeTradingPrice::Empty},
-        {"E" + D + "X", TypeTradingPrice::Empty},
+        {"125000" + kPriceDelimiter + "X", 125000},
+        {"-5" + kPriceDelimiter + "X", -5},
+        {"9223372036854775807" + kPriceDelimiter + "X", TypeTradingPrice::MarketBuy},
+        {"-9223372036854775808" + kPriceDelimiter + "X", TypeTradingPrice::MarketSell},
+        {"MB" + kPriceDelimiter + "X", TypeTradingPrice::MarketBuy},
+        {"MS" + kPriceDelimiter + "X", TypeTradingPrice::MarketSell},
+        {"EUR" + kPriceDelimiter + "X", TypeTradingPrice::Empty},
+        {"X" + kPriceDelimiter + "X", TypeTradingPrice::Empty},
+        {"E" + kPriceDelimiter + "X", TypeTradingPrice::Empty},
     };
     for (const auto& r : reads)
     {
@@ -105,7 +105,7 @@ TEST(TypeTradingPrice, Wire)
     }
     try
     {
-        ReadWire(D + "X");
+        ReadWire(kPriceDelimiter + "X");
         ADD_FAILURE();
     }
     catch (const MException& e)

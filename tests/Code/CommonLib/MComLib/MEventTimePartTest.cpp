@@ -11,7 +11,7 @@ namespace
 {
 constexpr int64_t kSecond = 1000000000LL;
 
-class LineOutput : public MControlOutput
+class TimePartOutput : public MControlOutput
 {
 public:
     void Write(const char* data, size_t length) override { mLines.emplace_back(data, length); }
@@ -83,7 +83,7 @@ TEST(MEventWithTime, PublishesReadOnlyControls)
 
     MEventWithTime timed(0x7A2, &mediator, nullptr, false);
     ASSERT_EQ(timed.GetControls().size(), 2u);
-    LineOutput output;
+    TimePartOutput output;
     MControlDescFormat request("\r\n");
     request.SetOutput(&output);
     timed.GetDescFormat(request, "GW");

@@ -14,7 +14,7 @@
 namespace
 {
 // A clearing-link receive side connected to a raw loopback peer.
-struct Link
+struct BufferedLink
 {
     LoopbackListener listener;
     std::string host = "127.0.0.1";
@@ -23,14 +23,14 @@ struct Link
     MSocketBufferingIn in{&socket, 8192, 0x03, 0, 1};
     int peer = -1;
 
-    Link()
+    BufferedLink()
     {
         in.Init();
         EXPECT_TRUE(in.CreateActive(&remote, nullptr));
         peer = listener.Accept();
         EXPECT_GE(peer, 0);
     }
-    ~Link()
+    ~BufferedLink()
     {
         if (peer >= 0)
             ::close(peer);
@@ -66,7 +66,7 @@ TEST(MSocketBufferingIn, DescriptionBeforeASocket)
 
 TEST(MSocketBufferingIn, TwoFramesInOneReadGiveTwoMessages)
 {
-    Link link;
+    BufferedLink link;
     SendAll(link.peer, Frame("AB") + Frame("C") +
                            "\x02"
                            "DE");
@@ -91,7 +91,7 @@ TEST(MSocketBufferingIn, TwoFramesInOneReadGiveTwoMessages)
 
 TEST(MSocketBufferingIn, LoneEndByteAndCutPayload)
 {
-    Link link;
+    BufferedLink link;
     // An end byte where a start byte is expected is an empty message of one byte; a payload
     // holding 0x03 is cut there and its rest starts the next frame (first byte skipped).
     SendAll(link.peer, Frame("A") + "\x03" +
@@ -114,7 +114,7 @@ TEST(MSocketBufferingIn, LoneEndByteAndCutPayload)
 TEST(MSocketBufferingIn, LargestFrameFitsAndALargerOneBreaksTheLink)
 {
     {
-        Link link;
+        BufferedLink link;
         SendAll(link.peer, Frame(std::string(8190, 'p')));
         unsigned long long size = 0;
         const char* message = link.Next(size);
@@ -122,7 +122,7 @@ TEST(MSocketBufferingIn, LargestFrameFitsAndALargerOneBreaksTheLink)
         EXPECT_EQ(size, 8190u);
     }
     RecordCapture reports;
-    Link link;
+    BufferedLink link;
     SendAll(link.peer, Frame(std::string(8191, 'p')));
     unsigned long long size = 0;
     EXPECT_EQ(link.Next(size), nullptr);
@@ -134,7 +134,7 @@ TEST(MSocketBufferingIn, LargestFrameFitsAndALargerOneBreaksTheLink)
 
 TEST(MSocketBufferingIn, PeerCloseBreaksTheLink)
 {
-    Link link;
+    BufferedLink link;
     ::close(link.peer);
     link.peer = -1;
     unsigned long long size = 0;
@@ -146,7 +146,7 @@ TEST(MSocketBufferingIn, PeerCloseBreaksTheLink)
 
 TEST(MSocketBufferingIn, ReadsOncePerWaitOfTheSet)
 {
-    Link link;
+    BufferedLink link;
     MEventMediatorLegacy mediator;
     MSocketSet& set = *mediator.GetOwnSelector()->GetSocketReadSet();
     set.Register(link.socket);

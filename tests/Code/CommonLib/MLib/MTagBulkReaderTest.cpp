@@ -36,7 +36,7 @@ struct Bulk
     }
 };
 
-Bulk Read(const std::string& text)
+Bulk ReadBulk(const std::string& text)
 {
     MTagBulkReader reader;
     reader.Initialize(text.data(), text.size());
@@ -75,12 +75,12 @@ TEST(MTagBulkReader, GroupedTexts)
     };
     for (const auto& c : cases)
     {
-        const Bulk record = Read(c.text);
+        const Bulk record = ReadBulk(c.text);
         EXPECT_STREQ(c.id, record.Id.c_str()) << c.text;
         EXPECT_EQ(c.codes, Codes(record)) << c.text;
         EXPECT_STREQ(c.after, record.After.c_str()) << c.text;
     }
-    EXPECT_STREQ("h", Read("+1=5;-2=6;0=1;20101=2;20100=h;x=1;").High.c_str());
+    EXPECT_STREQ("h", ReadBulk("+1=5;-2=6;0=1;20101=2;20100=h;x=1;").High.c_str());
 }
 
 // Four nested loops: the fourth reads from no container and its fields keep their values.

@@ -12,7 +12,7 @@ const char* Check(const MVal& validator, const char* text)
     return validator.Validate(text, text ? std::strlen(text) : 0);
 }
 
-std::string Str(const char* message)
+std::string ValStr(const char* message)
 {
     return message ? message : "valid";
 }
@@ -74,7 +74,7 @@ TEST(MVal, ObjectValidators)
         {buffer, "Ab", "valid"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Str(Check(c.validator, c.text)), c.expected) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(ValStr(Check(c.validator, c.text)), c.expected) << (c.text ? c.text : "(null)");
 }
 
 TEST(MVal, FloatAdapt)

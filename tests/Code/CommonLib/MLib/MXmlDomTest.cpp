@@ -13,7 +13,7 @@
 
 namespace
 {
-std::string Text(const MXmlString& text)
+std::string XmlText(const MXmlString& text)
 {
     return std::string(text.GetBuffer(), text.GetSize());
 }
@@ -42,13 +42,13 @@ class CallRecorder
 {
 public:
     void OnStartDocument() { mCalls.push_back("start"); }
-    void OnStartElement(const MXmlString& name) { mCalls.push_back("<" + Text(name)); }
+    void OnStartElement(const MXmlString& name) { mCalls.push_back("<" + XmlText(name)); }
     void OnAttribute(const MXmlString& name, const MXmlString& value)
     {
-        mCalls.push_back(Text(name) + "=" + Text(value));
+        mCalls.push_back(XmlText(name) + "=" + XmlText(value));
     }
-    void OnElementValue(const MXmlString& text) { mCalls.push_back("text:" + Text(text)); }
-    void OnEndElement(const MXmlString& name) { mCalls.push_back("/" + Text(name)); }
+    void OnElementValue(const MXmlString& text) { mCalls.push_back("text:" + XmlText(text)); }
+    void OnEndElement(const MXmlString& name) { mCalls.push_back("/" + XmlText(name)); }
     void OnEndDocument() { mCalls.push_back("end"); }
     std::vector<std::string> mCalls;
 };
@@ -83,7 +83,7 @@ TEST(MXmlSAXParserTest, CallsTheHandlerAndReportsCompletion)
         MXmlSAXParser<CallRecorder> parser(recorder);
         EXPECT_EQ(parser.Parse(c.xml, std::strlen(c.xml)), c.result) << c.xml;
         EXPECT_EQ(recorder.mCalls, c.calls) << c.xml;
-        EXPECT_EQ(Text(parser.GetErrorText()), c.error) << c.xml;
+        EXPECT_EQ(XmlText(parser.GetErrorText()), c.error) << c.xml;
     }
 
     // The root completes only when it closes itself, across calls too.
@@ -103,14 +103,14 @@ TEST(MXmlDomTest, BuildsSearchesAndSerialisesATree)
     ASSERT_NE(document, nullptr);
     MXmlDomElement* r = static_cast<MXmlDomElement*>(document->GetFirstChild());
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(Text(r->GetName()), "r");
+    EXPECT_EQ(XmlText(r->GetName()), "r");
     EXPECT_EQ(r->GetAttributeCount(), 1u);
-    EXPECT_EQ(Text(r->FindAttribute(X("a"))->GetValue()), "1");
-    EXPECT_EQ(Text(r->GetValue()), "");
+    EXPECT_EQ(XmlText(r->FindAttribute(X("a"))->GetValue()), "1");
+    EXPECT_EQ(XmlText(r->GetValue()), "");
     MXmlDomElement* c = r->FindElement(X("c"));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetParent(), r);
-    EXPECT_EQ(Text(c->GetValue()), "t");
+    EXPECT_EQ(XmlText(c->GetValue()), "t");
     EXPECT_EQ(document->FindElement(X("r")), r);
     // Equal names share one entry of the name set.
     EXPECT_EQ(&r->GetName(), &MXmlDomNode::Intern(X("r")));
@@ -130,9 +130,9 @@ TEST(MXmlDomTest, FindElementFollowsDocumentOrderAndAttributes)
     EXPECT_EQ(first->GetAttributeCount(), 0u);
     MXmlDomElement* second = r->FindElement(X("c"), first);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(Text(second->FindAttribute(X("x"))->GetValue()), "2");
+    EXPECT_EQ(XmlText(second->FindAttribute(X("x"))->GetValue()), "2");
     MXmlDomElement* third = r->FindElement(X("c"), second);
-    EXPECT_EQ(Text(third->FindAttribute(X("x"))->GetValue()), "4"); // the last of the same name
+    EXPECT_EQ(XmlText(third->FindAttribute(X("x"))->GetValue()), "4"); // the last of the same name
     MXmlDomElement* fourth = r->FindElement(X("c"), second, true);
     EXPECT_EQ(fourth->GetParent(), r->FindElement(X("e")));
     EXPECT_EQ(r->FindElement(X("c"), fourth), nullptr);
@@ -197,8 +197,8 @@ TEST(MXmlDomTest, ValuesRoundTripThroughTheWriter)
         auto back = Parse(writer.mText);
         ASSERT_NE(back, nullptr) << writer.mText;
         MXmlDomElement* r = back->FindElement(X("r"));
-        EXPECT_EQ(Text(r->FindAttribute(X("k"))->GetValue()), "a&b<c>\"d'e");
-        EXPECT_EQ(Text(r->FindElement(X("c"))->GetValue()), "x & <y> \"q\" 'z'");
+        EXPECT_EQ(XmlText(r->FindAttribute(X("k"))->GetValue()), "a&b<c>\"d'e");
+        EXPECT_EQ(XmlText(r->FindElement(X("c"))->GetValue()), "x & <y> \"q\" 'z'");
     }
 }
 
@@ -260,10 +260,10 @@ TEST_F(MXmlDomFileTest, FilesAreReadWithTheirLineFeeds)
         EXPECT_EQ(document != nullptr, c.document) << c.content;
         if (document != nullptr && std::strstr(c.content, "<c>") != nullptr)
         {
-            EXPECT_EQ(Text(document->FindElement(X("c"))->GetValue()), "t");
+            EXPECT_EQ(XmlText(document->FindElement(X("c"))->GetValue()), "t");
             if (std::strstr(c.content, "k='1'") != nullptr)
             {
-                EXPECT_EQ(Text(document->FindElement(X("r"))->FindAttribute(X("k"))->GetValue()), "1");
+                EXPECT_EQ(XmlText(document->FindElement(X("r"))->FindAttribute(X("k"))->GetValue()), "1");
             }
         }
     }

@@ -9,7 +9,7 @@
 
 namespace
 {
-std::string Text(const MXmlString& text)
+std::string StaxText(const MXmlString& text)
 {
     return std::string(text.GetBuffer(), text.GetSize());
 }
@@ -20,21 +20,21 @@ std::string Show(const XmlStAXParser_XmlEvent& event)
 {
     std::string attributes;
     for (const auto& attribute : event.mAttributes)
-        attributes += " " + Text(attribute.mName) + "=" + Text(attribute.mValue);
+        attributes += " " + StaxText(attribute.mName) + "=" + StaxText(attribute.mValue);
     switch (event.mType)
     {
     case XmlStAXEventStartDocument:
-        return "doc:" + Text(event.mName) + attributes;
+        return "doc:" + StaxText(event.mName) + attributes;
     case XmlStAXEventStartElement:
-        return "<" + Text(event.mName) + attributes + ">";
+        return "<" + StaxText(event.mName) + attributes + ">";
     case XmlStAXEventEndElement:
-        return "</" + Text(event.mName) + ">";
+        return "</" + StaxText(event.mName) + ">";
     case XmlStAXEventText:
-        return "text:" + Text(event.mValue);
+        return "text:" + StaxText(event.mValue);
     case XmlStAXEventComment:
-        return "comment:" + Text(event.mValue);
+        return "comment:" + StaxText(event.mValue);
     case XmlStAXEventProcessingInstruction:
-        return "pi:" + Text(event.mName) + attributes;
+        return "pi:" + StaxText(event.mName) + attributes;
     case XmlStAXEventEndDocument:
         return "end";
     default:
@@ -107,7 +107,7 @@ TEST(MXmlStAXParserTest, DocumentsGiveTheirEventsOrTheirFirstError)
         MXmlStAXParser parser(c.xml, std::strlen(c.xml));
         EXPECT_EQ(Events(parser), c.events) << c.xml;
         EXPECT_EQ(parser.GetErrorCode(), c.code) << c.xml;
-        EXPECT_EQ(Text(parser.GetErrorText()), c.error) << c.xml;
+        EXPECT_EQ(StaxText(parser.GetErrorText()), c.error) << c.xml;
         // The error and the end are sticky.
         XmlStAXParser_XmlEvent event;
         EXPECT_FALSE(parser.GetNextEvent(event)) << c.xml;
@@ -171,7 +171,7 @@ TEST_F(MXmlStAXFileTest, FilesAreReadLineByLineWithTheirLineFeeds)
     WriteBytes(path, "<r>\n\n\n  <a>\n</r>\n");
     MXmlStAXParser mismatch{MZString<260, MValAccept>(path)};
     Events(mismatch);
-    EXPECT_EQ(Text(mismatch.GetErrorText()), "Xml tag mismatch detected for tag [a].");
+    EXPECT_EQ(StaxText(mismatch.GetErrorText()), "Xml tag mismatch detected for tag [a].");
     EXPECT_EQ(mismatch.GetLine(), 5u);
 
     // A file that does not open gives only the end of the document.

@@ -18,7 +18,7 @@ void WriteGz(const std::string& path, const std::string& bytes)
     gzclose(file);
 }
 
-std::vector<std::string> ReplayAll(MEventLog& log)
+std::vector<std::string> ReplayHandlerLog(MEventLog& log)
 {
     std::vector<std::string> payloads;
     EventEntry entry;
@@ -131,7 +131,7 @@ TEST_F(EventLogTest, ReplayWalksTheLettersOfTheDayThenTheNextDay)
     EventLogSettings settings = Settings();
     settings.mDaily = true;
     std::unique_ptr<MEventLog> log = MakeLog(settings);
-    EXPECT_EQ(ReplayAll(*log), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(ReplayHandlerLog(*log), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(mRecords.Count(ERROR_LEVEL_INFO, "Log file opened [" + PathOf("gw.log20240315C.gz") + "]"), 1);
     // Day D+2 has no letter B and D+3 no letter A: recording continues with D+2 letter B.
     log->InitRecord();
@@ -146,7 +146,7 @@ TEST_F(EventLogTest, WithoutTheNextDayRecordingOpensTheNextLetter)
     EventLogSettings settings = Settings();
     settings.mDaily = true;
     std::unique_ptr<MEventLog> log = MakeLog(settings);
-    EXPECT_EQ(ReplayAll(*log).size(), 3u);
+    EXPECT_EQ(ReplayHandlerLog(*log).size(), 3u);
     log->InitRecord();
     log->WriteInfo(MakeEntry(5, 'I', kStamp, "new"));
     log->Flush(EVENT_DIRECTION::IN);
