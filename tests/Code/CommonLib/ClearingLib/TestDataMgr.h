@@ -1,0 +1,138 @@
+#pragma once
+// A data manager for the command tests: keeps agreements and allocation keys, and the stores
+// and publications of each action code; all of it takes effect at SaveTrans only and is
+// dropped at CancelTrans. Chosen action codes can be made to fail.
+
+#include "Agreement.h"
+#include "AllocationKey.h"
+#include "DataMgr.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TestDataMgr : public DataMgr
+{
+public:
+    struct State
+    {
+        std::map<::BaseKey, Agreement> mAgreements;
+        std::map<::BaseKey, AllocationKey> mKeys;
+        // Action code and key text of every store and publication, in order.
+        std::vector<std::pair<uint64_t, std::string>> mStored;
+    };
+
+    bool ConnectionStartTrans() override
+    {
+        mWork = mCommitted;
+        return true;
+    }
+    bool ConnectionSaveTrans() override
+    {
+        mCommitted = mWork;
+        ++mSaves;
+        return true;
+    }
+    bool ConnectionCancelTrans() override
+    {
+        mWork = mCommitted;
+        ++mCancels;
+        return true;
+    }
+    bool IsActionCodeActive(uint64_t, bool& single) override
+    {
+        single = true;
+        return true;
+    }
+    bool ShouldRetry(bool) override { return false; }
+    void FreeResources(uint64_t) override {}
+    void FreeAllResources() override {}
+
+    bool Execute(Command* record, uint64_t code, void*) override
+    {
+        mCodes.push_back(code);
+        if (mFailCodes.count(code) != 0)
+            return false;
+        // Outside a transaction nothing may change.
+        State& state = mTransaction ? mWork : mCommitted;
+        switch (code)
+        {
+        case 64:
+        {
+            auto& agreement = *static_cast<Agreement*>(record);
+            for (const auto& [key, stored] : state.mAgreements)
+                if (ClearingExecution_IsSet(agreement.BaseKey)
+                        ? key == agreement.BaseKey
+                        : stored.FirmBaseKey == agreement.FirmBaseKey &&
+                              stored.SourceFirmBaseKey == agreement.SourceFirmBaseKey &&
+                              stored.ClassModel == agreement.ClassModel)
+                {
+                    agreement = stored;
+                    return true;
+                }
+            return false;
+        }
+        case 62:
+        {
+            auto& allocationKey = *static_cast<AllocationKey*>(record);
+            for (const auto& [key, stored] : state.mKeys)
+                if (stored.QuickId == allocationKey.QuickId &&
+                    stored.FirmBaseKey == allocationKey.FirmBaseKey &&
+                    stored.ClassModelCode == allocationKey.ClassModelCode)
+                {
+                    allocationKey = stored;
+                    return true;
+                }
+            return false;
+        }
+        case 5:
+        case 128:
+        case 42:
+        case 6:
+        case 129:
+        case 43:
+        {
+            if (!mTransaction)
+                return false;
+            if (code == 5 || code == 128 || code == 42)
+            {
+                auto& agreement = *static_cast<Agreement*>(record);
+                if (code == 42)
+                    state.mAgreements.erase(agreement.BaseKey);
+                else
+                    state.mAgreements[agreement.BaseKey] = agreement;
+                state.mStored.emplace_back(code, agreement.BaseKey.GetString());
+            }
+            else
+            {
+                auto& allocationKey = *static_cast<AllocationKey*>(record);
+                if (code == 43)
+                    state.mKeys.erase(allocationKey.BaseKey);
+                else
+                    state.mKeys[allocationKey.BaseKey] = allocationKey;
+                state.mStored.emplace_back(code, allocationKey.BaseKey.GetString());
+                mLastKeySession = allocationKey.UpdateSession;
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static bool ClearingExecution_IsSet(const ::BaseKey& key)
+    {
+        return key.Session.mValue != 0 || key.Identifier.mValue != 0;
+    }
+
+    State mCommitted;
+    State mWork;
+    std::set<uint64_t> mFailCodes;
+    std::vector<uint64_t> mCodes;
+    int mSaves = 0;
+    int mCancels = 0;
+    int32_t mLastKeySession = 0;
+};
