@@ -5,6 +5,8 @@
 
 #include "Agreement.h"
 #include "AllocationKey.h"
+#include "BroadcastSubAllocation.h"
+#include "BroadcastTradeAllocation.h"
 #include "DataMgr.h"
 
 #include <cstdint>
@@ -23,6 +25,7 @@ public:
         std::map<::BaseKey, AllocationKey> mKeys;
         // Action code and key text of every store and publication, in order.
         std::vector<std::pair<uint64_t, std::string>> mStored;
+        std::vector<std::pair<uint64_t, std::string>> mPublished;
     };
 
     bool ConnectionStartTrans() override
@@ -116,6 +119,17 @@ public:
                 state.mStored.emplace_back(code, allocationKey.BaseKey.GetString());
                 mLastKeySession = allocationKey.UpdateSession;
             }
+            return true;
+        }
+        case 10:
+        case 11:
+        {
+            if (!mTransaction)
+                return false;
+            const ::BaseKey key = code == 10
+                                      ? static_cast<BroadcastSubAllocation*>(record)->BaseKey
+                                      : ::BaseKey(static_cast<BroadcastTradeAllocation*>(record)->BaseKey);
+            state.mPublished.emplace_back(code, key.GetString());
             return true;
         }
         default:
