@@ -7,6 +7,7 @@
 #include "BroadcastTradeAllocation.h"
 #include "Command.h"
 #include "MIntX.h"
+#include "MPointer.h"
 #include "MRecord.h"
 #include "MVector.h"
 #include "MemTblKeyVectorMultiIndexLst.h"
@@ -14,11 +15,12 @@
 #include <cstdint>
 
 // A pair of buy and sell row keys, with an untyped pointer to extra data that the pair never
-// frees. The pointer is neither walked nor compared.
+// frees (and that compares equal to any other).
 class TradeBaseKey
 {
 public:
-#define TRADEBASEKEY_FIELDS(X) X((::BaseKey), BuyBaseKey) X((::BaseKey), SellBaseKey)
+#define TRADEBASEKEY_FIELDS(X)                                                                               \
+    X((::BaseKey), BuyBaseKey) X((::BaseKey), SellBaseKey) X((MPointer<const void>), ExtraDataPtr)
     M_RECORD_FIELDS(TRADEBASEKEY_FIELDS)
     M_RECORD_ATTRIBUTES_DECLARE
     M_RECORD_ITERATORS_DECLARE
@@ -31,8 +33,6 @@ public:
     {
         return nullptr;
     }
-
-    const void* ExtraDataPtr = nullptr;
 };
 
 using TypeTradeIdentifier = MIntX<int32_t, 2147483647, 0, 0>;
