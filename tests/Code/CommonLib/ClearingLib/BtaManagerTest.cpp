@@ -260,3 +260,78 @@ TEST_F(BtaManagerTest, ZxMessageBytes)
     EXPECT_TRUE(records.Contains("over 8096"));
     EXPECT_TRUE(records.Contains("not queued"));
 }
+
+TEST_F(BtaManagerTest, AllocationsGiveUpsAndSubAllocations)
+{
+    RecordCapture records;
+    Feed(Message("BA", Row(3, 55, 0, 0))); // allocation of a trade not seen
+    EXPECT_TRUE(records.Contains("Mother trade not found"));
+    Feed(Message("BA", Row(5, 77, 0, 2)));
+    Feed(Message("BA", Row(6, 77, 1, 2)));
+    bta.mLog.clear();
+
+    // A new allocation of the buy side is sent with the buy trade row in the other place.
+    Feed(Message("BA", Row(7, 77, 0, 0)));
+    EXPECT_EQ(bta.mLog, (std::vector<std::string>{"trade 1:7 1:5", "status 1:7 8"}));
+    bta.mLog.clear();
+
+    // A give-up takes the clearing number of the row it came from.
+    BroadcastTradeAllocation parent = *bta.GetBTA(::BaseKey(1, 7));
+    parent.ClearingNo = 42;
+    bta.UpdateBtaTable(parent);
+    BroadcastTradeAllocation giveUp = Row(8, 77, 0, 1);
+    giveUp.PreviousAllocationIdentifier = 7;
+    Feed(Message("BA", giveUp));
+    EXPECT_EQ(bta.GetBTA(::BaseKey(1, 8))->ClearingNo.Get(), 42);
+    EXPECT_EQ(bta.mLog, std::vector<std::string>{"status 1:8 2"});
+
+    // A sub-allocation becomes a new row copied from its parent, once.
+    BroadcastSubAllocation sub;
+    sub.BaseKey = ::BaseKey(1, 9);
+    sub.BroadcastAllocationBaseKey = ::BaseKey(1, 7);
+    sub.AllocationVolume = 4;
+    Feed(Message("BS", sub));
+    ASSERT_NE(bta.GetBTA(::BaseKey(1, 9)), nullptr);
+    EXPECT_EQ(bta.GetBTA(::BaseKey(1, 9))->TradeIdentifier.Get(), 77);
+    const uint64_t rows = bta.BtaTable().mRoot.GetEntryCount();
+    Feed(Message("BS", sub));
+    sub.BaseKey = ::BaseKey(1, 10);
+    sub.BroadcastAllocationBaseKey = ::BaseKey(4, 4); // no parent
+    Feed(Message("BS", sub));
+    EXPECT_EQ(bta.BtaTable().mRoot.GetEntryCount(), rows);
+
+    // Every row of the buy side in one list, oldest first.
+    std::vector<std::string> keys;
+    MemTblResultBase* cursor =
+        bta.GetAllBtaForTradeSide(TypeNumber(77), TypeVerb(static_cast<unsigned char>(0)));
+    for (void* row = cursor->First(); row != nullptr; row = cursor->Next())
+        keys.push_back(static_cast<BroadcastTradeAllocation*>(row)->BaseKey.GetString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"1:5", "1:7", "1:8", "1:9"}));
+}
+
+TEST_F(BtaManagerTest, SecondRowForTheSameSideFindsNoOtherSide)
+{
+    Feed(Message("BA", Row(5, 77, 0, 2)));
+    RecordCapture records;
+    Feed(Message("BA", Row(6, 77, 0, 2)));
+    EXPECT_TRUE(records.Contains("Unable to find BTA - BaseKey [0:0]"));
+    EXPECT_EQ(bta.GetBTI(TypeNumber(77))->BaseKeyBuyTradeAllocation, ::BaseKey(1, 5));
+    EXPECT_TRUE(bta.mLog.empty());
+}
+
+TEST_F(BtaManagerTest, FloorTradesAndPriceUpdates)
+{
+    BroadcastFloorTrade floor;
+    Feed(Message("BT", floor));
+    Feed(Message("BV", floor));
+    EXPECT_EQ(bta.FloorTradeTable().mRoot.GetEntryCount(), 2u);
+
+    Feed(Message("BA", Row(5, 77, 0, 2)));
+    BroadcastTradeAllocationPriceUpdate price;
+    price.ParentTrade = ::BaseKey(1, 5);
+    price.AllocationPriceType = decltype(price.AllocationPriceType)(static_cast<unsigned char>(2));
+    price.AllocationPrice = decltype(price.AllocationPrice)(12.5);
+    Feed(Message("BR", price));
+    EXPECT_EQ(bta.GetBTA(::BaseKey(1, 5))->AllocationPriceType.Get(), 2);
+    EXPECT_EQ(bta.GetBTA(::BaseKey(1, 5))->AllocationPrice, price.AllocationPrice);
+}
