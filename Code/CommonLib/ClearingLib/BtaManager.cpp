@@ -4,6 +4,7 @@
 #include "MError.h"
 #include "MException.h"
 #include "MMsgFormat.h"
+#include "MTrace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +80,16 @@ constexpr char kZxHeader[] = "D0000"
 static_assert(sizeof(kZxHeader) - 1 == 94);
 } // namespace
 
+template <class R> void GetCommand(R& record, MMsgFormat& format, BtaManager&)
+{
+    record.ObjectIterator(format);
+    if (MTrace::mTraceLevel >= 4)
+    {
+        static const std::string name = MemTblTypeName(typeid(R).name());
+        record.GetDescFormat(DescFormat, name);
+    }
+}
+
 BtaManager::BtaManager(TypeBtaCounter& counter)
     : MMapMessage(""), mCounterRef(counter), mZxMessage(new char[kZxSize]()),
       mBtaTable(new MemTbl<BroadcastTradeAllocation>(1, 0)), mBtiTable(new MemTbl<BroadcastTradeInfo>(1, 0)),
@@ -140,7 +151,7 @@ void BtaManager::Dispatch(const char* type, MMsgFormat& reader)
     mHeartBeatCount = 0;
     if (is("BS"))
     {
-        mSub.ObjectIterator(reader);
+        GetCommand(mSub, reader, *this);
         BroadcastTradeAllocation* parent = GetBTA(mSub.BroadcastAllocationBaseKey);
         if (parent == nullptr)
             return;
@@ -152,7 +163,7 @@ void BtaManager::Dispatch(const char* type, MMsgFormat& reader)
     else if (is("BA"))
     {
         mBta = BroadcastTradeAllocation();
-        mBta.ObjectIterator(reader);
+        GetCommand(mBta, reader, *this);
         FilterOwnerData(mBta);
         if (mLastBtaKey < Plain(mBta.BaseKey))
             ProcessBTA(mBta);
@@ -162,7 +173,7 @@ void BtaManager::Dispatch(const char* type, MMsgFormat& reader)
     }
     else if (is("BR"))
     {
-        mPriceUpdate.ObjectIterator(reader);
+        GetCommand(mPriceUpdate, reader, *this);
         if (BroadcastTradeAllocation* stored = GetBTA(mPriceUpdate.ParentTrade))
         {
             BroadcastTradeAllocation row(*stored);
@@ -171,33 +182,33 @@ void BtaManager::Dispatch(const char* type, MMsgFormat& reader)
     }
     else if (is("BU"))
     {
-        mUpdate.ObjectIterator(reader);
+        GetCommand(mUpdate, reader, *this);
         ProcessUpdateCancel(mUpdate.CancelSequence, mUpdate.BaseKey, mUpdate.CreationDate,
                             mUpdate.AllocationVolume, mUpdate.TransactionFlagSet);
     }
     else if (is("BK"))
     {
-        mKill.ObjectIterator(reader);
+        GetCommand(mKill, reader, *this);
         ProcessUpdateCancel(mKill);
         ProcessUpdateCancel(mKill.CancelSequence, mKill.BaseKey, mKill.CancellationDateTime, TypeNumber(0),
                             mKill.TransactionFlagSet);
     }
     else if (is("BC"))
     {
-        mClearing.ObjectIterator(reader);
+        GetCommand(mClearing, reader, *this);
         SendWaitingTrade(false);
         ProcessUpdateClearing(mClearing);
     }
     else if (is("BT") || is("BV"))
     {
         mFloorTrade = BroadcastFloorTrade();
-        mFloorTrade.ObjectIterator(reader);
+        GetCommand(mFloorTrade, reader, *this);
         ProcessFloorTrade(mFloorTrade);
     }
     else if (is("BG"))
     {
         mGroupPriceUpdate = BroadcastTradeAllocationGroupPriceUpdate();
-        mGroupPriceUpdate.ObjectIterator(reader);
+        GetCommand(mGroupPriceUpdate, reader, *this);
         ProcessGroupPriceUpdate(mGroupPriceUpdate);
     }
 }

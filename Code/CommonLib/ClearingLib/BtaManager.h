@@ -26,6 +26,12 @@ class MMsgFormat;
 using TypeBtaCounter = MIntX<int32_t, 2147483647, INT32_MIN, 0>;
 using TypeBtaClearingStatus = MEnum<unsigned char, EnumClearingStatus, 9>;
 
+class BtaManager;
+
+// Reads a record from a trading message; at trace level 4 or more it is described to the
+// record dump under its type name.
+template <class R> void GetCommand(R& record, MMsgFormat& format, BtaManager& manager);
+
 class BtaManager : public MMapMessage
 {
 public:
