@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 
 namespace
 {
@@ -132,6 +133,10 @@ void BtaManager::Execute(const char* message, uint32_t length)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Trading message %s dropped: %s", type,
                error.mText.c_str());
+    }
+    catch (const std::exception& error)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Trading message %s dropped: %s", type, error.what());
     }
     SendWaitingTrade(true);
 }

@@ -167,6 +167,7 @@ TEST_F(BtaManagerTest, BadMessagesAreDroppedWithARecord)
     const std::string truncated = Message("BA", Row(5, 77, 0, 2)).substr(0, 40);
     Feed(truncated);
     EXPECT_TRUE(records.Contains("shorter than its header"));
+    EXPECT_TRUE(records.Contains("Trading message BA dropped"));
     EXPECT_EQ(bta.BtaTable().mRoot.GetEntryCount(), 0u);
     EXPECT_TRUE(bta.mLog.empty());
     bta.StartOfDay();
