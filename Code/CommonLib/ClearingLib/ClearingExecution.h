@@ -5,6 +5,7 @@
 #include "BaseKey.h"
 #include "DataMgr.h"
 
+#include <cstdint>
 #include <string>
 
 // The session that sent a command, as the server knows it: its firm and its user.
@@ -20,6 +21,9 @@ namespace ClearingExecution
 // A new key of the current session. False, with an error record, once the identifier counter
 // has reached its last value: a key is never given twice.
 bool NewRecordKey(::BaseKey& key);
+// True when count more new keys can be made; else false with an error record. Checked before
+// the first store of a command that needs several keys.
+bool KeysLeft(int32_t count);
 
 // A key counts as set when either part is not 0.
 inline bool IsSet(const ::BaseKey& key)
