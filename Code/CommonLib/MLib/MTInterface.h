@@ -183,7 +183,11 @@ protected:
             return MInterfaceCompareText(text.data(), text.size(), operand.data(), operand.size());
         }
         T scratch{};
-        Kind::Set(scratch, operand.c_str());
+        // A type may read filter operands by a rule of its own.
+        if constexpr (requires(T & value, const char* text) { value.InterfaceSetOperand(text); })
+            scratch.InterfaceSetOperand(operand.c_str());
+        else
+            Kind::Set(scratch, operand.c_str());
         return CompareValues(field, scratch);
     }
 
