@@ -3,11 +3,21 @@
 // and publications of each action code; all of it takes effect at SaveTrans only and is
 // dropped at CancelTrans. Chosen action codes can be made to fail.
 
+#include "AccountInformation.h"
 #include "Agreement.h"
 #include "AllocationKey.h"
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocation.h"
+#include "BroadcastTradeAllocationClearing.h"
+#include "BroadcastTradeAllocationKill.h"
+#include "BroadcastTradeAllocationUpdate.h"
 #include "DataMgr.h"
+#include "Firm.h"
+#include "InstrumentClass.h"
+#include "InstrumentSystem.h"
+#include "Trade.h"
+#include "TradingInstrument.h"
+#include "TransactionLeg.h"
 
 #include <cstdint>
 #include <map>
@@ -26,6 +36,13 @@ public:
         // Action code and key text of every store and publication, in order.
         std::vector<std::pair<uint64_t, std::string>> mStored;
         std::vector<std::pair<uint64_t, std::string>> mPublished;
+        std::map<::BaseKey, AccountInformation> mRows;
+        std::map<::BaseKey, Firm> mFirms;
+        std::map<::BaseKey, TransactionLeg> mLegs;
+        std::map<::BaseKey, Trade> mTrades;
+        std::map<::BaseKey, TradingInstrument> mInstruments;
+        std::map<::BaseKey, InstrumentClass> mClasses;
+        std::map<::BaseKey, InstrumentSystem> mSystems;
     };
 
     bool ConnectionStartTrans() override
@@ -121,6 +138,44 @@ public:
             }
             return true;
         }
+        case 61:
+            return Fetch(state.mRows, record);
+        case 70:
+            return Fetch(state.mFirms, record);
+        case 71:
+            return Fetch(state.mSystems, record);
+        case 72:
+            return Fetch(state.mClasses, record);
+        case 84:
+            return Fetch(state.mTrades, record);
+        case 86:
+            return Fetch(state.mInstruments, record);
+        case 87:
+            return Fetch(state.mLegs, record);
+        case 4:
+        case 127:
+        {
+            if (!mTransaction)
+                return false;
+            auto& row = *static_cast<AccountInformation*>(record);
+            state.mRows[row.BaseKey] = row;
+            state.mStored.emplace_back(code, row.BaseKey.GetString());
+            return true;
+        }
+        case 134:
+        case 135:
+        case 136:
+        {
+            if (!mTransaction)
+                return false;
+            // The three update messages share their header: the key of the row they change.
+            const ::BaseKey key = code == 134 ? static_cast<BroadcastTradeAllocationUpdate*>(record)->BaseKey
+                                  : code == 135
+                                      ? static_cast<BroadcastTradeAllocationClearing*>(record)->BaseKey
+                                      : static_cast<BroadcastTradeAllocationKill*>(record)->BaseKey;
+            state.mPublished.emplace_back(code, key.GetString());
+            return true;
+        }
         case 10:
         case 11:
         {
@@ -135,6 +190,16 @@ public:
         default:
             return false;
         }
+    }
+
+    template <class T> static bool Fetch(std::map<::BaseKey, T>& table, Command* record)
+    {
+        T& out = *static_cast<T*>(record);
+        auto it = table.find(::BaseKey(out.BaseKey.Session.mValue, out.BaseKey.Identifier.mValue));
+        if (it == table.end())
+            return false;
+        out = it->second;
+        return true;
     }
 
     static bool ClearingExecution_IsSet(const ::BaseKey& key)
