@@ -127,3 +127,20 @@ TEST(DataMgr, TransactionsAndReports)
     EXPECT_TRUE(manager.ExecuteWithMsg(nullptr, 70, nullptr, "Code/Test", 1, ERROR_LEVEL_WARNING, "quiet"));
     EXPECT_EQ(records.mRecords.size(), 1u); // trace level below 5: no report
 }
+
+TEST(DataMgr, SuccessIsTracedFromTraceLevelFive)
+{
+    std::vector<std::string> log;
+    FakeMgr manager(log, "a", 10, true, true);
+    Records records;
+    const int32_t saved = MTrace::mTraceLevel;
+    MTrace::mTraceLevel = 5;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(
+        manager.ExecuteWithMsg(nullptr, 70, nullptr, "Code/Test", 1, ERROR_LEVEL_WARNING, "found %s", "1:2"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    MTrace::mTraceLevel = saved;
+    EXPECT_TRUE(records.mRecords.empty()); // a trace line, not a dispatched record
+    EXPECT_NE(out.find("[TRACE]"), std::string::npos);
+    EXPECT_NE(out.find("found 1:2"), std::string::npos);
+}
