@@ -128,6 +128,11 @@ template <> struct Traits<AccountInformation>
     {
         EXPECT_EQ(std::string(r.SubAccount.GetBuffer(), 3), "   ");
         EXPECT_EQ(std::string(r.CMTA.GetBuffer(), 5), "     ");
+        auto& cmta = const_cast<TypeCMTA&>(r.CMTA);
+        EXPECT_EQ(Forms(cmta).Chars(), "");
+        EXPECT_EQ(Forms(cmta).Desc(), "");
+        EXPECT_EQ(Forms(cmta).Desc(true), "     ");
+        EXPECT_EQ(Forms(cmta).Wire(), "     ");
         EXPECT_TRUE(r.OrderDateTime.IsValid());
         EXPECT_EQ(Forms(const_cast<TypeOrderType&>(r.OrderType)).Cell(), "Unknown");
         EXPECT_EQ(r.TransactionFlagSet.Get(), 0u);
