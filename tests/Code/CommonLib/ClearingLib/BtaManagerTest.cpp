@@ -336,3 +336,24 @@ TEST_F(BtaManagerTest, FloorTradesAndPriceUpdates)
     EXPECT_EQ(bta.GetBTA(::BaseKey(1, 5))->AllocationPriceType.Get(), 2);
     EXPECT_EQ(bta.GetBTA(::BaseKey(1, 5))->AllocationPrice, price.AllocationPrice);
 }
+
+TEST_F(BtaManagerTest, MultipleAllocationRowsAreNeitherPairedNorStored)
+{
+    for (unsigned char type : {1, 3})
+    {
+        BroadcastTradeAllocation row = Row(5 + type, 77, 0, 2);
+        row.AllocationType = TypeAllocationType(type);
+        Feed(Message("BA", row));
+    }
+    EXPECT_EQ(bta.BtaTable().mRoot.GetEntryCount(), 0u);
+    EXPECT_EQ(bta.BtiTable().mRoot.GetEntryCount(), 0u);
+    EXPECT_EQ(bta.LastBtaKey(), ::BaseKey());
+
+    // A heartbeat after another message counts from 1 again.
+    const std::string heartbeat = "IH" + std::string(22, ' ');
+    for (int i = 0; i < 5; ++i)
+        Feed(heartbeat);
+    Feed(Message("BT", BroadcastFloorTrade()));
+    Feed(heartbeat);
+    EXPECT_EQ(bta.HeartBeatCount(), 1);
+}
