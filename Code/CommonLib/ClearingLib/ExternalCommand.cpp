@@ -2,11 +2,45 @@
 
 #include "MError.h"
 
-bool ExternalCommand::RefuseExecution(const char* commandName)
+#include <string>
+
+namespace
 {
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
-           "%s: commands are executed by the clearing server, not here", commandName);
-    return false;
+// The text without its trailing blanks.
+std::string Trimmed(const char* text)
+{
+    std::string result(text);
+    result.erase(result.find_last_not_of(' ') + 1);
+    return result;
+}
+} // namespace
+
+bool ExternalCommand::CheckSender(DataMgr* manager, const char* commandName, const ::BaseKey* firm) const
+{
+    if (manager == nullptr)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: no data manager to execute against", commandName);
+        return false;
+    }
+    if (mSession == nullptr)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: no sending session, command refused", commandName);
+        return false;
+    }
+    if (Trimmed(UserId.c_str()) != Trimmed(mSession->mUserId.c_str()))
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "%s: user [%s] is not the session's user, command refused", commandName, UserId.c_str());
+        return false;
+    }
+    if (firm != nullptr && !(*firm == mSession->mFirmBaseKey))
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "%s: firm (%s) is not the session's firm, command refused", commandName,
+               firm->GetString().c_str());
+        return false;
+    }
+    return true;
 }
 
 M_RECORD_DEFINE_WALKS_NAMED(IdentifiedCommand, IDENTIFIEDCOMMAND_FIELDS)

@@ -2,6 +2,7 @@
 
 #include "BaseBusiness.h"
 #include "BaseKey.h"
+#include "ClearingExecution.h"
 #include "Command.h"
 #include "CommandFieldInstances.h"
 #include "MDescFormat.h"
@@ -39,8 +40,12 @@ public:
     ExternalCommand& operator=(const ExternalCommand&) = default;
     virtual ~ExternalCommand() = default;
 
-    // Carries the command out against a data manager; false after an error record.
+    // Carries the command out against a data manager; false after an error record. The server
+    // sets the sending session first: a command without one is refused.
     virtual bool Execute(DataMgr* manager) = 0;
+
+    void SetSession(const ClearingSession* session) { mSession = session; }
+    const ClearingSession* GetSession() const { return mSession; }
 
     M_RECORD_WALKS_DECLARE(ExternalCommand)
 
@@ -54,9 +59,12 @@ protected:
     {
     }
 
-    // Execution of the clearing commands belongs to the clearing server; this program only
-    // builds and sends them. Records the refusal and returns false.
-    static bool RefuseExecution(const char* commandName);
+    // True when the command may execute: a manager and a session are given, the command's
+    // user is the session's and, when firm is given, so is that firm. Else an error record.
+    bool CheckSender(DataMgr* manager, const char* commandName, const ::BaseKey* firm) const;
+
+private:
+    const ClearingSession* mSession = nullptr;
 };
 
 // The members of a command with fields of its own, from its field lists: FIELDS every member

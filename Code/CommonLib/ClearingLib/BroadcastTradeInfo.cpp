@@ -1,0 +1,4 @@
+#include "BroadcastTradeInfo.h"
+
+M_RECORD_DEFINE_ITERATORS(TradeBaseKey, TRADEBASEKEY_FIELDS)
+M_BUSINESS_RECORD_DEFINE(BroadcastTradeInfo, BaseBusiness, BROADCASTTRADEINFO_FIELDS)
