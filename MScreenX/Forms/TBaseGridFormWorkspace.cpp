@@ -383,7 +383,9 @@ void TBaseGridForm::ScheduleCSVExportActionExecute(TAction*)
 
 void TBaseGridForm::ExportDataToCSV()
 {
-    const std::string title = mIniFile ? CSVExportTitle(*mIniFile, mSection, mWindowTitle) : mWindowTitle;
+    // The title saved in the window's section of its configuration file (the workspace it was
+    // last saved into), else the window title.
+    const std::string title = CSVExportTitle(BaseIniFile(mConfigFile), mSection, mWindowTitle);
     const std::string fileName = CSVExportFileName(mCSVExportDir, title, LocalStamp::Now());
     WaitCursor wait;
     auto* thread = new TExportDataToCSV(fileName);
