@@ -90,10 +90,6 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        // The windows go before their MDI area, whose list they leave when destroyed.
-        const std::vector<TForm*> windows = host->area.Children();
-        for (TForm* window : windows)
-            delete window->parentWidget();
         host.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StoreFixture::TearDown();
