@@ -347,17 +347,25 @@ void TBaseGridForm::showEvent(QShowEvent* event)
 
 void TBaseGridForm::CreateCSVExportActions()
 {
-    ExportToCSVAction = new TAction(ActionList, "ExportToCSVAction");
-    ExportToCSVAction->SetCaption("Export to CSV File");
-    ExportToCSVAction->SetHint("Export to CSV|Export all displayed data into CSV file");
-    ExportToCSVAction->SetShortCut(16450); // Ctrl+B
+    // When the window's action list holds the two actions already, the export attaches its
+    // handlers to them; otherwise it creates them.
+    if (ExportToCSVAction == nullptr)
+    {
+        ExportToCSVAction = new TAction(ActionList, "ExportToCSVAction");
+        ExportToCSVAction->SetCaption("Export to CSV File");
+        ExportToCSVAction->SetHint("Export to CSV|Export all displayed data into CSV file");
+        ExportToCSVAction->SetShortCut(16450); // Ctrl+B
+    }
     ExportToCSVAction->OnExecute = [this](TAction* a) { ExportToCSVActionExecute(a); };
     ExportToCSVAction->OnUpdate = [this](TAction* a) { ExportToCSVActionUpdate(a); };
-    ScheduleCSVExportAction = new TAction(ActionList, "ScheduleCSVExportAction");
-    ScheduleCSVExportAction->SetCaption("Schedule CSV Export");
-    ScheduleCSVExportAction->SetHint(
-        "CSV Schedule|Allows to define the schedule the CSV export of currently open data window");
-    ScheduleCSVExportAction->SetShortCut(49218); // Ctrl+Alt+B
+    if (ScheduleCSVExportAction == nullptr)
+    {
+        ScheduleCSVExportAction = new TAction(ActionList, "ScheduleCSVExportAction");
+        ScheduleCSVExportAction->SetCaption("Schedule CSV Export");
+        ScheduleCSVExportAction->SetHint(
+            "CSV Schedule|Allows to define the schedule the CSV export of currently open data window");
+        ScheduleCSVExportAction->SetShortCut(49218); // Ctrl+Alt+B
+    }
     ScheduleCSVExportAction->OnExecute = [this](TAction* a) { ScheduleCSVExportActionExecute(a); };
     ScheduleCSVExportAction->OnUpdate = [](TAction* a) { a->SetEnabled(true); };
     // Other programs reach this message only through the automation socket.

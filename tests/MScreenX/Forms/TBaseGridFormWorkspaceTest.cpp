@@ -206,7 +206,8 @@ TEST_F(GridWorkspaceTest, HidingEveryColumnLeavesTwoGridColumnsAndWidthsMoveBehi
 {
     auto window = Open();
     window->BusinessObjectGrid->SetColWidth(3, 111);
-    std::map<std::string, bool> visible = window->GetDataSource()->GetTitleFormat().get_TitlesVisibility();
+    // As the hide-columns commands do: the visibility map first, then the grid.
+    std::map<std::string, bool>& visible = window->GetDataSource()->GetTitleFormat().get_TitlesVisibility();
     visible["Name"] = false;
     window->HideColumns(visible);
     EXPECT_EQ(window->BusinessObjectGrid->ColCount(), 6);
