@@ -487,14 +487,27 @@ void SaveAllConfigData(BaseIniFile& ini, const std::string& section, const Windo
     config.Options.Save(&ini, section);
 }
 
-std::string SaveWindowConfigData(BaseIniFile& ini, const WindowIdentity& identity,
-                                 const WindowConfiguration& config)
+std::string NewWindowSectionName(const BaseIniFile& ini)
 {
     // Two saves within one millisecond would share a section: add a suffix while it exists.
     std::string section = ini.GetNewSectionName();
     const std::string base = section;
     for (int suffix = 1; ini.SectionExists(section); ++suffix)
         section = base + "_" + std::to_string(suffix);
+    return section;
+}
+
+std::string SaveWindowConfigData(BaseIniFile& ini, const WindowIdentity& identity,
+                                 const WindowConfiguration& config)
+{
+    const std::string section = NewWindowSectionName(ini);
+    SaveWindowConfigData(ini, section, identity, config);
+    return section;
+}
+
+void SaveWindowConfigData(BaseIniFile& ini, const std::string& section, const WindowIdentity& identity,
+                          const WindowConfiguration& config)
+{
     SaveIdentity(ini, section, identity);
     SaveSortingData(ini, section, config);
     SaveFilterData(ini, section, config);
@@ -503,7 +516,6 @@ std::string SaveWindowConfigData(BaseIniFile& ini, const WindowIdentity& identit
     SaveCSVExportSchedule(ini, section, config);
     SaveWindowTitle(ini, section, config);
     config.Options.Save(&ini, section);
-    return section;
 }
 
 void SaveWindowAsTemplate(BaseIniFile& ini, const std::string& templateSection,

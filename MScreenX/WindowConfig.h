@@ -145,6 +145,11 @@ void SaveAllConfigData(BaseIniFile& ini, const std::string& section, const Windo
 // A window configuration into a new section named from the clock; returns its name.
 std::string SaveWindowConfigData(BaseIniFile& ini, const WindowIdentity& identity,
                                  const WindowConfiguration& config);
+// The same into the given section.
+void SaveWindowConfigData(BaseIniFile& ini, const std::string& section, const WindowIdentity& identity,
+                          const WindowConfiguration& config);
+// A new section name from the clock, with a suffix while the file already has it.
+std::string NewWindowSectionName(const BaseIniFile& ini);
 // The template groups: sort, filter, hidden columns, column options, schedule, grid options.
 void SaveWindowAsTemplate(BaseIniFile& ini, const std::string& templateSection,
                           const WindowConfiguration& config);

@@ -43,9 +43,18 @@ public:
     // Takes the firm codes stored now for the row's firms; returns the stored row.
     const SAgreement& StoreAgreement(SAgreement&& row);
     bool EraseAgreement(const BaseKey& key);
+    // Takes the row out of the store, still alive in the handle; an empty handle when none is.
+    std::map<BaseKey, SAgreement>::node_type ExtractAgreement(const BaseKey& key)
+    {
+        return mAgreements.extract(key);
+    }
     // Takes the firm codes stored now ("000*" for any give-up firm); returns the stored row.
     const SAllocationKey& StoreAllocationKey(SAllocationKey&& row);
     bool EraseAllocationKey(const BaseKey& key);
+    std::map<BaseKey, SAllocationKey>::node_type ExtractAllocationKey(const BaseKey& key)
+    {
+        return mAllocationKeys.extract(key);
+    }
     // Stores the row under its key, replacing a stored one; returns the stored row.
     SBroadcastTradeAllocation& StoreTradeAllocation(SBroadcastTradeAllocation&& row);
     // A new row made from the stored parent of the sub-allocation; null when the parent is unknown.

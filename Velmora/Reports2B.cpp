@@ -203,18 +203,24 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
     const TypeFirmIdentification* firm = &context.userFirm;
     const BaseKey last = live ? GetLastTradeBaseKey(context.ini, settings.GetUserReportSection()) : BaseKey();
 
-    // One pass before the scan: the give-up index, and on live data the first row that waits
-    // for the clearing house. Keys from that row on are not reported yet: a key past it
-    // counted as reported would make the next delta skip the rows in between.
+    // One walk of the store's tree: the give-up index, the rows of the class model in key order
+    // (pointers only, no copy), and on live data the first row that waits for the clearing
+    // house. Keys from that row on are not reported yet: a key past it counted as reported
+    // would make the next delta skip the rows in between.
     GiveUpIndex giveUps;
+    std::vector<const ClientStore::TradeMap::value_type*> candidates;
+    candidates.reserve(context.rows.size());
     const BaseKey* bound = nullptr;
-    for (const auto& [key, row] : context.rows)
+    for (const auto& entry : context.rows)
     {
+        const BroadcastTradeAllocation& row = entry.second;
         if (row.ClearingType.Get() == kClearingTypeGiveUp)
-            giveUps.Add(key.Identifier.Get(), &row);
-        if (live && bound == nullptr && PassesClassModel(row, classModel) && !row.CanBeInQUARLOReport(firm) &&
-            row.IsWaitingForQLRH())
-            bound = &key;
+            giveUps.Add(entry.first.Identifier.Get(), &row);
+        if (!PassesClassModel(row, classModel))
+            continue;
+        candidates.push_back(&entry);
+        if (live && bound == nullptr && !row.CanBeInQUARLOReport(firm) && row.IsWaitingForQLRH())
+            bound = &entry.first;
     }
     giveUps.Seal();
     const auto belowBound = [&](const BaseKey& key) { return bound == nullptr || key < *bound; };
@@ -227,10 +233,10 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
     int32_t records = 0;
     BaseKey highest;
     bool ok = true;
-    for (const auto& [key, row] : context.rows)
+    for (const auto* entry : candidates)
     {
-        if (!PassesClassModel(row, classModel))
-            continue;
+        const BaseKey& key = entry->first;
+        const BroadcastTradeAllocation& row = entry->second;
         if (!row.CanBeInQUARLOReport(firm))
         {
             if (!forced && live && row.IsWaitingForQLRH())

@@ -135,11 +135,11 @@ public:
     void FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
                                             std::vector<SBroadcastTradeAllocation>& list) const override;
     void ClearUserData(SBroadcastTradeAllocation& row) const;
-    std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate() override;
-    std::vector<SAgreement>& GetAgreementsToUpdate() override;
-    std::vector<SAgreement>& GetAgreementsToDelete() override;
-    std::vector<SAllocationKey>& GetAllocationKeysToUpdate() override;
-    std::vector<SAllocationKey>& GetAllocationKeysToDelete() override;
+    PendingRows<SBroadcastTradeAllocation>& GetTradesToUpdate() override;
+    PendingRows<SAgreement>& GetAgreementsToUpdate() override;
+    PendingRows<SAgreement>& GetAgreementsToDelete() override;
+    PendingRows<SAllocationKey>& GetAllocationKeysToUpdate() override;
+    PendingRows<SAllocationKey>& GetAllocationKeysToDelete() override;
 
     // Window feed and command tracking.
     void RegisterClient(HWND window) override { EventManager::RegisterClient(window); }

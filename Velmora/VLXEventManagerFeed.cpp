@@ -49,23 +49,23 @@ void VLXEventManager::FeedWindows()
     }
 }
 
-std::vector<SBroadcastTradeAllocation>& VLXEventManager::GetTradesToUpdate()
+PendingRows<SBroadcastTradeAllocation>& VLXEventManager::GetTradesToUpdate()
 {
     return mFeed.GetTradesToUpdate();
 }
-std::vector<SAgreement>& VLXEventManager::GetAgreementsToUpdate()
+PendingRows<SAgreement>& VLXEventManager::GetAgreementsToUpdate()
 {
     return mFeed.GetAgreementsToUpdate();
 }
-std::vector<SAgreement>& VLXEventManager::GetAgreementsToDelete()
+PendingRows<SAgreement>& VLXEventManager::GetAgreementsToDelete()
 {
     return mFeed.GetAgreementsToDelete();
 }
-std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate()
+PendingRows<SAllocationKey>& VLXEventManager::GetAllocationKeysToUpdate()
 {
     return mFeed.GetAllocationKeysToUpdate();
 }
-std::vector<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete()
+PendingRows<SAllocationKey>& VLXEventManager::GetAllocationKeysToDelete()
 {
     return mFeed.GetAllocationKeysToDelete();
 }

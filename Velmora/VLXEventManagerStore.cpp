@@ -39,10 +39,9 @@ void VLXEventManager::ProcessDeleteAgreement(MMsgFormat& reader, const TypeMsgNu
 {
     Agreement agreement;
     DecodeObject(agreement, reader, "Agreement");
-    if (!mStore.EraseAgreement(agreement.BaseKey))
-        return;
-    if (!mLoading)
-        mFeed.QueueAgreementDeleted(SAgreement(agreement));
+    auto node = mStore.ExtractAgreement(agreement.BaseKey);
+    if (!node.empty() && !mLoading)
+        mFeed.QueueAgreementDeleted(std::move(node));
 }
 
 void VLXEventManager::ProcessAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
@@ -58,10 +57,9 @@ void VLXEventManager::ProcessDeleteAllocationKey(MMsgFormat& reader, const TypeM
 {
     AllocationKey key;
     DecodeObject(key, reader, "AllocationKey");
-    if (!mStore.EraseAllocationKey(key.BaseKey))
-        return;
-    if (!mLoading)
-        mFeed.QueueAllocationKeyDeleted(SAllocationKey(key));
+    auto node = mStore.ExtractAllocationKey(key.BaseKey);
+    if (!node.empty() && !mLoading)
+        mFeed.QueueAllocationKeyDeleted(std::move(node));
 }
 
 // ---- Trade allocations ------------------------------------------------------------------

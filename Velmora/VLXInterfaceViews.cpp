@@ -9,18 +9,17 @@
 
 namespace
 {
-template <class T> void AddPending(InterfaceView& view, const std::vector<T>& rows)
+template <class T> void AddPending(InterfaceView& view, const PendingRows<T>& rows)
 {
     auto* typed = dynamic_cast<TInterfaceViewBase<T>*>(&view);
     if (typed == nullptr)
         return;
-    // The session's pending lists hold copies that end with the feed: the data source keeps
-    // copies of its own.
+    // References into the store: the data source keeps the row it is handed, no copy.
     for (const T& row : rows)
-        typed->AddDataCopy(row);
+        typed->AddData(row);
 }
 
-template <class T> void DeletePending(InterfaceView& view, const std::vector<T>& rows)
+template <class T> void DeletePending(InterfaceView& view, const PendingRows<T>& rows)
 {
     for (const T& row : rows)
         view.DeleteDataByKey(row.BaseKey);

@@ -102,8 +102,39 @@ void WindowFeed::Feed(const ClientStore& store, const std::map<int32_t, CommandH
     mRemoveSelection = false;
 }
 
+void WindowFeed::QueueAgreementDeleted(AgreementNode&& node)
+{
+    if (node.empty())
+        return;
+    mAgreementsToDelete.Add(node.mapped());
+    mDeletedAgreementNodes.push_back(std::move(node));
+}
+
+void WindowFeed::QueueAllocationKeyDeleted(AllocationKeyNode&& node)
+{
+    if (node.empty())
+        return;
+    mAllocationKeysToDelete.Add(node.mapped());
+    mDeletedAllocationKeyNodes.push_back(std::move(node));
+}
+
+void WindowFeed::QueueAgreementDeleted(SAgreement&& row)
+{
+    mAgreementsToDelete.Add(mDeletedAgreements.emplace_back(std::move(row)));
+}
+
+void WindowFeed::QueueAllocationKeyDeleted(SAllocationKey&& row)
+{
+    mAllocationKeysToDelete.Add(mDeletedAllocationKeys.emplace_back(std::move(row)));
+}
+
 void WindowFeed::ClearWindows()
 {
+    mTradesToUpdate.clear();
+    mAgreementsToUpdate.clear();
+    mAgreementsToDelete.clear();
+    mAllocationKeysToUpdate.clear();
+    mAllocationKeysToDelete.clear();
     std::vector<HWND> windows;
     for (auto& [window, data] : mClientData)
         windows.push_back(window);
@@ -127,4 +158,8 @@ void WindowFeed::ClearPending()
     mAgreementsToDelete.clear();
     mAllocationKeysToUpdate.clear();
     mAllocationKeysToDelete.clear();
+    mDeletedAgreementNodes.clear();
+    mDeletedAllocationKeyNodes.clear();
+    mDeletedAgreements.clear();
+    mDeletedAllocationKeys.clear();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "BaseKey.h"
 #include "CommandHistory.h"
+#include "PendingRows.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
 #include "SBroadcastTradeAllocation.h"
 #include "VLXClientData.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -35,26 +38,33 @@ public:
     // rows of its kind are pending; then the pending lists and the selection request are cleared.
     void Feed(const ClientStore& store, const std::map<int32_t, CommandHistory>& history);
     // Every window's data source is emptied and its full load due again; each gets WM_APP+1.
+    // The pending lists are emptied first (the full load brings every row); the deleted rows
+    // stay alive until ClearPending.
     void ClearWindows();
-    // Empties the pending lists.
+    // Empties the pending lists and frees the deleted rows.
     void ClearPending();
 
-    // Pending rows, queued by the session as they change.
-    void QueueTrade(const SBroadcastTradeAllocation& row) { mTradesToUpdate.push_back(row); }
-    void QueueAgreement(const SAgreement& row) { mAgreementsToUpdate.push_back(row); }
-    void QueueAgreementDeleted(SAgreement&& row) { mAgreementsToDelete.push_back(std::move(row)); }
-    void QueueAllocationKey(const SAllocationKey& row) { mAllocationKeysToUpdate.push_back(row); }
-    void QueueAllocationKeyDeleted(SAllocationKey&& row)
-    {
-        mAllocationKeysToDelete.push_back(std::move(row));
-    }
+    // Pending rows, queued by the session as they change: references into the store, each row
+    // once per feed.
+    using AgreementNode = std::map<BaseKey, SAgreement>::node_type;
+    using AllocationKeyNode = std::map<BaseKey, SAllocationKey>::node_type;
+    void QueueTrade(const SBroadcastTradeAllocation& row) { mTradesToUpdate.Add(row); }
+    void QueueAgreement(const SAgreement& row) { mAgreementsToUpdate.Add(row); }
+    void QueueAllocationKey(const SAllocationKey& row) { mAllocationKeysToUpdate.Add(row); }
+    // A row taken out of the store: kept alive, where the windows' data sources still see it,
+    // until the feed that delivers the deletion has run.
+    void QueueAgreementDeleted(AgreementNode&& node);
+    void QueueAllocationKeyDeleted(AllocationKeyNode&& node);
+    // A deleted row given by value.
+    void QueueAgreementDeleted(SAgreement&& row);
+    void QueueAllocationKeyDeleted(SAllocationKey&& row);
 
     // What the windows pull while handling WM_APP+1.
-    std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate() { return mTradesToUpdate; }
-    std::vector<SAgreement>& GetAgreementsToUpdate() { return mAgreementsToUpdate; }
-    std::vector<SAgreement>& GetAgreementsToDelete() { return mAgreementsToDelete; }
-    std::vector<SAllocationKey>& GetAllocationKeysToUpdate() { return mAllocationKeysToUpdate; }
-    std::vector<SAllocationKey>& GetAllocationKeysToDelete() { return mAllocationKeysToDelete; }
+    PendingRows<SBroadcastTradeAllocation>& GetTradesToUpdate() { return mTradesToUpdate; }
+    PendingRows<SAgreement>& GetAgreementsToUpdate() { return mAgreementsToUpdate; }
+    PendingRows<SAgreement>& GetAgreementsToDelete() { return mAgreementsToDelete; }
+    PendingRows<SAllocationKey>& GetAllocationKeysToUpdate() { return mAllocationKeysToUpdate; }
+    PendingRows<SAllocationKey>& GetAllocationKeysToDelete() { return mAllocationKeysToDelete; }
 
 private:
     // Hands every stored item of the window's kind to its data source.
@@ -62,10 +72,15 @@ private:
                          const std::map<int32_t, CommandHistory>& history);
 
     std::map<HWND, VLXClientData> mClientData;
-    std::vector<SBroadcastTradeAllocation> mTradesToUpdate;
-    std::vector<SAgreement> mAgreementsToUpdate;
-    std::vector<SAgreement> mAgreementsToDelete;
-    std::vector<SAllocationKey> mAllocationKeysToUpdate;
-    std::vector<SAllocationKey> mAllocationKeysToDelete;
+    PendingRows<SBroadcastTradeAllocation> mTradesToUpdate;
+    PendingRows<SAgreement> mAgreementsToUpdate;
+    PendingRows<SAgreement> mAgreementsToDelete;
+    PendingRows<SAllocationKey> mAllocationKeysToUpdate;
+    PendingRows<SAllocationKey> mAllocationKeysToDelete;
+    // The deleted rows the delete lists refer to.
+    std::vector<AgreementNode> mDeletedAgreementNodes;
+    std::vector<AllocationKeyNode> mDeletedAllocationKeyNodes;
+    std::deque<SAgreement> mDeletedAgreements;
+    std::deque<SAllocationKey> mDeletedAllocationKeys;
     bool mRemoveSelection = false;
 };

@@ -7,6 +7,7 @@
 #include "CommandHistory.h"
 #include "LoggerBase.h"
 #include "MMsgFormat.h"
+#include "PendingRows.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
 
@@ -62,11 +63,11 @@ public:
                                                     std::vector<SBroadcastTradeAllocation>& list) const = 0;
 
     // ---- Pending rows, pulled while handling WM_APP+1 --------------------------------------
-    virtual std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate() = 0;
-    virtual std::vector<SAgreement>& GetAgreementsToUpdate() = 0;
-    virtual std::vector<SAgreement>& GetAgreementsToDelete() = 0;
-    virtual std::vector<SAllocationKey>& GetAllocationKeysToUpdate() = 0;
-    virtual std::vector<SAllocationKey>& GetAllocationKeysToDelete() = 0;
+    virtual PendingRows<SBroadcastTradeAllocation>& GetTradesToUpdate() = 0;
+    virtual PendingRows<SAgreement>& GetAgreementsToUpdate() = 0;
+    virtual PendingRows<SAgreement>& GetAgreementsToDelete() = 0;
+    virtual PendingRows<SAllocationKey>& GetAllocationKeysToUpdate() = 0;
+    virtual PendingRows<SAllocationKey>& GetAllocationKeysToDelete() = 0;
     // The next feed clears the selection of every trade-allocation window.
     virtual void RemoveSelection() = 0;
 

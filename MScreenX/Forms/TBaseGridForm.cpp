@@ -79,6 +79,7 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     BusinessObjectGrid->OnMouseWheelUp = [this](bool& handled) { BusinessObjectGridMouseWheelUp(handled); };
     ActionList = new TActionList(this, "ActionList");
     PopupMenu = new TPopupMenu(this, "PopupMenu");
+    CreateCSVExportActions();
 
     OnClose = [this](TCloseAction& action) { FormClose(action); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
@@ -131,14 +132,9 @@ void TBaseGridForm::InitBase()
 {
     mIniFile = std::make_unique<BaseIniFile>(mConfigFile);
     InitInterface();
-    SetFixedColumnWidth();
-    const std::string section = GetBOSection();
-    mGridOption.Set(mIniFile.get(), section);
-    RefreshGridOptions();
-    const std::string title = mIniFile->GetKeyValue(mSection, "WindowTitle", "");
-    if (!title.empty())
-        mWindowTitle = title;
-    SetWindowPosition();
+    // The fixed column width first, then every saved setting (TBaseGridFormWorkspace.cpp).
+    SetAllConfigData();
+    mCSVExportManager.Init(&mCSVExportSchedule, LocalStamp::Now());
     UpdateCaption();
 }
 
@@ -261,6 +257,7 @@ void TBaseGridForm::RefreshGridOptions()
 
 void TBaseGridForm::ConfigIsChanged()
 {
+    mConfigChanged = true;
     if (msMainWindow != 0)
         SendMessage(msMainWindow, WM_GRID_CONFIG_CHANGED, 0, 0);
 }
@@ -305,7 +302,6 @@ bool TBaseGridForm::CanDrawGraphics()
 }
 void TBaseGridForm::SaveCustomData(BaseIniFile*) {}
 void TBaseGridForm::SaveChildId(BaseIniFile*) {}
-void TBaseGridForm::SetWindowPosition() {}
 void TBaseGridForm::SaveApplicationName(BaseIniFile* ini)
 {
     if (ini == nullptr)

@@ -4,13 +4,19 @@
 #include "BaseGridConfig.h"
 #include "BaseGridOption.h"
 #include "BaseIniFile.h"
+#include "CSVExport.h"
 #include "DrawGrid.h"
 #include "Form.h"
 #include "InterfaceView.h"
 #include "Menus.h"
 #include "TitleManager.h"
+#include "WindowConfig.h"
+#include "WorkspaceManager.h"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 class ColumnAccessManager;
@@ -31,7 +37,7 @@ constexpr UINT WM_GRID_FORCE_DYNAMIC_FILTER = WM_APP + 59;
 // The data window of the framework: an MDI child showing the rows of a data source in a
 // virtual draw grid, with column titles and colours, the selected record kept while rows
 // change, filter alerts, and the hooks that the business windows replace.
-class TBaseGridForm : public TForm
+class TBaseGridForm : public TForm, public WorkspaceWindow
 {
     Q_OBJECT
 public:
@@ -57,14 +63,14 @@ public:
     void RefreshGridOptions();
     void ConfigIsChanged();
     std::string GetChildSection() const { return mSection; }
-    std::string GetConfigFileName() const { return mConfigFile; }
+    std::string GetConfigFileName() const override { return mConfigFile; }
     bool IsChildClosed() const { return mClosed; }
 
     InterfaceView* GetDataSource() const { return mDataSource.get(); }
     TitleManager* GetTitleManager() const { return mTitleManager; }
     BaseGridOption& GetGridOption() { return mGridOption; }
     BaseIniFile* GetIniFile() const { return mIniFile.get(); }
-    const std::string& GetWindowTitle() const { return mWindowTitle; }
+    std::string GetWindowTitle() const override { return mWindowTitle; }
     void SetWindowTitle(const std::string& title) { mWindowTitle = title; }
     const std::string& GetUserName() const { return mUserName; }
     void SetUserName(const std::string& name) { mUserName = name; }
@@ -149,7 +155,61 @@ public:
     TActionList* ActionList;
     TPopupMenu* PopupMenu;
 
+    // ---- Configuration, workspaces and CSV export (TBaseGridFormWorkspace.cpp) --------------
+    // The window in a workspace.
+    std::string GetSectionName() const override { return mSection; }
+    int32_t GetChildId() const override { return -1; }
+    HWND GetHandle() const override { return Handle(); }
+    bool IsClosing() const override { return mClosed; }
+    void BringToFront() override;
+    // Savers: the window's section becomes the one written for the duration of the call.
+    void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) override;
+    std::string SaveWindowConfigData(BaseIniFile& ini) override;
+    void SaveWindowConfigData(BaseIniFile& ini, const std::string& section);
+    void SaveWindowAsTemplate(BaseIniFile& ini) override;
+    void SaveAllConfigData(BaseIniFile& ini);
+    // Into the window's own ini, with the title manager's section; clears the changed flag.
+    void SaveAllConfigData();
+    bool IsConfigChanged() const { return mConfigChanged; }
+    // The window's configuration as its section keeps it.
+    WindowConfiguration GetConfiguration();
+    // Readers, from the window's own ini, in the order SetAllConfigData runs them.
+    void SetAllConfigData();
+    void SetBaseGridOptions();
+    void SetSortingData();
+    void SetBusinessObjectColumnOptions();
+    void SetHiddenColumnsData();
+    void SetCurrentFilter();
+    void SetDynamicFilter();
+    void SetWindowTitle();
+    void SetCSVExportSchedule();
+    // Brings the grid in line with a visibility map: hidden columns behind the visible ones.
+    void HideColumns(const std::map<std::string, bool>& visible);
+    void SetGridColumns(const std::map<std::string, ColumnOption>& options,
+                        const std::vector<std::string>& names);
+
+    // Writes the displayed rows to a CSV file on a worker thread.
+    void ExportDataToCSV();
+    LRESULT WMCSVExport(WPARAM wParam, LPARAM lParam);
+    void ExportToCSVActionExecute(TAction*);
+    void ExportToCSVActionUpdate(TAction* action);
+    void ScheduleCSVExportActionExecute(TAction*);
+    std::set<std::string>& GetCSVExportSchedule() { return mCSVExportSchedule; }
+    CSVExportManager& GetCSVExportManager() { return mCSVExportManager; }
+    const std::string& GetCSVExportDir() const { return mCSVExportDir; }
+
+    TAction* ExportToCSVAction = nullptr;
+    TAction* ScheduleCSVExportAction = nullptr;
+
 protected:
+    // The CSV export actions and WM_APP+44.
+    void CreateCSVExportActions();
+    ColumnLayout CollectLayout() const;
+    void ApplyLayout(const ColumnLayout& layout);
+    std::optional<WindowPosition> CollectWindowPosition() const;
+    void ApplyWindowPosition(const WindowPosition& position);
+    void showEvent(QShowEvent* event) override;
+
     // Raises the filter alert: the sound and the popup the window's filter asks for.
     void ExecuteAlert();
     // The triangle of a sorted title; moves the rectangle's left edge past it.
@@ -181,6 +241,11 @@ protected:
     int mAlertState = 0;
     std::string mFixedColumnText;
     int mFixedColumnWidth = 0;
+    std::set<std::string> mCSVExportSchedule;
+    CSVExportManager mCSVExportManager;
+    bool mConfigChanged = false;
+    // A restored position waiting for the window's MDI frame.
+    std::optional<WindowPosition> mPendingPosition;
 
 private:
     static HWND msMainWindow;

@@ -12,6 +12,13 @@ TMdiHost::TMdiHost(QWidget* parent) : QMdiArea(parent)
     setObjectName(QStringLiteral("ClientArea"));
 }
 
+TMdiHost::~TMdiHost()
+{
+    for (TForm* form : mChildren)
+        form->mMdiHost = nullptr;
+    mChildren.clear();
+}
+
 void TMdiHost::AddChild(TForm* form)
 {
     QMdiSubWindow* frame = addSubWindow(form);

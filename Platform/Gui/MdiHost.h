@@ -14,6 +14,8 @@ class TMdiHost : public QMdiArea
     Q_OBJECT
 public:
     explicit TMdiHost(QWidget* parent = nullptr);
+    // The children outlive the list they are in (Qt destroys them afterwards): they forget it.
+    ~TMdiHost() override;
 
     // Makes the form a child of this area and shows it.
     void AddChild(TForm* form);

@@ -22,7 +22,7 @@ public:
                  ChildType kind, const std::string& className = "TVLXGridForm");
 
     void Init();
-    ChildType GetChildId() const { return mKind; }
+    int32_t GetChildId() const override { return mKind; }
     bool CanSaveConfig() const { return mKind == ChildTradeAllocation; }
     bool CanRemoveConfig() const { return mKind == ChildTradeAllocation; }
 

@@ -107,11 +107,12 @@ TEST_F(SessionStore, AgreementsTakeTheFirmSymbolsStoredWhenTheyArrive)
     probe.BaseKey = BaseKey(2, 1);
     EXPECT_TRUE(session->IsAgreementUnique(probe));
 
-    // Deleting: the known one is queued with empty symbols, an unknown one changes nothing.
+    // Deleting: the stored row is queued, kept alive until the feed; an unknown one changes nothing.
     Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(early), 42);
     Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreement(7, {}, {})), 42);
     ASSERT_EQ(session->GetAgreementsToDelete().size(), 1u);
-    EXPECT_EQ(session->GetAgreementsToDelete()[0], SAgreement(early));
+    EXPECT_EQ(session->GetAgreementsToDelete()[0].BaseKey, early.BaseKey);
+    EXPECT_FALSE(session->GetAgreementsToDelete()[0].FirmSymbol.IsEmpty()); // the stored row
     session->GetAgreementFirmList(firms);
     EXPECT_EQ(Symbols(firms), (std::vector<std::string>{"0100"}));
 }
@@ -161,6 +162,6 @@ TEST_F(SessionStore, AllocationKeysAndTheirLookups)
     Deliver(*session, &VLXEventManager::ProcessDeleteAllocationKey, WireBody(keys[1]), 43);
     Deliver(*session, &VLXEventManager::ProcessDeleteAllocationKey, WireBody(keys[1]), 43); // gone now
     ASSERT_EQ(session->GetAllocationKeysToDelete().size(), 1u);
-    EXPECT_STREQ(session->GetAllocationKeysToDelete()[0].GiveUpFirmSymbol.GetString(), "");
+    EXPECT_EQ(session->GetAllocationKeysToDelete()[0].BaseKey, keys[1].BaseKey);
     EXPECT_EQ(session->GetAllocationKeyBaseKey("Q1").GetString(), "0:0");
 }

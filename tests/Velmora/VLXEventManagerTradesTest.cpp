@@ -48,7 +48,7 @@ BroadcastTradeAllocation Trade(const TradeSpec& spec)
     return row;
 }
 
-std::vector<std::string> Keys(const std::vector<SBroadcastTradeAllocation>& rows)
+template <class Rows> std::vector<std::string> Keys(const Rows& rows)
 {
     std::vector<std::string> keys;
     for (const auto& row : rows)
@@ -78,7 +78,8 @@ protected:
 } // namespace
 
 // A new row carries the client order id and memo of its owner data; the opposite trader is
-// kept for super users only; a row under a stored key replaces it and is queued again.
+// kept for super users only; a row under a stored key replaces it and stays queued once, as
+// the store holds it.
 TEST_F(SessionTrades, NewRowsSplitOwnerDataAndHideTheOppositeTraderFromOrdinaryUsers)
 {
     BroadcastTradeAllocation row = Trade({.id = 1, .tradeId = 10});
@@ -89,11 +90,11 @@ TEST_F(SessionTrades, NewRowsSplitOwnerDataAndHideTheOppositeTraderFromOrdinaryU
     Add(row);
 
     const auto& queued = session->GetTradesToUpdate();
-    ASSERT_EQ(queued.size(), 2u);
+    ASSERT_EQ(queued.size(), 1u);
     EXPECT_STREQ(queued[0].ClientOrderId.GetString(), "ORDER-7");
     EXPECT_STREQ(queued[0].ClientMemo.GetString(), "memo text");
     EXPECT_TRUE(queued[0].OppositeTraderIdentification.IsEmpty());
-    EXPECT_EQ(queued[1].AllocationVolume.Get(), 5);
+    EXPECT_EQ(queued[0].AllocationVolume.Get(), 5);
 
     VLXEventManager superUser;
     LogIn(superUser, "3");

@@ -147,3 +147,38 @@ TEST_F(WindowFeedTest, ClearingTheWindowsEmptiesThemAndLoadsThemAgain)
     EXPECT_TRUE(stranger.Received().empty());
     EXPECT_TRUE(view.mRows.empty());
 }
+
+// The pending lists refer to the store's rows, each once per feed; a deleted row taken out of
+// the store lives on, at the address the windows know, until the feed that delivers it has run.
+TEST_F(WindowFeedTest, PendingRowsAreTheStoresOwnRowsOncePerFeed)
+{
+    feed.Feed(store, history);
+    const SBroadcastTradeAllocation& trade = store.TradeAllocations().begin()->second;
+    feed.QueueTrade(trade);
+    feed.QueueTrade(trade);
+    const SAgreement& kept = store.Agreements().at(BaseKey(2, 1));
+    feed.QueueAgreement(kept);
+    ASSERT_EQ(feed.GetTradesToUpdate().size(), 1u);
+    EXPECT_EQ(&feed.GetTradesToUpdate()[0], &trade);
+
+    feed.QueueAgreementDeleted(store.ExtractAgreement(BaseKey(2, 1)));
+    feed.QueueAgreementDeleted(store.ExtractAgreement(BaseKey(2, 9))); // none: nothing queued
+    EXPECT_EQ(store.Agreements().size(), 1u);
+    ASSERT_EQ(feed.GetAgreementsToDelete().size(), 1u);
+    EXPECT_EQ(&feed.GetAgreementsToDelete()[0], &kept);
+    EXPECT_EQ(&feed.GetAgreementsToUpdate()[0], &kept);
+    EXPECT_EQ(kept.BaseKey, BaseKey(2, 1)); // still alive
+    std::size_t seen = 0;
+    agreementWindow.SetHandler(
+        [&](const RecordingWindow::Message&)
+        {
+            seen = feed.GetAgreementsToDelete().size();
+            return LRESULT(0);
+        });
+    feed.Feed(store, history);
+    EXPECT_EQ(seen, 1u);
+    EXPECT_TRUE(feed.GetAgreementsToDelete().empty());
+    EXPECT_TRUE(feed.GetTradesToUpdate().empty());
+    feed.QueueTrade(trade); // a new feed: queued again
+    EXPECT_EQ(feed.GetTradesToUpdate().size(), 1u);
+}

@@ -1,0 +1,438 @@
+// The data window's configuration in ini sections (savers and readers), its part in a
+// workspace, and its CSV export with the schedule.
+
+#include "TBaseGridForm.h"
+
+#include "EventManager.h"
+#include "MdiHost.h"
+#include "TScheduleCSVExportForm.h"
+#include "WaitCursor.h"
+
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace
+{
+// Runs a save with the window's section set to another one, restoring it afterwards.
+class SectionSwap
+{
+public:
+    SectionSwap(std::string& section, const std::string& other) : mSection(section), mSaved(section)
+    {
+        mSection = other;
+    }
+    ~SectionSwap() { mSection = mSaved; }
+    SectionSwap(const SectionSwap&) = delete;
+    SectionSwap& operator=(const SectionSwap&) = delete;
+
+private:
+    std::string& mSection;
+    std::string mSaved;
+};
+} // namespace
+
+// ---- The window in a workspace --------------------------------------------------------------
+
+void TBaseGridForm::BringToFront()
+{
+    if (TMdiHost* host = MdiParent())
+        host->BringToFront(this);
+    else
+    {
+        raise();
+        activateWindow();
+    }
+}
+
+WindowConfiguration TBaseGridForm::GetConfiguration()
+{
+    WindowConfiguration config;
+    config.HasDataSource = mDataSource != nullptr;
+    config.Sort = mSortSelection;
+    config.SortActive = mSortActive;
+    if (mDataSource)
+    {
+        config.Filter = mDataSource->GetFilter();
+        config.FilterNegation = mDataSource->GetFilterNegation();
+        config.DynamicFilters = mDataSource->GetDynamicFilter().Filters;
+        config.Layout = CollectLayout();
+    }
+    config.CSVExportSchedule = mCSVExportSchedule;
+    config.WindowTitle = mWindowTitle;
+    config.Position = CollectWindowPosition();
+    config.Options = mGridOption;
+    return config;
+}
+
+void TBaseGridForm::SaveAllConfigData(BaseIniFile& ini)
+{
+    SaveApplicationName(&ini);
+    SaveChildId(&ini);
+    // The identity is the hooks' business: the model writes none of its own.
+    ::SaveAllConfigData(ini, mSection, WindowIdentity{}, GetConfiguration());
+    SaveCustomData(&ini);
+}
+
+void TBaseGridForm::SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName)
+{
+    mConfigFile = fileName;
+    SectionSwap swap(mSection, std::to_string(index));
+    SaveAllConfigData(ini);
+}
+
+std::string TBaseGridForm::SaveWindowConfigData(BaseIniFile& ini)
+{
+    const std::string section = NewWindowSectionName(ini);
+    SectionSwap swap(mSection, section);
+    SaveApplicationName(&ini);
+    SaveChildId(&ini);
+    ::SaveWindowConfigData(ini, section, WindowIdentity{}, GetConfiguration());
+    return section;
+}
+
+void TBaseGridForm::SaveWindowConfigData(BaseIniFile& ini, const std::string& section)
+{
+    SectionSwap swap(mSection, section);
+    SaveAllConfigData(ini);
+}
+
+void TBaseGridForm::SaveWindowAsTemplate(BaseIniFile& ini)
+{
+    ::SaveWindowAsTemplate(ini, mTemplateSection, GetConfiguration());
+}
+
+void TBaseGridForm::SaveAllConfigData()
+{
+    if (!mIniFile)
+        return;
+    const WindowConfiguration config = GetConfiguration();
+    BaseIniFile& ini = *mIniFile;
+    SaveSortingData(ini, mSection, config);
+    SaveFilterData(ini, mSection, config);
+    SaveDynamicFilterData(ini, mSection, config);
+    SaveHiddenColumnsData(ini, mSection, config);
+    SaveBusinessObjectColumnOptions(ini, mSection, config);
+    SaveCSVExportSchedule(ini, mSection, config);
+    ::SaveWindowTitle(ini, mSection, config);
+    if (mTitleManager)
+        mTitleManager->Save(&ini);
+    mConfigChanged = false;
+}
+
+// ---- Readers ------------------------------------------------------------------------------
+
+void TBaseGridForm::SetAllConfigData()
+{
+    SetFixedColumnWidth();
+    SetBaseGridOptions();
+    SetSortingData();
+    SetBusinessObjectColumnOptions();
+    SetHiddenColumnsData();
+    SetCurrentFilter();
+    SetDynamicFilter();
+    SetWindowTitle();
+    SetWindowPosition();
+    SetCSVExportSchedule();
+}
+
+void TBaseGridForm::SetBaseGridOptions()
+{
+    mGridOption.Set(mIniFile.get(), GetBOSection());
+    RefreshGridOptions();
+}
+
+void TBaseGridForm::SetSortingData()
+{
+    if (!mDataSource || !mIniFile)
+        return;
+    WindowConfiguration config;
+    ::SetSortingData(*mIniFile, GetBOSection(), config);
+    SetSortSelection(config.Sort);
+}
+
+void TBaseGridForm::SetBusinessObjectColumnOptions()
+{
+    if (!mDataSource || !mIniFile)
+        return;
+    WindowConfiguration config;
+    config.Layout = CollectLayout();
+    ::SetBusinessObjectColumnOptions(*mIniFile, GetBOSection(), config);
+    ApplyLayout(config.Layout);
+}
+
+void TBaseGridForm::SetHiddenColumnsData()
+{
+    if (!mDataSource || !mIniFile)
+        return;
+    WindowConfiguration config;
+    config.Layout = CollectLayout();
+    ::SetHiddenColumnsData(*mIniFile, GetBOSection(), config);
+    ApplyLayout(config.Layout);
+    AfterHideColumns();
+}
+
+void TBaseGridForm::SetCurrentFilter()
+{
+    if (!mDataSource || !mIniFile)
+        return;
+    WindowConfiguration config;
+    config.Layout = ColumnLayout(mDataSource->GetTitleFormat().get_Titles());
+    ::SetCurrentFilter(*mIniFile, GetBOSection(), config);
+    mDataSource->GetFilter() = std::move(config.Filter);
+    mDataSource->SetFilterNegation(config.FilterNegation);
+    // Prepares the filter the way arriving rows are tested ("=" lists in search order).
+    mDataSource->ApplyFilterOnAllData();
+}
+
+void TBaseGridForm::SetDynamicFilter()
+{
+    if (!mDataSource || !mIniFile)
+        return;
+    WindowConfiguration config;
+    config.Layout = ColumnLayout(mDataSource->GetTitleFormat().get_Titles());
+    ::SetDynamicFilter(*mIniFile, GetBOSection(), config);
+    std::vector<ColumnFilter>& links = mDataSource->GetDynamicFilter().Filters;
+    links.clear();
+    for (ColumnFilter& link : config.DynamicFilters)
+    {
+        if (EventManager* events = GetEventManager())
+        {
+            HWND source = 0;
+            events->CreateDynamicFilter(Handle(), link.ColumnDefaultTitle, link.SourceWindow,
+                                        link.SourceColumn, source);
+        }
+        links.push_back(std::move(link));
+    }
+}
+
+void TBaseGridForm::SetWindowTitle()
+{
+    if (!mIniFile)
+        return;
+    WindowConfiguration config;
+    config.WindowTitle = mWindowTitle;
+    ::SetWindowTitle(*mIniFile, mSection, config);
+    mWindowTitle = config.WindowTitle;
+}
+
+void TBaseGridForm::SetWindowPosition()
+{
+    if (!mIniFile)
+        return;
+    WindowConfiguration config;
+    ::SetWindowPosition(*mIniFile, mSection, config);
+    if (config.Position)
+        ApplyWindowPosition(*config.Position);
+}
+
+void TBaseGridForm::SetCSVExportSchedule()
+{
+    if (!mIniFile)
+        return;
+    WindowConfiguration config;
+    ::SetCSVExportSchedule(*mIniFile, GetBOSection(), config);
+    mCSVExportSchedule = std::move(config.CSVExportSchedule);
+}
+
+// ---- Column layout --------------------------------------------------------------------------
+
+ColumnLayout TBaseGridForm::CollectLayout() const
+{
+    if (!mDataSource)
+        return ColumnLayout();
+    MTitleFormat& titles = mDataSource->GetTitleFormat();
+    ColumnLayout layout(titles.get_Titles(), BusinessObjectGrid->DefaultColWidth());
+    for (auto& [title, visible] : layout.Visible)
+    {
+        const auto found = titles.get_TitlesVisibility().find(title);
+        visible = found == titles.get_TitlesVisibility().end() || found->second;
+    }
+    const uint64_t columns = mDataSource->get_ColumnCount();
+    layout.Order.resize(columns);
+    layout.Widths.resize(columns);
+    const int gridColumns = BusinessObjectGrid->ColCount();
+    for (uint64_t c = 0; c < columns; ++c)
+    {
+        layout.Order[c] = mDataSource->get_ColumnOrder(c);
+        layout.Widths[c] = static_cast<int>(c) < gridColumns
+                               ? BusinessObjectGrid->ColWidth(static_cast<int>(c))
+                               : layout.DefaultWidth;
+    }
+    layout.GridColumnCount = static_cast<uint64_t>(std::max(gridColumns, 0));
+    return layout;
+}
+
+void TBaseGridForm::ApplyLayout(const ColumnLayout& layout)
+{
+    if (!mDataSource)
+        return;
+    const uint64_t columns = mDataSource->get_ColumnCount();
+    if (layout.Order.size() == columns)
+    {
+        // The layout's order is a permutation of the data source's: move each entry into place.
+        for (uint64_t c = 1; c < columns; ++c)
+        {
+            uint64_t from = c;
+            while (from < columns && mDataSource->get_ColumnOrder(from) != layout.Order[c])
+                ++from;
+            if (from < columns && from != c)
+                mDataSource->ColumnMove(from, c);
+        }
+    }
+    std::map<std::string, bool>& visibility = mDataSource->GetTitleFormat().get_TitlesVisibility();
+    for (const auto& [title, visible] : layout.Visible)
+        visibility[title] = visible;
+    const int gridColumns = static_cast<int>(std::max<uint64_t>(2, layout.GridColumnCount));
+    BusinessObjectGrid->SetColCount(gridColumns);
+    // The row-number column keeps its own width.
+    for (int c = 1; c < gridColumns && static_cast<size_t>(c) < layout.Widths.size(); ++c)
+        BusinessObjectGrid->SetColWidth(c, layout.Widths[static_cast<size_t>(c)]);
+    BusinessObjectGrid->Invalidate();
+}
+
+void TBaseGridForm::HideColumns(const std::map<std::string, bool>& visible)
+{
+    if (!mDataSource)
+        return;
+    ColumnLayout layout = CollectLayout();
+    layout.HideColumns(visible);
+    ApplyLayout(layout);
+    AfterHideColumns();
+}
+
+void TBaseGridForm::SetGridColumns(const std::map<std::string, ColumnOption>& options,
+                                   const std::vector<std::string>& names)
+{
+    if (!mDataSource)
+        return;
+    ColumnLayout layout = CollectLayout();
+    layout.SetGridColumns(options, names);
+    ApplyLayout(layout);
+}
+
+// ---- Position -----------------------------------------------------------------------------
+
+std::optional<WindowPosition> TBaseGridForm::CollectWindowPosition() const
+{
+    // An MDI child's place is its frame's, inside the main window's client area.
+    const QWidget* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    const QRect geometry = frame ? frame->geometry() : this->geometry();
+    return WindowPosition{geometry.left(), geometry.top(), geometry.height(), geometry.width()};
+}
+
+void TBaseGridForm::ApplyWindowPosition(const WindowPosition& position)
+{
+    const QRect geometry(position.Left, position.Top, std::max(position.Width, 0),
+                         std::max(position.Height, 0));
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    {
+        frame->setGeometry(geometry);
+        mPendingPosition.reset();
+        return;
+    }
+    setGeometry(geometry);
+    // Built before the main window frames it: the frame takes the place when shown.
+    mPendingPosition = position;
+}
+
+void TBaseGridForm::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (mPendingPosition && qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr)
+        ApplyWindowPosition(*mPendingPosition);
+}
+
+// ---- CSV export ---------------------------------------------------------------------------
+
+void TBaseGridForm::CreateCSVExportActions()
+{
+    // When the window's action list holds the two actions already, the export attaches its
+    // handlers to them; otherwise it creates them.
+    if (ExportToCSVAction == nullptr)
+    {
+        ExportToCSVAction = new TAction(ActionList, "ExportToCSVAction");
+        ExportToCSVAction->SetCaption("Export to CSV File");
+        ExportToCSVAction->SetHint("Export to CSV|Export all displayed data into CSV file");
+        ExportToCSVAction->SetShortCut(16450); // Ctrl+B
+    }
+    ExportToCSVAction->OnExecute = [this](TAction* a) { ExportToCSVActionExecute(a); };
+    ExportToCSVAction->OnUpdate = [this](TAction* a) { ExportToCSVActionUpdate(a); };
+    if (ScheduleCSVExportAction == nullptr)
+    {
+        ScheduleCSVExportAction = new TAction(ActionList, "ScheduleCSVExportAction");
+        ScheduleCSVExportAction->SetCaption("Schedule CSV Export");
+        ScheduleCSVExportAction->SetHint(
+            "CSV Schedule|Allows to define the schedule the CSV export of currently open data window");
+        ScheduleCSVExportAction->SetShortCut(49218); // Ctrl+Alt+B
+    }
+    ScheduleCSVExportAction->OnExecute = [this](TAction* a) { ScheduleCSVExportActionExecute(a); };
+    ScheduleCSVExportAction->OnUpdate = [](TAction* a) { a->SetEnabled(true); };
+    // Other programs reach this message only through the automation socket.
+    SetMessageHandler(WM_GRID_CSV_EXPORT, [this](WPARAM w, LPARAM l) { return WMCSVExport(w, l); });
+}
+
+void TBaseGridForm::ExportToCSVActionExecute(TAction*)
+{
+    ExportDataToCSV();
+}
+
+void TBaseGridForm::ExportToCSVActionUpdate(TAction* action)
+{
+    action->SetEnabled(IsValidData());
+}
+
+void TBaseGridForm::ScheduleCSVExportActionExecute(TAction*)
+{
+    TScheduleCSVExportForm form(nullptr, mCSVExportSchedule, mWindowTitle);
+    if (form.ShowModal() == mrOk)
+        mCSVExportManager.Init(&mCSVExportSchedule, LocalStamp::Now());
+}
+
+void TBaseGridForm::ExportDataToCSV()
+{
+    // The title saved in the window's section of its configuration file (the workspace it was
+    // last saved into), else the window title.
+    const std::string title = CSVExportTitle(BaseIniFile(mConfigFile), mSection, mWindowTitle);
+    const std::string fileName = CSVExportFileName(mCSVExportDir, title, LocalStamp::Now());
+    WaitCursor wait;
+    auto* thread = new TExportDataToCSV(fileName);
+    // The cells as the grid shows them, read straight into the file's text: the titles through
+    // the title manager, the data cells from the data source (hidden columns lie beyond the grid).
+    // Without data the grid's one empty row is left out: the file holds the title line alone.
+    const bool data = IsValidData();
+    const int rows = data ? BusinessObjectGrid->RowCount() : 1;
+    const int columns = BusinessObjectGrid->ColCount();
+    CollectCSVLines(*thread, rows, columns,
+                    [this, data](int64_t row, int64_t column, std::string& out)
+                    {
+                        if (!mDataSource)
+                            return;
+                        uint64_t length = 0;
+                        if (row == 0)
+                        {
+                            const char* text =
+                                mDataSource->get_Value(static_cast<uint64_t>(column), 0, length);
+                            if (mTitleManager)
+                                out += mTitleManager->GetTitle(std::string(text, length));
+                            return;
+                        }
+                        if (!data)
+                            return;
+                        const char* text = mDataSource->get_Value(static_cast<uint64_t>(column),
+                                                                  static_cast<uint64_t>(row), length);
+                        out.append(text, length);
+                    });
+    TExportDataToCSV::Start(thread);
+}
+
+LRESULT TBaseGridForm::WMCSVExport(WPARAM, LPARAM)
+{
+    const LocalStamp now = LocalStamp::Now();
+    if (mCSVExportManager.CanExport(now))
+    {
+        ExportDataToCSV();
+        mCSVExportManager.Update(now);
+    }
+    return 0;
+}

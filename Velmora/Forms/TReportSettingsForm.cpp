@@ -1,0 +1,414 @@
+#include "TReportSettingsForm.h"
+
+#include "EntryValidation.h"
+#include "Prompt.h"
+
+#include <QLineEdit>
+#include <QTime>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+constexpr const char* kHours = "hour(s)";
+constexpr const char* kMinutes = "minute(s)";
+constexpr const char* kPleaseEnter =
+    "\nPlease enter a valid frequency or select one from the predefined list of values.";
+
+TButton* ActionButton(QWidget* parent, const std::string& name, TAction* action)
+{
+    auto* button = new TButton(parent, name, action->Caption());
+    QObject::connect(button, &QPushButton::clicked, action, [action] { action->Execute(); });
+    QObject::connect(action, &TAction::Changed, button,
+                     [button, action] { button->setEnabled(action->Enabled()); });
+    return button;
+}
+
+TDateTimePicker* TimeOfDay(QWidget* parent, const std::string& name)
+{
+    auto* picker = new TDateTimePicker(parent, name, TDateTimePicker::dtkTime);
+    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return picker;
+}
+
+std::string SecondsText(int64_t seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
+}
+
+// The time of day of a value, as a fraction of a day.
+double TimeOfDayOf(TDateTime value)
+{
+    const double v = value.Val();
+    return v - std::floor(v);
+}
+} // namespace
+
+TReportSettingsForm::TReportSettingsForm(QWidget* owner, ScheduleData& schedule)
+    : TForm(owner, "TReportSettingsForm"), mSchedule(schedule)
+{
+    // Numbers and times are formatted the same everywhere in this program ("." and ":").
+    setObjectName("ReportSettingsForm");
+    SetCaption("Report Settings Form");
+    SetBorderStyle(bsDialog);
+    SetPosition(poOwnerFormCenter);
+    SetClientSize(560, 400);
+
+    ActionList = new TActionList(this, "ActionList");
+    const auto action = [this](const std::string& name, const std::string& caption,
+                               void (TReportSettingsForm::*run)(TAction*))
+    {
+        auto* a = new TAction(ActionList, name);
+        a->SetCaption(caption);
+        a->OnExecute = [this, run](TAction* self) { (this->*run)(self); };
+        a->OnUpdate = [](TAction* self) { self->SetEnabled(true); };
+        return a;
+    };
+    AddScheduleAction = action("AddScheduleAction", "&Add", &TReportSettingsForm::AddScheduleActionExecute);
+    AddSchedulesAction =
+        action("AddSchedulesAction", "A&dd", &TReportSettingsForm::AddSchedulesActionExecute);
+    AddSchedulesAction->OnUpdate = [this](TAction* a) { AddSchedulesActionUpdate(a); };
+    RemoveAction = action("RemoveAction", "R&emove", &TReportSettingsForm::RemoveActionExecute);
+    RemoveAction->OnUpdate = [this](TAction* a) { RemoveActionUpdate(a); };
+    RemoveAllAction = action("RemoveAllAction", "Re&move All", &TReportSettingsForm::RemoveAllActionExecute);
+    RemoveAllAction->OnUpdate = [this](TAction* a) { RemoveAllActionUpdate(a); };
+    OKAction = action("OKAction", "O&K", &TReportSettingsForm::OKActionExecute);
+    OKAction->OnUpdate = [this](TAction* a) { OKActionUpdate(a); };
+
+    ClassModelRadioGroup = new TRadioGroup(this, "ClassModelRadioGroup", "Class Mode&l",
+                                           {"All", "Equity Option", "Exclude Equity Option"});
+    ClassModelRadioGroup->setGeometry(8, 4, 170, 100);
+    FormatRadioGroup = new TRadioGroup(this, "FormatRadioGroup", "F&ormat", {"BSI", "Trex"});
+    FormatRadioGroup->setGeometry(186, 4, 100, 100);
+    GenerationRadioGroup = new TRadioGroup(this, "GenerationRadioGroup", "&Generation", {"Delta", "Global"});
+    GenerationRadioGroup->setGeometry(294, 4, 100, 100);
+    for (TRadioGroup* group : {ClassModelRadioGroup, FormatRadioGroup, GenerationRadioGroup})
+        group->OnClick = [this] { RadioGroupClick(); };
+
+    auto* pathLabel = new TLabel(this, "ReportPathLabel", "Report &Path");
+    pathLabel->setGeometry(8, 112, 200, 16);
+    ReportDirectoryLabel = new TLabel(this, "ReportDirectoryLabel");
+    ReportDirectoryLabel->setGeometry(8, 130, 260, 16);
+    ReportDirectoryListBox = new TListBox(this, "ReportDirectoryListBox");
+    ReportDirectoryListBox->setGeometry(8, 148, 260, 210);
+    pathLabel->SetFocusControl(ReportDirectoryListBox);
+    connect(ReportDirectoryListBox, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { DirectoryActivated(ReportDirectoryListBox->row(item)); });
+
+    auto* atLabel = new TLabel(this, "ScheduleTimeLabel", "A&t");
+    atLabel->setGeometry(280, 112, 40, 16);
+    ScheduleTimePicker = TimeOfDay(this, "ScheduleTimePicker");
+    ScheduleTimePicker->setGeometry(280, 130, 90, 22);
+    atLabel->SetFocusControl(ScheduleTimePicker);
+    ActionButton(this, "AddScheduleButton", AddScheduleAction)->setGeometry(376, 129, 60, 25);
+    auto* startLabel = new TLabel(this, "StartTimeLabel", "Sta&rt");
+    startLabel->setGeometry(280, 162, 60, 16);
+    StartTimePicker = TimeOfDay(this, "StartTimePicker");
+    StartTimePicker->setGeometry(280, 180, 90, 22);
+    startLabel->SetFocusControl(StartTimePicker);
+    auto* endLabel = new TLabel(this, "EndTimeLabel", "E&nd");
+    endLabel->setGeometry(376, 162, 60, 16);
+    EndTimePicker = TimeOfDay(this, "EndTimePicker");
+    EndTimePicker->setGeometry(376, 180, 90, 22);
+    endLabel->SetFocusControl(EndTimePicker);
+    auto* frequencyLabel = new TLabel(this, "FrequencyLabel", "&Frequency");
+    frequencyLabel->setGeometry(280, 210, 80, 16);
+    FrequencyComboBox = new TComboBox(this, "FrequencyComboBox");
+    FrequencyComboBox->setEditable(true);
+    FrequencyComboBox->lineEdit()->setMaxLength(15);
+    FrequencyComboBox->setInsertPolicy(QComboBox::NoInsert);
+    FrequencyComboBox->setGeometry(280, 228, 90, 22);
+    frequencyLabel->SetFocusControl(FrequencyComboBox);
+    connect(FrequencyComboBox, &QComboBox::currentTextChanged, this, [this] { ActionList->UpdateActions(); });
+    FrequencyUnitComboBox = new TComboBox(this, "FrequencyUnitComboBox");
+    FrequencyUnitComboBox->setGeometry(376, 228, 90, 22);
+    connect(FrequencyUnitComboBox, &QComboBox::currentIndexChanged, this,
+            [this] { FrequencyUnitComboBoxChange(); });
+    ActionButton(this, "AddSchedulesButton", AddSchedulesAction)->setGeometry(472, 227, 60, 25);
+
+    auto* schedulesLabel = new TLabel(this, "SchedulesLabel", "&Schedules");
+    schedulesLabel->setGeometry(280, 258, 80, 16);
+    ScheduleListBox = new TListBox(this, "ScheduleListBox");
+    ScheduleListBox->SetSorted(true);
+    ScheduleListBox->setGeometry(280, 276, 186, 82);
+    schedulesLabel->SetFocusControl(ScheduleListBox);
+    connect(ScheduleListBox, &QListWidget::currentRowChanged, this, [this] { ActionList->UpdateActions(); });
+    ActionButton(this, "RemoveButton", RemoveAction)->setGeometry(472, 276, 80, 25);
+    ActionButton(this, "RemoveAllButton", RemoveAllAction)->setGeometry(472, 306, 80, 25);
+
+    OKButton = ActionButton(this, "OKButton", OKAction);
+    OKButton->setGeometry(396, 368, 75, 25);
+    SetButtonModalResult(OKButton, mrOk);
+    SetDefaultButton(OKButton);
+    CancelButton = new TButton(this, "CancelButton", "&Cancel");
+    CancelButton->setGeometry(477, 368, 75, 25);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    SetButtonModalResult(CancelButton, mrCancel);
+    SetCancelButton(CancelButton);
+
+    OnShow = [this] { FormShow(); };
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+}
+
+void TReportSettingsForm::FormShow()
+{
+    // Stored values outside the items select the item that means the same.
+    ClassModelRadioGroup->SetItemIndex(
+        mSchedule.ClassModel == 1 || mSchedule.ClassModel == 2 ? mSchedule.ClassModel : 0);
+    FormatRadioGroup->SetItemIndex(mSchedule.ReportType != 0 ? 1 : 0);
+    GenerationRadioGroup->SetItemIndex(mSchedule.ReportGeneration != 0 ? 1 : 0);
+    std::error_code error;
+    mDirectory = mSchedule.ReportPath;
+    if (mDirectory.empty() || !std::filesystem::is_directory(mDirectory, error))
+        mDirectory = std::filesystem::current_path(error).string();
+    FillDirectoryList();
+    ScheduleListBox->clear();
+    for (const std::string& time : mSchedule.Schedule)
+        if (ScheduleListBox->findItems(ToQ(time), Qt::MatchExactly).isEmpty())
+            ScheduleListBox->AddItem(time);
+    const TDateTime now = FromQTime(QTime::currentTime());
+    ScheduleTimePicker->SetTime(now);
+    StartTimePicker->SetTime(now);
+    EndTimePicker->SetTime(now);
+    {
+        const QSignalBlocker block(FrequencyUnitComboBox);
+        FrequencyUnitComboBox->SetItems({kHours, kMinutes});
+        SelectComboBoxItem(FrequencyUnitComboBox, kHours);
+    }
+    ShowFrequencies();
+    mChanged = false;
+    ActionList->UpdateActions();
+}
+
+void TReportSettingsForm::ShowFrequencies()
+{
+    FrequencyComboBox->clear();
+    if (FrequencyUnitComboBox->Text() == kHours)
+        FrequencyComboBox->SetItems({"0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0"});
+    else if (FrequencyUnitComboBox->Text() == kMinutes)
+        FrequencyComboBox->SetItems({"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55"});
+    FrequencyComboBox->setCurrentIndex(-1);
+    FrequencyComboBox->clearEditText();
+}
+
+void TReportSettingsForm::FrequencyUnitComboBoxChange()
+{
+    ShowFrequencies();
+}
+
+void TReportSettingsForm::RadioGroupClick()
+{
+    mChanged = true;
+    ActionList->UpdateActions();
+}
+
+void TReportSettingsForm::FillDirectoryList()
+{
+    ReportDirectoryListBox->clear();
+    mDirectoryPaths.clear();
+    ReportDirectoryLabel->SetCaption(mDirectory);
+    std::filesystem::path path;
+    int depth = 0;
+    for (const auto& part : std::filesystem::path(mDirectory).lexically_normal())
+    {
+        if (part.empty())
+            continue;
+        path /= part;
+        ReportDirectoryListBox->AddItem(std::string(static_cast<size_t>(depth) * 2, ' ') + part.string());
+        mDirectoryPaths.push_back(path.string());
+        ++depth;
+    }
+    const int current = static_cast<int>(mDirectoryPaths.size()) - 1;
+    std::vector<std::string> children;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(mDirectory, error), end; !error && it != end;
+         it.increment(error))
+        if (it->is_directory(error))
+            children.push_back(it->path().filename().string());
+    std::sort(children.begin(), children.end());
+    for (const std::string& child : children)
+    {
+        ReportDirectoryListBox->AddItem(std::string(static_cast<size_t>(depth) * 2, ' ') + child);
+        mDirectoryPaths.push_back((std::filesystem::path(mDirectory) / child).string());
+    }
+    ReportDirectoryListBox->SetItemIndex(current);
+}
+
+void TReportSettingsForm::DirectoryActivated(int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) < mDirectoryPaths.size())
+        ChangeDirectory(mDirectoryPaths[static_cast<size_t>(index)]);
+}
+
+void TReportSettingsForm::ChangeDirectory(const std::string& directory)
+{
+    std::error_code error;
+    if (directory == mDirectory || !std::filesystem::is_directory(directory, error))
+        return;
+    mDirectory = directory;
+    FillDirectoryList();
+    mChanged = true;
+    ActionList->UpdateActions();
+}
+
+std::string TReportSettingsForm::TimeText(const TDateTimePicker* picker)
+{
+    return SecondsText(std::llround(TimeOfDayOf(picker->Time()) * 86400.0) % 86400);
+}
+
+bool TReportSettingsForm::AddSchedule(const std::string& time)
+{
+    if (!ScheduleListBox->findItems(ToQ(time), Qt::MatchExactly).isEmpty())
+        return false;
+    ScheduleListBox->AddItem(time);
+    mChanged = true;
+    return true;
+}
+
+void TReportSettingsForm::AddScheduleActionExecute(TAction*)
+{
+    AddSchedule(TimeText(ScheduleTimePicker));
+    ActionList->UpdateActions();
+}
+
+void TReportSettingsForm::FrequencyError(const std::string& text)
+{
+    Prompt::MessageBox(text, "Frequency conversion error", MB_OK | MB_ICONERROR, Handle());
+    FrequencyComboBox->setFocus();
+}
+
+bool TReportSettingsForm::FrequencyStep(double& step)
+{
+    const std::string text = FrequencyComboBox->Text();
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    double value = 0;
+    bool number = first != std::string::npos;
+    if (number)
+    {
+        const char* begin = text.data() + first;
+        const char* end = text.data() + last + 1;
+        const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
+        number = ec == std::errc() && ptr == end && std::isfinite(value);
+    }
+    if (!number)
+    {
+        FrequencyError("'" + text + "' is not a valid frequency !" + kPleaseEnter);
+        return false;
+    }
+    if (value <= 0)
+    {
+        FrequencyError(std::string("Frequency value has to be greater than 0!") + kPleaseEnter);
+        return false;
+    }
+    const bool hours = FrequencyUnitComboBox->Text() == kHours;
+    // A whole day or more is refused, exactly 24 hours too.
+    if (value >= (hours ? 24.0 : 1440.0))
+    {
+        FrequencyError(std::string(hours
+                                       ? "Frequency value cannot be greater than 24 hours !"
+                                       : "Frequency value cannot be greater than 1440 minutes (24 hours) !") +
+                       kPleaseEnter);
+        return false;
+    }
+    step = value / (hours ? 24.0 : 1440.0);
+    return true;
+}
+
+void TReportSettingsForm::AddSchedulesActionExecute(TAction*)
+{
+    double step = 0;
+    if (!FrequencyStep(step))
+        return;
+    const double start = TimeOfDayOf(StartTimePicker->Time());
+    const std::string end = TimeText(EndTimePicker);
+    for (int64_t k = 0;; ++k)
+    {
+        // Rounded to the millisecond, written to the second; the next day ends the series.
+        const int64_t ms = std::llround((start + static_cast<double>(k) * step) * 86400000.0);
+        if (ms >= 86400000)
+            break;
+        const std::string time = SecondsText(ms / 1000);
+        if (time > end)
+            break;
+        AddSchedule(time);
+    }
+    FrequencyComboBox->setCurrentIndex(-1);
+    FrequencyComboBox->clearEditText();
+    ActionList->UpdateActions();
+}
+
+void TReportSettingsForm::AddSchedulesActionUpdate(TAction* action)
+{
+    action->SetEnabled(!FrequencyComboBox->Text().empty());
+}
+
+void TReportSettingsForm::RemoveActionExecute(TAction*)
+{
+    const int index = ScheduleListBox->ItemIndex();
+    if (index < 0)
+        return;
+    delete ScheduleListBox->takeItem(index);
+    mChanged = true;
+    ActionList->UpdateActions();
+}
+
+void TReportSettingsForm::RemoveActionUpdate(TAction* action)
+{
+    action->SetEnabled(ScheduleListBox->ItemIndex() >= 0);
+}
+
+void TReportSettingsForm::RemoveAllActionExecute(TAction*)
+{
+    ScheduleListBox->clear();
+    mChanged = true;
+    ActionList->UpdateActions();
+}
+
+void TReportSettingsForm::RemoveAllActionUpdate(TAction* action)
+{
+    action->SetEnabled(ScheduleListBox->count() > 0);
+}
+
+void TReportSettingsForm::OKActionExecute(TAction*)
+{
+    if (ScheduleListBox->count() == 0 &&
+        Prompt::MessageBox("You have removed all items in schedule!\nDo you want to save it?",
+                           "Schedule Data Validation", MB_YESNO | MB_ICONQUESTION, Handle()) != IDYES)
+    {
+        mMayClose = false;
+        return;
+    }
+    mSchedule.ClassModel = std::max(ClassModelRadioGroup->ItemIndex(), 0);
+    mSchedule.ReportType = std::max(FormatRadioGroup->ItemIndex(), 0);
+    mSchedule.ReportGeneration = std::max(GenerationRadioGroup->ItemIndex(), 0);
+    mSchedule.ReportPath = mDirectory;
+    mSchedule.Schedule.clear();
+    for (int i = 0; i < ScheduleListBox->count(); ++i)
+        mSchedule.Schedule.push_back(ScheduleListBox->Item(i));
+    mMayClose = true;
+}
+
+void TReportSettingsForm::OKActionUpdate(TAction* action)
+{
+    action->SetEnabled(mChanged);
+}
+
+void TReportSettingsForm::FormCloseQuery(bool& canClose)
+{
+    canClose = mMayClose;
+    mMayClose = true;
+}
+
+void TReportSettingsForm::CancelButtonClick()
+{
+    mMayClose = true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Actions.h"
+#include "Form.h"
+#include "ScheduleData.h"
+#include "StdCtrls.h"
+
+#include <string>
+
+// The dialog that edits the user's report settings and schedule: class model, layout,
+// generation of scheduled reports, report directory and report times (one at a time or as a
+// series). The settings change only on a confirmed OK.
+class TReportSettingsForm : public TForm
+{
+    Q_OBJECT
+public:
+    TReportSettingsForm(QWidget* owner, ScheduleData& schedule);
+
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void CancelButtonClick();
+    void FrequencyUnitComboBoxChange();
+    void RadioGroupClick();
+    void AddScheduleActionExecute(TAction*);
+    void AddSchedulesActionExecute(TAction*);
+    void AddSchedulesActionUpdate(TAction* action);
+    void RemoveActionExecute(TAction*);
+    void RemoveActionUpdate(TAction* action);
+    void RemoveAllActionExecute(TAction*);
+    void RemoveAllActionUpdate(TAction* action);
+    void OKActionExecute(TAction*);
+    void OKActionUpdate(TAction* action);
+
+    // Fills the frequency list for the selected unit.
+    void ShowFrequencies();
+    // Adds one "hhnnss" time unless the list holds it; true when it was new.
+    bool AddSchedule(const std::string& time);
+    // The directory the list shows; choosing another one is an edit.
+    const std::string& GetDirectory() const { return mDirectory; }
+    void ChangeDirectory(const std::string& directory);
+    bool IsChanged() const { return mChanged; }
+
+    TRadioGroup* ClassModelRadioGroup;
+    TRadioGroup* FormatRadioGroup;
+    TRadioGroup* GenerationRadioGroup;
+    TLabel* ReportDirectoryLabel;
+    TListBox* ReportDirectoryListBox;
+    TDateTimePicker* ScheduleTimePicker;
+    TDateTimePicker* StartTimePicker;
+    TDateTimePicker* EndTimePicker;
+    TComboBox* FrequencyComboBox;
+    TComboBox* FrequencyUnitComboBox;
+    TListBox* ScheduleListBox;
+    TButton* OKButton;
+    TButton* CancelButton;
+    TActionList* ActionList;
+    TAction* AddScheduleAction;
+    TAction* AddSchedulesAction;
+    TAction* RemoveAction;
+    TAction* RemoveAllAction;
+    TAction* OKAction;
+
+private:
+    // The directory list: the path's folders from the root, then the subfolders of the
+    // directory; activating an entry opens it.
+    void FillDirectoryList();
+    void DirectoryActivated(int index);
+    // The frequency as a fraction of a day; false after the message when it is refused.
+    bool FrequencyStep(double& step);
+    void FrequencyError(const std::string& text);
+    static std::string TimeText(const TDateTimePicker* picker);
+
+    ScheduleData& mSchedule;
+    std::string mDirectory;
+    std::vector<std::string> mDirectoryPaths;
+    bool mChanged = false;
+    bool mMayClose = true;
+};

@@ -1,0 +1,163 @@
+// LIBS: MScreenXForms
+// Exporting a 200,000-row data window to CSV (offscreen): the GUI thread's part (collecting the
+// lines, cells read through the data source) against reading the same cells through the data
+// source into one buffer; the bytes of the collected lines, held until the worker has written
+// them, as the counter line_bytes.
+
+#include "MFloat.h"
+#include "MIntX.h"
+#include "MRecord.h"
+#include "MZString.h"
+#include "TBaseGridForm.h"
+#include "TInterfaceView.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
+using Decimal = MFloat<4, 0>;
+using Text16 = MZString<16, MValAccept>;
+
+struct ExportRow
+{
+#define EXPORT_ROW_FIELDS(X)                                                                                 \
+    X((::BaseKey), BaseKey)                                                                                  \
+    X((Long), Group)                                                                                         \
+    X((Text16), Name)                                                                                        \
+    X((Decimal), Price)                                                                                      \
+    X((Long), Quantity)                                                                                      \
+    X((Text16), Client)
+    M_RECORD_FIELDS(EXPORT_ROW_FIELDS)
+    M_RECORD_WALKS(ExportRow, EXPORT_ROW_FIELDS)
+#undef EXPORT_ROW_FIELDS
+    static const char* GetTag(uint64_t)
+    {
+        return nullptr;
+    }
+};
+
+constexpr size_t kRows = 200000;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_window_csv_export";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+const std::vector<ExportRow>& Store()
+{
+    static const std::vector<ExportRow> rows = []
+    {
+        std::mt19937 random(42);
+        std::vector<ExportRow> r(kRows);
+        for (size_t i = 0; i < kRows; ++i)
+        {
+            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
+            r[i].Group = static_cast<int32_t>(random() % 1000);
+            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
+            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
+            r[i].Quantity = static_cast<int32_t>(random() % 500);
+            r[i].Client = "C";
+        }
+        return r;
+    }();
+    return rows;
+}
+
+struct ExportFixture
+{
+    std::string dir;
+    std::unique_ptr<TitleManager> titles;
+    std::unique_ptr<TBaseGridForm> window;
+
+    ExportFixture()
+    {
+        App();
+        char pattern[] = "/tmp/velmora-bench-csv-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        auto* view = new TInterfaceView<ExportRow>("ExportRow");
+        titles = std::make_unique<TitleManager>(view->GetTitleFormat().get_Titles(), "ExportTitles");
+        BaseGridConfig config;
+        config.WindowTitle = "ExportRow Data Window: 1";
+        config.CSVExportDir = dir;
+        window = std::make_unique<TBaseGridForm>(nullptr, view, titles.get(), &config);
+        for (const ExportRow& row : Store())
+            view->AddData(row);
+        SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    }
+    ~ExportFixture()
+    {
+        window.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Waits for the writer and removes its files; the bytes written.
+    uint64_t Finish() const
+    {
+        TExportDataToCSV::WaitForAll();
+        uint64_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+        {
+            bytes += entry.file_size();
+            std::filesystem::remove(entry.path());
+        }
+        return bytes;
+    }
+};
+
+void BM_WindowExportCollect(benchmark::State& state)
+{
+    ExportFixture fixture;
+    uint64_t bytes = 0;
+    for (auto _ : state)
+    {
+        fixture.window->ExportDataToCSV();
+        state.PauseTiming();
+        bytes = fixture.Finish();
+        state.ResumeTiming();
+    }
+    state.counters["line_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WindowExportCollect)->Unit(benchmark::kMillisecond);
+
+// The same cells read through the data source into one buffer.
+void BM_DataSourceCellsIntoBuffer(benchmark::State& state)
+{
+    ExportFixture fixture;
+    InterfaceView& view = *fixture.window->GetDataSource();
+    const uint64_t rows = view.get_NbRow();
+    const uint64_t columns = static_cast<uint64_t>(fixture.window->BusinessObjectGrid->ColCount());
+    std::string buffer;
+    for (auto _ : state)
+    {
+        buffer.clear();
+        for (uint64_t row = 1; row < rows; ++row)
+        {
+            for (uint64_t column = 1; column < columns; ++column)
+            {
+                uint64_t length = 0;
+                const char* text = view.get_Value(column, row, length);
+                buffer.append(text, length);
+                buffer += ';';
+            }
+            buffer += "\r\n";
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["buffer_bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_DataSourceCellsIntoBuffer)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,424 @@
+#include "MdiHost.h"
+#include "QtTestApplication.h"
+#include "ScriptedPromptResponder.h"
+#include "TBaseGridForm.h"
+#include "TScheduleCSVExportForm.h"
+#include "TestFiles.h"
+#include "ViewTestRecord.h"
+
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+namespace
+{
+// A data window whose pull of new rows hands it the rows queued in the test.
+class GridWindow : public TBaseGridForm
+{
+public:
+    GridWindow(InterfaceView* view, TitleManager* titles, BaseGridConfig* config)
+        : TBaseGridForm(nullptr, view, titles, config)
+    {
+    }
+    void UpdateClientData() override
+    {
+        auto* rows = static_cast<RowView*>(GetDataSource());
+        for (const ViewRow* row : mQueued)
+            rows->AddData(*row);
+        mQueued.clear();
+    }
+    std::vector<const ViewRow*> mQueued;
+};
+
+// A section with every group of a window's configuration.
+const std::string kSection = "Sort=Amount(0);\n"
+                             "SortCount=1\n"
+                             "FilterCondition=Name(2);Gone(4);Amount(!0);\n"
+                             "FilterConditionCount=1\n"
+                             "Filter=Name(b);Name(a);Gone(x);Amount(100);\n"
+                             "FilterCount=1\n"
+                             "HiddenColumns=Time;\n"
+                             "HiddenColumnsCount=1\n"
+                             "ColumnOptions=Amount(1,90);Name(2,70);\n"
+                             "ColumnOptionsCount=1\n"
+                             "CSVExportSchedule=090000;120000;\n"
+                             "CSVExportScheduleCount=1\n";
+
+class GridWorkspaceTest : public ::testing::Test
+{
+protected:
+    GridWorkspaceTest()
+    {
+        config.ConfigFile = dir / "w.ini";
+        config.Section = "W";
+        config.TemplateSection = "ViewTemplate";
+        config.WindowTitle = "ViewRow Data Window: 1";
+        config.CSVExportDir = dir.Path();
+        RowView probe;
+        titles = std::make_unique<TitleManager>(probe.GetTitleFormat().get_Titles(), "ViewTitles");
+    }
+    std::unique_ptr<GridWindow> Open()
+    {
+        return std::make_unique<GridWindow>(new RowView("ViewRow"), titles.get(), &config);
+    }
+    void Arrive(GridWindow& window, int32_t id, const std::string& name, int32_t amount)
+    {
+        window.mQueued.push_back(&store.emplace_back(id, name, amount));
+    }
+    static std::vector<std::string> Row(GridWindow& window, int row)
+    {
+        std::vector<std::string> cells;
+        for (int col = 1; col < window.BusinessObjectGrid->ColCount(); ++col)
+            cells.push_back(window.GetCelValue(col, row));
+        return cells;
+    }
+    // The names of the CSV files in the test directory.
+    std::vector<std::string> ExportFiles() const
+    {
+        TExportDataToCSV::WaitForAll();
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().extension() == ".csv")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir;
+    BaseGridConfig config;
+    std::unique_ptr<TitleManager> titles;
+    std::deque<ViewRow> store;
+};
+} // namespace
+
+TEST_F(GridWorkspaceTest, InitialisationAppliesEverySavedGroupToTheLiveWindow)
+{
+    WriteFile(config.ConfigFile,
+              "[W]\n" + kSection +
+                  "WindowTitle=Mine\nLeft=10\nTop=20\nHeight=200\nWidth=300\nRowHeight=30\n");
+    auto window = Open();
+    // Sort, then the moved and sized columns, then the hidden one.
+    ASSERT_EQ(window->GetSortSelection().size(), 1u);
+    EXPECT_FALSE(window->GetSortSelection()[0].Ascending);
+    EXPECT_TRUE(window->IsSortActive());
+    EXPECT_EQ(Row(*window, 0), (std::vector<std::string>{"Amount", "Name", "BaseKey.Session",
+                                                         "BaseKey.Identifier", "Colour"}));
+    EXPECT_EQ(window->BusinessObjectGrid->ColWidth(1), 90);
+    EXPECT_EQ(window->BusinessObjectGrid->ColWidth(2), 70);
+    EXPECT_FALSE(window->GetDataSource()->GetTitleFormat().IsTitleVisible("Time"));
+    // The filter on a column the record has no more vanished with its value.
+    const FilterData& filter = window->GetDataSource()->GetFilter();
+    ASSERT_EQ(filter.Filters.size(), 2u);
+    EXPECT_EQ(filter.Filters[0].ValueList, (StringVector{"a", "b"}));
+    EXPECT_TRUE(filter.Filters[1].Negation);
+    EXPECT_EQ(window->GetCSVExportSchedule(), (std::set<std::string>{"090000", "120000"}));
+    EXPECT_EQ(window->Caption(), "Mine - Filter applied - No data found");
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(window->BusinessObjectGrid->DefaultRowHeight(), 30);
+
+    // Rows arrive through the read filter ("=" a or b, not below 100) in the read order.
+    Arrive(*window, 1, "a", 150);
+    Arrive(*window, 2, "b", 300);
+    Arrive(*window, 3, "c", 500);
+    Arrive(*window, 4, "a", 50);
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    EXPECT_EQ(Row(*window, 1), (std::vector<std::string>{"300", "b", "1", "2", "Red"}));
+    EXPECT_EQ(Row(*window, 2), (std::vector<std::string>{"150", "a", "1", "1", "Red"}));
+    EXPECT_EQ(window->BusinessObjectGrid->RowCount(), 3);
+}
+
+TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
+{
+    WriteFile(config.ConfigFile,
+              "[W]\n" + kSection + "WindowTitle=Mine\nLeft=10\nTop=20\nHeight=200\nWidth=300\n");
+    auto window = Open();
+    const std::string workspace = dir / "space.wrk";
+    {
+        BaseIniFile ini(workspace);
+        window->SaveWindowConfigData(ini, 0, workspace);
+        EXPECT_EQ(ini.GetKeyValue("0", "Sort", ""), "Amount(0);");
+        EXPECT_EQ(ini.GetKeyValue("0", "HiddenColumns", ""), "Time;");
+        EXPECT_EQ(ini.GetKeyValue("0", "ColumnOptions", ""),
+                  "BaseKey.Session(3,64);BaseKey.Identifier(4,64);Name(2,70);Amount(1,90);Time(6,64);Colour("
+                  "5,64);");
+        EXPECT_EQ(ini.GetKeyValue("0", "FilterCondition", ""), "Name(2);Amount(!0);");
+        EXPECT_EQ(ini.GetKeyValue("0", "Filter", ""), "Name(a);Name(b);Amount(100);");
+        EXPECT_EQ(ini.GetKeyValue("0", "Left", ""), "10");
+        EXPECT_EQ(ini.GetKeyValue("0", "Width", ""), "300");
+        EXPECT_EQ(ini.GetKeyValue("0", "WindowTitle", ""), "Mine");
+        EXPECT_EQ(ini.GetKeyValue("0", "CSVExportSchedule", ""), "090000;120000;");
+        // A configuration file's section: named by the clock, no position.
+        const std::string section = window->SaveWindowConfigData(ini);
+        EXPECT_NE(section, "0");
+        EXPECT_EQ(ini.GetKeyValue(section, "Sort", ""), "Amount(0);");
+        EXPECT_EQ(ini.GetKeyValue(section, "Left", "(none)"), "(none)");
+        EXPECT_NE(window->SaveWindowConfigData(ini), section);
+    }
+    EXPECT_EQ(window->GetSectionName(), "W");
+    EXPECT_EQ(window->GetConfigFileName(), workspace);
+
+    // A second window from the saved section is configured as the first.
+    config.ConfigFile = workspace;
+    config.Section = "0";
+    auto copy = Open();
+    EXPECT_EQ(Row(*copy, 0), Row(*window, 0));
+    EXPECT_EQ(copy->GetDataSource()->GetFilter().Filters, window->GetDataSource()->GetFilter().Filters);
+    EXPECT_EQ(copy->GetCSVExportSchedule(), window->GetCSVExportSchedule());
+    EXPECT_EQ(copy->geometry(), window->geometry());
+    EXPECT_EQ(copy->GetWindowTitle(), "Mine");
+
+    // The window's own ini, with the title manager's section, and the changed flag.
+    window->ConfigIsChanged();
+    EXPECT_TRUE(window->IsConfigChanged());
+    window->SaveAllConfigData();
+    EXPECT_FALSE(window->IsConfigChanged());
+    window.reset();
+    const std::string own = ReadFile(dir / "w.ini");
+    EXPECT_NE(own.find("[ViewTitles]"), std::string::npos);
+    EXPECT_EQ(own.find("Left="), own.rfind("Left=")); // no position written by this save
+}
+
+TEST_F(GridWorkspaceTest, ANewWindowTakesTheTemplateButItsOwnTitleAndPosition)
+{
+    WriteFile(config.ConfigFile, "[ViewTemplate]\n" + kSection +
+                                     "WindowTitle=Template title\nLeft=1\nTop=1\nHeight=99\nWidth=99\n");
+    config.UseTemplate = true;
+    auto window = Open();
+    EXPECT_EQ(window->GetBOSection(), "ViewTemplate");
+    EXPECT_EQ(window->GetSortSelection().size(), 1u);
+    EXPECT_EQ(window->GetDataSource()->GetFilter().Filters.size(), 2u);
+    EXPECT_EQ(window->GetCSVExportSchedule().size(), 2u);
+    EXPECT_EQ(window->GetWindowTitle(), "ViewRow Data Window: 1");
+    EXPECT_EQ(window->geometry().size(), QSize(592, 370)); // the form's own size
+
+    // The template save writes neither title nor position, into the template section.
+    BaseIniFile ini(dir / "t.wrk");
+    window->SaveWindowAsTemplate(ini);
+    EXPECT_EQ(ini.GetKeyValue("ViewTemplate", "Sort", ""), "Amount(0);");
+    EXPECT_EQ(ini.GetKeyValue("ViewTemplate", "WindowTitle", "(none)"), "(none)");
+    EXPECT_EQ(ini.GetKeyValue("ViewTemplate", "Left", "(none)"), "(none)");
+}
+
+TEST_F(GridWorkspaceTest, HidingEveryColumnLeavesTwoGridColumnsAndWidthsMoveBehind)
+{
+    auto window = Open();
+    window->BusinessObjectGrid->SetColWidth(3, 111);
+    // As the hide-columns commands do: the visibility map first, then the grid.
+    std::map<std::string, bool>& visible = window->GetDataSource()->GetTitleFormat().get_TitlesVisibility();
+    visible["Name"] = false;
+    window->HideColumns(visible);
+    EXPECT_EQ(window->BusinessObjectGrid->ColCount(), 6);
+    EXPECT_EQ(window->GetDataSource()->get_TitleAtIndex(6), "Name");
+    EXPECT_EQ(window->GetConfiguration().Layout.Widths[6], 64); // beyond the grid: its default
+    for (auto& [title, shown] : visible)
+        shown = false;
+    window->HideColumns(visible);
+    EXPECT_EQ(window->BusinessObjectGrid->ColCount(), 2);
+}
+
+TEST_F(GridWorkspaceTest, PositionIsRestoredOnTheMdiFrame)
+{
+    WriteFile(config.ConfigFile, "[W]\nLeft=15\nTop=25\nHeight=180\nWidth=320\n");
+    TMdiHost host;
+    host.resize(900, 700);
+    host.show();
+    auto* window = Open().release();
+    host.AddChild(window);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), QRect(15, 25, 320, 180));
+    BaseIniFile ini(dir / "m.wrk");
+    window->SaveWindowConfigData(ini, 0, dir / "m.wrk");
+    EXPECT_EQ(ini.GetKeyValue("0", "Top", ""), "25");
+    EXPECT_EQ(ini.GetKeyValue("0", "Height", ""), "180");
+    delete window;
+}
+
+TEST_F(GridWorkspaceTest, ExportWritesTheDisplayedCellsWithUserTitles)
+{
+    titles->GetProperties()["Name"].Title = "Client name";
+    WriteFile(config.ConfigFile,
+              "[W]\nHiddenColumns=Time;Colour;BaseKey.Session;\nWindowTitle=Trades: a/b?\n");
+    auto window = Open();
+    window->ActionList->UpdateActions();
+    EXPECT_FALSE(window->ExportToCSVAction->Enabled());
+    EXPECT_EQ(window->ExportToCSVAction->ShortCut(), 16450);
+    EXPECT_EQ(window->ScheduleCSVExportAction->ShortCut(), 49218);
+    EXPECT_TRUE(window->ScheduleCSVExportAction->Enabled());
+    window->ExportDataToCSV();
+    std::vector<std::string> files = ExportFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].substr(0, 14), "Trades_ a_b__2");
+    EXPECT_EQ(ReadFile(dir / files[0]), "BaseKey.Identifier;Client name;Amount;\r\n");
+    std::filesystem::remove(dir / files[0]);
+
+    Arrive(*window, 2, "b;x", 7);
+    Arrive(*window, 1, "a", 5);
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    window->ActionList->UpdateActions();
+    ASSERT_TRUE(window->ExportToCSVAction->Enabled());
+    window->ExportToCSVAction->Execute();
+    files = ExportFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(ReadFile(dir / files[0]), "BaseKey.Identifier;Client name;Amount;\r\n2;b;x;7;\r\n1;a;5;\r\n");
+    EXPECT_EQ(std::filesystem::status(dir / files[0]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(GridWorkspaceTest, ScheduledExportRunsOncePerDueTime)
+{
+    auto window = Open();
+    Arrive(*window, 1, "a", 5);
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    // Initialised at midnight of today with one time a second later: due now, then nothing.
+    window->GetCSVExportSchedule() = {"000001"};
+    window->GetCSVExportManager().Init(&window->GetCSVExportSchedule(), {LocalStamp::Now().Date, "000000"});
+    SendMessage(window->Handle(), WM_APP + 44, 0, 0);
+    EXPECT_EQ(ExportFiles().size(), 1u);
+    EXPECT_EQ(window->GetCSVExportManager().GetNext(), "");
+    SendMessage(window->Handle(), WM_APP + 44, 0, 0);
+    EXPECT_EQ(ExportFiles().size(), 1u);
+
+    // The schedule dialog replaces the schedule on a confirmed OK and starts the manager again.
+    ScriptedPromptResponder prompts;
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TScheduleCSVExportForm&>(dialog);
+            form.FormShow();
+            form.TimePicker->SetTime(TDateTime::EncodeTime(23, 59, 59, 0));
+            form.AddSingleScheduleAction->Execute();
+            form.OKAction->Execute();
+            return static_cast<int>(mrOk);
+        });
+    prompts.AnswerMessageBox(IDOK);
+    window->ScheduleCSVExportAction->Execute();
+    EXPECT_EQ(prompts.ModalDialogs(), (std::vector<std::string>{"TScheduleCSVExportForm"}));
+    EXPECT_EQ(window->GetCSVExportSchedule(), (std::set<std::string>{"000001", "235959"}));
+    EXPECT_EQ(window->GetCSVExportManager().GetNext(), LocalStamp::Now().Time < "235959" ? "235959" : "");
+}
+
+// ---- The schedule dialog ----------------------------------------------------------------------
+
+namespace
+{
+class ScheduleFormTest : public ::testing::Test
+{
+protected:
+    ScheduleFormTest() { form.FormShow(); }
+    std::vector<std::string> Items() const
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < form.ScheduleListBox->count(); ++i)
+            items.push_back(form.ScheduleListBox->Item(i));
+        return items;
+    }
+    void Series(TDateTime start, TDateTime end, int every, const std::string& unit, bool startIncluded,
+                bool endIncluded)
+    {
+        form.StartingTimePicker->SetTime(start);
+        form.EndingTimePicker->SetTime(end);
+        SelectComboBoxItemText(unit);
+        form.FrequencyEdit->SetText(std::to_string(every));
+        form.StartIncludedCheckBox->SetChecked(startIncluded);
+        form.EndIncludedCheckBox->SetChecked(endIncluded);
+        form.AddMultipleSchedulesAction->Execute();
+    }
+    void SelectComboBoxItemText(const std::string& unit)
+    {
+        form.FrequencyUnitComboBox->setCurrentText(QString::fromLatin1(unit.c_str()));
+    }
+    bool Enabled(TAction* action)
+    {
+        form.ActionList->UpdateActions();
+        return action->Enabled();
+    }
+    static TDateTime At(int h, int m, int s = 0) { return TDateTime::EncodeTime(h, m, s, 0); }
+
+    ScriptedPromptResponder prompts;
+    std::set<std::string> schedule{"080000"};
+    TScheduleCSVExportForm form{nullptr, schedule, "Trades"};
+};
+} // namespace
+
+TEST_F(ScheduleFormTest, ShowsTheCopyAndBuildsSeries)
+{
+    EXPECT_EQ(form.Caption(), "Schedule CSV Export Form - Trades");
+    EXPECT_EQ(form.FrequencyUnitComboBox->Item(0), "hour");
+    EXPECT_EQ(form.FrequencyUnitComboBox->Text(), "hour");
+    EXPECT_EQ(Items(), (std::vector<std::string>{"080000"}));
+    EXPECT_FALSE(Enabled(form.OKAction));
+    EXPECT_FALSE(Enabled(form.RemoveScheduleAction));
+
+    // Frequency limits follow the unit; the typed text becomes the position within them.
+    form.FrequencyEdit->SetText("50");
+    form.FrequencyEditExit();
+    EXPECT_EQ(form.FrequencyUpDown->Position(), 12);
+    EXPECT_EQ(form.FrequencyEdit->Text(), "12");
+    SelectComboBoxItemText("minute");
+    EXPECT_EQ(form.FrequencyUpDown->Position(), 1);
+    form.FrequencyEdit->SetText("500");
+    form.FrequencyEditExit();
+    EXPECT_EQ(form.FrequencyUpDown->Position(), 120);
+
+    Series(At(9, 0), At(10, 0), 15, "minute", true, false);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"080000", "090000", "091500", "093000", "094500"}));
+    EXPECT_TRUE(Enabled(form.OKAction));
+    Series(At(23, 0), At(23, 30), 1, "hour", false, false);
+    EXPECT_EQ(Items().size(), 5u);
+    Series(At(23, 0), At(23, 30), 1, "hour", false, true);
+    EXPECT_EQ(Items().back(), "233000");
+    form.TimePicker->SetTime(At(9, 15));
+    form.AddSingleScheduleAction->Execute(); // already listed
+    EXPECT_EQ(Items().size(), 6u);
+
+    Series(At(10, 0), At(10, 0), 1, "hour", true, true);
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Time Range Validation Error");
+    EXPECT_EQ(prompts.MessageBoxes()[0].text, "Ending time cannot be the same or prior to starting time");
+    EXPECT_EQ(Items().size(), 6u);
+    EXPECT_EQ(schedule, (std::set<std::string>{"080000"})); // nothing handed back yet
+}
+
+TEST_F(ScheduleFormTest, RemovalSelectionAndTheConfirmedOk)
+{
+    form.TimePicker->SetTime(At(12, 0));
+    form.AddSingleScheduleAction->Execute();
+    form.TimePicker->SetTime(At(13, 0));
+    form.AddSingleScheduleAction->Execute();
+    form.ScheduleListBox->SetItemIndex(1);
+    ASSERT_TRUE(Enabled(form.RemoveScheduleAction));
+    form.RemoveScheduleAction->Execute();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"080000", "130000"}));
+    EXPECT_EQ(form.ScheduleListBox->ItemIndex(), 1);
+    form.RemoveScheduleAction->Execute();
+    EXPECT_EQ(form.ScheduleListBox->ItemIndex(), 0); // the new last item
+
+    form.RemoveAllSchedulesAction->Execute();
+    EXPECT_TRUE(Items().empty());
+    EXPECT_FALSE(Enabled(form.OKAction));
+    EXPECT_FALSE(Enabled(form.RemoveAllSchedulesAction));
+
+    // OK asks first: Cancel keeps the dialog open, OK hands the copy back.
+    form.TimePicker->SetTime(At(7, 30));
+    form.AddSingleScheduleAction->Execute();
+    prompts.AnswerMessageBox(IDCANCEL);
+    form.OKAction->Execute();
+    bool canClose = true;
+    form.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(schedule, (std::set<std::string>{"080000"}));
+    prompts.AnswerMessageBox(IDOK);
+    form.OKAction->Execute();
+    form.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(schedule, (std::set<std::string>{"073000"}));
+    ASSERT_EQ(prompts.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompts.MessageBoxes()[1].caption, "CSV Schedule Modification");
+    EXPECT_EQ(prompts.MessageBoxes()[1].text, "You are about to change the schedule definition\n\nPress OK "
+                                              "button to proceed with the modification.");
+    EXPECT_EQ(prompts.MessageBoxes()[1].flags, MB_OKCANCEL | MB_ICONINFORMATION);
+}

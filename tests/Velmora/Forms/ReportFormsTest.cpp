@@ -1,0 +1,307 @@
+#include "MGlobalTime.h"
+#include "QtTestApplication.h"
+#include "ScriptedPromptResponder.h"
+#include "StoreTestSupport.h"
+#include "TGenerateReportForm.h"
+#include "TReportSettingsForm.h"
+
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+constexpr const char* kPleaseEnter =
+    "\nPlease enter a valid frequency or select one from the predefined list of values.";
+
+class ReportSettingsFormTest : public ::testing::Test
+{
+protected:
+    ReportSettingsFormTest()
+    {
+        settings.Schedule = {"080000", "120000"};
+        settings.ReportPath = dir.Path();
+        settings.ReportType = 1;
+        settings.ClassModel = 2;
+        form = std::make_unique<TReportSettingsForm>(nullptr, settings);
+        form->FormShow();
+    }
+    std::vector<std::string> Items() const
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < form->ScheduleListBox->count(); ++i)
+            items.push_back(form->ScheduleListBox->Item(i));
+        return items;
+    }
+    bool Enabled(TAction* action)
+    {
+        form->ActionList->UpdateActions();
+        return action->Enabled();
+    }
+    static TDateTime At(int h, int m, int s = 0) { return TDateTime::EncodeTime(h, m, s, 0); }
+    // A series from start to end every frequency of the unit.
+    void Series(TDateTime start, TDateTime end, const std::string& frequency, const std::string& unit)
+    {
+        form->StartTimePicker->SetTime(start);
+        form->EndTimePicker->SetTime(end);
+        form->FrequencyUnitComboBox->setCurrentText(QString::fromLatin1(unit.c_str()));
+        form->FrequencyComboBox->setEditText(QString::fromLatin1(frequency.c_str()));
+        form->AddSchedulesAction->Execute();
+    }
+
+    ScriptedPromptResponder prompts;
+    SessionTempDir dir;
+    ScheduleData settings;
+    std::unique_ptr<TReportSettingsForm> form;
+};
+} // namespace
+
+TEST_F(ReportSettingsFormTest, ShowsTheSettingsAndEnablesOkOnTheFirstEdit)
+{
+    EXPECT_EQ(form->Caption(), "Report Settings Form");
+    EXPECT_EQ(form->ClassModelRadioGroup->ItemIndex(), 2);
+    EXPECT_EQ(form->FormatRadioGroup->ItemIndex(), 1);
+    EXPECT_EQ(form->GenerationRadioGroup->ItemIndex(), 0);
+    EXPECT_EQ(form->GetDirectory(), dir.Path());
+    EXPECT_EQ(Items(), (std::vector<std::string>{"080000", "120000"}));
+    EXPECT_EQ(form->FrequencyUnitComboBox->Text(), "hour(s)");
+    EXPECT_EQ(form->FrequencyComboBox->count(), 8);
+    EXPECT_EQ(form->FrequencyComboBox->Text(), "");
+    EXPECT_FALSE(Enabled(form->OKAction));
+    EXPECT_FALSE(Enabled(form->AddSchedulesAction));
+
+    form->ScheduleTimePicker->SetTime(At(8, 0));
+    form->AddScheduleAction->Execute(); // already listed: no edit
+    EXPECT_FALSE(Enabled(form->OKAction));
+    form->GenerationRadioGroup->findChildren<QRadioButton*>()[1]->click();
+    EXPECT_TRUE(Enabled(form->OKAction));
+
+    // Minutes offer their own list; another directory is an edit too.
+    form->FrequencyUnitComboBox->setCurrentText("minute(s)");
+    EXPECT_EQ(form->FrequencyComboBox->Item(10), "55");
+    std::filesystem::create_directory(dir / "sub");
+    form->ChangeDirectory(dir / "sub");
+    EXPECT_EQ(form->ReportDirectoryListBox->Item(form->ReportDirectoryListBox->ItemIndex()).find("sub") !=
+                  std::string::npos,
+              true);
+
+    // OK writes every field in one step.
+    form->OKAction->Execute();
+    bool canClose = false;
+    form->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(settings.ReportGeneration, 1);
+    EXPECT_EQ(settings.ReportType, 1);
+    EXPECT_EQ(settings.ClassModel, 2);
+    EXPECT_EQ(settings.ReportPath, dir / "sub");
+    EXPECT_EQ(settings.Schedule, (std::vector<std::string>{"080000", "120000"}));
+}
+
+TEST_F(ReportSettingsFormTest, SeriesAndRefusedFrequencies)
+{
+    form->RemoveAllAction->Execute();
+    struct Case
+    {
+        TDateTime start, end;
+        const char* frequency;
+        const char* unit;
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {At(9, 0), At(17, 0), "2.0", "hour(s)", {"090000", "110000", "130000", "150000", "170000"}},
+        {At(22, 0), At(23, 59, 59), "45", "minute(s)", {"220000", "224500", "233000"}},
+        {At(9, 0), At(12, 0), "90", "minute(s)", {"090000", "103000", "120000"}},
+        {At(12, 0), At(9, 0), "1.0", "hour(s)", {}},
+    };
+    for (const Case& c : cases)
+    {
+        form->RemoveAllAction->Execute();
+        Series(c.start, c.end, c.frequency, c.unit);
+        EXPECT_EQ(Items(), c.added) << c.frequency;
+        EXPECT_EQ(form->FrequencyComboBox->Text(), "") << c.frequency;
+    }
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+
+    struct Refusal
+    {
+        const char* frequency;
+        const char* unit;
+        std::string text;
+    };
+    const Refusal refusals[] = {
+        {"24", "hour(s)", std::string("Frequency value cannot be greater than 24 hours !") + kPleaseEnter},
+        {"1440", "minute(s)",
+         std::string("Frequency value cannot be greater than 1440 minutes (24 hours) !") + kPleaseEnter},
+        {"0", "hour(s)", std::string("Frequency value has to be greater than 0!") + kPleaseEnter},
+        {"-3", "minute(s)", std::string("Frequency value has to be greater than 0!") + kPleaseEnter},
+        {"abc", "hour(s)", std::string("'abc' is not a valid frequency !") + kPleaseEnter},
+        {"2,5", "hour(s)", std::string("'2,5' is not a valid frequency !") + kPleaseEnter},
+    };
+    form->RemoveAllAction->Execute();
+    for (const Refusal& r : refusals)
+    {
+        const size_t before = prompts.MessageBoxes().size();
+        Series(At(1, 0), At(2, 0), r.frequency, r.unit);
+        ASSERT_EQ(prompts.MessageBoxes().size(), before + 1) << r.frequency;
+        EXPECT_EQ(prompts.MessageBoxes().back().text, r.text);
+        EXPECT_EQ(prompts.MessageBoxes().back().caption, "Frequency conversion error");
+        EXPECT_EQ(prompts.MessageBoxes().back().flags, MB_OK | MB_ICONERROR);
+        EXPECT_TRUE(Items().empty()) << r.frequency;
+        EXPECT_EQ(form->FrequencyComboBox->Text(), r.frequency); // kept for correcting
+    }
+}
+
+TEST_F(ReportSettingsFormTest, AnEmptyScheduleIsSavedOnlyWhenConfirmedAndCancelWritesNothing)
+{
+    form->ScheduleListBox->SetItemIndex(0);
+    ASSERT_TRUE(Enabled(form->RemoveAction));
+    form->RemoveAction->Execute();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"120000"}));
+    form->RemoveAllAction->Execute();
+    EXPECT_FALSE(Enabled(form->RemoveAllAction));
+
+    prompts.AnswerMessageBox(IDNO);
+    form->OKAction->Execute();
+    bool canClose = true;
+    form->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(settings.Schedule.size(), 2u);
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text,
+              "You have removed all items in schedule!\nDo you want to save it?");
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Schedule Data Validation");
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_YESNO | MB_ICONQUESTION);
+
+    // Cancel closes and leaves the settings as they were.
+    form->CancelButton->click();
+    form->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(settings.Schedule.size(), 2u);
+
+    prompts.AnswerMessageBox(IDYES);
+    form->OKAction->Execute();
+    EXPECT_TRUE(settings.Schedule.empty());
+}
+
+// ---- The generate-report dialog over a logged-in session -----------------------------------
+
+namespace
+{
+// 2026-12-16 00:00:00 UTC.
+constexpr int64_t kToday = 1797379200;
+
+// The session, with the reports it is asked for recorded.
+class SpySession : public VLXEventManager
+{
+public:
+    using VLXEventManager::VLXEventManager;
+    struct Call
+    {
+        int32_t generation;
+        bool scheduled;
+        bool forced;
+        int32_t reportType;
+        bool operator==(const Call&) const = default;
+    };
+    bool GenerateReport(int32_t generation, bool scheduled, bool forced, int32_t reportType = -1) override
+    {
+        calls.push_back({generation, scheduled, forced, reportType});
+        return VLXEventManager::GenerateReport(generation, scheduled, forced, reportType);
+    }
+    std::vector<Call> calls;
+};
+
+class GenerateReportFormTest : public SessionFixture
+{
+protected:
+    VlxTestServer server;
+    SessionTempDir reports;
+
+    void TearDown() override
+    {
+        MGlobalTime::msSet = false;
+        SessionFixture::TearDown();
+        server.Finish();
+    }
+    void LoginWith(const std::string& keys, bool live = true)
+    {
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
+                 "[ReportConfig_U1]\nReportPath=" + reports.Path() + "\n" + keys);
+        server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+        server.Start();
+        session = std::make_unique<SpySession>(mainWindow.Id());
+        session->Connect(live);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(live); }));
+        MDate date;
+        if (!live)
+            date = "20261201";
+        session->Login("U1", "secret", date, live);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
+        MGlobalTime::SetTimeNow((kToday + 10 * 3600) * 1000000000LL);
+        MGlobalTime::msSet = true;
+        if (live)
+            session->AdjustLastReportDate();
+    }
+    SpySession& Spy() { return static_cast<SpySession&>(*session); }
+    std::vector<std::string> Generations(TGenerateReportForm& form)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < form.mGenerationComboBox->count(); ++i)
+            items.push_back(form.mGenerationComboBox->Item(i));
+        return items;
+    }
+    std::string File(const std::string& name) const
+    {
+        std::ifstream in(reports / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return in ? text.str() : "(missing)";
+    }
+};
+} // namespace
+
+TEST_F(GenerateReportFormTest, AChosenLayoutWritesOneReportAndTheSettingsStayAsStored)
+{
+    LoginWith("ReportType=0\nReportGeneration=0\n");
+    TGenerateReportForm form(nullptr, *session);
+    form.FormShow();
+    EXPECT_EQ(form.Caption(), "Report Settings Form");
+    EXPECT_EQ(Generations(form), (std::vector<std::string>{"Delta", "Global", "Global forced"}));
+    EXPECT_EQ(form.mGenerationComboBox->Text(), "Delta");
+    EXPECT_EQ(form.mFormatComboBox->Text(), "Bsi");
+
+    // Untouched: the stored layout and the preselected generation.
+    form.OKAction->Execute();
+    EXPECT_EQ(File("D123s000").size(), 46u); // an empty BSI report
+    form.mFormatComboBox->SetItemIndex(1);
+    form.OKAction->Execute();
+    EXPECT_EQ(File("D123s001"), ""); // an empty Trex report
+    EXPECT_EQ(session->GetSchedule().ReportType, 0);
+    EXPECT_EQ(
+        session->GetIniLookup()->ReturnIni("Reporting")->GetKeyValue("ReportConfig_U1", "ReportType", ""),
+        "0");
+    form.mGenerationComboBox->SetItemIndex(2);
+    form.OKAction->Execute();
+    form.mGenerationComboBox->SetItemIndex(1);
+    form.OKAction->Execute();
+    EXPECT_EQ(Spy().calls,
+              (std::vector<SpySession::Call>{
+                  {0, false, false, -1}, {0, false, false, 1}, {1, false, true, 1}, {1, false, false, 1}}));
+}
+
+TEST_F(GenerateReportFormTest, HistoricalDataOfferGlobalReportsOnly)
+{
+    LoginWith("ReportType=1\nReportGeneration=0\n", false);
+    TGenerateReportForm form(nullptr, *session);
+    form.FormShow();
+    EXPECT_EQ(Generations(form), (std::vector<std::string>{"Global", "Global forced"}));
+    EXPECT_EQ(form.mGenerationComboBox->Text(), "Global");
+    EXPECT_EQ(form.mFormatComboBox->Text(), "Trex");
+    form.OKAction->Execute();
+    EXPECT_EQ(Spy().calls, (std::vector<SpySession::Call>{{1, false, false, -1}}));
+    EXPECT_EQ(File("D123s999"), "");
+}

@@ -1,0 +1,197 @@
+#include "MdiHost.h"
+#include "QtTestApplication.h"
+#include "ScriptedPromptResponder.h"
+#include "StoreTestSupport.h"
+#include "TVLXGridForm.h"
+#include "VLXInterfaceViews.h"
+#include "VLXWorkspaceManager.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+// A plain MDI main window for the workspace manager: data windows of every kind over the session.
+class MdiTestHost : public WorkspaceHost
+{
+public:
+    MdiTestHost(VLXEventManager& session, ClearingTypeManager& colours) : mSession(session), mColours(colours)
+    {
+        area.resize(1000, 800);
+    }
+    bool CreateMDIChild(int32_t kind, const std::string& fileName, const std::string& section,
+                        bool useTemplate) override
+    {
+        if (kind < 0 || kind > 3)
+            return false;
+        const auto type = static_cast<ChildType>(kind);
+        BaseGridConfig config;
+        config.ConfigFile = fileName;
+        config.Section = section;
+        config.TitlesSection = VLXWorkspaceManager::TitleSection(type);
+        config.TemplateSection = VLXWorkspaceManager::TemplateSection(type);
+        config.WindowTitle = "Window " + std::to_string(++mCount);
+        config.UseTemplate = useTemplate;
+        area.AddChild(new TVLXGridForm(nullptr, NewInterfaceView(type).release(), mSession,
+                                       manager->GetTitleMgr(type), mColours, &config, type));
+        return true;
+    }
+    std::vector<WorkspaceWindow*> DataWindows() override
+    {
+        std::vector<WorkspaceWindow*> windows;
+        for (TForm* form : area.Children())
+            if (auto* window = dynamic_cast<TBaseGridForm*>(form); window && !window->IsChildClosed())
+                windows.push_back(window);
+        return windows;
+    }
+    WorkspaceWindow* ActiveDataWindow() override
+    {
+        return dynamic_cast<TBaseGridForm*>(area.ActiveMDIChild());
+    }
+    void CloseDataWindow(WorkspaceWindow* window) override
+    {
+        static_cast<TBaseGridForm*>(window)->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TVLXGridForm& Window(size_t i) { return *static_cast<TVLXGridForm*>(DataWindows().at(i)); }
+
+    TMdiHost area;
+    VLXWorkspaceManager* manager = nullptr;
+
+private:
+    VLXEventManager& mSession;
+    ClearingTypeManager& mColours;
+    int mCount = 0;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WorkspaceFormsTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        host = std::make_unique<MdiTestHost>(*session, colours);
+        manager = std::make_unique<VLXWorkspaceManager>(*host);
+        host->manager = manager.get();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StoreFixture::TearDown();
+    }
+    void CloseAll()
+    {
+        for (WorkspaceWindow* window : host->DataWindows())
+            host->CloseDataWindow(window);
+    }
+
+    ScriptedPromptResponder prompts;
+    SessionTempDir dir;
+    ClearingTypeManager colours;
+    std::unique_ptr<MdiTestHost> host;
+    std::unique_ptr<VLXWorkspaceManager> manager;
+};
+} // namespace
+
+TEST_F(WorkspaceFormsTest, WindowsAreSavedIntoAWorkspaceAndReopenAsTheyWere)
+{
+    ASSERT_TRUE(host->CreateMDIChild(ChildTradeAllocation, "", "", true));
+    ASSERT_TRUE(host->CreateMDIChild(ChildCommandHistory, "", "", true));
+    TVLXGridForm& trades = host->Window(0);
+    trades.SetSortSelection({{"TradeVolume", false}});
+    trades.SetWindowTitle("My trades");
+    trades.GetCSVExportSchedule() = {"120000"};
+    const QRect place = trades.parentWidget()->geometry();
+
+    const std::string file = dir / "Daily.wrk";
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    const std::string text = ReadText(file);
+    const auto at = [&text](const std::string& lines)
+    {
+        const size_t found = text.find(lines + "\n");
+        EXPECT_NE(found, std::string::npos) << lines;
+        return found;
+    };
+    // The sections in the workspace layout: titles, application, windows by kind, each window.
+    EXPECT_EQ(at("[TradeTitles]"), 0u);
+    EXPECT_LT(at("[CommandHistoryTitles]"), at("[Application]"));
+    EXPECT_LT(at("Name=Velmora.exe"), at("[DataWindow]"));
+    EXPECT_LT(at("[DataWindow]\n0=0\n1=3"), at("[0]\nSort=TradeVolume(0);\nSortCount=1"));
+    EXPECT_LT(at("[0]"), at("[1]\nSort=\nSortCount=1"));
+    EXPECT_NE(at("WindowTitle=My trades"), std::string::npos);
+    EXPECT_NE(at("CSVExportSchedule=120000;"), std::string::npos);
+    EXPECT_EQ(text.find("\r"), std::string::npos);
+    // Each window keeps its own section while its file becomes the workspace.
+    EXPECT_EQ(trades.GetSectionName(), "");
+    EXPECT_EQ(trades.GetConfigFileName(), file);
+
+    CloseAll();
+    EXPECT_TRUE(host->DataWindows().empty());
+    manager->LoadWorkspace(file);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), file);
+    EXPECT_EQ(manager->GetCurrentWorkspaceName(), " - Workspace: Daily");
+    ASSERT_EQ(host->DataWindows().size(), 2u);
+    TVLXGridForm& reopened = host->Window(0);
+    EXPECT_EQ(reopened.GetChildId(), ChildTradeAllocation);
+    EXPECT_EQ(host->Window(1).GetChildId(), ChildCommandHistory);
+    EXPECT_EQ(reopened.GetWindowTitle(), "My trades");
+    ASSERT_EQ(reopened.GetSortSelection().size(), 1u);
+    EXPECT_EQ(reopened.GetSortSelection()[0].ColumnDefaultTitle, "TradeVolume");
+    EXPECT_EQ(reopened.GetCSVExportSchedule(), (std::set<std::string>{"120000"}));
+    EXPECT_EQ(reopened.parentWidget()->geometry(), place);
+    EXPECT_EQ(manager->FindGrid("My trades"), reopened.Handle());
+
+    // Loaded again: the open windows of the file come to the front, none is added.
+    EXPECT_TRUE(manager->LoadConfiguration(file));
+    EXPECT_EQ(host->DataWindows().size(), 2u);
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+}
+
+TEST_F(WorkspaceFormsTest, AWindowSavedAsTemplateConfiguresTheNextNewWindowOfItsKind)
+{
+    const std::string file = dir / "t.wrk";
+    ASSERT_TRUE(host->CreateMDIChild(ChildAgreement, "", "", true));
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    CloseAll();
+    manager->LoadWorkspace(file);
+    ASSERT_EQ(host->DataWindows().size(), 1u);
+    host->Window(0).SetSortSelection({{"ManualAllocation", true}});
+    host->Window(0).SetWindowTitle("Agreements of the day");
+    manager->SaveWindowAsTemplate();
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("[AgreementTemplate]\nSort=ManualAllocation(1);"), std::string::npos);
+    EXPECT_EQ(text.find("[AgreementTemplate]\nWindowTitle"), std::string::npos);
+
+    // From the menu: the template's sort, the window's own default title.
+    ASSERT_TRUE(host->CreateMDIChild(ChildAgreement, manager->GetCurrentWorkspace(), "", true));
+    TVLXGridForm& fresh = host->Window(1);
+    ASSERT_EQ(fresh.GetSortSelection().size(), 1u);
+    EXPECT_EQ(fresh.GetSortSelection()[0].ColumnDefaultTitle, "ManualAllocation");
+    EXPECT_EQ(fresh.GetWindowTitle(), "Window 3");
+
+    // The configuration of the active window alone, into a file of its own.
+    const std::string cfg = dir / "one.cfg";
+    manager->SaveActiveWindow(cfg);
+    const std::string saved = ReadText(cfg);
+    EXPECT_NE(saved.find("[Application]\nName=Velmora.exe\n\n[DataWindow]\n"), std::string::npos);
+    EXPECT_EQ(saved.find("Left="), std::string::npos);
+    CloseAll();
+    EXPECT_TRUE(manager->LoadConfiguration(cfg));
+    ASSERT_EQ(host->DataWindows().size(), 1u);
+    EXPECT_EQ(host->Window(0).GetSortSelection().size(), 1u);
+}
