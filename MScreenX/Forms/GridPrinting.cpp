@@ -1,9 +1,6 @@
 #include "GridPrinting.h"
 
 #include "Printers.h"
-#include "TBaseGridForm.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -175,10 +172,4 @@ void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
         }
     }
     printer.EndDoc();
-}
-
-void PrintBusinessObject(TBaseGridForm& form, const PrintTable& table)
-{
-    PrintBusinessObject(Printer(), table, FromQ(QCoreApplication::applicationName()), form.Caption(),
-                        form.GetUserName());
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-class TBaseGridForm;
 class TPrinter;
 
 // The print table of a data window: row 0 the column titles, then the cells of every displayed
@@ -31,7 +30,3 @@ PrintLayout LayoutPrintTable(const std::vector<int>& columnWidths, int labelWidt
 // nothing; one without data rows starts and ends an empty job.
 void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
                          const std::string& caption, const std::string& userText);
-
-// The same for a data window on the default printer: the application's name as its title, the
-// window's caption and user text.
-void PrintBusinessObject(TBaseGridForm& form, const PrintTable& table);

@@ -128,18 +128,6 @@ public:
     virtual void RefreshGrid();
     virtual void ForceUpdateDynamicFilter();
 
-    // Column value modification (ColumnModification.cpp): a window built with a column-access
-    // list replaces the hooks that apply a new value to its records.
-    virtual void ApplyColumnChanges(int field, const std::string& value);
-    virtual void ApplyColumnChanges(int field, const StringVector& setItems, const StringVector& clearItems);
-    virtual void ModifyColumns();
-    virtual void ModifyDateTimeColumn(std::string value, EditInterfaceType kind, int field);
-    ColumnAccessManager* GetColumnAccessManager() const { return mColumnAccess; }
-    // When not empty, the members offered for a set column instead of its value list.
-    StringVector mSetModificationItems;
-    // Set columns are modified through the three-state dialog.
-    bool mSetModificationTriState = false;
-
     // Event handlers of the form and the grid.
     void FormClose(TCloseAction& action);
     void FormCloseQuery(bool& canClose);
