@@ -139,25 +139,13 @@ bool HasSortCriterion(const SortSelectionVector& criteria, const std::string& fi
                        [&field](const SortSelectionData& c) { return c.ColumnDefaultTitle == field; });
 }
 
-void PruneEqualFilters(FilterData& working, const FilterData& cache)
+void PruneEqualFilters(FilterData& working, const std::string& field,
+                       const std::unordered_set<std::string>& present)
 {
     for (ColumnFilter& filter : working.Filters)
-    {
-        if (filter.Operator != OperatorEqual)
-            continue;
-        for (const ColumnFilter& entry : cache.Filters)
-        {
-            if (entry.ColumnDefaultTitle != filter.ColumnDefaultTitle)
-                continue;
-            // The collected list is sorted, but not by plain byte order: look up linearly only
-            // for the few values a filter holds.
+        if (filter.Operator == OperatorEqual && filter.ColumnDefaultTitle == field)
             std::erase_if(filter.ValueList,
-                          [&entry](const std::string& value) {
-                              return std::find(entry.ValueList.begin(), entry.ValueList.end(), value) ==
-                                     entry.ValueList.end();
-                          });
-        }
-    }
+                          [&present](const std::string& value) { return present.count(value) == 0; });
 }
 
 namespace

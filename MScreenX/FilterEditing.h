@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 class InterfaceView;
 
@@ -50,9 +51,10 @@ bool RemoveSortCriterion(SortSelectionVector& criteria, const std::string& field
 
 bool HasSortCriterion(const SortSelectionVector& criteria, const std::string& field);
 
-// Drops from every "=" filter of the working set the values that the collected value list of
-// its column (an entry of the cache) does not hold.
-void PruneEqualFilters(FilterData& working, const FilterData& cache);
+// Drops from every "=" filter of the field in the working set the values that no longer occur
+// in the column's data.
+void PruneEqualFilters(FilterData& working, const std::string& field,
+                       const std::unordered_set<std::string>& present);
 
 // Where the filter dialog puts the focus after a validation error.
 enum class FilterFocus

@@ -423,6 +423,27 @@ void TFilterForm::ShowColumnData(const std::string& field)
     mTools->ResumeNotification();
 }
 
+std::unordered_set<std::string> TFilterForm::PresentValues(const ColumnFilter& entry) const
+{
+    // The collected list also holds the window filter's own values, so that they can be seen and
+    // unchecked; what counts for pruning is the column's data.
+    const EditInterfaceType kind = KindOf(entry.ColumnDefaultTitle);
+    if (kind == EditInterfaceChoice || kind == EditInterfaceSet)
+        return std::unordered_set<std::string>(entry.ValueList.begin(), entry.ValueList.end());
+    std::unordered_set<std::string> present;
+    const int64_t index = mView->get_TitleIndex(entry.ColumnDefaultTitle);
+    if (index < 0)
+        return present;
+    const uint64_t stored = mView->get_NbAllRow() - 1;
+    for (uint64_t n = 1; n <= stored; ++n)
+    {
+        uint64_t length = 0;
+        const char* text = mView->get_AllDataValue(static_cast<uint64_t>(index), n, length);
+        present.emplace(text, length);
+    }
+    return present;
+}
+
 void TFilterForm::FillValueList(const ColumnFilter& filter)
 {
     TCheckListBox* list = mTools->ValueCheckListBox;
@@ -439,8 +460,9 @@ void TFilterForm::FillValueList(const ColumnFilter& filter)
     {
         WaitCursor wait;
         mView->SetAllFilterData(filter.ColumnDefaultTitle);
-        PruneEqualFilters(mWorking, mValueLists);
         entry = findEntry();
+        if (entry != nullptr)
+            PruneEqualFilters(mWorking, filter.ColumnDefaultTitle, PresentValues(*entry));
     }
     if (entry == nullptr)
         return;

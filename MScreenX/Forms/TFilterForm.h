@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 class TFilterToolsForm;
 
@@ -80,6 +81,7 @@ private:
     void ShowColumnData(const std::string& field);
     void ResetColumnData();
     void FillValueList(const ColumnFilter& filter);
+    std::unordered_set<std::string> PresentValues(const ColumnFilter& entry) const;
     void HideAlertsControls();
     void ResetAlertData();
     void EnableOperation(int op, bool enabled);

@@ -146,12 +146,16 @@ bool TSortSelectionForm::CanMoveDown() const
 
 void TSortSelectionForm::MoveSelected(TListBox* source, TListBox* destination)
 {
+    // The selection is read first: taking an item out moves the current item, which may select it.
+    std::vector<int> selected;
     for (int i = source->count() - 1; i >= 0; --i)
         if (source->Selected(i))
-        {
-            destination->AddItem(source->Item(i));
-            delete source->takeItem(i);
-        }
+            selected.push_back(i);
+    for (const int i : selected)
+    {
+        destination->AddItem(source->Item(i));
+        delete source->takeItem(i);
+    }
 }
 
 void TSortSelectionForm::IncludeBtnClick(TAction*)

@@ -112,13 +112,13 @@ TEST(FilterEditing, EqualFiltersLoseValuesGoneFromTheData)
     ColumnFilter other = Filter("Name", OperatorHaving, "gone");
     other.ValueList = {"gone"};
     working.Filters.push_back(other);
-    FilterData cache;
-    ColumnFilter entry = Filter("Name", OperatorEqual);
-    entry.ValueList = {"a", "b", "c"};
-    cache.Filters.push_back(entry);
-    PruneEqualFilters(working, cache);
+    ColumnFilter elsewhere = Filter("Client", OperatorEqual);
+    elsewhere.ValueList = {"gone"};
+    working.Filters.push_back(elsewhere);
+    PruneEqualFilters(working, "Name", {"a", "b", "c"});
     EXPECT_EQ(working.Filters[0].ValueList, (StringVector{"a", "b"}));
     EXPECT_EQ(working.Filters[1].ValueList, StringVector{"gone"}); // only "=" filters
+    EXPECT_EQ(working.Filters[2].ValueList, StringVector{"gone"}); // only the column's own
 }
 
 TEST(FilterEditing, FilterChecksGiveTheDialogsMessagesAndFocus)
