@@ -157,6 +157,12 @@ public:
     virtual void ConfirmImportProblems();
     void PrintBOData();
     void ImportCSVData();
+    // Modify Column Values: a new value of the current column through the dialog of its edit
+    // kind, handed to ApplyColumnChanges; the framework itself changes no record.
+    virtual void ModifyColumns();
+    virtual void ModifyDateTimeColumn(std::string value, EditInterfaceType kind, int field);
+    virtual void ApplyColumnChanges(int field, const std::string& value);
+    virtual void ApplyColumnChanges(int field, const StringVector& set, const StringVector& clear);
     // Applies a visibility map (field title to visible) to the data source and the grid.
     void HideColumns(std::map<std::string, bool>& visible);
     void BusinessObjectGridDblClick();
@@ -310,6 +316,10 @@ protected:
     int mMouseX = -1;
     int mMouseY = -1;
     std::vector<std::vector<std::string>> mPrintTable;
+    // Members offered for a set column instead of its value list, when not empty; set columns
+    // through the three-state dialog.
+    StringVector mSetModificationItems;
+    bool mSetModificationTriState = false;
 
 private:
     static HWND msMainWindow;

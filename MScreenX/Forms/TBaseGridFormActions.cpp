@@ -4,18 +4,27 @@
 
 #include "TBaseGridForm.h"
 
+#include "ColumnAccessManager.h"
 #include "Dialogs.h"
 #include "FilterEditing.h"
+#include "GridPrinting.h"
 #include "MdiHost.h"
 #include "Printers.h"
 #include "Prompt.h"
 #include "TBaseGridOptionForm.h"
+#include "TCheckListSingleSelectionForm.h"
+#include "TCheckListTriStateForm.h"
 #include "TColumnsToHideForm.h"
+#include "TDateTimeInputForm.h"
+#include "TEnumInputForm.h"
 #include "TFilterForm.h"
 #include "TFilterToolsForm.h"
 #include "TSortSelectionForm.h"
+#include "TStringInputForm.h"
 #include "TTitleManagerForm.h"
 #include "WaitCursor.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -779,6 +788,11 @@ void TBaseGridForm::PrintBOData()
         for (int col = 1; col < cols; ++col)
             line.push_back(GetCelValue(col, row));
     }
+    TPrinter& printer = Printer();
+    TPrintDialog dialog(&printer.Printer());
+    if (Prompt::ShowModal(dialog) == mrOk)
+        PrintBusinessObject(printer, mPrintTable, FromQ(QGuiApplication::applicationDisplayName()), Caption(),
+                            mUserName);
 }
 
 void TBaseGridForm::ImportCSVData()
@@ -830,17 +844,153 @@ void TBaseGridForm::DumpDataActionExecute(TAction*)
 
 // ---- Column values and linked filters -----------------------------------------------------------
 
-void TBaseGridForm::ModifyColumnsActionExecute(TAction*) {}
+void TBaseGridForm::ModifyColumnsActionExecute(TAction*)
+{
+    ModifyColumns();
+}
 
 void TBaseGridForm::ModifyColumnsActionUpdate(TAction* action)
 {
     if (!mDataSource)
         return;
-    action->SetEnabled(mColumnAccess != nullptr && IsValidData() &&
-                       CanModifyColumns(BusinessObjectGrid->Col()));
+    if (mColumnAccess == nullptr || !mColumnAccess->IsAccessible(CurrentField()) || !IsValidData())
+    {
+        action->SetEnabled(false);
+        return;
+    }
+    action->SetEnabled(
+        CanModifyColumns(mDataSource->get_ColumnOrder(static_cast<uint64_t>(BusinessObjectGrid->Col())) - 1));
 }
 
-void TBaseGridForm::CopyColumnValuesActionExecute(TAction*) {}
+void TBaseGridForm::ApplyColumnChanges(int, const std::string&) {}
+void TBaseGridForm::ApplyColumnChanges(int, const StringVector&, const StringVector&) {}
+
+namespace
+{
+// The members a set cell holds: none, all, or the pieces between its separators (a final
+// separator adds no empty piece).
+std::vector<std::string> SetSelection(const std::string& text, const StringVector& members, char separator,
+                                      const std::string& none, const std::string& all)
+{
+    if (text == none)
+        return {};
+    if (text == all)
+        return members;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start))
+    {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < text.size())
+        pieces.push_back(text.substr(start));
+    return pieces;
+}
+} // namespace
+
+void TBaseGridForm::ModifyColumns()
+{
+    if (!mDataSource)
+        return;
+    const auto col = static_cast<uint64_t>(BusinessObjectGrid->Col());
+    uint64_t length = 0;
+    const char* text = mDataSource->get_Value(col, static_cast<uint64_t>(BusinessObjectGrid->Row()), length);
+    std::string value(text, length);
+    const int field = mDataSource->get_ColumnOrder(col) - 1;
+    const std::string title = CurrentField();
+    const EditInterfaceType kind =
+        field >= 0 ? mDataSource->GetInterfaceType(static_cast<uint64_t>(field)) : EditInterfaceNone;
+    if (field >= 0)
+        switch (kind)
+        {
+        case EditInterfaceNone:
+        case EditInterfaceText:
+        case EditInterfaceNumber:
+        {
+            const int limit = GetColumnMaxLength(title);
+            TStringInputForm form(nullptr, value, title);
+            if (limit > 0)
+                form.StringInputEdit->setMaxLength(limit);
+            if (form.ShowModal() == mrOk)
+                ApplyColumnChanges(field, value);
+            break;
+        }
+        case EditInterfaceDate:
+        case EditInterfaceTime:
+        case EditInterfaceDateTime:
+            ModifyDateTimeColumn(value, kind, field);
+            break;
+        case EditInterfaceChoice:
+        {
+            const StringVector names = mDataSource->GetValueList(static_cast<uint64_t>(field));
+            TEnumInputForm form(nullptr, value, title, names);
+            if (form.ShowModal() == mrOk)
+                ApplyColumnChanges(field, value);
+            break;
+        }
+        case EditInterfaceSet:
+        {
+            const auto index = static_cast<uint64_t>(field);
+            StringVector members =
+                mSetModificationItems.empty() ? mDataSource->GetValueList(index) : mSetModificationItems;
+            const char separator = mDataSource->GetSeparator_SetItem(index);
+            if (mSetModificationTriState)
+            {
+                const std::vector<std::string>& titles = mDataSource->GetTitleFormat().get_Titles();
+                TCheckListTriStateForm form(nullptr, index < titles.size() ? titles[index] : title, members);
+                if (form.ShowModal() == mrOk)
+                {
+                    StringVector set;
+                    StringVector clear;
+                    for (int i = 0; i < form.mFlagsCheckListBox->count(); ++i)
+                    {
+                        const TCheckBoxState state = form.mFlagsCheckListBox->State(i);
+                        if (state == cbChecked)
+                            set.push_back(form.mFlagsCheckListBox->Item(i));
+                        else if (state == cbUnchecked)
+                            clear.push_back(form.mFlagsCheckListBox->Item(i));
+                    }
+                    ApplyColumnChanges(field, set, clear);
+                }
+                break;
+            }
+            std::vector<std::string> selection =
+                SetSelection(value, members, separator, mDataSource->GetNone_SetItem(index),
+                             mDataSource->GetAll_SetItem(index));
+            TCheckListSingleSelectionForm form(nullptr, members, selection, title, false);
+            if (form.ShowModal() == mrOk)
+            {
+                std::string joined;
+                for (const std::string& member : selection)
+                    joined.append(member).push_back(separator);
+                ApplyColumnChanges(field, joined);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    ApplyFilter();
+}
+
+void TBaseGridForm::ModifyDateTimeColumn(std::string value, EditInterfaceType kind, int field)
+{
+    TDateTimeInputForm form(nullptr, value, kind, CurrentField(), MDateTime::msMaxDate);
+    if (form.ShowModal() == mrOk)
+        ApplyColumnChanges(field, value);
+}
+
+void TBaseGridForm::CopyColumnValuesActionExecute(TAction*)
+{
+    WaitCursor wait;
+    const int col = BusinessObjectGrid->Col();
+    std::vector<std::string> values;
+    values.reserve(static_cast<size_t>(std::max(BusinessObjectGrid->RowCount() - 1, 0)));
+    for (int row = 1; row < BusinessObjectGrid->RowCount(); ++row)
+        values.push_back(GetCelValue(col, row));
+    ClipboardSetText(JoinColumnValues(std::move(values)));
+}
 
 void TBaseGridForm::DynamicFilterActionUpdate(TAction* action)
 {

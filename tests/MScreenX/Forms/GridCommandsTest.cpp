@@ -492,3 +492,17 @@ TEST_F(GridCommandsTest, ImportAsksForAFileAndDumpWritesTheRecords)
     std::filesystem::current_path(before);
     EXPECT_TRUE(std::filesystem::exists(dir / "ViewRow.dump"));
 }
+
+TEST_F(GridCommandsTest, PrintAsksThePrintDialogFirst)
+{
+    const std::string pdf = dir / "rows.pdf";
+    Printer().SetOutputFile(pdf);
+    window->PrintAction->Execute(); // cancelled: the table is filled, nothing printed
+    EXPECT_EQ(prompts.ModalDialogs().back(), "TPrintDialog");
+    EXPECT_EQ(window->GetPrintTable().size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    window->PrintAction->Execute();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+}
