@@ -77,8 +77,10 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     BusinessObjectGrid->OnMouseWheelDown = [this](bool& handled)
     { BusinessObjectGridMouseWheelDown(handled); };
     BusinessObjectGrid->OnMouseWheelUp = [this](bool& handled) { BusinessObjectGridMouseWheelUp(handled); };
+    BusinessObjectGrid->OnDblClick = [this] { BusinessObjectGridDblClick(); };
     ActionList = new TActionList(this, "ActionList");
     PopupMenu = new TPopupMenu(this, "PopupMenu");
+    BuildActions();
     CreateCSVExportActions();
 
     OnClose = [this](TCloseAction& action) { FormClose(action); };
@@ -611,6 +613,8 @@ void TBaseGridForm::BusinessObjectGridSelectCell(int, int row, bool& canSelect)
 void TBaseGridForm::BusinessObjectGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                                                 int y)
 {
+    mMouseX = x;
+    mMouseY = y;
     if (TMdiHost* host = MdiParent(); host != nullptr && host->ActiveMDIChild() != this)
         host->BringToFront(this);
     if (button == Qt::RightButton && IsValidData())

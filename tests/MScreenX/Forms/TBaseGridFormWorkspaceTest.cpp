@@ -16,10 +16,10 @@
 namespace
 {
 // A data window whose pull of new rows hands it the rows queued in the test.
-class GridWindow : public TBaseGridForm
+class WorkspaceGridWindow : public TBaseGridForm
 {
 public:
-    GridWindow(InterfaceView* view, TitleManager* titles, BaseGridConfig* config)
+    WorkspaceGridWindow(InterfaceView* view, TitleManager* titles, BaseGridConfig* config)
         : TBaseGridForm(nullptr, view, titles, config)
     {
     }
@@ -60,15 +60,15 @@ protected:
         RowView probe;
         titles = std::make_unique<TitleManager>(probe.GetTitleFormat().get_Titles(), "ViewTitles");
     }
-    std::unique_ptr<GridWindow> Open()
+    std::unique_ptr<WorkspaceGridWindow> Open()
     {
-        return std::make_unique<GridWindow>(new RowView("ViewRow"), titles.get(), &config);
+        return std::make_unique<WorkspaceGridWindow>(new RowView("ViewRow"), titles.get(), &config);
     }
-    void Arrive(GridWindow& window, int32_t id, const std::string& name, int32_t amount)
+    void Arrive(WorkspaceGridWindow& window, int32_t id, const std::string& name, int32_t amount)
     {
         window.mQueued.push_back(&store.emplace_back(id, name, amount));
     }
-    static std::vector<std::string> Row(GridWindow& window, int row)
+    static std::vector<std::string> Row(WorkspaceGridWindow& window, int row)
     {
         std::vector<std::string> cells;
         for (int col = 1; col < window.BusinessObjectGrid->ColCount(); ++col)

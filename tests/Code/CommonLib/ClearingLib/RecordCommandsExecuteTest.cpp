@@ -8,7 +8,7 @@
 
 namespace
 {
-const ::BaseKey kFirm(1, 10);
+const ::BaseKey kExecFirm(1, 10);
 const ::BaseKey kSource(1, 20);
 const ::BaseKey kOtherFirm(1, 30);
 
@@ -20,7 +20,7 @@ struct RecordCommandsExecute : testing::Test
         mSavedLast = BaseKey::msLastIdentifier;
         BaseKey::msCurrentSession = 7;
         BaseKey::msLastIdentifier = 100;
-        session.mFirmBaseKey = kFirm;
+        session.mFirmBaseKey = kExecFirm;
         session.mFirmSymbol = "FRM";
         session.mUserId = "USER1";
     }
@@ -60,8 +60,8 @@ struct RecordCommandsExecute : testing::Test
 
 TEST_F(RecordCommandsExecute, CreationsGetConsecutiveKeys)
 {
-    EXPECT_EQ(Create(kFirm, kSource, 1), ::BaseKey(7, 101));
-    EXPECT_EQ(Create(kFirm, kSource, 2), ::BaseKey(7, 102));
+    EXPECT_EQ(Create(kExecFirm, kSource, 1), ::BaseKey(7, 101));
+    EXPECT_EQ(Create(kExecFirm, kSource, 2), ::BaseKey(7, 102));
     ASSERT_EQ(store.mCommitted.mAgreements.size(), 2u);
     EXPECT_EQ(store.mCommitted.mAgreements.at(::BaseKey(7, 101)).UpdateSession.mValue, 7);
     EXPECT_EQ(store.mSaves, 2);
@@ -69,8 +69,8 @@ TEST_F(RecordCommandsExecute, CreationsGetConsecutiveKeys)
 
 TEST_F(RecordCommandsExecute, ChangeKeepingItsTripleIsStored)
 {
-    const ::BaseKey key = Create(kFirm, kSource, 1);
-    CommandUpdateAgreement change = NewAgreement(kFirm, kSource, 1);
+    const ::BaseKey key = Create(kExecFirm, kSource, 1);
+    CommandUpdateAgreement change = NewAgreement(kExecFirm, kSource, 1);
     change.Record.BaseKey = key;
     change.Record.ManualAllocation = true;
     ASSERT_TRUE(change.Execute(&store));
@@ -80,8 +80,8 @@ TEST_F(RecordCommandsExecute, ChangeKeepingItsTripleIsStored)
 
 TEST_F(RecordCommandsExecute, ChangeRefusalsStoreNothing)
 {
-    const ::BaseKey first = Create(kFirm, kSource, 1);
-    const ::BaseKey second = Create(kFirm, kSource, 2);
+    const ::BaseKey first = Create(kExecFirm, kSource, 1);
+    const ::BaseKey second = Create(kExecFirm, kSource, 2);
     const auto before = store.mCommitted.mStored;
     struct Case
     {
@@ -96,7 +96,7 @@ TEST_F(RecordCommandsExecute, ChangeRefusalsStoreNothing)
     for (const Case& c : cases)
     {
         RecordCapture records;
-        CommandUpdateAgreement change = NewAgreement(kFirm, kSource, c.model);
+        CommandUpdateAgreement change = NewAgreement(kExecFirm, kSource, c.model);
         change.Record.BaseKey = c.key;
         EXPECT_FALSE(change.Execute(&store));
         EXPECT_EQ(records.LevelOf(c.text), ERROR_LEVEL_WARNING) << c.text;
@@ -110,25 +110,25 @@ TEST_F(RecordCommandsExecute, OnlyTheSessionsUserAndFirmAreServed)
     // An agreement stored for another firm.
     session.mFirmBaseKey = kOtherFirm;
     const ::BaseKey foreign = Create(kOtherFirm, kSource, 1);
-    session.mFirmBaseKey = kFirm;
+    session.mFirmBaseKey = kExecFirm;
     const auto before = store.mCommitted.mStored;
 
     RecordCapture records;
     CommandUpdateAgreement otherFirm = NewAgreement(kOtherFirm, kSource, 3);
     EXPECT_FALSE(otherFirm.Execute(&store));
-    CommandUpdateAgreement otherUser = NewAgreement(kFirm, kSource, 3);
+    CommandUpdateAgreement otherUser = NewAgreement(kExecFirm, kSource, 3);
     otherUser.UserId = "INTRUDER";
     EXPECT_FALSE(otherUser.Execute(&store));
-    CommandUpdateAgreement noSession = NewAgreement(kFirm, kSource, 3);
+    CommandUpdateAgreement noSession = NewAgreement(kExecFirm, kSource, 3);
     noSession.SetSession(nullptr);
     EXPECT_FALSE(noSession.Execute(&store));
     // Naming the other firm's stored agreement under one's own firm key.
-    CommandUpdateAgreement hijack = NewAgreement(kFirm, kSource, 1);
+    CommandUpdateAgreement hijack = NewAgreement(kExecFirm, kSource, 1);
     hijack.Record.BaseKey = foreign;
     EXPECT_FALSE(hijack.Execute(&store));
     CommandDeleteAgreement remove;
     Sign(remove);
-    remove.Record.FirmBaseKey = kFirm;
+    remove.Record.FirmBaseKey = kExecFirm;
     remove.Record.BaseKey = foreign;
     EXPECT_FALSE(remove.Execute(&store));
     EXPECT_EQ(store.mCommitted.mStored, before);
@@ -140,7 +140,7 @@ TEST_F(RecordCommandsExecute, ExhaustedKeyCounterCreatesNothing)
 {
     BaseKey::msLastIdentifier = INT32_MAX;
     RecordCapture records;
-    CommandUpdateAgreement command = NewAgreement(kFirm, kSource, 1);
+    CommandUpdateAgreement command = NewAgreement(kExecFirm, kSource, 1);
     EXPECT_FALSE(command.Execute(&store));
     EXPECT_TRUE(records.Contains("No key left"));
     EXPECT_TRUE(store.mCommitted.mAgreements.empty());
@@ -151,12 +151,12 @@ TEST_F(RecordCommandsExecute, StoreFailureCancelsTheTransaction)
 {
     // An enclosing transaction of the caller is cancelled too: nothing half done is kept.
     store.StartTrans();
-    CommandUpdateAgreement first = NewAgreement(kFirm, kSource, 1);
+    CommandUpdateAgreement first = NewAgreement(kExecFirm, kSource, 1);
     ASSERT_TRUE(first.Execute(&store));
     EXPECT_TRUE(store.IsTransactionOpen()); // not saved: the caller opened it
     store.mFailCodes = {5};
     RecordCapture records;
-    CommandUpdateAgreement second = NewAgreement(kFirm, kSource, 2);
+    CommandUpdateAgreement second = NewAgreement(kExecFirm, kSource, 2);
     EXPECT_FALSE(second.Execute(&store));
     EXPECT_EQ(records.LevelOf("Unable to create agreement between firm (1:10) and (1:20)"),
               ERROR_LEVEL_ERROR);
@@ -169,7 +169,7 @@ TEST_F(RecordCommandsExecute, AllocationKeys)
     CommandUpdateAllocationKey create;
     Sign(create);
     create.Record.QuickId = "Q1";
-    create.Record.FirmBaseKey = kFirm;
+    create.Record.FirmBaseKey = kExecFirm;
     create.Record.ClassModelCode = TypeClassModel(static_cast<unsigned char>(2));
     ASSERT_TRUE(create.Execute(&store));
     const ::BaseKey key = create.Record.BaseKey;
