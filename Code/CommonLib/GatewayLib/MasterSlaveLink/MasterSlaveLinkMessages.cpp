@@ -110,7 +110,7 @@ std::string MakeError(char code)
     return message;
 }
 
-std::string MakeConnect(int64_t sequence, const char* offset9)
+std::string MakeConnectWithOffset(int64_t sequence, const char* offset9)
 {
     std::string message = MakeCommon(kAcknowledge, sequence);
     message.append(offset9, 9);
@@ -121,7 +121,7 @@ std::string MakeConnect(int64_t sequence, int64_t offset)
 {
     char text[9];
     WriteNumber9(text, offset);
-    return MakeConnect(sequence, text);
+    return MakeConnectWithOffset(sequence, text);
 }
 
 void WriteDataHeader(char* out, char direction, int32_t eventId, uint32_t seqNumber, int64_t time)

@@ -40,7 +40,7 @@ void WriteNodeId(char* out, int64_t nodeId);
 std::string MakeCommon(char type, int64_t sequence);
 std::string MakeError(char code);
 // Acknowledge: type, position and the 9 offset bytes (19 bytes).
-std::string MakeConnect(int64_t sequence, const char* offset9);
+std::string MakeConnectWithOffset(int64_t sequence, const char* offset9);
 std::string MakeConnect(int64_t sequence, int64_t offset);
 
 // The header of a data packet.

@@ -280,7 +280,7 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
     }
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
            request, minSeq, offset, slave);
-    const std::string answer = ML::MakeConnect(request, offer + 10);
+    const std::string answer = ML::MakeConnectWithOffset(request, offer + 10);
     if (length == ML::kConnectSisciLength)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "SISCI Slave not configured, ignoring Master SISCI");
     OnAcceptedConnect(false);
