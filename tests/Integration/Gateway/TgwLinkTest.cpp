@@ -384,3 +384,27 @@ TEST(TgwLink, SlaveEndsOnFatalMessages)
         EXPECT_NE(gateway.Output().find(c.record), std::string::npos) << c.name << gateway.Output();
     }
 }
+
+TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
+{
+    FakeManager manager;
+    FakeMaster master;
+    WorkDir dir(LinkXml('L', FreeLowPort(), master.port) + "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n" +
+                "<MANAGER_SERVICE_LIST>" + std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
+    Process gateway(dir, {"-t", "1", "-M"});
+    auto link = master.Accept();
+    ASSERT_NE(link, nullptr) << gateway.Output();
+    link->Send("A000000000000000000");
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+    // Silence: the slave drops the connection after the time-out and asks nothing.
+    EXPECT_EQ(link->ReadSkippingHeartBeats(6000), "<closed>");
+    ASSERT_TRUE(gateway.WaitFor("LinkedSlave client connection timeout. Force disconnection.")) << gateway.Output();
+    // It connects again by itself; without a new offer nothing more happens.
+    auto again = master.Accept();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Read(5000), "<closed>");
+    EXPECT_EQ(Count(gateway.Output(), "LinkedSlave client connection timeout"), 1u);
+    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(10000), 0);
+}
