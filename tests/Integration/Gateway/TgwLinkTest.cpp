@@ -389,8 +389,9 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
 {
     FakeManager manager;
     FakeMaster master;
-    WorkDir dir(LinkXml('L', FreeLowPort(), master.port) + "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n" +
-                "<MANAGER_SERVICE_LIST>" + std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
+    WorkDir dir(LinkXml('L', FreeLowPort(), master.port) +
+                "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n" + "<MANAGER_SERVICE_LIST>" +
+                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
     Process gateway(dir, {"-t", "1", "-M"});
     auto link = master.Accept();
     ASSERT_NE(link, nullptr) << gateway.Output();
@@ -398,7 +399,8 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
     EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
     // Silence: the slave drops the connection after the time-out and asks nothing.
     EXPECT_EQ(link->ReadSkippingHeartBeats(6000), "<closed>");
-    ASSERT_TRUE(gateway.WaitFor("LinkedSlave client connection timeout. Force disconnection.")) << gateway.Output();
+    ASSERT_TRUE(gateway.WaitFor("LinkedSlave client connection timeout. Force disconnection."))
+        << gateway.Output();
     // It connects again by itself; without a new offer nothing more happens.
     auto again = master.Accept();
     ASSERT_NE(again, nullptr);

@@ -20,6 +20,7 @@
 #include "MasterSlaveQueues.h"
 #include "SlaveLink.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -112,6 +113,12 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         SetTechnicalStatus(serverStatus, TechLinkedSlave, 'A');
     }
     mMasterHandler = new MMapMasterLink(mQueue, *this, mServer);
+    // The interconnect library never runs in this build: a link configured for it cannot start.
+    if (mSisci)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "SISCI not initialized - Required for MasterSlave");
+        std::exit(1);
+    }
 
     // The slave's connection to the master, reconnecting 1 second apart.
     static MTimeDuration reconnect;

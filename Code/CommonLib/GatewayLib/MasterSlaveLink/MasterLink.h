@@ -60,6 +60,8 @@ public:
     MMasterLinkEventServer(MEventMediator* mediator, const MSocketAddress& address,
                            MEventSocketSelect* selector, MComVectorMessageBase* queue,
                            bool slaveServerAlwaysOpen);
+    // Deletes the clients here, so that their cursors go through this server's removal.
+    ~MMasterLinkEventServer() override { DeleteAllClient(); }
 
     bool AddNewClient(MSocket& socket) override;
     MComVectorMessageBase* GetComVectorMessage(MComVectorMessageBase* queue) override;
