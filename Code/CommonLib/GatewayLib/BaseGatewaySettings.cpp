@@ -124,6 +124,8 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     link.mMasterService = mMasterService;
     link.mClientAddressList = mClientAddressList;
     link.mSlaveServerAlwaysOpen = mSlaveServerAlwaysOpen.mValue;
+    GetSetting(*this, "Master Link Host", link.mMasterLinkHost, "127.0.0.1", true, true);
+    GetSetting(*this, "Slave Allowed Hosts", link.mSlaveAllowedHosts, "", true, true);
     GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);
     RequirePositive("KILL_DELAY", mKillDelay.mValue, true);
 }

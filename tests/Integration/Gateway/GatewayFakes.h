@@ -233,6 +233,8 @@ protected:
             SendLocked(Header('l', id) + std::string(1, mLogonResponse.load()) + "0000000001");
         else if (message[0] == 'H' && mAnswerHeartbeats)
             SendLocked(Header('h', id));
+        else if (message[0] == 'M')
+            SendLocked(Header('m', id) + "A"); // every request to become master is granted
     }
 
 private:

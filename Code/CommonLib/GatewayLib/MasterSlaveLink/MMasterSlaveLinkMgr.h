@@ -16,6 +16,11 @@
 class BaseGateway;
 class MComVectorMessageBase;
 class MMapMessage;
+class MMapMasterLink;
+class MMapSlaveLink;
+class MMasterLinkEventServer;
+class MSchedulerTimeOut;
+class MSlaveLinkEventClient;
 struct EventEntry;
 
 class MMasterSlaveLinkMgr
@@ -36,9 +41,29 @@ public:
     void PurgeMasterSlave();
     // Marks first to last, both included, as not forwarded; nothing when first > last.
     void ExcludeEventIdFromForward(int32_t first, int32_t last);
+    void SetGatewayNeedConfirmation();
+    // Replaces the slave link event by the caller's, which the link manager then owns.
+    void OverrideSlaveClient(BaseGateway& gateway, MSlaveLinkEventClient* event);
+
+    // Master side, called by the master's handler.
+    void TerminateClient(int32_t id);
+    void ActivateMasterSisci(bool sisci, int32_t id);
+    void OnTcpMasterDisconnection(int32_t id);
+    void OnSisciMasterDisconnection();
+
+    // Slave side: the master was heard; the time-out rule; its firing.
+    void SlaveKeepAlive(int32_t id);
+    void SlaveAddTimeOutSchedule();
+    void ActivateSlaveSisci(bool sisci);
+    bool SlaveTimeOut(const char* text);
+    int64_t GetKeepAliveNs() const { return mKeepAliveNs; }
+    MSchedulerTimeOut* GetTimeOutRule() const { return mTimeOutRule; }
+    // Real-clock reading used for keep-alive and silence, replaceable by tests.
+    static int64_t (*msNowNs)();
+    // Ids outside the table (a slave replays ids from -9999 to 9999) are forwarded.
     bool IsExcluded(int32_t id) const
     {
-        return id < 0 || id >= kExcludedIds || mExcluded[static_cast<size_t>(id)];
+        return id >= 0 && id < kExcludedIds && mExcluded[static_cast<size_t>(id)];
     }
     // The replication queue; none while the link is not built.
     MComVectorMessageBase* GetQueue() const { return mQueue; }
@@ -47,6 +72,11 @@ public:
 
     int32_t GetOffset() const { return mOffset; }
     MMapMessage* GetPlaceholderHandler() const { return mPlaceholder; }
+    MMapMasterLink* GetMasterHandler() const { return mMasterHandler; }
+    MMapSlaveLink* GetSlaveHandler() const { return mSlaveHandler; }
+    MMasterLinkEventServer* GetLinkServer() const { return mServer; }
+    MSlaveLinkEventClient* GetSlaveEvent() const { return mSlaveEvent; }
+    const char* GetDataHeader() const { return mHeader; }
 
     // Settings handed over by the gateway's base settings.
     MIpService mMasterService;
@@ -58,11 +88,21 @@ public:
     MIntX<uint32_t, 4294967295u, 0u, 0u> mMessageCount;
     MIntX<uint32_t, 4294967295u, 0u, 0u> mBufferSizeKb;
     bool mSisci = false;
+    // Address the link server binds to, and the peers it serves.
+    std::string mMasterLinkHost = "127.0.0.1";
+    MVectorArg<std::string> mSlaveAllowedHosts;
 
 private:
     BaseGateway& mGateway;
     MMapMessage* mPlaceholder = nullptr;
     MComVectorMessageBase* mQueue = nullptr;
+    MMapMasterLink* mMasterHandler = nullptr;
+    MMapSlaveLink* mSlaveHandler = nullptr;
+    MMasterLinkEventServer* mServer = nullptr;
+    MSlaveLinkEventClient* mSlaveEvent = nullptr;
+    MSchedulerTimeOut* mTimeOutRule = nullptr;
+    int64_t mKeepAliveNs = 0;
+    char mHeader[16] = {'D', ' '};
     int32_t mOffset = 0;
     std::array<bool, kExcludedIds> mExcluded{};
 };

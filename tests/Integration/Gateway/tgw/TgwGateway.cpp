@@ -3,6 +3,7 @@
 #include "GatewaySettingTypes.h"
 #include "GatewayStatus.h"
 #include "MError.h"
+#include "MMasterSlaveLinkMgr.h"
 #include "MSocketAddressList.h"
 #include "MSocketBufferingIn.h"
 #include "MSocketBufferingOut.h"
@@ -129,6 +130,9 @@ bool TgwGateway::InitialiseGateway()
         SetTechnicalStatus(mControlled->GetStatusByStates(), TechMaster, 'A');
         watcher->SetControledEvent(mFeed, mControlled);
     }
+    std::string confirm;
+    GetSetting(*this, "Tgw Confirm", confirm, "", true, true);
+    mConfirm = confirm == "True";
     // A fail-over status to report to the manager.
     std::string failover;
     GetSetting(*this, "Tgw Failover", failover, "", true, true);
@@ -142,6 +146,13 @@ void TgwGateway::InitialiseEventLogSettings(EventLogSettings& settings)
     std::string daily;
     GetSetting(*this, "Tgw Daily Log", daily, "", true, true);
     settings.mDaily = daily == "True";
+}
+
+void TgwGateway::AfterRecovery()
+{
+    BaseGateway::AfterRecovery();
+    if (mConfirm)
+        GetMasterSlaveLinkMgr().SetGatewayNeedConfirmation();
 }
 
 void TgwGateway::InitialiseBusinessState()

@@ -40,6 +40,7 @@ public:
     bool InitialiseAction() override;
     void InitialiseBusinessState() override;
     void InitialiseEventLogSettings(EventLogSettings& settings) override;
+    void AfterRecovery() override;
 
     void OnFeedMessage(const char* data, uint32_t length);
     uint64_t GetCount() const { return mCount; }
@@ -59,4 +60,6 @@ private:
     bool mMasterSlave = false;
     bool mNoManager = false;
     bool mSkipBaseAction = false;
+    // "Tgw Confirm": the slave confirms the data packets it processed.
+    bool mConfirm = false;
 };

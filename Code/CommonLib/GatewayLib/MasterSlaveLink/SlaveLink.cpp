@@ -1,0 +1,288 @@
+#include "SlaveLink.h"
+
+#include "BaseGateway.h"
+#include "GatewayStatus.h"
+#include "MComVectorMessageBase.h"
+#include "MError.h"
+#include "MEventActiveTcpSocket.h"
+#include "MGlobalTime.h"
+#include "MMasterSlaveLinkMgr.h"
+#include "MSourcePath.h"
+#include "MTrace.h"
+#include "MasterSlaveLinkMessages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ML = MasterSlaveLink;
+
+MSlaveLinkEventClient::MSlaveLinkEventClient(int32_t id, MEvent* connection, BaseGateway& gateway)
+    : MEvent(id, &gateway.GetEventMediator()), mConnection(connection), mOwnId(id),
+      mManager(&gateway.GetMasterSlaveLinkMgr()), mGateway(gateway)
+{
+    std::memcpy(mConfirm, "C000000000", 10);
+    SetTitle("ClientMasterSlave");
+    SetTechnicalStatus(mStatus, TechSlave, 'A');
+    SetTechnicalStatus(mStatus, TechLinkedSlave, 'A');
+    mMediator->AddEventIn(this);
+    mMediator->AddEventOut(this);
+    if (mConnection != nullptr)
+    {
+        mMediator->RemoveEventIn(mConnection);
+        mMediator->RemoveEventOut(mConnection);
+    }
+    set_DoLogEvent(true);
+}
+
+MSlaveLinkEventClient::~MSlaveLinkEventClient()
+{
+    delete mConnection;
+}
+
+void MSlaveLinkEventClient::KeepAlive()
+{
+    mManager->SlaveKeepAlive(mOwnId);
+}
+
+int MSlaveLinkEventClient::PrepareInfo(bool wait)
+{
+    mEntryId = mOwnId;
+    if (mConnection == nullptr)
+        return 0;
+    for (;;)
+    {
+        const int result = mConnection->PrepareInfo(wait);
+        if (result != 2 && result != 3)
+        {
+            if (result == 7)
+                mConnectionTechnicalPending = true;
+            return result;
+        }
+        uint64_t size = 0;
+        const char* data = mConnection->GetActiveInfo(size);
+        mManager->SlaveKeepAlive(mOwnId);
+        if (size > 0 && data[0] == ML::kHeartBeat)
+            continue;
+        if (size == 0 || data[0] != ML::kData)
+            return result;
+        if (size < ML::kHeaderLength)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+                   "Length of msg from Master is incorrect (Actual: %i, Minimum expected: %i)",
+                   static_cast<int>(size), static_cast<int>(ML::kHeaderLength));
+            std::exit(1);
+        }
+        ML::TraceMessage(data, size, true);
+        const ML::DataHeader header = ML::ReadDataHeader(data);
+        MGlobalTime::SetTimeNow(header.mTime);
+        if (mConfirmationRequired)
+        {
+            mConfirmPending = true;
+            mNumberToConfirm = header.mSeqNumber;
+        }
+        mEntryId = header.mEventId;
+        if (header.mDirection != 'T')
+            return header.mEventId == 4094 ? 5 : result;
+        SetTechnicalInfoData(data + ML::kHeaderLength, size - ML::kHeaderLength);
+        mTechnicalStored = true;
+        mConnectionTechnicalPending = false;
+        return 7;
+    }
+}
+
+const char* MSlaveLinkEventClient::GetActiveInfo(uint64_t& size)
+{
+    const char* data = mConnection != nullptr ? mConnection->GetActiveInfo(size) : nullptr;
+    if (data != nullptr && size >= ML::kHeaderLength && data[0] == ML::kData)
+    {
+        size -= ML::kHeaderLength;
+        return data + ML::kHeaderLength;
+    }
+    return data;
+}
+
+const char* MSlaveLinkEventClient::GetTechnicalActiveInfo(uint64_t& size)
+{
+    if (mConnectionTechnicalPending && mConnection != nullptr)
+    {
+        mConnectionTechnicalPending = false;
+        const char* data = mConnection->GetTechnicalActiveInfo(size);
+        mUserConnect = mConnection->get_UserConnect();
+        return data;
+    }
+    if (mTechnicalStored)
+    {
+        mTechnicalStored = false;
+        size = mTechnicalLength;
+        return mTechnical;
+    }
+    return MEvent::GetTechnicalActiveInfo(size);
+}
+
+int MSlaveLinkEventClient::SendInfo(MEventLog* log)
+{
+    if (!IsActive() || mConnection == nullptr)
+        return 0;
+    if (mConfirmPending)
+    {
+        ML::WriteNumber9(mConfirm + 1, mNumberToConfirm);
+        PushBackControl(mConfirm, sizeof mConfirm);
+        mConfirmPending = false;
+        if (MTrace::mTraceLevel >= 5)
+        {
+            std::printf("Slave out Confirm %u\n", mNumberToConfirm);
+            std::fflush(stdout);
+        }
+    }
+    return mConnection->SendInfo(log);
+}
+
+bool MSlaveLinkEventClient::Disconnect()
+{
+    return mConnection != nullptr ? mConnection->Disconnect() : true;
+}
+
+void MSlaveLinkEventClient::set_Actif(bool active)
+{
+    MEvent::set_Actif(active);
+    mEntryId = mOwnId;
+    if (mConnection != nullptr)
+    {
+        mConnection->set_Actif(active);
+        mUserConnect = mConnection->get_UserConnect();
+    }
+}
+
+void MSlaveLinkEventClient::RefreshStatus(const char* text)
+{
+    if (mEnabled)
+        MEvent::RefreshStatus(text);
+    else
+        set_Actif(false);
+}
+
+void MSlaveLinkEventClient::PushBackControl(const void* data, unsigned long long length)
+{
+    if (auto* connection = dynamic_cast<MEventActiveTcpSocket*>(mConnection))
+        connection->PushBackControl(data, length);
+}
+
+void MSlaveLinkEventClient::SetEnable(bool enable)
+{
+    mEnabled = enable;
+    RefreshStatus(nullptr);
+}
+
+MEvent* MSlaveLinkEventClient::RemoveIo()
+{
+    MEvent* connection = mConnection;
+    mConnection = nullptr;
+    return connection;
+}
+
+MMapSlaveLink::MMapSlaveLink(MMasterSlaveLinkMgr& manager, MSlaveLinkEventClient* event,
+                             MComVectorMessageBase& queue)
+    : MMapMessage("SlaveLink"), mEvent(event), mQueue(queue), mManager(manager)
+{
+}
+
+void MMapSlaveLink::SendMsgToMaster(const void* data, unsigned long long length)
+{
+    ML::TraceMessage(static_cast<const char*>(data), length, false);
+    if (mEvent != nullptr)
+        mEvent->PushBackControl(data, length);
+}
+
+void MMapSlaveLink::OnAcceptedConnect(bool sisci) const
+{
+    mManager.ActivateSlaveSisci(sisci);
+    mManager.SlaveAddTimeOutSchedule();
+}
+
+void MMapSlaveLink::SetGatewayNeedConfirmation()
+{
+    if (mEvent != nullptr)
+        mEvent->SetNeedConfirmation(true);
+}
+
+void MMapSlaveLink::SendTerminate()
+{
+    const std::string terminate = ML::MakeCommon(ML::kTerminate, 0);
+    SendMsgToMaster(terminate.data(), terminate.size());
+}
+
+void MMapSlaveLink::ExecuteTechnical(const TechnicalInfoData* data, uint32_t length)
+{
+    if (length > 0 && data != nullptr && data[0] == 'D')
+        mManager.ActivateSlaveSisci(false);
+}
+
+void MMapSlaveLink::Execute(const char* data, uint32_t length)
+{
+    if (mEvent == nullptr || !mEvent->IsActive())
+        return;
+    ML::TraceMessage(data, length, true);
+    if (length == 0)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Received empty message");
+        return;
+    }
+    const char type = data[0];
+    switch (type)
+    {
+    case ML::kAcknowledge:
+        if (length < ML::kConnectLength)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "Offer of %u bytes from master is too short, ignored", length);
+            return;
+        }
+        ProcessConnect(data, length);
+        return;
+    case ML::kConfirm:
+    case ML::kHeartBeat:
+        return;
+    case ML::kError:
+        if (length < ML::kErrorLength)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "Error message of %u bytes from master is too short, ignored", length);
+            return;
+        }
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Exiting after reception of error message: %s",
+               ML::LinkMsgErrorName(data[10]));
+        mEvent->Disconnect();
+        std::exit(1);
+    default:
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "Message of unknown type received (%c) with len of %d. Message ignored.", type,
+               static_cast<int>(length));
+    }
+}
+
+void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
+{
+    const int32_t slave = static_cast<int32_t>(mQueue.GetNbElement());
+    const int32_t minSeq = ML::ReadNumber9(offer + 1);
+    const int32_t offset = ML::ReadNumber9(offer + 10);
+    int32_t request = slave;
+    if (minSeq > slave)
+    {
+        request = slave + offset;
+        if (minSeq > request)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s Ask %d/%d Offset=%d", ML::LinkMsgErrorName('1'),
+                   minSeq, slave, offset);
+            mEvent->Disconnect();
+            std::exit(1);
+        }
+    }
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
+           request, minSeq, offset, slave);
+    const std::string answer = ML::MakeConnectWithOffset(request, offer + 10);
+    if (length == ML::kConnectSisciLength)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "SISCI Slave not configured, ignoring Master SISCI");
+    OnAcceptedConnect(false);
+    SendMsgToMaster(answer.data(), answer.size());
+}

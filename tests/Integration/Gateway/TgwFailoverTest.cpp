@@ -1,0 +1,168 @@
+// Fail-over of the master/slave link on 127.0.0.1: a master A and its slave B under a fake
+// manager; A is killed in the middle of a feed, B asks to become master, takes over the feed
+// and serves a new slave C. Run with each kind of replication queue.
+
+#include "GatewayFakes.h"
+#include "TgwProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace tgw;
+using gwfake::FakeManager;
+using gwfake::FakeWatcher;
+
+namespace
+{
+// A free port below the ephemeral range (bound and released).
+int FreeLowPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int port = BindBelowEphemeral(fd);
+    ::close(fd);
+    return port;
+}
+
+std::vector<std::string> Lines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Waits until the file holds at least count lines.
+bool WaitLines(const std::filesystem::path& path, size_t count, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Lines(path).size() < count)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string Numbered(size_t n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "N%06zu", n);
+    return text;
+}
+
+auto Type(char type)
+{
+    return [type](const std::string& message) { return !message.empty() && message[0] == type; };
+}
+
+struct Node
+{
+    // listenPort: the node's own link server; masterPort: the link server it follows as a slave.
+    Node(char state, int managerPort, int feedPort, int listenPort, int masterPort, bool swap,
+         int watcherPort = 0)
+    {
+        std::string xml = "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
+                          std::to_string(managerPort) + "</MANAGER_SERVICE_LIST>\n<INITTECHSTATE>" +
+                          std::string(1, state) + "</INITTECHSTATE>\n<MASTER_ADDR_SERVICE SERVICE=\"" +
+                          std::to_string(listenPort) + "\" CLIENT_ADDRESS_LIST=\"127.0.0.1;" +
+                          std::to_string(masterPort) + "\"";
+        if (swap)
+            xml += " SWAP_FILE_NAME=\"" + (dir.Path() / "queue").string() + "\"";
+        xml += ">127.0.0.1," + std::to_string(masterPort) +
+               "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>2</TIMEOUT_FOR_MASTERSLAVELINK>\n"
+               "<TGW_CONFIRM>True</TGW_CONFIRM>\n<FEED_SERVICE>" +
+               std::to_string(feedPort) + "</FEED_SERVICE>\n";
+        if (watcherPort != 0)
+            xml += "<WATCHER_ADDRESS>127.0.0.1</WATCHER_ADDRESS>\n<WATCHER_SERVICE>" +
+                   std::to_string(watcherPort) +
+                   "</WATCHER_SERVICE>\n<VIRTUAL_ADDRESS_LIST>10.0.0.1</VIRTUAL_ADDRESS_LIST>\n"
+                   "<VIRTUAL_SERVICE_LIST>80</VIRTUAL_SERVICE_LIST>\n";
+        WriteFile(dir.Path() / "TGW.xml", "<CONFIG>\n" + xml + "</CONFIG>\n");
+        process = std::make_unique<Process>(dir, std::vector<std::string>{"-t", "1", "-M"});
+    }
+    std::filesystem::path Journal() const { return dir.Path() / "TGW.journal"; }
+
+    WorkDir dir;
+    std::unique_ptr<Process> process;
+};
+
+void RunFailover(bool swap)
+{
+    constexpr size_t kFirstBatch = 300;
+    constexpr size_t kSecondBatch = 300;
+    constexpr size_t kTotal = 900;
+    FakeManager manager;
+    FakeWatcher watcher;
+    Feeder feeder;
+    const int portA = FreeLowPort();
+    const int portB = FreeLowPort();
+    const int portC = FreeLowPort();
+
+    Node a('M', manager.Port(), feeder.Port(), portA, portA, swap);
+    ASSERT_TRUE(feeder.Accept(15000)) << a.process->Output();
+    Node b('S', manager.Port(), feeder.Port(), portB, portA, swap, watcher.Port());
+    ASSERT_TRUE(b.process->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", 15000))
+        << b.process->Output();
+
+    size_t sent = 0;
+    while (sent < kFirstBatch)
+        feeder.Send(Numbered(++sent));
+    ASSERT_TRUE(WaitLines(a.Journal(), kFirstBatch, 20000)) << a.process->Output();
+    ASSERT_TRUE(WaitLines(b.Journal(), kFirstBatch, 20000)) << b.process->Output();
+    EXPECT_EQ(Lines(b.Journal()), Lines(a.Journal()));
+
+    // Killed in the middle of the second batch; nobody asked to become master so far.
+    while (sent < kFirstBatch + kSecondBatch / 2)
+        feeder.Send(Numbered(++sent));
+    ASSERT_TRUE(WaitLines(a.Journal(), kFirstBatch + 10, 20000));
+    a.process->Signal(SIGKILL);
+    a.process->Wait(10000);
+    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
+
+    // B asks the manager, is granted, becomes master and takes over the feed.
+    ASSERT_GE(manager.WaitFor(Type('M'), 20000), 0) << b.process->Output();
+    ASSERT_TRUE(feeder.Accept(20000)) << b.process->Output();
+    const std::vector<std::string> held = Lines(b.Journal());
+    const std::vector<std::string> master = Lines(a.Journal());
+    ASSERT_GE(held.size(), kFirstBatch);
+    ASSERT_GE(master.size(), held.size());
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), master.begin()));
+    for (sent = held.size(); sent < kTotal;)
+        feeder.Send(Numbered(++sent));
+    ASSERT_TRUE(WaitLines(b.Journal(), kTotal, 20000)) << b.process->Output();
+    const std::vector<std::string> journal = Lines(b.Journal());
+    ASSERT_EQ(journal.size(), kTotal);
+    for (size_t i = 0; i < kTotal; ++i)
+        ASSERT_EQ(journal[i], Numbered(i + 1)) << "line " << i;
+    EXPECT_GE(watcher.WaitFor([](const std::string& m) { return m.compare(0, 2, "AN") == 0; }, 10000), 0);
+
+    // C follows B from an empty queue and ends with the same journal.
+    Node c('S', manager.Port(), feeder.Port(), portC, portB, swap);
+    ASSERT_TRUE(WaitLines(c.Journal(), kTotal, 30000)) << c.process->Output();
+    EXPECT_EQ(ReadFile(c.Journal()), ReadFile(b.Journal()));
+
+    c.process->Signal(SIGINT);
+    b.process->Signal(SIGINT);
+    EXPECT_EQ(c.process->Wait(10000), 0);
+    EXPECT_EQ(b.process->Wait(10000), 0);
+    if (swap)
+    {
+        // The swap files go with the queue.
+        for (const auto& item : std::filesystem::directory_iterator(b.dir.Path()))
+            EXPECT_EQ(item.path().filename().string().find(".msd."), std::string::npos) << item.path();
+    }
+}
+} // namespace
+
+TEST(TgwFailover, RingQueue)
+{
+    RunFailover(false);
+}
+
+TEST(TgwFailover, SwapQueue)
+{
+    RunFailover(true);
+}

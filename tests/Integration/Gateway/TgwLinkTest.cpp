@@ -1,0 +1,412 @@
+// The master/slave link of the test gateway against raw link peers on 127.0.0.1: a master
+// serving hand-made slaves, and a slave following a hand-made master.
+
+#include "GatewayFakes.h"
+#include "TgwProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+using namespace tgw;
+using gwfake::FakeManager;
+
+namespace
+{
+std::string Frame(const std::string& message)
+{
+    const size_t length = message.size();
+    std::string frame(4 + ((length + 4) & ~size_t(3)), ' ');
+    for (int i = 0; i < 4; ++i)
+        frame[static_cast<size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    frame.replace(4, length, message);
+    frame[4 + length] = '\x03';
+    return frame;
+}
+
+std::string DataPacket(char direction, int16_t id, uint32_t sequence, const std::string& payload)
+{
+    std::string packet(16, '\0');
+    packet[0] = 'D';
+    packet[1] = direction;
+    packet[2] = static_cast<char>(id & 0xFF);
+    packet[3] = static_cast<char>((id >> 8) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        packet[4 + static_cast<size_t>(i)] = static_cast<char>((sequence >> (8 * i)) & 0xFF);
+    const int64_t time = 1700000000000000000ll + sequence;
+    for (int i = 0; i < 8; ++i)
+        packet[8 + static_cast<size_t>(i)] =
+            static_cast<char>((static_cast<uint64_t>(time) >> (8 * i)) & 0xFF);
+    return packet + payload;
+}
+
+uint32_t SeqOf(const std::string& packet)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(packet[4 + static_cast<size_t>(i)]);
+    return value;
+}
+
+// One end of a link connection reading and writing link frames.
+class LinkEnd
+{
+public:
+    explicit LinkEnd(int fd = -1) : mFd(fd) {}
+    ~LinkEnd()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    bool Connect(int port)
+    {
+        mFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    void SendRaw(const std::string& bytes) { ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Send(const std::string& message) { SendRaw(Frame(message)); }
+    // The next message, "<closed>" when the peer closed, "<none>" after the time.
+    std::string Read(int milliseconds = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;)
+        {
+            if (mPending.size() >= 4)
+            {
+                size_t length = 0;
+                for (int i = 3; i >= 0; --i)
+                    length = (length << 8) | static_cast<unsigned char>(mPending[static_cast<size_t>(i)]);
+                const size_t frame = 4 + ((length + 4) & ~size_t(3));
+                if (mPending.size() >= frame)
+                {
+                    std::string message = mPending.substr(4, length);
+                    mPending.erase(0, frame);
+                    return message;
+                }
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return "<none>";
+            pollfd p{mFd, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return "<none>";
+            char buffer[65536];
+            const ssize_t n = ::recv(mFd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return "<closed>";
+            mPending.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    // The next message that is not a HeartBeat.
+    std::string ReadSkippingHeartBeats(int milliseconds = 5000)
+    {
+        std::string message;
+        for (int heartBeats = 0; heartBeats < 5; ++heartBeats)
+        {
+            message = Read(milliseconds);
+            if (message != "H000000000")
+                break;
+        }
+        return message;
+    }
+
+private:
+    int mFd;
+    std::string mPending;
+};
+
+int FreeLowPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int port = BindBelowEphemeral(fd);
+    ::close(fd);
+    return port;
+}
+
+std::string LinkXml(char state, int listenPort, int masterPort, const std::string& more = "")
+{
+    return "<INITTECHSTATE>" + std::string(1, state) + "</INITTECHSTATE>\n<MASTER_ADDR_SERVICE SERVICE=\"" +
+           std::to_string(listenPort) + "\" CLIENT_ADDRESS_LIST=\"127.0.0.1;" + std::to_string(masterPort) +
+           "\"" + more +
+           ">x</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>2</TIMEOUT_FOR_MASTERSLAVELINK>\n";
+}
+
+size_t JournalLines(const WorkDir& dir)
+{
+    return Count(ReadFile(dir.Path() / "TGW.journal"), "\n");
+}
+
+bool WaitJournal(const WorkDir& dir, size_t lines, int milliseconds = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (JournalLines(dir) < lines)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A master test gateway with a feed; no manager.
+struct MasterRun
+{
+    explicit MasterRun(const std::string& more = "")
+        : port(FreeLowPort()), dir(LinkXml('M', port, port, more) + "<FEED_SERVICE>" +
+                                   std::to_string(feeder.Port()) + "</FEED_SERVICE>\n"),
+          gateway(dir, {"-t", "1", "-N", "-M"})
+    {
+    }
+    Feeder feeder;
+    int port;
+    WorkDir dir;
+    Process gateway;
+};
+} // namespace
+
+TEST(TgwLink, MasterValidatesRequestsAndStreams)
+{
+    MasterRun run;
+    ASSERT_TRUE(run.feeder.Accept(10000)) << run.gateway.Output();
+    for (int n = 1; n <= 5; ++n)
+        run.feeder.Send("N" + std::to_string(n));
+    ASSERT_TRUE(WaitJournal(run.dir, 5)) << run.gateway.Output();
+
+    // The queue holds the feed's connect (a technical entry) and the five messages.
+    // Above the count: Error 3, the connection stays open.
+    LinkEnd above;
+    ASSERT_TRUE(above.Connect(run.port));
+    EXPECT_EQ(above.Read(), "A000000000000000000");
+    above.Send("A000000007000000000");
+    EXPECT_EQ(above.ReadSkippingHeartBeats(), "E0000000003");
+    EXPECT_TRUE(run.gateway.WaitFor(
+        "Slave requested message number that is greater then the last processed message by master Ask 7/0"));
+
+    // From 0: every queued entry in order; a short request is ignored first.
+    LinkEnd all;
+    ASSERT_TRUE(all.Connect(run.port));
+    EXPECT_EQ(all.Read(), "A000000000000000000");
+    all.Send("A12");
+    all.Send("A000000000000000000");
+    const std::string connect = all.ReadSkippingHeartBeats();
+    ASSERT_GE(connect.size(), 17u);
+    EXPECT_EQ(connect[1], 'T');
+    EXPECT_EQ(connect[16], 'C');
+    EXPECT_EQ(SeqOf(connect), 1u);
+    for (uint32_t n = 1; n <= 5; ++n)
+    {
+        const std::string packet = all.ReadSkippingHeartBeats();
+        ASSERT_GE(packet.size(), 16u) << packet << run.gateway.Output();
+        EXPECT_EQ(packet[0], 'D');
+        EXPECT_EQ(packet[1], 'I');
+        EXPECT_EQ(packet[2], 100);
+        EXPECT_EQ(SeqOf(packet), n + 1);
+        EXPECT_EQ(packet.substr(16), "N" + std::to_string(n));
+    }
+    EXPECT_TRUE(run.gateway.WaitFor("Message of type A too short (3 bytes), ignored"));
+
+    // Exactly the count: the next entry comes first.
+    LinkEnd next;
+    ASSERT_TRUE(next.Connect(run.port));
+    EXPECT_EQ(next.Read(), "A000000000000000000");
+    next.Send("A000000006000000000");
+    EXPECT_TRUE(run.gateway.WaitFor("Connection accept from Master at 6/6"));
+    run.feeder.Send("N6");
+    std::string packet = next.ReadSkippingHeartBeats();
+    ASSERT_GE(packet.size(), 16u);
+    EXPECT_EQ(SeqOf(packet), 7u);
+    EXPECT_EQ(SeqOf(all.ReadSkippingHeartBeats()), 7u);
+
+    // An idle slave hears a HeartBeat.
+    EXPECT_EQ(next.Read(4000), "H000000000");
+
+    // An Error from one slave closes that slave only.
+    all.Send("E000000000X");
+    EXPECT_EQ(all.ReadSkippingHeartBeats(), "<closed>");
+    EXPECT_TRUE(
+        run.gateway.WaitFor("Connection to slave terminated on error: Last available message from master is "
+                            "further than last processed message of slave"));
+    run.feeder.Send("N7");
+    EXPECT_EQ(SeqOf(next.ReadSkippingHeartBeats()), 8u);
+
+    // Seven connections at most: the eighth is refused, served slaves stay.
+    std::vector<std::unique_ptr<LinkEnd>> more;
+    for (int i = 0; i < 5; ++i)
+    {
+        more.push_back(std::make_unique<LinkEnd>());
+        ASSERT_TRUE(more.back()->Connect(run.port));
+        EXPECT_EQ(more.back()->Read(), "A000000000000000000");
+    }
+    LinkEnd eighth;
+    ASSERT_TRUE(eighth.Connect(run.port));
+    EXPECT_EQ(eighth.Read(), "<closed>");
+    EXPECT_TRUE(run.gateway.WaitFor("reached max connection, refused connection from"))
+        << run.gateway.Output();
+    run.feeder.Send("N8");
+    EXPECT_EQ(SeqOf(next.ReadSkippingHeartBeats()), 9u);
+
+    run.gateway.Signal(SIGINT);
+    EXPECT_EQ(run.gateway.Wait(10000), 0);
+}
+
+TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
+{
+    MasterRun run(" SWAP_FILE_NAME=\"queue\"");
+    ASSERT_TRUE(run.feeder.Accept(10000)) << run.gateway.Output();
+    run.feeder.Send("N1");
+    run.feeder.Send(std::string(65530, 'x'));
+    ASSERT_TRUE(WaitJournal(run.dir, 2)) << run.gateway.Output();
+    LinkEnd slave;
+    ASSERT_TRUE(slave.Connect(run.port));
+    EXPECT_EQ(slave.Read(), "A000000000000000000");
+    slave.Send("A000000000000000000");
+    const std::string first = slave.ReadSkippingHeartBeats();
+    ASSERT_GE(first.size(), 16u);
+    EXPECT_EQ(SeqOf(first), 1u); // the feed's connect
+    EXPECT_EQ(SeqOf(slave.ReadSkippingHeartBeats()), 2u);
+    EXPECT_EQ(slave.ReadSkippingHeartBeats(), "E0000000002");
+    EXPECT_EQ(slave.ReadSkippingHeartBeats(), "<closed>");
+    EXPECT_TRUE(
+        run.gateway.WaitFor("MSocketBufferOut Try to write message len greater then 64K was trunk to 64k"));
+    run.gateway.Signal(SIGINT);
+    EXPECT_EQ(run.gateway.Wait(10000), 0);
+}
+
+namespace
+{
+// A hand-made master: listens below the ephemeral range and accepts the slave.
+struct FakeMaster
+{
+    FakeMaster()
+    {
+        listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        port = BindBelowEphemeral(listen);
+        ::listen(listen, 4);
+    }
+    ~FakeMaster() { ::close(listen); }
+    std::unique_ptr<LinkEnd> Accept(int milliseconds = 10000)
+    {
+        pollfd p{listen, POLLIN, 0};
+        if (::poll(&p, 1, milliseconds) <= 0)
+            return nullptr;
+        return std::make_unique<LinkEnd>(::accept4(listen, nullptr, nullptr, SOCK_CLOEXEC));
+    }
+    int listen;
+    int port;
+};
+
+auto Type(char type)
+{
+    return [type](const std::string& message) { return !message.empty() && message[0] == type; };
+}
+} // namespace
+
+TEST(TgwLink, SlaveReplaysConfirmsAndAsksToBecomeMaster)
+{
+    FakeManager manager;
+    FakeMaster master;
+    WorkDir dir(LinkXml('S', FreeLowPort(), master.port) + "<TGW_CONFIRM>True</TGW_CONFIRM>\n" +
+                "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
+                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
+    Process gateway(dir, {"-t", "1", "-M"});
+    auto link = master.Accept();
+    ASSERT_NE(link, nullptr) << gateway.Output();
+    link->Send("A000000000000000000");
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+    EXPECT_TRUE(gateway.WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=0)"));
+
+    // Three packets before one send turn: one Confirm of the last.
+    link->SendRaw(Frame(DataPacket('I', 100, 7, "N7")) + Frame(DataPacket('I', 100, 8, "N8")) +
+                  Frame(DataPacket('I', 100, 9, "N9")));
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "C000000009");
+    ASSERT_TRUE(WaitJournal(dir, 3));
+    EXPECT_EQ(ReadFile(dir.Path() / "TGW.journal"), "N7\nN8\nN9\n");
+    // An empty packet is an empty entry of the feed.
+    link->Send(DataPacket('I', 100, 10, ""));
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "C000000010");
+    ASSERT_TRUE(WaitJournal(dir, 4));
+
+    // HeartBeats keep the master alive past the time-out; silence makes the slave ask.
+    for (int i = 0; i < 8; ++i)
+    {
+        link->Send("H000000000");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1) << gateway.Output();
+    EXPECT_EQ(JournalLines(dir), 4u);
+    const auto silent = std::chrono::steady_clock::now();
+    ASSERT_GE(manager.WaitFor(Type('M'), 10000), 0) << gateway.Output();
+    EXPECT_GE(std::chrono::steady_clock::now() - silent, std::chrono::milliseconds(1500));
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(10000), 0);
+}
+
+TEST(TgwLink, SlaveEndsOnFatalMessages)
+{
+    struct Case
+    {
+        const char* name;
+        std::string message;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"offer it cannot resume from", "A000000500000000300",
+         "Last available message from master is further than last processed message of slave Ask 500/0 "
+         "Offset=300"},
+        {"data shorter than its header", "D" + std::string(14, '\0'),
+         "Length of msg from Master is incorrect (Actual: 15, Minimum expected: 16)"},
+        {"error from the master", "E0000000002",
+         "Exiting after reception of error message: Slave requested message number which not available "
+         "anymore"},
+    };
+    for (const Case& c : cases)
+    {
+        FakeMaster master;
+        WorkDir dir(LinkXml('S', FreeLowPort(), master.port));
+        Process gateway(dir, {"-t", "1", "-N", "-M"});
+        auto link = master.Accept();
+        ASSERT_NE(link, nullptr) << c.name << gateway.Output();
+        if (c.message[0] != 'A')
+        {
+            link->Send("A000000000000000000");
+            EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000") << c.name;
+        }
+        link->Send(c.message);
+        EXPECT_EQ(gateway.Wait(10000), 1) << c.name << gateway.Output();
+        EXPECT_NE(gateway.Output().find(c.record), std::string::npos) << c.name << gateway.Output();
+    }
+}
+
+TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
+{
+    FakeManager manager;
+    FakeMaster master;
+    WorkDir dir(LinkXml('L', FreeLowPort(), master.port) +
+                "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n" + "<MANAGER_SERVICE_LIST>" +
+                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
+    Process gateway(dir, {"-t", "1", "-M"});
+    auto link = master.Accept();
+    ASSERT_NE(link, nullptr) << gateway.Output();
+    link->Send("A000000000000000000");
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+    // Silence: the slave drops the connection after the time-out and asks nothing.
+    EXPECT_EQ(link->ReadSkippingHeartBeats(6000), "<closed>");
+    ASSERT_TRUE(gateway.WaitFor("LinkedSlave client connection timeout. Force disconnection."))
+        << gateway.Output();
+    // It connects again by itself; without a new offer nothing more happens.
+    auto again = master.Accept();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Read(5000), "<closed>");
+    EXPECT_EQ(Count(gateway.Output(), "LinkedSlave client connection timeout"), 1u);
+    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(10000), 0);
+}
