@@ -178,3 +178,53 @@ template <> struct MStaticWalkType<TypeTraderIdentification>
         const_cast<Class*>(this)->ObjectIterator(format);                                                    \
     }                                                                                                        \
     M_DESC_FORMAT_MEMBERS
+
+// As M_BUSINESS_RECORD for a record without static walk (it gives no column titles).
+#define M_BUSINESS_RECORD_OBJECT_ONLY(Class, Header, FIELDS)                                                 \
+    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                            \
+    M_RECORD_ATTRIBUTES_DECLARE                                                                              \
+    static const char* GetTag(uint64_t)                                                                      \
+    {                                                                                                        \
+        return nullptr;                                                                                      \
+    }                                                                                                        \
+    M_RECORD_OBJECT_WALK_DECLARE(Class)
+#define M_BUSINESS_RECORD_OBJECT_ONLY_DEFINE(Class, Header, FIELDS)                                          \
+    M_RECORD_DEFINE_ATTRIBUTES(Class, FIELDS)                                                                \
+    M_RECORD_DEFINE_OBJECT_WALK_OF(Class, FIELDS, MTObjectClassFunction, Header::ObjectIterator(format);     \
+                                   , static_cast<const Header&>(*this) == static_cast<const Header&>(other)  \
+                                                                              FIELDS(M_RECORD_EQUAL_FIELD))
+
+// As M_BUSINESS_RECORD for a record whose fields carry tags: FIELDS is a list of
+// (type, name, tag) entries, the tag a text or nullptr. The source file's
+// M_BUSINESS_RECORD_TAGGED_DEFINE gives END (M_RECORD_TABLE_END or M_RECORD_NO_TABLE_END) for the
+// tables.
+#define M_BUSINESS_RECORD_TAGGED(Class, Header, FIELDS)                                                      \
+    M_BUSINESS_RECORD_MEMBERS(Class, Header, FIELDS, M_NO_FIELDS)                                            \
+    M_RECORD_ATTRIBUTES_DECLARE                                                                              \
+    static const char* GetTag(uint64_t i);                                                                   \
+    M_RECORD_WALKS_DECLARE(Class)
+#define M_BUSINESS_RECORD_TAGGED_DEFINE(Class, Header, FIELDS, END)                                          \
+    M_RECORD_DEFINE_NAME_AND_TAG_TABLES(Class, FIELDS, END)                                                  \
+    M_RECORD_DEFINE_WALKS_DERIVED_OF(Class, Header, FIELDS, MTObjectClassFunction,                           \
+                                     FIELDS(M_BUSINESS_WALK_STATIC_FIELD), FIELDS(M_RECORD_EQUAL_FIELD))
+
+// The members of a record that extends another whole record Base (not a bare header), from
+// its (type, name, tag) list FIELDS: the fields, a constructor from the fields alone (Base
+// default-built), one from a Base and the fields, both walks (Base's complete walk, then the
+// record's own frame), equality (Base's first), the name and tag tables and the
+// description. The record declares its default constructor. The source file defines the
+// walks with M_DERIVED_RECORD_DEFINE (END as for M_BUSINESS_RECORD_TAGGED_DEFINE).
+#define M_DERIVED_RECORD(Class, Base, FIELDS)                                                                \
+    M_RECORD_FIELDS(FIELDS)                                                                                  \
+    explicit Class(M_RECORD_STRIP_FIRST(FIELDS(M_BUSINESS_PARAM))) : Base() FIELDS(M_BUSINESS_INIT) {}       \
+    Class(const Base& base FIELDS(M_BUSINESS_PARAM)) : Base(base) FIELDS(M_BUSINESS_INIT) {}                 \
+    M_RECORD_ATTRIBUTES_DECLARE                                                                              \
+    static const char* GetTag(uint64_t i);                                                                   \
+    M_RECORD_WALKS_DECLARE(Class)                                                                            \
+    void ConstObjectIterator(MObjectFormat& format) const                                                    \
+    {                                                                                                        \
+        const_cast<Class*>(this)->ObjectIterator(format);                                                    \
+    }                                                                                                        \
+    M_DESC_FORMAT_MEMBERS
+#define M_DERIVED_RECORD_DEFINE(Class, Base, FIELDS, END)                                                    \
+    M_BUSINESS_RECORD_TAGGED_DEFINE(Class, Base, FIELDS, END)

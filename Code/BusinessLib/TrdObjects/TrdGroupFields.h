@@ -11,7 +11,7 @@
     X((MZString<50, MValAccept>), DayScheduleName, "20032")                                                  \
     X((MZString<256, MValAccept>), Description, "10003")                                                     \
     X((MZString<30, MValAccept>), UnderlyingSymbol, "311")                                                   \
-    X((TypeTrdClassFormat), ClassFormat, "20060")                                                            \
+    X((TypeClassFormat), ClassFormat, "20060")                                                               \
     X((TypeTrdInt32), MaxNbTrades, "20053")                                                                  \
     X((TypeTrdInt32), MinTradeVolume, "20054")                                                               \
     X((TypeTrdGroupFlags), Flags, "600")                                                                     \

@@ -28,7 +28,7 @@
     X((TypeTradingPrice), StrikePrice, "202")                                                                \
     X((MChar), StrikePriceCode, "203")                                                                       \
     X((MDate), SettlementDate, "64")                                                                         \
-    X((MZString<2, MValAccept>), MarketFlowIndicator, "6073")                                                \
+    X((TypeText2), MarketFlowIndicator, "6073")                                                              \
     X((MDate), SymbolDate, "6162")                                                                           \
     X((TypeTrdInt32), ContractSize, "6164")                                                                  \
     X((MDate), FirstActiveDate, "20059")                                                                     \
@@ -40,7 +40,7 @@
     X((MDate), ExDividendDate, "722")                                                                        \
     X((TypeTradingPrice), AuctionTick, "20055")                                                              \
     X((MZString<500, MValAccept>), StrategyLegsDetails, "6531")                                              \
-    X((MEnum<unsigned char, EnumOptionType, 3>), OptionType, "206")                                          \
+    X((TypeOptionType), OptionType, "206")                                                                   \
     X((::MemTblIdentifier), GroupMemId, nullptr)                                                             \
     X((MDateTime), LastRfqTime, "961")                                                                       \
     X((MBool), StaticUpdate, nullptr)                                                                        \

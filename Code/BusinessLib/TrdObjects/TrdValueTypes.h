@@ -11,7 +11,7 @@ using TypeTrdUInt32 = MIntX<uint32_t, 4294967295u, 0u, 0u>;
 using TypeTrdInt32 = MIntX<int32_t, 2147483647, INT32_MIN, 0>;
 
 // Bounded integer whose text conversions keep the result within [Min, Max]: the digit scan of
-// the whole text (negated after a leading "-"), then cut at the bounds. An empty character
+// the whole text (negated after a leading "-"), saturating, then cut at the bounds. An empty character
 // array or filter operand gives the null value; an empty description entry or grid entry 0,
 // no grid entry at all the null value. The wire form and the check are MIntX's.
 template <class T, T Max, T Min, T Null> class TrdClampedInt : public MIntX<T, Max, Min, Null>
@@ -46,13 +46,13 @@ public:
     }
 
 private:
+    // The reading saturates before it is cut, so no digit string wraps into the range.
     void Convert(const char* text, uint64_t length)
     {
-        Base::Assign(text, length);
-        if (mValue > Max)
-            mValue = Max;
-        else if (mValue < Min)
-            mValue = Min;
+        const int64_t value = MIntXLenientSaturated(text, length);
+        mValue = value > static_cast<int64_t>(Max)   ? Max
+                 : value < static_cast<int64_t>(Min) ? Min
+                                                     : static_cast<T>(value);
     }
 };
 

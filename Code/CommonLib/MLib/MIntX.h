@@ -35,6 +35,28 @@ inline uint64_t MScanSignLength(const char* text)
     return *text == '-' || *text == '+' ? 1 : 0;
 }
 
+// Bounded integers whose text readers clamp into their range (the instrument class format
+// and the referential instrument's numbers). Their conversions saturate before they clamp, so
+// no digit string, however long, wraps into the range; the wire reader refuses the number
+// it read. Every other instance keeps the wrapping digit scan.
+template <class T, T Max, T Min, T Null> inline constexpr bool MIntXClampsText = false;
+template <> inline constexpr bool MIntXClampsText<int32_t, 256, 0, 0> = true;
+template <> inline constexpr bool MIntXClampsText<int32_t, 9999, 0, 0> = true;
+template <> inline constexpr bool MIntXClampsText<int32_t, 9, 0, 0> = true;
+template <> inline constexpr bool MIntXClampsText<int32_t, 999999, 0, 0> = true;
+template <> inline constexpr bool MIntXClampsText<int32_t, 5, 0, 0> = true;
+template <> inline constexpr bool MIntXClampsText<int32_t, 99999, 1, 0> = true;
+
+// Lenient reading of a text: a first digit or '+' reads the whole text, '-' reads it and
+// negates; any other first character gives 0. A character that is not a digit counts as the
+// digit 0. The magnitude saturates at the largest signed 64-bit value.
+int64_t MIntXLenientSaturated(const char* text, uint64_t length);
+// Checked wire scan in 64-bit saturating arithmetic: an optional sign and at least one digit
+// (else MException code 1); a number other than the null value outside [minimum, maximum]
+// raises MException code 2. Returns the characters read, sign included.
+uint64_t MIntXScanSaturated(const char* text, uint64_t length, int64_t nullValue, int64_t minimum,
+                            int64_t maximum, int64_t& value);
+
 // Bounded integer of type T (32-bit long is int32_t here) with range [Min, Max] and a
 // null value. Text: decimal digits, '-' first when negative.
 template <class T, T Max, T Min, T Null> class MIntX : public MValueForms<MIntX<T, Max, Min, Null>>
@@ -103,6 +125,15 @@ public:
             return;
         }
         const char* text = format.Current();
+        if constexpr (Clamps)
+        {
+            int64_t value = 0;
+            const uint64_t read =
+                MIntXScanSaturated(text, static_cast<uint64_t>(available), Null, Min, Max, value);
+            mValue = static_cast<T>(value);
+            format.GoToAfterDelimiter(static_cast<int64_t>(read));
+            return;
+        }
         const uint64_t digits =
             MScanCheckDecimal(text, static_cast<uint64_t>(available), Null, mValue, Min, Max);
         // The scan counts digits only; the sign is consumed with them.
@@ -113,7 +144,24 @@ public:
         terminated = true;
         return MIToA::GetWithDigit(mValue, length);
     }
-    void SetCharArray(const char* text, uint64_t length, bool) { Assign(text, length); }
+    // Clamping instances: an empty text gives the null value, any other the clamped lenient
+    // reading.
+    void SetCharArray(const char* text, uint64_t length, bool)
+    {
+        if constexpr (Clamps)
+            mValue = length == 0 ? Null : ClampedReading(text, length);
+        else
+            Assign(text, length);
+    }
+    // Clamping instances: an empty description counts as 0 before the clamp (so it gives Min).
+    void SetDescFormat(MDescFormat& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        if constexpr (Clamps)
+            mValue = ClampedReading(text.data(), text.size());
+        else
+            Assign(text.data(), text.size());
+    }
     void Clear() { mValue = Null; }
 
     bool operator==(const MIntX& other) const { return mValue == other.mValue; }
@@ -136,17 +184,41 @@ public:
             mValue = Null;
             return;
         }
+        if constexpr (Clamps)
+        {
+            mValue = ClampedReading(text, std::strlen(text));
+            return;
+        }
         Assign(text, std::strlen(text));
         if (mValue < Min)
             mValue = Min;
         else if (mValue > Max)
             mValue = Max;
     }
+    // A filter operand: clamping instances read it as a character array (empty gives the
+    // null value); the others as a typed text.
+    void InterfaceSetOperand(const char* text)
+    {
+        if constexpr (Clamps)
+            SetCharArray(text, text ? std::strlen(text) : 0, true);
+        else
+            InterfaceSet(text);
+    }
     static const char* InterfaceValidate(const char* text) { return Validate(text); }
 
     T mValue;
 
 private:
+    static constexpr bool Clamps = MIntXClampsText<T, Max, Min, Null>;
+    static T ClampedReading(const char* text, uint64_t length)
+    {
+        const int64_t value = MIntXLenientSaturated(text, length);
+        if (value < static_cast<int64_t>(Min))
+            return Min;
+        if (value > static_cast<int64_t>(Max))
+            return Max;
+        return static_cast<T>(value);
+    }
     static constexpr uint64_t Digits() { return std::numeric_limits<U>::digits10 + 1; }
     static const char* MaxText()
     {

@@ -245,3 +245,44 @@ template <class T> using MStaticWalkTypeOf = typename MStaticWalkType<T>::type;
     M_RECORD_DEFINE_WALKS_OF(                                                                                \
         Class, WALK, DESCRIPTOR, Base::ObjectIterator(format);, Base::StaticIterator(format);                \
         , STATIC_FIELDS, static_cast<const Base&>(*this) == static_cast<const Base&>(other) EQUAL_FIELDS)
+
+// The parameter list of a field list without its leading comma.
+#define M_RECORD_STRIP_FIRST(...) M_RECORD_STRIP_FIRST_(__VA_ARGS__)
+#define M_RECORD_STRIP_FIRST_(first, ...) __VA_ARGS__
+
+// Attribute-name and tag tables of a (type, name, tag) list, defined in a source file. END
+// is M_RECORD_TABLE_END to close both tables with an empty entry, or M_RECORD_NO_TABLE_END.
+// An index past a table gives no text.
+#define M_RECORD_TABLE_END() "",
+#define M_RECORD_NO_TABLE_END()
+#define M_RECORD_DEFINE_NAME_AND_TAG_TABLES(Class, FIELDS, END)                                              \
+    const char* Class::GetAttribut(uint64_t i)                                                               \
+    {                                                                                                        \
+        static const char* const names[] = {FIELDS(M_RECORD_FIELD_NAME) END()};                              \
+        return i < sizeof(names) / sizeof(names[0]) ? names[i] : nullptr;                                    \
+    }                                                                                                        \
+    const char* Class::GetTag(uint64_t i)                                                                    \
+    {                                                                                                        \
+        static const char* const tags[] = {FIELDS(M_RECORD_FIELD_TAG) END()};                                \
+        return i < sizeof(tags) / sizeof(tags[0]) ? tags[i] : nullptr;                                       \
+    }
+
+// A record with an instance walk only (it gives no column titles): the declarations, and
+// their definitions in a source file (arguments as M_RECORD_DEFINE_WALKS_OF).
+#define M_RECORD_OBJECT_WALK_DECLARE(Class)                                                                  \
+    void ObjectIterator(MObjectFormat& format);                                                              \
+    bool operator==(const Class& other) const;                                                               \
+    M_RECORD_NOT_EQUAL(Class)
+#define M_RECORD_DEFINE_OBJECT_WALK_OF(Class, WALK, DESCRIPTOR, BASE_WALK, EQUAL)                            \
+    void Class::ObjectIterator(MObjectFormat& format)                                                        \
+    {                                                                                                        \
+        BASE_WALK                                                                                            \
+        DESCRIPTOR<Class> descriptor(this);                                                                  \
+        format.ClassStart(descriptor);                                                                       \
+        WALK(M_RECORD_WALK_FIELD)                                                                            \
+        format.ClassEnd();                                                                                   \
+    }                                                                                                        \
+    bool Class::operator==(const Class& other) const                                                         \
+    {                                                                                                        \
+        return EQUAL;                                                                                        \
+    }

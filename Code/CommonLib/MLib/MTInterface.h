@@ -193,7 +193,8 @@ protected:
             return MInterfaceCompareText(text.data(), text.size(), operand.data(), operand.size());
         }
         T scratch{};
-        if constexpr (requires(T & value) { value.InterfaceSetOperand(""); })
+        // A type may read filter operands by a rule of its own.
+        if constexpr (requires(T & value, const char* text) { value.InterfaceSetOperand(text); })
             scratch.InterfaceSetOperand(operand.c_str());
         else
             Kind::Set(scratch, operand.c_str());

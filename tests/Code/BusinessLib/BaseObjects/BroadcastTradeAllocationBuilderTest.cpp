@@ -1,8 +1,13 @@
-// The row of a trade side built from its reference records. The records are stood in for
-// by structures with the fields the builder reads, of the records' value types.
+// The row of a trade side built from its reference records.
 
+#include "AccountInformation.h"
 #include "BroadcastTradeAllocation.h"
+#include "InstrumentClass.h"
+#include "InstrumentSystem.h"
 #include "MessageTestSupport.h"
+#include "Trade.h"
+#include "TradingInstrument.h"
+#include "TransactionLeg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,89 +17,99 @@ namespace
 {
 using messagetest::At;
 
-struct Account : BaseBusiness
+AccountInformation SampleAccount()
 {
-    TypeNumber Volume{40};
-    TypeAccountType AccountType{static_cast<unsigned char>(3)};
-    TypePostingAction PostingAction{static_cast<unsigned char>(1)};
-    TypeHedgeSpecCode HedgeSpec{static_cast<unsigned char>(2)};
-    TypeClientAccountNumber ClientAccountNumber{std::string("CLIENT-1")};
-    TypeNumber SubClearingNo{6};
-    TypeClearingStatus ClearingStatus{static_cast<unsigned char>(2)};
-    TypeText50 ErrorDescription{"none"};
-    TypeClearingFirm ClearingFirm{"CF7"};
-    TypeTraderIdentification TraderIdentification{"0ABCDXY"};
-    TypeFirmIdentification FirmIdentification{"0123"};
-    MDateTime OrderDateTime = At(1700000000500);
-    TypeVerb Verb{static_cast<unsigned char>(1)};
-    TypeClearingType ClearingType{static_cast<unsigned char>(2)};
-    TypeNumber OriginalVolume{50};
-    ::BaseKey CancelSequence{0, 0};
-    ::BaseKey PreviousAccount{8, 81};
-    TypeText10 OrderNumber{"ORD-9"};
-    TypeOrderType OrderType{static_cast<unsigned char>(5)};
-    TypeSubAccount SubAccount{"SB"};
-    TypeCMTA CMTA{"CMTA1"};
-    TypeText10 UserId{"someone"};
-    TypeTransactionFlagSet TransactionFlagSet{3u};
-    TypeText50 ClientOwnerData{"OID#MEMO"};
-};
+    AccountInformation a;
+    a.Volume = 40;
+    a.AccountType.Set(3);
+    a.PostingAction.Set(1);
+    a.HedgeSpec.Set(2);
+    a.ClientAccountNumber = "CLIENT-1";
+    a.SubClearingNo = 6;
+    a.ClearingStatus.Set(2);
+    a.ErrorDescription = "none";
+    a.ClearingFirm = "CF7";
+    a.TraderIdentification = "0ABCDXY";
+    a.FirmIdentification = TypeFirmIdentification("0123");
+    a.OrderDateTime = At(1700000000500);
+    a.Verb.Set(1);
+    a.ClearingType.Set(2);
+    a.OriginalVolume = 50;
+    a.PreviousAccount = ::BaseKey(8, 81);
+    a.OrderNumber = "ORD-9";
+    a.OrderType.Set(5);
+    a.SubAccount = "SB";
+    a.CMTA = "CMTA1";
+    a.UserId = "someone";
+    a.TransactionFlagSet = TypeTransactionFlagSet(3u);
+    a.ClientOwnerData = "OID#MEMO";
+    return a;
+}
 
-struct TradingInstrument : BaseBusiness
+TradingInstrument SampleInstrument()
 {
-    TypePrice4 StrikePrice{1250000};
-    TypeCallPutCode CallPutCode{static_cast<unsigned char>(1)};
-    MDate DeliveryDate;
-    TypeText30 InstrumentSymbol1{"SYM1"};
-    TypeText30 InstrumentSymbol4{"ABCDEFG"};
-};
+    TradingInstrument i;
+    i.StrikePrice = 1250000;
+    i.CallPutCode.Set(1);
+    i.InstrumentSymbol1 = "SYM1";
+    i.InstrumentSymbol4 = "ABCDEFG";
+    return i;
+}
 
-struct TransactionLeg : BaseBusiness
+TransactionLeg SampleLeg()
 {
-    TypePrice4 Price{123400};
-    TypeNumber ClearingNo{77};
-    TypeAllocationType AllocationType{static_cast<unsigned char>(4)};
-    MBool ExchangeForPhysicals{true};
-};
+    TransactionLeg l;
+    l.Price = 123400;
+    l.ClearingNo = 77;
+    l.AllocationType.Set(4);
+    l.ExchangeForPhysicals = true;
+    return l;
+}
 
-struct Trade : BaseBusiness
+Trade SampleTrade()
 {
-    TypeNumber Volume{90};
-    TypePrice4 Price{123500};
-    MDateTime ExecutionDateTime = At(1700000000600);
-    TypeTradeStatus TradeStatus{static_cast<unsigned char>(1)};
-    MDateTime CancellationDateTime = At(1700000000700);
-    TypeTradeType TradeType{static_cast<unsigned char>(3)};
-    TypeTradingNo TradingNo{"TRADING-NO"};
-    TypeNumber PartOfNbLegs{2};
-    TypeNumber DeltaOrdersSeconds{12};
-    TypeSummaryIndicator SummaryIndicator{static_cast<unsigned char>(2)};
-    TypePrice3 DeltaClose{99};
-    TypeTradeMarker TradeMarker{'B'};
-};
+    Trade t;
+    t.Volume = 90;
+    t.Price = 123500;
+    t.ExecutionDateTime = At(1700000000600);
+    t.TradeStatus.Set(1);
+    t.CancellationDateTime = At(1700000000700);
+    t.TradeType.Set(3);
+    t.TradingNo = "TRADING-NO";
+    t.PartOfNbLegs = 2;
+    t.DeltaOrdersSeconds = 12;
+    t.SummaryIndicator.Set(2);
+    t.DeltaClose = 99;
+    t.TradeMarker = TypeTradeMarker('B');
+    t.NBBOBid = 10000;
+    t.NBBOAsk = 20000;
+    return t;
+}
 
-struct InstrumentClass : BaseBusiness
+InstrumentClass SampleClass()
 {
-    MZString<20, MValAlpha> Symbol{"CLS"};
-    TypeClassModel ClassModel{static_cast<unsigned char>(2)};
-    TypeText30 UnderlyingSymbol{"UNDER"};
-};
+    InstrumentClass c(TypeClassSymbol("CLS"));
+    c.ClassModel.Set(2);
+    c.UnderlyingSymbol = "UNDER";
+    return c;
+}
 
-struct InstrumentSystem : BaseBusiness
+InstrumentSystem SampleSystem()
 {
-    TypeText30 InstrumentSystemRep1{"REP1"};
-    TypeText30 InstrumentSystemRep2{"TRADE SYMBOL"};
-};
+    InstrumentSystem s(TypeSymbol30("REP1"), ::BaseKey(1, 1));
+    s.InstrumentSystemRep2 = "TRADE SYMBOL";
+    return s;
+}
 
 struct Side
 {
-    Account account;
-    Account opposite;
-    TradingInstrument instrument;
-    TransactionLeg leg;
-    Trade trade;
-    InstrumentClass instrumentClass;
-    InstrumentSystem system;
+    AccountInformation account = SampleAccount();
+    AccountInformation opposite;
+    TradingInstrument instrument = SampleInstrument();
+    TransactionLeg leg = SampleLeg();
+    Trade trade = SampleTrade();
+    InstrumentClass instrumentClass = SampleClass();
+    InstrumentSystem system = SampleSystem();
 
     Side()
     {

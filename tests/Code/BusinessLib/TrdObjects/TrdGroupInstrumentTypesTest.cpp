@@ -367,6 +367,11 @@ TEST(TrdFieldTypes, FixedTextsAndIntegers)
     EXPECT_EQ(FromText<TypeTrdTopLimit>("").Get(), 99999999);
     EXPECT_EQ(FromText<TypeTrdTopLimit>("100000000").Get(), 99999999);
     EXPECT_EQ(FromText<TypeTrdTopLimit>("-5").Get(), -5);
+    // The reading saturates: no digit string wraps back into the range.
+    EXPECT_EQ(FromText<TypeTrdTopLimit>("4294967296").Get(), 99999999);
+    EXPECT_EQ(FromText<TypeTrdTopLimit>(std::string(30, '9')).Get(), 99999999);
+    EXPECT_EQ(FromText<TypeTrdTopLimit>("-4294967296").Get(), INT32_MIN);
+    EXPECT_EQ(FromText<TypeTrdActiveLevel>("4294967296").Get(), 2147483647);
     std::unique_ptr<MInterface> column(MNewInterface(&limit));
     column->Set(nullptr, "");
     EXPECT_EQ(limit.Get(), 0);

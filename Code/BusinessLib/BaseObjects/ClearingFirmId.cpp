@@ -1,0 +1,3 @@
+#include "ClearingFirmId.h"
+
+M_BUSINESS_RECORD_DEFINE(ClearingFirmId, BaseBusiness, CLEARINGFIRMID_FIELDS)

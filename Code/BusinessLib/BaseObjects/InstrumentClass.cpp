@@ -1,0 +1,3 @@
+#include "InstrumentClass.h"
+
+M_BUSINESS_RECORD_DEFINE(InstrumentClass, BaseBusiness, INSTRUMENTCLASS_FIELDS)

@@ -1,0 +1,3 @@
+#include "InstrumentSystem.h"
+
+M_BUSINESS_RECORD_DEFINE(InstrumentSystem, BaseBusiness, INSTRUMENTSYSTEM_FIELDS)

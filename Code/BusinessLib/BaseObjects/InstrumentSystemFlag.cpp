@@ -1,0 +1,3 @@
+#include "InstrumentSystemFlag.h"
+
+M_RECORD_DEFINE_WALKS(InstrumentSystemFlag, INSTRUMENTSYSTEMFLAG_FIELDS)

@@ -1,0 +1,3 @@
+#include "Trade.h"
+
+M_BUSINESS_RECORD_DEFINE(Trade, BaseBusiness, TRADE_FIELDS)

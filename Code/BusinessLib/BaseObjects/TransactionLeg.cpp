@@ -1,0 +1,3 @@
+#include "TransactionLeg.h"
+
+M_BUSINESS_RECORD_DEFINE(TransactionLeg, BaseBusiness, TRANSACTIONLEG_FIELDS)
