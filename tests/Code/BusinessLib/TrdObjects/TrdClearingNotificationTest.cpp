@@ -12,7 +12,7 @@
 
 namespace
 {
-const std::string D = "\xfe";
+const std::string kNoteDelimiter = "\xfe";
 
 template <class R> std::string OwnWire(R& record)
 {
@@ -25,7 +25,8 @@ template <class R> std::string OwnWire(R& record)
 TEST(TrdMatchClearingInfo, DefaultsTablesAndWire)
 {
     TrdMatchClearingInfo info;
-    EXPECT_EQ(WriteWire(info), std::string(8, ' ') + D + D + " " + D + "? " + "  " + std::string(50, ' '));
+    EXPECT_EQ(WriteWire(info), std::string(8, ' ') + kNoteDelimiter + kNoteDelimiter + " " + kNoteDelimiter +
+                                   "? " + "  " + std::string(50, ' '));
     EXPECT_EQ(info, TrdMatchClearingInfo());
 
     // Ten attributes, nine tags; nothing past the tables.
@@ -101,9 +102,9 @@ TEST(TrdNotification, DefaultsWalksAndWire)
     EXPECT_EQ(notification.SubType.Get(), 'P');
     EXPECT_EQ(notification.State.Get(), 'N');
     EXPECT_EQ(std::string(notification.DescriptionCode.GetKey(), 4), "0000");
-    EXPECT_EQ(OwnWire(notification), "  " + std::string(12, ' ') + "APPN" + std::string(6, ' ') + D +
-                                         std::string(11, ' ') + "0000" + std::string(200, ' ') +
-                                         std::string(16, ' ') + D);
+    EXPECT_EQ(OwnWire(notification), "  " + std::string(12, ' ') + "APPN" + std::string(6, ' ') +
+                                         kNoteDelimiter + std::string(11, ' ') + "0000" +
+                                         std::string(200, ' ') + std::string(16, ' ') + kNoteDelimiter);
 
     for (uint64_t i = 0; i < 14; ++i)
     {

@@ -20,7 +20,7 @@
 
 namespace
 {
-const std::string D = "\xfe";
+const std::string kGroupDelimiter = "\xfe";
 
 template <class T> T FromText(const std::string& text)
 {
@@ -37,7 +37,7 @@ template <class T> std::string Wire(const T& value)
     return std::string(buffer, static_cast<std::size_t>(format.GetPos()));
 }
 
-template <class T> void ReadWire(T& value, std::string message)
+template <class T> void ReadGroupWire(T& value, std::string message)
 {
     MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
     value.SetMsgFormat(format);
@@ -47,7 +47,7 @@ template <class T> std::string ExceptionText(T& value, const std::string& messag
 {
     try
     {
-        ReadWire(value, message);
+        ReadGroupWire(value, message);
     }
     catch (const MException& e)
     {
@@ -150,13 +150,13 @@ TEST(TrdFieldTypes, CodeLetterEnumerations)
     EXPECT_EQ(GridOrder(currencies), (std::vector<std::string>{"CAD", "CHF", "DKK", "EUR", "GBP", "GBX",
                                                                "JPY", "NOK", "SEK", "USD"}));
     TypeTrdCurrencyId currency;
-    ReadWire(currency, "Q");
+    ReadGroupWire(currency, "Q");
     EXPECT_EQ(currency.Get(), 'Q');
     EXPECT_EQ(Cell(currency), "SEK");
     EXPECT_EQ(Description(currency, false), "Q");
     EXPECT_EQ(Description(currency, true), "Q]-->[SEK");
     EXPECT_EQ(Wire(currency), "Q");
-    ReadWire(currency, "");
+    ReadGroupWire(currency, "");
     EXPECT_EQ(currency.Get(), 'S');
     EXPECT_EQ(FromText<TypeTrdCurrencyId>("J"), FromText<TypeTrdCurrencyId>("GBX"));
 
@@ -213,7 +213,7 @@ TEST(TrdFieldTypes, IndexAndKeyEnumerations)
     EXPECT_EQ(source.Get(), 2u);
     EXPECT_EQ(Wire(source), "2");
     EXPECT_EQ(FromText<TypeTrdPricingSource>("nothing").Get(), 0u);
-    ReadWire(source, "7");
+    ReadGroupWire(source, "7");
     EXPECT_EQ(source.Get(), 7u);
     EXPECT_EQ(Cell(source), "");
     EXPECT_EQ(Description(source, false), "");
@@ -289,11 +289,11 @@ TEST(TrdFieldTypes, Sets)
     flags.Set((1u << 2) | (1u << 18));
     EXPECT_EQ(CharArray(flags), "ConsolidatedClass,Test");
     flags.Set(5);
-    EXPECT_EQ(Wire(flags), "5" + D);
+    EXPECT_EQ(Wire(flags), "5" + kGroupDelimiter);
     EXPECT_EQ(Description(flags, true), "5]-->[AutoInstrumentCreationAllowed,ConsolidatedClass");
-    ReadWire(flags, "16777217" + D);
+    ReadGroupWire(flags, "16777217" + kGroupDelimiter);
     EXPECT_EQ(flags.Get(), 1u);
-    EXPECT_EQ(ExceptionText(flags, "abc" + D), "Invalid integer value, no digits found");
+    EXPECT_EQ(ExceptionText(flags, "abc" + kGroupDelimiter), "Invalid integer value, no digits found");
     flags.Set(16777215);
     const std::string all = CharArray(flags);
     EXPECT_EQ(std::count(all.begin(), all.end(), ','), 23);
@@ -307,7 +307,7 @@ TEST(TrdFieldTypes, Sets)
     TypeTrdProcessingFlagsSet processing(4095);
     const std::string twelve = CharArray(processing);
     EXPECT_EQ(std::count(twelve.begin(), twelve.end(), ','), 11);
-    EXPECT_EQ(Wire(processing), "4095" + D);
+    EXPECT_EQ(Wire(processing), "4095" + kGroupDelimiter);
     processing.Set(5);
     EXPECT_EQ(CharArray(processing),
               std::string(TypeTrdProcessingFlagsSet::msStr[0]) + "," + TypeTrdProcessingFlagsSet::msStr[2]);
@@ -385,9 +385,9 @@ TEST(TrdFieldTypes, FixedTextsAndIntegers)
     limit = 5;
     EXPECT_TRUE(column->IsLessThan(nullptr, "")); // an empty operand is the null value
     EXPECT_TRUE(column->IsGreaterThan(nullptr, "4"));
-    ReadWire(limit, D + "X");
+    ReadGroupWire(limit, kGroupDelimiter + "X");
     EXPECT_EQ(limit.Get(), 99999999);
-    EXPECT_EQ(ExceptionText(limit, "100000000" + D),
+    EXPECT_EQ(ExceptionText(limit, "100000000" + kGroupDelimiter),
               "Out of bounds integer value(-2147483648 <= 100000000 <= 99999999)");
     TypeTrdTopLimit described;
     ReadDescription(described, TypeTrdTopLimit(-7), false);
@@ -402,7 +402,8 @@ TEST(TrdFieldTypes, FixedTextsAndIntegers)
     EXPECT_EQ(Check(TypeTrdActiveLevel::Validate("12a")), "Invalid numeric value!");
     EXPECT_EQ(Check(TypeTrdActiveLevel::Validate("")), "Invalid null value!");
     TypeTrdActiveLevel level;
-    EXPECT_EQ(ExceptionText(level, "-5" + D), "Out of bounds integer value(0 <= -5 <= 2147483647)");
+    EXPECT_EQ(ExceptionText(level, "-5" + kGroupDelimiter),
+              "Out of bounds integer value(0 <= -5 <= 2147483647)");
 
     // Digit strings.
     const struct
@@ -426,7 +427,7 @@ TEST(TrdFieldTypes, FixedTextsAndIntegers)
     // Bounded texts.
     MZString<6, MValAccept> sico = FromText<MZString<6, MValAccept>>("ABCDEFGH");
     EXPECT_STREQ(sico.GetString(), "ABCDEF");
-    std::string message = "ABCDEFGH" + D + "next";
+    std::string message = "ABCDEFGH" + kGroupDelimiter + "next";
     MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
     sico.SetMsgFormat(format);
     EXPECT_STREQ(sico.GetString(), "ABCDEF");
@@ -448,9 +449,9 @@ TEST(TrdFieldTypes, TenDecimalNumberThatCanBeEmpty)
     EXPECT_EQ(Cell(empty), "");
     EXPECT_EQ(CharArray(empty), "");
     EXPECT_EQ(Description(empty, false), "");
-    EXPECT_EQ(Wire(empty), D + D);
+    EXPECT_EQ(Wire(empty), kGroupDelimiter + kGroupDelimiter);
     Number read(7);
-    ReadWire(read, D + D + "X");
+    ReadGroupWire(read, kGroupDelimiter + kGroupDelimiter + "X");
     EXPECT_TRUE(read.IsEmpty());
 
     Number oneAndHalf(15000000000);
@@ -459,16 +460,18 @@ TEST(TrdFieldTypes, TenDecimalNumberThatCanBeEmpty)
     EXPECT_EQ(CharArray(oneAndHalf), "1.5");
     EXPECT_EQ(CharArray(Number(20000000000)), "2");
     EXPECT_EQ(CharArray(Number(-2500000000)), "-0.25");
-    EXPECT_EQ(Wire(oneAndHalf), "3" + D + std::to_string(15000000000ull & 0xFFFFFFFFu) + D);
+    EXPECT_EQ(Wire(oneAndHalf),
+              "3" + kGroupDelimiter + std::to_string(15000000000ull & 0xFFFFFFFFu) + kGroupDelimiter);
     for (int64_t value : {int64_t(15000000000), int64_t(-2500000000), int64_t(0), INT64_MIN})
     {
         Number back;
-        ReadWire(back, Wire(Number(value)) + "X");
+        ReadGroupWire(back, Wire(Number(value)) + "X");
         EXPECT_EQ(back.Get(), value);
     }
     // A failing second word leaves the first in the high half.
     Number half(1);
-    EXPECT_EQ(ExceptionText(half, "3" + D + "x" + D), "Invalid integer value, no digits found");
+    EXPECT_EQ(ExceptionText(half, "3" + kGroupDelimiter + "x" + kGroupDelimiter),
+              "Invalid integer value, no digits found");
     EXPECT_EQ(half.Get(), int64_t(3) << 32);
 
     const struct
