@@ -164,7 +164,7 @@ public:
     virtual void ApplyColumnChanges(int field, const std::string& value);
     virtual void ApplyColumnChanges(int field, const StringVector& set, const StringVector& clear);
     // Applies a visibility map (field title to visible) to the data source and the grid.
-    void HideColumns(std::map<std::string, bool>& visible);
+    void HideColumns(const std::map<std::string, bool>& visible);
     void BusinessObjectGridDblClick();
     void FindDialogFind();
     void FindDialogShow();

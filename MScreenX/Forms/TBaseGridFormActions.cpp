@@ -440,7 +440,7 @@ void TBaseGridForm::FilterActionUpdate(TAction* action)
     action->SetEnabled(CanFilter());
 }
 
-void TBaseGridForm::HideColumns(std::map<std::string, bool>& visible)
+void TBaseGridForm::HideColumns(const std::map<std::string, bool>& visible)
 {
     if (!mDataSource)
         return;
