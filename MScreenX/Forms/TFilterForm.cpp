@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-using FormHelpers::ActionButton;
 using FormHelpers::MakeAction;
 
 namespace
@@ -84,9 +83,9 @@ TFilterForm::TFilterForm(QWidget* owner, InterfaceView* view, TitleManager* titl
     PopupAlertMessageEdit = new TEdit(AlertsGroupBox, "PopupAlertMessageEdit");
     PopupAlertMessageEdit->setGeometry(259, 48, 298, 21);
 
-    ClearAllFiltersButton = ActionButton(this, "ClearAllFiltersButton", ClearAllFiltersAction, "Cl&ear All");
+    ClearAllFiltersButton = ActionButton(this, "ClearAllFiltersButton", ClearAllFiltersAction);
     ClearAllFiltersButton->setGeometry(24, 440, 81, 25);
-    OKButton = ActionButton(this, "OKButton", OKAction, "O&K");
+    OKButton = ActionButton(this, "OKButton", OKAction);
     OKButton->setGeometry(560, 440, 75, 25);
     OKButton->ModalResult = mrOk;
     SetButtonModalResult(OKButton, mrOk);
