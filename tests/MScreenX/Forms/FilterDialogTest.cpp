@@ -1,8 +1,11 @@
+#include "InterfaceContainer.h"
+#include "MSwapFile.h"
 #include "QtTestApplication.h"
 #include "RecordingWindow.h"
 #include "ScriptedPromptResponder.h"
 #include "TFilterForm.h"
 #include "TFilterToolsForm.h"
+#include "TestFiles.h"
 #include "ViewTestRecord.h"
 
 #include <QRadioButton>
@@ -289,4 +292,24 @@ TEST_F(FilterDialogTest, CompareAloneLeavesOkOffAndReopeningSelectsTheLastRow)
     EXPECT_EQ(form->ColumnCheckListBox->Item(form->ColumnCheckListBox->ItemIndex()), "Total");
     EXPECT_TRUE(form->BoolOperatorsRadioGroup->isEnabled());
     EXPECT_EQ(tools->ValueEdit->Text(), "1");
+}
+
+TEST_F(FilterDialogTest, AnAttachedContainerGivesTheValueLists)
+{
+    TempDir dir;
+    MSwapFile<> indexFile;
+    MSwapFile<> dataFile;
+    TLGInterfaceContainer container(indexFile, dataFile, dir / "lines");
+    container.mColumnNames = {"A", "B", "Name"};
+    container.mStringColumns.set(2);
+    for (const std::string line : {"Name=zz;", "Name=yy;", "Name=zz;"})
+        ASSERT_TRUE(container.AddLine(line.data(), static_cast<uint32_t>(line.size())));
+    Open();
+    form->SetInterfaceContainer(&container);
+    Check("Name");
+    std::vector<std::string> values;
+    for (int i = 0; i < tools->ValueCheckListBox->count(); ++i)
+        values.push_back(tools->ValueCheckListBox->Item(i));
+    EXPECT_EQ(values, (std::vector<std::string>{"yy", "zz"}));
+    EXPECT_TRUE(view.GetValueListCache().empty()); // the data source collected nothing
 }
