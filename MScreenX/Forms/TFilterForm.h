@@ -26,6 +26,7 @@ public:
     TFilterForm(QWidget* owner, InterfaceView* view, TitleManager* titles, bool alertsAllowed);
     ~TFilterForm() override;
 
+    // The form whose panels the dialog shows; it must outlive the dialog.
     void SetFilterTools(TFilterToolsForm* tools) { mTools = tools; }
     // An optional source of the "=" value lists in place of the data source's own (not owned).
     void SetInterfaceContainer(InterfaceContainer* container) { mContainer = container; }
