@@ -41,6 +41,9 @@ void TCanvas::TextRect(const QRect& rect, int x, int y, const std::string& text)
     mPainter->fillRect(rect, ColorToQColor(Brush.Color));
     if (text.empty())
         return;
+    if (mRecording)
+        mRecordedTexts.push_back(
+            {mRecordPage, x, y, text, FromQ(Font.Font.family()), Font.Font.pointSize(), TextAlign});
     Prepare();
     // The text starts (or, aligned right, ends) at x; drawText cuts it at the box's edges.
     if (TextAlign == taRight)
@@ -60,7 +63,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     if (!mPainter)
         return;
     if (mRecording)
-        mRecordedTexts.push_back({mRecordPage, x, y, text, FromQ(Font.Font.family()), Font.Font.pointSize()});
+        mRecordedTexts.push_back(
+            {mRecordPage, x, y, text, FromQ(Font.Font.family()), Font.Font.pointSize(), TextAlign});
     DrawText(x, y, ToQ(text));
 }
 

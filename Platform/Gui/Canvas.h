@@ -40,6 +40,7 @@ public:
         std::string Text;
         std::string FontName;
         int FontSize = 0;
+        TTextAlign Align = taLeft; // with taRight, X is where the text ends
     };
     struct TRecordedLine
     {
@@ -81,7 +82,7 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
-    // While recording, TextOut and LineTo keep what they draw, so that tests read texts and
+    // While recording, TextOut, TextRect and LineTo keep what they draw, so that tests read texts and
     // positions back; the page number goes with each entry.
     void SetRecording(bool recording) { mRecording = recording; }
     void SetRecordPage(int page) { mRecordPage = page; }

@@ -153,6 +153,47 @@ TEST(PrinterTest, LandscapePagesIntoAPdfFile)
     EXPECT_EQ(pages, 2);
 }
 
+TEST(PrinterTest, CanvasRecordsTextsAndLinesWithTheirPage)
+{
+    QTemporaryDir dir;
+    TPrinter printer;
+    printer.SetOutputFile(dir.filePath("record.pdf").toStdString());
+    TCanvas& canvas = printer.Canvas();
+    canvas.TextOut(1, 1, "not painting"); // outside a job nothing is drawn or kept
+    canvas.SetRecording(true);
+    ASSERT_TRUE(printer.BeginDoc());
+    canvas.Font.Font.setFamily("Arial");
+    canvas.Font.Font.setPointSize(12);
+    canvas.TextOut(65, 70, "title");
+    canvas.MoveTo(65, 300);
+    canvas.LineTo(900, 300);
+    printer.NewPage();
+    canvas.TextAlign = taRight;
+    canvas.TextRect(QRect(0, 0, 500, 100), 400, 10, "cell");
+    canvas.TextRect(QRect(0, 0, 500, 100), 400, 10, "");
+    printer.EndDoc();
+
+    const auto& texts = canvas.RecordedTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Page, 1);
+    EXPECT_EQ(texts[0].X, 65);
+    EXPECT_EQ(texts[0].Y, 70);
+    EXPECT_EQ(texts[0].Text, "title");
+    EXPECT_EQ(texts[0].FontName, "Arial");
+    EXPECT_EQ(texts[0].FontSize, 12);
+    EXPECT_EQ(texts[0].Align, taLeft);
+    EXPECT_EQ(texts[1].Page, 2);
+    EXPECT_EQ(texts[1].Text, "cell");
+    EXPECT_EQ(texts[1].Align, taRight);
+    ASSERT_EQ(canvas.RecordedLines().size(), 1u);
+    const auto& line = canvas.RecordedLines()[0];
+    EXPECT_EQ(std::vector<int>({line.Page, line.X1, line.Y1, line.X2, line.Y2}),
+              std::vector<int>({1, 65, 300, 900, 300}));
+    canvas.ClearRecords();
+    EXPECT_TRUE(canvas.RecordedTexts().empty());
+    EXPECT_TRUE(canvas.RecordedLines().empty());
+}
+
 TEST(ClipboardTest, KeepsEveryByte)
 {
     std::string text;
