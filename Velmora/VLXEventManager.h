@@ -140,6 +140,7 @@ public:
     std::vector<SAgreement>& GetAgreementsToDelete() override;
     std::vector<SAllocationKey>& GetAllocationKeysToUpdate() override;
     std::vector<SAllocationKey>& GetAllocationKeysToDelete() override;
+    const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
 
     // Window feed and command tracking.
     void RegisterClient(HWND window) override { EventManager::RegisterClient(window); }

@@ -48,6 +48,8 @@ public:
     {
         mAllocationKeysToDelete.push_back(std::move(row));
     }
+    // A command-history line was stored or changed; the next pass hands it over once.
+    void QueueHistoryLine(int32_t sequence) { mHistoryChanged.push_back(sequence); }
 
     // What the windows pull while handling WM_APP+1.
     std::vector<SBroadcastTradeAllocation>& GetTradesToUpdate() { return mTradesToUpdate; }
@@ -55,6 +57,9 @@ public:
     std::vector<SAgreement>& GetAgreementsToDelete() { return mAgreementsToDelete; }
     std::vector<SAllocationKey>& GetAllocationKeysToUpdate() { return mAllocationKeysToUpdate; }
     std::vector<SAllocationKey>& GetAllocationKeysToDelete() { return mAllocationKeysToDelete; }
+    // The new and changed command-history lines of this pass, in ascending number, each once;
+    // they point into the session's history and are valid during the pass.
+    const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() const { return mHistoryToUpdate; }
 
 private:
     // Hands every stored item of the window's kind to its data source.
@@ -67,5 +72,7 @@ private:
     std::vector<SAgreement> mAgreementsToDelete;
     std::vector<SAllocationKey> mAllocationKeysToUpdate;
     std::vector<SAllocationKey> mAllocationKeysToDelete;
+    std::vector<int32_t> mHistoryChanged;
+    std::vector<const CommandHistory*> mHistoryToUpdate;
     bool mRemoveSelection = false;
 };
