@@ -656,6 +656,9 @@ void TMainForm::Logout()
 
 LRESULT TMainForm::WMWorkspaceChanged(WPARAM, LPARAM)
 {
+    // A window being built and shown reports its first size: no change of the user's.
+    if (mCreatingWindow)
+        return 0;
     mWorkspaceManager.SetChanges();
     return 0;
 }
@@ -814,6 +817,7 @@ bool TMainForm::CreateMDIChild(int32_t kind, const std::string& fileName, const 
     InterfaceView* view = NewInterfaceView(type).release();
     TitleManager* titles = mWorkspaceManager.GetTitleMgr(type);
     TVLXGridForm* window = nullptr;
+    mCreatingWindow = true;
     if (type == ChildTradeAllocation)
         window = new TTradeAllocationGridForm(nullptr, view, mEventManager, titles, mClearingTypeManager,
                                               &config, type);
@@ -821,6 +825,7 @@ bool TMainForm::CreateMDIChild(int32_t kind, const std::string& fileName, const 
         window = new TVLXCommandHistoryGridForm(nullptr, view, mEventManager, titles, mClearingTypeManager,
                                                 &config, type);
     mClientArea->AddChild(window);
+    mCreatingWindow = false;
     return true;
 }
 

@@ -153,6 +153,7 @@ private:
     bool mClosing = false;
     bool mReloadUserSettings = true;
     bool mPumpTurn = true;
+    bool mCreatingWindow = false;
     TMdiHost* mClientArea = nullptr;
     std::map<const TVLXGridForm*, std::unique_ptr<DataWindowLink>> mLinks;
 };
