@@ -226,12 +226,12 @@ TAction* TMainForm::MakeForwardedAction(const char* name, const char* caption, c
             self->SetEnabled(false);
             return;
         }
-        TAction* target = window->ActionList->Find(actionName);
         if (!updateForwarded)
         {
-            self->SetEnabled(target != nullptr);
+            self->SetEnabled(true);
             return;
         }
+        TAction* target = window->ActionList->Find(actionName);
         if (target == nullptr)
         {
             self->SetEnabled(false);
@@ -771,8 +771,12 @@ void TMainForm::CloseDataWindow(WorkspaceWindow* window)
 
 std::string TMainForm::NewWindowSection(const std::string& fileName) const
 {
-    const std::string base = mApplicationIni != nullptr ? mApplicationIni->GetNewSectionName()
-                                                        : BaseIniFile("").GetNewSectionName();
+    return NewWindowSection(fileName, mApplicationIni != nullptr ? mApplicationIni->GetNewSectionName()
+                                                                 : BaseIniFile("").GetNewSectionName());
+}
+
+std::string TMainForm::NewWindowSection(const std::string& fileName, const std::string& base) const
+{
     std::string section = base;
     // Two windows opened within one millisecond would share the section.
     for (int suffix = 1;; ++suffix)

@@ -59,6 +59,8 @@ public:
     TVLXGridForm* ActiveGridWindow() const;
     // A fresh section name for a new window of the file, unique among the open windows.
     std::string NewWindowSection(const std::string& fileName) const;
+    // The section base, with a suffix while an open window of the file has it.
+    std::string NewWindowSection(const std::string& fileName, const std::string& base) const;
 
     VLXEventManager& GetEventManager() { return mEventManager; }
     VLXWorkspaceManager& GetWorkspaceManager() { return mWorkspaceManager; }
