@@ -25,7 +25,7 @@ CommandHistory Line(int32_t sequence, EnumActionStatusType status, const char* d
     return line;
 }
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> TextLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -107,13 +107,13 @@ TEST_F(CommandHistoryGridFormTest, DetailsListTheEightFieldsAlphabetically)
 {
     session->SetVLXCommandHistory(Line(7, ActionStatusSent, "OESX 3000 - 5"));
     session->UpdateClientData();
-    const std::vector<std::string> lines = Lines(window->GetDetailsText(0));
+    const std::vector<std::string> lines = TextLines(window->GetDetailsText(0));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], std::string("SequenceNumber").append(36, ' ') + " [7]");
     EXPECT_FALSE(window->EditBusinessObjectRecord(0));
     ASSERT_EQ(responder.MessageBoxes().size(), 1u);
     EXPECT_EQ(responder.MessageBoxes()[0].caption, "Record Details");
-    const std::vector<std::string> shown = Lines(responder.MessageBoxes()[0].text);
+    const std::vector<std::string> shown = TextLines(responder.MessageBoxes()[0].text);
     std::vector<std::string> names;
     for (const std::string& line : shown)
     {
