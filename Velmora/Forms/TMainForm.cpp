@@ -555,7 +555,9 @@ void TMainForm::ProcessTimerTimer()
             mPumpTurn = true;
         }
     }
-    if (mReloadUserSettings && mEventManager.IsReady() && !mClosing)
+    // The login's answer opens the user's ini from the main loop, after the tick that may
+    // already have finished the download: the user's settings wait for it.
+    if (mReloadUserSettings && mLoginEnded && mEventManager.IsReady() && !mClosing)
     {
         mClearingTypeManager.Set(mIniLookup->ReturnIni("ClearingType"), "VelmoraConfig");
         mWorkspaceManager.InitWorkspace();
@@ -652,6 +654,7 @@ void TMainForm::Logout()
         }
     InitApplicationMainMenu();
     mReloadUserSettings = true;
+    mLoginEnded = false;
 }
 
 LRESULT TMainForm::WMWorkspaceChanged(WPARAM, LPARAM)
@@ -697,6 +700,7 @@ LRESULT TMainForm::WMLoginEnded(WPARAM wParam, LPARAM)
     if (mIniLookup != nullptr)
         mIniLookup->SetUserIni(TrimRight(mEventManager.GetUserId()));
     InitUserReportConfiguration();
+    mLoginEnded = true;
     StatusBar->SetPanelText(0, "");
     return 0;
 }

@@ -156,6 +156,8 @@ private:
     bool mReloadUserSettings = true;
     bool mPumpTurn = true;
     bool mCreatingWindow = false;
+    // The accepted login's answer was handled: the user's ini is open.
+    bool mLoginEnded = false;
     TMdiHost* mClientArea = nullptr;
     std::map<const TVLXGridForm*, std::unique_ptr<DataWindowLink>> mLinks;
 };

@@ -162,9 +162,11 @@ TEST_F(MainFormTest, NewUserGetsDefaultReportSettings)
     BaseIniFile* reporting = form->GetEventManager().GetIniLookup()->ReturnIni("Reporting");
     EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "ReportType", "?"), "1");
     EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "ReportGeneration", "?"), "0");
-    for (const char* key :
-         {"ReportPath", "LastTradeBaseKey", "LastSequence", "LastReportDate", "NumberOfDecimals", "Schedule"})
+    for (const char* key : {"ReportPath", "LastTradeBaseKey", "NumberOfDecimals", "Schedule"})
         EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", key, "?"), "") << key;
+    // The session's report bookkeeping fills these once the feed runs.
+    for (const char* key : {"LastSequence", "LastReportDate"})
+        EXPECT_NE(reporting->GetKeyValue("ReportConfig_USER03", key, "?"), "?") << key;
     server.Finish();
 }
 
@@ -348,5 +350,31 @@ TEST_F(MainFormTest, ToolsCommandsActOnTheActiveDataWindow)
     ASSERT_TRUE(form->CommandHistoryAction->Execute());
     form->SummaryAction->Update();
     EXPECT_FALSE(form->SummaryAction->Enabled());
+    server.Finish();
+}
+
+// The first ready tick loads the user's colours, default workspace and menu, once: a window the
+// user closes afterwards does not come back at the next ticks.
+TEST_F(MainFormTest, FirstReadyTickLoadsTheUsersSettingsOnce)
+{
+    ServeLogin("2", 5);
+    std::ofstream(programDir / "Default.wrk") << "[Application]\nName=Velmora.exe\n[DataWindow]\n0=3\n";
+    std::ofstream(programDir / "Velmora.USER01.qora.ini")
+        << "[VelmoraConfig]\nClearingType=Give-Up(65280);\nDefaultWorkspace=" << (programDir / "Default.wrk")
+        << "\n";
+    Open("ClearingType=Trade(255);\n");
+    ClearingTypeManager& colours = form->GetClearingTypeManager();
+    EXPECT_EQ(colours.GetColor(static_cast<EnumClearingType>(2), 1), TColor(255)); // the application's
+    ASSERT_TRUE(LogInThroughDialog());
+    EXPECT_EQ(colours.GetColor(static_cast<EnumClearingType>(1), 1), TColor(65280)); // the user's
+    EXPECT_EQ(colours.GetColor(static_cast<EnumClearingType>(2), 1), TColor(1));
+    ASSERT_EQ(form->GridWindows().size(), 1u);
+    EXPECT_EQ(form->GridWindows()[0]->GetChildId(), ChildCommandHistory);
+    EXPECT_EQ(form->GridWindows()[0]->GetWindowTitle(), "CommandHistory Command History Window: 1");
+    TVLXGridForm* window = form->GridWindows()[0];
+    window->Close();
+    QTest::qWait(100); // several ticks
+    EXPECT_TRUE(form->GridWindows().empty());
+    EXPECT_EQ(form->GetDataWindowCount(), 1);
     server.Finish();
 }
