@@ -59,6 +59,14 @@ constexpr KindText kKindTexts[] = {{"BroadcastTradeAllocation", " Data Window: "
                                    {"Agreement", " Data Window: "},
                                    {"AllocationKey", " Data Window: "},
                                    {"CommandHistory", " Command History Window: "}};
+// The data window's action a main-window action is carried out by: the one of the same name
+// (the negation of a column filter is named after its pop-up item there).
+TAction* ForwardTarget(TVLXGridForm& window, const std::string& name)
+{
+    if (TAction* action = window.ActionList->Find(name))
+        return action;
+    return name == "SetFilterNegationAction" ? window.ActionList->Find("NegateColumnFilterAction") : nullptr;
+}
 } // namespace
 
 // ---- The daylight-saving test -------------------------------------------------------------
@@ -215,7 +223,7 @@ TAction* TMainForm::MakeForwardedAction(const char* name, const char* caption, c
     action->OnExecute = [this, actionName](TAction*)
     {
         if (TVLXGridForm* window = ActiveGridWindow())
-            if (TAction* target = window->ActionList->Find(actionName); target && target->OnExecute)
+            if (TAction* target = ForwardTarget(*window, actionName); target && target->OnExecute)
                 target->OnExecute(target);
     };
     action->OnUpdate = [this, actionName, updateForwarded](TAction* self)
@@ -231,7 +239,7 @@ TAction* TMainForm::MakeForwardedAction(const char* name, const char* caption, c
             self->SetEnabled(true);
             return;
         }
-        TAction* target = window->ActionList->Find(actionName);
+        TAction* target = ForwardTarget(*window, actionName);
         if (target == nullptr)
         {
             self->SetEnabled(false);
