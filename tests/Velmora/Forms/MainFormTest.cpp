@@ -378,3 +378,45 @@ TEST_F(MainFormTest, FirstReadyTickLoadsTheUsersSettingsOnce)
     EXPECT_EQ(form->GetDataWindowCount(), 1);
     server.Finish();
 }
+
+// The windows saved into a workspace come back from it with their kinds, sections, titles and
+// sort; the caption names the workspace.
+TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
+{
+    ServeLogin("2", 10);
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    std::vector<TVLXGridForm*> windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    windows[0]->SetSortSelection({SortSelectionData("TradeSymbol", false)});
+    windows[0]->SetWindowTitle("My trades");
+    const std::string file = programDir / "Mine.wrk";
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("SaveWorkspaceAsAction")->Execute());
+    EXPECT_EQ(form->GetWorkspaceManager().GetCurrentWorkspace(), file);
+    EXPECT_NE(form->Caption().find(" - Workspace: Mine"), std::string::npos) << form->Caption();
+    {
+        BaseIniFile saved(file);
+        EXPECT_EQ(saved.GetKeyValue("Application", "Name", ""), "Velmora.exe");
+        EXPECT_EQ(saved.GetKeyValue("DataWindow", "0", ""), "0");
+        EXPECT_EQ(saved.GetKeyValue("DataWindow", "1", ""), "3");
+        EXPECT_EQ(saved.GetKeyValue("0", "WindowTitle", ""), "My trades");
+        EXPECT_TRUE(saved.SectionExists("1"));
+    }
+    // Closed with the workspace, then opened from it.
+    form->GetWorkspaceManager().CloseWorkspace();
+    EXPECT_TRUE(form->GridWindows().empty());
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("OpenWorkspaceAction")->Execute());
+    windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]->GetChildId(), ChildTradeAllocation);
+    EXPECT_EQ(windows[0]->GetWindowTitle(), "My trades");
+    EXPECT_EQ(windows[1]->GetChildId(), ChildCommandHistory);
+    EXPECT_EQ(windows[1]->GetWindowTitle(), "CommandHistory Command History Window: 2"); // saved with it
+    EXPECT_EQ(form->GetDataWindowCount(), 4);
+    ASSERT_TRUE(WaitUntil([&]() { return DataRows(windows[0]) == 10; }));
+    server.Finish();
+}
