@@ -186,6 +186,9 @@ TMainForm::~TMainForm()
         mEventManager.RemoveClient(window->Handle());
         delete window;
     }
+    // Windows still being freed must not reach the links once they are gone.
+    for (const auto& [window, link] : mLinks)
+        disconnect(window, nullptr, this, nullptr);
     mLinks.clear();
     if (TBaseGridForm::GetMainWindow() == Handle())
         TBaseGridForm::SetMainWindow(0);
