@@ -140,7 +140,6 @@ public:
     std::vector<SAgreement>& GetAgreementsToDelete() override;
     std::vector<SAllocationKey>& GetAllocationKeysToUpdate() override;
     std::vector<SAllocationKey>& GetAllocationKeysToDelete() override;
-    const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
 
     // Window feed and command tracking.
     void RegisterClient(HWND window) override { EventManager::RegisterClient(window); }
@@ -151,6 +150,7 @@ public:
     bool NeedToUpdateClient(ChildType type) const;
     void UpdateClientData();
     void RemoveSelection() override { mFeed.RemoveSelection(); }
+    const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
     int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
     void SendData(const ClearingSS& envelope);

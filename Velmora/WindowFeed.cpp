@@ -131,11 +131,11 @@ void WindowFeed::ClearWindows()
 
 void WindowFeed::ClearPending()
 {
+    mHistoryChanged.clear();
+    mHistoryToUpdate.clear();
     mTradesToUpdate.clear();
     mAgreementsToUpdate.clear();
     mAgreementsToDelete.clear();
     mAllocationKeysToUpdate.clear();
     mAllocationKeysToDelete.clear();
-    mHistoryChanged.clear();
-    mHistoryToUpdate.clear();
 }
