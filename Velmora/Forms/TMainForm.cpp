@@ -22,16 +22,19 @@
 #include "WindowDateTools.h"
 #include "WindowLayer.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QColor>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -504,6 +507,30 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildToolBar()
 {
+    // The buttons' pictures: the style's standard icons.
+    const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+        {"LoginAction", QStyle::SP_DialogOkButton},
+        {"HistoricalLoginAction", QStyle::SP_BrowserReload},
+        {"NewAllocationAction", QStyle::SP_FileDialogNewFolder},
+        {"UnallocatedTradesAction", QStyle::SP_FileDialogContentsView},
+        {"SummaryAction", QStyle::SP_FileDialogInfoView},
+        {"SetQuickSortAscAction", QStyle::SP_ArrowUp},
+        {"SetQuickSortDescAction", QStyle::SP_ArrowDown},
+        {"RemoveColumnSortAction", QStyle::SP_DialogResetButton},
+        {"SetQuickFilterAction", QStyle::SP_FileDialogListView},
+        {"RemoveColumnFilterAction", QStyle::SP_DialogDiscardButton},
+        {"HideColumnsAction", QStyle::SP_TitleBarShadeButton},
+        {"HideOneColumnAction", QStyle::SP_TitleBarMinButton},
+        {"PrintAction", QStyle::SP_DriveFDIcon},
+        {"SearchAction", QStyle::SP_FileDialogDetailedView},
+        {"WindowCascadeAction", QStyle::SP_TitleBarNormalButton},
+        {"WindowTileHorizontalAction", QStyle::SP_ToolBarVerticalExtensionButton},
+        {"WindowTileVerticalAction", QStyle::SP_ToolBarHorizontalExtensionButton},
+        {"CommStatusAction", QStyle::SP_MessageBoxWarning},
+        {"CommandHistoryAction", QStyle::SP_FileDialogStart},
+    };
+    for (const auto& [name, icon] : icons)
+        FindAction(name)->QtAction()->setIcon(style()->standardIcon(icon));
     ToolBar->AddButton(LoginAction);
     ToolBar->AddButton(HistoricalLoginAction);
     ToolBar->AddDivider("ToolButton1");
