@@ -420,3 +420,40 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
     ASSERT_TRUE(WaitUntil([&]() { return DataRows(windows[0]) == 10; }));
     server.Finish();
 }
+
+// The session's pump lets Qt handle its events from inside the process tick: the tick's timer
+// is off meanwhile, so that no tick starts inside another; pump and feed take turns.
+TEST_F(MainFormTest, ProcessTickRunsWithItsTimerOffAndAlternates)
+{
+    ServeLogin("2", 3);
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    TVLXGridForm* history = form->GridWindows().at(0);
+    form->ProcessTimer->SetEnabled(false); // the test runs the ticks itself
+    int inside = 0;
+    bool timerOnInside = false;
+    QTimer::singleShot(0, form.get(),
+                       [&]()
+                       {
+                           ++inside;
+                           timerOnInside = form->ProcessTimer->Enabled();
+                       });
+    // Two ticks: one pumps (and lets Qt run the call above), one feeds the new history line.
+    CommandHistory line;
+    line.SequenceNumber = 1;
+    form->GetEventManager().SetVLXCommandHistory(line);
+    form->ProcessTimerTimer();
+    form->ProcessTimerTimer();
+    EXPECT_EQ(inside, 1);
+    EXPECT_FALSE(timerOnInside);
+    EXPECT_TRUE(form->ProcessTimer->Enabled());
+    EXPECT_EQ(DataRows(history), 1);
+    // A tick after the window closed does nothing more.
+    form->ProcessTimer->SetEnabled(false);
+    TCloseAction action = caHide;
+    form->FormClose(action);
+    form->ProcessTimerTimer();
+    EXPECT_FALSE(form->ProcessTimer->Enabled());
+    server.Finish();
+}
