@@ -77,8 +77,10 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     BusinessObjectGrid->OnMouseWheelDown = [this](bool& handled)
     { BusinessObjectGridMouseWheelDown(handled); };
     BusinessObjectGrid->OnMouseWheelUp = [this](bool& handled) { BusinessObjectGridMouseWheelUp(handled); };
+    BusinessObjectGrid->OnDblClick = [this] { BusinessObjectGridDblClick(); };
     ActionList = new TActionList(this, "ActionList");
     PopupMenu = new TPopupMenu(this, "PopupMenu");
+    BuildActions();
 
     OnClose = [this](TCloseAction& action) { FormClose(action); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
@@ -615,6 +617,8 @@ void TBaseGridForm::BusinessObjectGridSelectCell(int, int row, bool& canSelect)
 void TBaseGridForm::BusinessObjectGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                                                 int y)
 {
+    mMouseX = x;
+    mMouseY = y;
     if (TMdiHost* host = MdiParent(); host != nullptr && host->ActiveMDIChild() != this)
         host->BringToFront(this);
     if (button == Qt::RightButton && IsValidData())

@@ -5,16 +5,20 @@
 #include "BaseGridOption.h"
 #include "BaseIniFile.h"
 #include "DrawGrid.h"
+#include "FilterEditing.h"
 #include "Form.h"
 #include "InterfaceView.h"
 #include "Menus.h"
 #include "TitleManager.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ColumnAccessManager;
 class EventManager;
+class TFindDialog;
 
 // Messages a data window handles (WM_APP + n).
 constexpr UINT WM_GRID_NEW_DATA = WM_APP + 1;
@@ -140,6 +144,78 @@ public:
     void BusinessObjectGridMouseWheelUp(bool& handled);
     void BusinessObjectGridColumnMoved(int from, int to);
 
+    // ---- Commands (TBaseGridFormActions.cpp) ----
+    // Quick filter on the current cell with the operator.
+    virtual void SetQuickFilter(OperatorId& op);
+    // Filter of the current field from a value list; the text is normalised in place.
+    virtual void SetHavingFilter(const OperatorId& op, std::string& values);
+    void SetHavingFilterActionExecute(TAction* sender, std::string& values);
+    virtual void SetQuickSort(bool ascending);
+    // Whether a cell matches the row search.
+    virtual bool Find(int row, int col);
+    virtual void ConfirmImportSuccess();
+    virtual void ConfirmImportProblems();
+    void PrintBOData();
+    void ImportCSVData();
+    // Modify Column Values: a new value of the current column through the dialog of its edit
+    // kind, handed to ApplyColumnChanges; the framework itself changes no record.
+    virtual void ModifyColumns();
+    virtual void ModifyDateTimeColumn(std::string value, EditInterfaceType kind, int field);
+    virtual void ApplyColumnChanges(int field, const std::string& value);
+    virtual void ApplyColumnChanges(int field, const StringVector& set, const StringVector& clear);
+    // Applies a visibility map (field title to visible) to the data source and the grid.
+    void HideColumns(const std::map<std::string, bool>& visible);
+    void BusinessObjectGridDblClick();
+    void FindDialogFind();
+    void FindDialogShow();
+    void FindDialogClose();
+    void ColumnFindDialogFind();
+    void ColumnFindDialogShow();
+    void ColumnFindDialogClose();
+    const std::vector<std::vector<std::string>>& GetPrintTable() const { return mPrintTable; }
+
+    void SortActionExecute(TAction*);
+    void SortActionUpdate(TAction*);
+    void FilterActionExecute(TAction*);
+    void FilterActionUpdate(TAction*);
+    void HideColumnsActionExecute(TAction*);
+    void HideColumnsActionUpdate(TAction*);
+    void EditRowActionExecute(TAction*);
+    void EditRowActionUpdate(TAction*);
+    void ExportActionExecute(TAction*);
+    void ExportActionUpdate(TAction*);
+    void PrintActionUpdate(TAction*);
+    void SearchActionExecute(TAction*);
+    void SearchActionUpdate(TAction*);
+    void EditColumnPropertiesActionExecute(TAction*);
+    void EditColumnPropertiesActionUpdate(TAction*);
+    void EditWindowTitleActionExecute(TAction*);
+    void SetQuickFilterActionExecute(TAction*);
+    void SetQuickFilterActionUpdate(TAction*);
+    void RemoveColumnFilterActionExecute(TAction*);
+    void RemoveColumnFilterActionUpdate(TAction*);
+    void SetQuickSortAscActionExecute(TAction*);
+    void SetQuickSortDescActionExecute(TAction*);
+    void RemoveColumnSortActionExecute(TAction*);
+    void RemoveColumnSortActionUpdate(TAction*);
+    void HideOneColumnActionExecute(TAction*);
+    void HideOneColumnActionUpdate(TAction*);
+    void CopyCellActionExecute(TAction*);
+    void CopyRowActionExecute(TAction*);
+    void ImportActionUpdate(TAction*);
+    void DumpDataActionExecute(TAction*);
+    void ModifyColumnsActionExecute(TAction*);
+    void ModifyColumnsActionUpdate(TAction*);
+    void GridOptionsActionExecute(TAction*);
+    void CopyColumnValuesActionExecute(TAction*);
+    void SearchColumnActionExecute(TAction*);
+    void SearchColumnActionUpdate(TAction*);
+    void DynamicFilterActionUpdate(TAction*);
+    void SetGreaterQuickFilterActionExecute(TAction*);
+    void SetLowerQuickFilterActionExecute(TAction*);
+    void SetFilterNegationActionExecute(TAction*);
+    void SetFilterNegationActionUpdate(TAction*);
+
     // Message handlers.
     LRESULT WMNewData(WPARAM wParam, LPARAM lParam);
     LRESULT WMClearData(WPARAM wParam, LPARAM lParam);
@@ -148,6 +224,41 @@ public:
     TDrawGrid* BusinessObjectGrid;
     TActionList* ActionList;
     TPopupMenu* PopupMenu;
+    TFindDialog* FindDialog;
+    TFindDialog* ColumnFindDialog;
+
+    // The actions, in the order of the action list.
+    TAction* SortAction;
+    TAction* FilterAction;
+    TAction* HideColumnsAction;
+    TAction* EditRowAction;
+    TAction* ExportAction;
+    TAction* PrintAction;
+    TAction* SearchAction;
+    TAction* EditColumnPropertiesAction;
+    TAction* EditWindowTitleAction;
+    TAction* SetQuickFilterAction;
+    TAction* RemoveColumnFilterAction;
+    TAction* SetQuickSortAscAction;
+    TAction* SetQuickSortDescAction;
+    TAction* RemoveColumnSortAction;
+    TAction* HideOneColumnAction;
+    TAction* CopyCellAction;
+    TAction* CopyRowAction;
+    TAction* ImportAction;
+    TAction* DumpDataAction;
+    TAction* ModifyColumnsAction;
+    TAction* GridOptionsAction;
+    TAction* CopyColumnValuesAction;
+    TAction* ExportToCSVAction;
+    TAction* ScheduleCSVExportAction;
+    TAction* SearchColumnAction;
+    TAction* DynamicFilterAction;
+    TAction* RemoveDynamicFilterAction;
+    TAction* SetGreaterQuickFilterAction;
+    TAction* SetLowerQuickFilterAction;
+    TAction* NegateColumnFilterAction;
+    TAction* mpSetHavingFilterAction;
 
 protected:
     // Raises the filter alert: the sound and the popup the window's filter asks for.
@@ -156,6 +267,14 @@ protected:
     void DrawSortDirection(QRect& rect, bool ascending);
     // Moves the grid's row to the remembered record (selection mode 0).
     void ReselectRecord();
+    // The action list, the find dialogs and the pop-up menu of the commands.
+    void BuildActions();
+    void BuildPopupMenu();
+    // The default title of the field in the current column.
+    std::string CurrentField() const;
+    // Filters or sort changed: refilter or resort and repaint around the current row.
+    void FilterChanged();
+    void SortChanged();
 
     std::unique_ptr<InterfaceView> mDataSource;
     TitleManager* mTitleManager;
@@ -181,6 +300,26 @@ protected:
     int mAlertState = 0;
     std::string mFixedColumnText;
     int mFixedColumnWidth = 0;
+
+    // Row search state, kept while its dialog stays open.
+    bool mFirstSearch = true;
+    bool mFound = false;
+    int mStartRow = 1;
+    int mLastFoundRow = 1;
+    std::string mSearchText;
+    unsigned mSearchOptions = 0;
+    std::unique_ptr<SearchPattern> mSearchPattern;
+    std::string mSearchPatternText;
+    unsigned mSearchPatternOptions = 0;
+    bool mColumnFirstSearch = true;
+    // The position of the last mouse press on the grid, where a double click happens.
+    int mMouseX = -1;
+    int mMouseY = -1;
+    std::vector<std::vector<std::string>> mPrintTable;
+    // Members offered for a set column instead of its value list, when not empty; set columns
+    // through the three-state dialog.
+    StringVector mSetModificationItems;
+    bool mSetModificationTriState = false;
 
 private:
     static HWND msMainWindow;

@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include <QFontMetrics>
+#include <QPen>
 #include <QPolygon>
 
 void TCanvas::FillRect(const QRect& rect)
@@ -56,18 +57,51 @@ void TCanvas::TextRect(const QRect& rect, int x, int y, const std::string& text)
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
-    if (mPainter)
-        DrawText(x, y, ToQ(text));
+    if (!mPainter)
+        return;
+    if (mRecording)
+        mRecordedTexts.push_back({mRecordPage, x, y, text, FromQ(Font.Font.family()), Font.Font.pointSize()});
+    DrawText(x, y, ToQ(text));
 }
 
+// Measured on the device painted on (a printer's pixels are not the screen's); outside a paint,
+// on the screen.
 int TCanvas::TextWidth(const std::string& text) const
 {
+    if (mPainter && mPainter->device())
+        return QFontMetrics(Font.Font, mPainter->device()).horizontalAdvance(ToQ(text));
     return QFontMetrics(Font.Font).horizontalAdvance(ToQ(text));
 }
 
-int TCanvas::TextHeight(const std::string& text) const
+int TCanvas::TextHeight(const std::string&) const
 {
+    if (mPainter && mPainter->device())
+        return QFontMetrics(Font.Font, mPainter->device()).height();
     return QFontMetrics(Font.Font).height();
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    mPenPos = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    if (!mPainter)
+        return;
+    if (mRecording)
+        mRecordedLines.push_back({mRecordPage, mPenPos.x(), mPenPos.y(), x, y});
+    mPainter->save();
+    mPainter->setPen(QPen(ColorToQColor(Pen.Color), Pen.Width));
+    mPainter->drawLine(mPenPos, QPoint(x, y));
+    mPainter->restore();
+    mPenPos = QPoint(x, y);
+}
+
+void TCanvas::ClearRecords()
+{
+    mRecordedTexts.clear();
+    mRecordedLines.clear();
 }
 
 void TCanvas::Polygon(const std::vector<QPoint>& points)

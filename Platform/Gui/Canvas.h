@@ -29,6 +29,25 @@ public:
     struct TPen
     {
         TColor Color = clBlack;
+        int Width = 1;
+    };
+    // A text or a line drawn while recording, in the canvas's pixels; Page is the printer's page.
+    struct TRecordedText
+    {
+        int Page = 0;
+        int X = 0;
+        int Y = 0;
+        std::string Text;
+        std::string FontName;
+        int FontSize = 0;
+    };
+    struct TRecordedLine
+    {
+        int Page = 0;
+        int X1 = 0;
+        int Y1 = 0;
+        int X2 = 0;
+        int Y2 = 0;
     };
     struct TFont
     {
@@ -58,6 +77,17 @@ public:
     int TextHeight(const std::string& text) const;
     // A polygon filled with the brush and outlined with the pen.
     void Polygon(const std::vector<QPoint>& points);
+    // A line with the pen from the pen position to x, y, which becomes the pen position.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
+    // While recording, TextOut and LineTo keep what they draw, so that tests read texts and
+    // positions back; the page number goes with each entry.
+    void SetRecording(bool recording) { mRecording = recording; }
+    void SetRecordPage(int page) { mRecordPage = page; }
+    void ClearRecords();
+    const std::vector<TRecordedText>& RecordedTexts() const { return mRecordedTexts; }
+    const std::vector<TRecordedLine>& RecordedLines() const { return mRecordedLines; }
 
 private:
     // Hands font and font colour to the painter when they changed.
@@ -67,4 +97,9 @@ private:
     QPainter* mPainter = nullptr;
     QFont mPainterFont;
     bool mFontSet = false;
+    QPoint mPenPos;
+    bool mRecording = false;
+    int mRecordPage = 0;
+    std::vector<TRecordedText> mRecordedTexts;
+    std::vector<TRecordedLine> mRecordedLines;
 };

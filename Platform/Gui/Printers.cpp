@@ -48,13 +48,14 @@ bool TPrinter::BeginDoc()
     }
     mCanvas.SetPainter(mPainter.get());
     mPageNumber = 1;
+    mCanvas.SetRecordPage(mPageNumber);
     return true;
 }
 
 void TPrinter::NewPage()
 {
     if (mPainter && mPrinter.newPage())
-        ++mPageNumber;
+        mCanvas.SetRecordPage(++mPageNumber);
 }
 
 void TPrinter::EndDoc()
@@ -74,6 +75,14 @@ int TPrinter::PageWidth() const
 int TPrinter::PageHeight() const
 {
     return mPrinter.pageLayout().paintRectPixels(mPrinter.resolution()).height();
+}
+
+TPrinter& Printer()
+{
+    // Made on first use and never destroyed: the printer may be asked for up to the end of the
+    // process, after the application object is gone.
+    static TPrinter* printer = new TPrinter;
+    return *printer;
 }
 
 void ClipboardSetText(const std::string& text)

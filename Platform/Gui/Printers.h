@@ -43,6 +43,9 @@ private:
     int mPageNumber = 0;
 };
 
+// The default printer of the process.
+TPrinter& Printer();
+
 // The clipboard's text, byte for byte (Latin-1 at Qt's side).
 void ClipboardSetText(const std::string& text);
 std::string ClipboardText();

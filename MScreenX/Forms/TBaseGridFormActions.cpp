@@ -1,0 +1,1000 @@
+// The commands of a data window: its action list and pop-up menu, and the handlers of quick
+// filters and sorts, the filter, sort, hidden-column, title, option and title-input dialogs,
+// row and column search, clipboard copies, printing, import and the record dump.
+
+#include "TBaseGridForm.h"
+
+#include "ColumnAccessManager.h"
+#include "Dialogs.h"
+#include "FilterEditing.h"
+#include "GridPrinting.h"
+#include "MdiHost.h"
+#include "Printers.h"
+#include "Prompt.h"
+#include "TBaseGridOptionForm.h"
+#include "TCheckListSingleSelectionForm.h"
+#include "TCheckListTriStateForm.h"
+#include "TColumnsToHideForm.h"
+#include "TDateTimeInputForm.h"
+#include "TEnumInputForm.h"
+#include "TFilterForm.h"
+#include "TFilterToolsForm.h"
+#include "TSortSelectionForm.h"
+#include "TStringInputForm.h"
+#include "TTitleManagerForm.h"
+#include "WaitCursor.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace
+{
+struct ActionSpec
+{
+    TAction* TBaseGridForm::*member;
+    const char* name;
+    const char* caption;
+    TShortCut shortCut;
+    const char* hint;
+    void (TBaseGridForm::*execute)(TAction*);
+    void (TBaseGridForm::*update)(TAction*);
+};
+
+using F = TBaseGridForm;
+
+// The actions in the order of the action list.
+const ActionSpec kActions[] = {
+    {&F::SortAction, "SortAction", "Sor&t Criteria...", ShortCut('S', scCtrl | scAlt),
+     "Define sorting criteria: by columns and sorting types (ascending or descending)", &F::SortActionExecute,
+     &F::SortActionUpdate},
+    {&F::FilterAction, "FilterAction", "&Filter Selection...", ShortCut('F', scCtrl | scAlt),
+     "Define data filter: by columns and values", &F::FilterActionExecute, &F::FilterActionUpdate},
+    {&F::HideColumnsAction, "HideColumnsAction", "&Hide Columns...", ShortCut('H', scCtrl | scAlt),
+     "Hide Columns|Select specific columns to hide", &F::HideColumnsActionExecute,
+     &F::HideColumnsActionUpdate},
+    {&F::EditRowAction, "EditRowAction", "Edit &Row...", ShortCut('R', scCtrl | scAlt),
+     "Edit data of currently selected row", &F::EditRowActionExecute, &F::EditRowActionUpdate},
+    {&F::ExportAction, "ExportAction", "E&xport to Clipboard", ShortCut(VK_INSERT, scCtrl),
+     "Copy to clipboard all data (all columns and rows) - fields are separated by tab character",
+     &F::ExportActionExecute, &F::ExportActionUpdate},
+    {&F::PrintAction, "PrintAction", "&Print...", scNone, "Print current business item data", nullptr,
+     &F::PrintActionUpdate},
+    {&F::SearchAction, "SearchAction", "&Search...", ShortCut('F', scCtrl),
+     "Search for a data in currently selected column", &F::SearchActionExecute, &F::SearchActionUpdate},
+    {&F::EditColumnPropertiesAction, "EditColumnPropertiesAction", "Ed&it Column Properties...",
+     ShortCut('C', scCtrl | scAlt), "Display the form to modify columns' properties",
+     &F::EditColumnPropertiesActionExecute, &F::EditColumnPropertiesActionUpdate},
+    {&F::EditWindowTitleAction, "EditWindowTitleAction", "Edit &Window Title...",
+     ShortCut('W', scCtrl | scAlt), "Window Title|Edit currently open window's title",
+     &F::EditWindowTitleActionExecute, nullptr},
+    {&F::SetQuickFilterAction, "SetQuickFilterAction", "Set &Quick Filter", ShortCut('Q', scCtrl),
+     "Set Quick Filter|Modify filter definition with a value of currently selected cell",
+     &F::SetQuickFilterActionExecute, &F::SetQuickFilterActionUpdate},
+    {&F::RemoveColumnFilterAction, "RemoveColumnFilterAction", "&Remove Column Filter",
+     ShortCut('Q', scCtrl | scAlt),
+     "Remove Column Filter|Remove all filter definition for currently selected column",
+     &F::RemoveColumnFilterActionExecute, &F::RemoveColumnFilterActionUpdate},
+    {&F::SetQuickSortAscAction, "SetQuickSortAscAction", "Set Quick Sort &Ascending",
+     ShortCut(VK_F1 + 6, scShift),
+     "Ascending Quick Sort|Modify sort criteria with currently selected column in ascending mode",
+     &F::SetQuickSortAscActionExecute, &F::SortActionUpdate},
+    {&F::SetQuickSortDescAction, "SetQuickSortDescAction", "Set Quick Sort &Descending",
+     ShortCut(VK_F1 + 7, scShift),
+     "Descending Quick Sort|Modify sort criteria with currently selected column in descending mode",
+     &F::SetQuickSortDescActionExecute, &F::SortActionUpdate},
+    {&F::RemoveColumnSortAction, "RemoveColumnSortAction", "&Remove Column Sort",
+     ShortCut(VK_F1 + 6, scCtrl | scShift),
+     "Remove Column Sort|Remove sort criteria definition for currently selected column",
+     &F::RemoveColumnSortActionExecute, &F::RemoveColumnSortActionUpdate},
+    {&F::HideOneColumnAction, "HideOneColumnAction", "Hide &One Column", ShortCut('H', scCtrl),
+     "Hide Column|Hide currently selected column", &F::HideOneColumnActionExecute,
+     &F::HideOneColumnActionUpdate},
+    {&F::CopyCellAction, "CopyCellAction", "C&opy Cell", ShortCut(VK_F1 + 6, scCtrl),
+     "Copy current cell's value to clipboard", &F::CopyCellActionExecute, &F::ExportActionUpdate},
+    {&F::CopyRowAction, "CopyRowAction", "Copy Row", ShortCut('R', scCtrl),
+     "Copy current row's values to clipboard", &F::CopyRowActionExecute, &F::ExportActionUpdate},
+    {&F::ImportAction, "ImportAction", "I&mport...", ShortCut('I', scCtrl),
+     "Import|Import business item data from a CSV file", nullptr, &F::ImportActionUpdate},
+    {&F::DumpDataAction, "DumpDataAction", "DumpDataAction", scNone, "", &F::DumpDataActionExecute,
+     &F::ExportActionUpdate},
+    {&F::ModifyColumnsAction, "ModifyColumnsAction", "Modify Column &Values...",
+     ShortCut('V', scCtrl | scAlt),
+     "Modify Column Values|Display a form in order to modify values of currently selected column",
+     &F::ModifyColumnsActionExecute, &F::ModifyColumnsActionUpdate},
+    {&F::GridOptionsAction, "GridOptionsAction", "Grid Optio&ns...", ShortCut('N', scCtrl | scAlt),
+     "Grid Options|Modify options of currently open data window's grid", &F::GridOptionsActionExecute,
+     nullptr},
+    {&F::CopyColumnValuesAction, "CopyColumnValuesAction", "Copy Column Values", ShortCut(VK_F1 + 7, scCtrl),
+     "Copy to clipboard unique values of currently selected column", &F::CopyColumnValuesActionExecute,
+     &F::ExportActionUpdate},
+    // The CSV export attaches its handlers to these two.
+    {&F::ExportToCSVAction, "ExportToCSVAction", "Export to CSV File", ShortCut('B', scCtrl),
+     "Export to CSV|Export all displayed data into CSV file", nullptr, nullptr},
+    {&F::ScheduleCSVExportAction, "ScheduleCSVExportAction", "Schedule CSV Export",
+     ShortCut('B', scCtrl | scAlt),
+     "CSV Schedule|Allows to define the schedule the CSV export of currently open data window", nullptr,
+     nullptr},
+    {&F::SearchColumnAction, "SearchColumnAction", "Search Column...", ShortCut(VK_F1 + 2, scCtrl), "",
+     &F::SearchColumnActionExecute, &F::SearchColumnActionUpdate},
+    // Its execute comes with the linked filters.
+    {&F::DynamicFilterAction, "DynamicFilterAction", "Dynamic Filter...", scNone, "", nullptr,
+     &F::DynamicFilterActionUpdate},
+    {&F::RemoveDynamicFilterAction, "RemoveDynamicFilterAction", "Remove Dynamic Filter", scNone, "", nullptr,
+     nullptr},
+    {&F::SetGreaterQuickFilterAction, "SetGreaterQuickFilterAction", "Set &Greater or Equal Quick Filter",
+     scNone, "Set Quick Filter|Modify filter definition with a value of currently selected cell",
+     &F::SetGreaterQuickFilterActionExecute, &F::SetQuickFilterActionUpdate},
+    {&F::SetLowerQuickFilterAction, "SetLowerQuickFilterAction", "Set &Lower or Equal Quick Filter", scNone,
+     "Set Quick Filter|Modify filter definition with a value of currently selected cell",
+     &F::SetLowerQuickFilterActionExecute, &F::SetQuickFilterActionUpdate},
+    {&F::NegateColumnFilterAction, "NegateColumnFilterAction", "Negate Column Filter", scNone, "",
+     &F::SetFilterNegationActionExecute, &F::SetFilterNegationActionUpdate},
+    {&F::mpSetHavingFilterAction, "mpSetHavingFilterAction", "mpSetHavingFilterAction", scNone, "", nullptr,
+     nullptr},
+};
+
+TAction* MakeAction(TBaseGridForm* form, TActionList* list, const ActionSpec& spec)
+{
+    auto* action = new TAction(list, spec.name);
+    action->SetCaption(spec.caption);
+    action->SetShortCut(spec.shortCut);
+    action->SetHint(spec.hint);
+    if (spec.execute != nullptr)
+        action->OnExecute = [form, run = spec.execute](TAction* sender) { (form->*run)(sender); };
+    if (spec.update != nullptr)
+        action->OnUpdate = [form, run = spec.update](TAction* sender) { (form->*run)(sender); };
+    form->*spec.member = action;
+    return action;
+}
+} // namespace
+
+void TBaseGridForm::BuildActions()
+{
+    for (const ActionSpec& spec : kActions)
+        MakeAction(this, ActionList, spec);
+    PrintAction->OnExecute = [this](TAction*) { PrintBOData(); };
+    ImportAction->OnExecute = [this](TAction*) { ImportCSVData(); };
+    DumpDataAction->SetShortCut(ShortCut(VK_DOWN, scShift | scAlt));
+
+    FindDialog = new TFindDialog(this, "FindDialog");
+    FindDialog->OnShow = [this] { FindDialogShow(); };
+    FindDialog->OnFind = [this](TFindDialog*) { FindDialogFind(); };
+    FindDialog->OnCloseDialog = [this](TFindDialog*) { FindDialogClose(); };
+    ColumnFindDialog = new TFindDialog(this, "ColumnFindDialog");
+    ColumnFindDialog->OnShow = [this] { ColumnFindDialogShow(); };
+    ColumnFindDialog->OnFind = [this](TFindDialog*) { ColumnFindDialogFind(); };
+    ColumnFindDialog->OnCloseDialog = [this](TFindDialog*) { ColumnFindDialogClose(); };
+
+    BuildPopupMenu();
+}
+
+void TBaseGridForm::BuildPopupMenu()
+{
+    TMenuItem* sort = PopupMenu->Add("SortMenuItem", "Sor&t");
+    sort->SetHint("Sort criteria related commands");
+    sort->Add(SortAction);
+    sort->AddSeparator();
+    sort->Add(SetQuickSortAscAction);
+    sort->Add(SetQuickSortDescAction);
+    sort->Add(RemoveColumnSortAction);
+
+    TMenuItem* filter = PopupMenu->Add("FilterMenuItem", "&Filter");
+    filter->SetHint("Filter related commands");
+    filter->Add(FilterAction);
+    filter->AddSeparator();
+    filter->Add(SetQuickFilterAction);
+    filter->Add(SetLowerQuickFilterAction)->SetShortCut(ShortCut(VK_DOWN, scCtrl));
+    filter->Add(SetGreaterQuickFilterAction)->SetShortCut(ShortCut(VK_UP, scCtrl));
+    filter->Add(NegateColumnFilterAction)->SetShortCut(ShortCut(VK_LEFT, scCtrl));
+    filter->Add(RemoveColumnFilterAction);
+    filter->AddSeparator();
+    filter->Add(DynamicFilterAction)->SetShortCut(ShortCut(VK_F1 + 11, scCtrl));
+
+    TMenuItem* hide = PopupMenu->Add("HideMenuItem", "&Hide");
+    hide->SetHint("Hiding column related commands");
+    hide->Add(HideColumnsAction);
+    hide->AddSeparator();
+    hide->Add(HideOneColumnAction);
+
+    PopupMenu->Add(EditColumnPropertiesAction);
+    PopupMenu->Add(EditWindowTitleAction);
+    PopupMenu->Add(GridOptionsAction);
+    PopupMenu->AddSeparator();
+    PopupMenu->Add(EditRowAction)->SetDefault(true);
+    PopupMenu->AddSeparator();
+    PopupMenu->Add(ExportAction)
+        ->SetHint(
+            "Copy all data (all columns and rows) to clipboard - fields are separated by tab character");
+    PopupMenu->Add(ExportToCSVAction);
+    PopupMenu->Add(CopyRowAction);
+    PopupMenu->Add(CopyCellAction);
+    PopupMenu->Add(CopyColumnValuesAction);
+    PopupMenu->AddSeparator();
+    PopupMenu->Add(SearchAction);
+    PopupMenu->Add(SearchColumnAction);
+    PopupMenu->Add(PrintAction);
+    PopupMenu->AttachTo(BusinessObjectGrid);
+}
+
+std::string TBaseGridForm::CurrentField() const
+{
+    return mDataSource ? mDataSource->get_TitleAtIndex(static_cast<uint64_t>(BusinessObjectGrid->Col()))
+                       : std::string();
+}
+
+namespace
+{
+std::string UserTitle(const TitleManager* titles, const std::string& field)
+{
+    return titles != nullptr ? titles->GetTitle(field) : field;
+}
+std::string DefaultTitle(const TitleManager* titles, const std::string& title)
+{
+    return titles != nullptr ? titles->GetDefaultTitle(title) : title;
+}
+} // namespace
+
+void TBaseGridForm::FilterChanged()
+{
+    ApplyFilter();
+    CustomRefresh(BusinessObjectGrid->Row());
+    ConfigIsChanged();
+}
+
+void TBaseGridForm::SortChanged()
+{
+    ConfigIsChanged();
+    mDataSource->UpdateSortCriteria(mSortSelection);
+    WaitCursor wait;
+    ExecuteSort();
+    CustomRefresh(BusinessObjectGrid->Row());
+}
+
+// ---- Quick filters and sorts ------------------------------------------------------------------
+
+void TBaseGridForm::SetQuickFilter(OperatorId& op)
+{
+    if (!mDataSource)
+        return;
+    const std::string field = CurrentField();
+    uint64_t length = 0;
+    const char* text = mDataSource->get_Value(static_cast<uint64_t>(BusinessObjectGrid->Col()),
+                                              static_cast<uint64_t>(BusinessObjectGrid->Row()), length);
+    if (!ApplyQuickFilter(mDataSource->GetFilter(), field, mDataSource->get_TitleIndex(field), op,
+                          std::string(text, length)))
+    {
+        RemoveColumnFilterActionExecute(nullptr);
+        return;
+    }
+    FilterChanged();
+}
+
+void TBaseGridForm::SetHavingFilter(const OperatorId& op, std::string& values)
+{
+    if (!mDataSource)
+        return;
+    const std::string field = CurrentField();
+    ApplyValueListFilter(mDataSource->GetFilter(), field, mDataSource->get_TitleIndex(field), op, values);
+    FilterChanged();
+}
+
+void TBaseGridForm::SetHavingFilterActionExecute(TAction*, std::string& values)
+{
+    SetHavingFilter(OperatorHaving, values);
+}
+
+void TBaseGridForm::SetQuickFilterActionExecute(TAction*)
+{
+    OperatorId op = OperatorEqual;
+    SetQuickFilter(op);
+}
+
+void TBaseGridForm::SetGreaterQuickFilterActionExecute(TAction*)
+{
+    OperatorId op = OperatorGreaterOrEqual;
+    SetQuickFilter(op);
+}
+
+void TBaseGridForm::SetLowerQuickFilterActionExecute(TAction*)
+{
+    OperatorId op = OperatorLessOrEqual;
+    SetQuickFilter(op);
+}
+
+void TBaseGridForm::SetQuickFilterActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanSetQuickFilter());
+}
+
+void TBaseGridForm::RemoveColumnFilterActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    if (RemoveColumnFilter(mDataSource->GetFilter(), CurrentField()))
+        FilterChanged();
+}
+
+void TBaseGridForm::RemoveColumnFilterActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanRemoveColumnFilter());
+}
+
+void TBaseGridForm::SetFilterNegationActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    if (ToggleColumnFilterNegation(mDataSource->GetFilter(), CurrentField()))
+    {
+        ApplyFilter();
+        ConfigIsChanged();
+    }
+}
+
+void TBaseGridForm::SetFilterNegationActionUpdate(TAction* action)
+{
+    action->SetEnabled(IsValidData() &&
+                       FindColumnFilter(mDataSource->GetFilter(), CurrentField()) != nullptr);
+}
+
+void TBaseGridForm::SetQuickSort(bool ascending)
+{
+    if (!mDataSource)
+        return;
+    ApplyQuickSort(mSortSelection, CurrentField(), ascending);
+    mSortActive = true;
+    SortChanged();
+}
+
+void TBaseGridForm::SetQuickSortAscActionExecute(TAction*)
+{
+    SetQuickSort(true);
+}
+
+void TBaseGridForm::SetQuickSortDescActionExecute(TAction*)
+{
+    SetQuickSort(false);
+}
+
+void TBaseGridForm::RemoveColumnSortActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    if (RemoveSortCriterion(mSortSelection, CurrentField()))
+    {
+        mSortActive = !mSortSelection.empty();
+        ConfigIsChanged();
+        mDataSource->UpdateSortCriteria(mSortSelection);
+        WaitCursor wait;
+        ExecuteSort();
+    }
+    CustomRefresh(BusinessObjectGrid->Row());
+    BusinessObjectGrid->Invalidate();
+}
+
+void TBaseGridForm::RemoveColumnSortActionUpdate(TAction* action)
+{
+    action->SetEnabled(mDataSource && HasSortCriterion(mSortSelection, CurrentField()));
+}
+
+// ---- Dialogs ------------------------------------------------------------------------------------
+
+void TBaseGridForm::SortActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    SortSelectionVector criteria;
+    for (const SortSelectionData& criterion : mSortSelection)
+        criteria.emplace_back(UserTitle(mTitleManager, criterion.ColumnDefaultTitle), criterion.Ascending);
+    std::vector<std::string> available;
+    for (const std::string& field : mDataSource->GetTitleFormat().get_Titles())
+    {
+        std::string title = UserTitle(mTitleManager, field);
+        if (!title.empty() &&
+            std::none_of(criteria.begin(), criteria.end(),
+                         [&title](const SortSelectionData& c) { return c.ColumnDefaultTitle == title; }))
+            available.push_back(std::move(title));
+    }
+    TSortSelectionForm form(nullptr, available, criteria);
+    if (form.ShowModal() == mrOk)
+    {
+        mSortSelection.clear();
+        for (const SortSelectionData& criterion : criteria)
+            mSortSelection.emplace_back(DefaultTitle(mTitleManager, criterion.ColumnDefaultTitle),
+                                        criterion.Ascending);
+        mSortActive = !mSortSelection.empty();
+        SortChanged();
+    }
+    BusinessObjectGrid->Invalidate();
+}
+
+void TBaseGridForm::SortActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanSort());
+}
+
+void TBaseGridForm::FilterActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    mAlertState = 2;
+    auto form = std::make_unique<TFilterForm>(nullptr, mDataSource.get(), mTitleManager, AlertsAllowed());
+    auto tools = std::make_unique<TFilterToolsForm>(nullptr, form->Handle());
+    form->SetFilterTools(tools.get());
+    const int result = form->ShowModal();
+    // The dialog gives the panels back before the tools form goes.
+    form.reset();
+    tools.reset();
+    if (result == mrOk)
+    {
+        ConfigIsChanged();
+        ApplyFilter();
+        CustomRefresh(BusinessObjectGrid->Row());
+        BusinessObjectGrid->Invalidate();
+    }
+    mAlertState = 1;
+}
+
+void TBaseGridForm::FilterActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanFilter());
+}
+
+void TBaseGridForm::HideColumns(const std::map<std::string, bool>& visible)
+{
+    if (!mDataSource)
+        return;
+    const int n = static_cast<int>(mDataSource->get_ColumnCount());
+    BusinessObjectGrid->SetColCount(n);
+    for (const auto& [title, shown] : visible)
+    {
+        if (shown)
+            continue;
+        const int64_t c = mDataSource->get_ColumnIndex(title);
+        if (c < 0)
+            continue;
+        mDataSource->ColumnMove(static_cast<uint64_t>(c), static_cast<uint64_t>(n - 1));
+        if (c != n - 1)
+        {
+            // The hidden column keeps its width at the end, the others move up.
+            const int width = BusinessObjectGrid->ColWidth(static_cast<int>(c));
+            for (int col = static_cast<int>(c); col < n - 1; ++col)
+                BusinessObjectGrid->SetColWidth(col, BusinessObjectGrid->ColWidth(col + 1));
+            BusinessObjectGrid->SetColWidth(n - 1, width);
+        }
+    }
+    BusinessObjectGrid->SetColCount(std::max(2, n - static_cast<int>(mDataSource->get_NbHiddenColumn())));
+    AfterHideColumns();
+}
+
+void TBaseGridForm::HideColumnsActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    std::map<std::string, bool>& visibility = mDataSource->GetTitleFormat().get_TitlesVisibility();
+    TitleVisibilityMap titles;
+    for (const auto& [field, shown] : visibility)
+    {
+        const std::string title = UserTitle(mTitleManager, field);
+        if (!title.empty())
+            titles[title] = shown;
+    }
+    TColumnsToHideForm form(nullptr, titles);
+    if (form.ShowModal() == mrOk)
+    {
+        for (const auto& [title, shown] : titles)
+        {
+            const std::string field = DefaultTitle(mTitleManager, title);
+            if (!field.empty())
+                visibility[field] = shown;
+        }
+        ConfigIsChanged();
+        HideColumns(visibility);
+    }
+    BusinessObjectGrid->Invalidate();
+}
+
+void TBaseGridForm::HideColumnsActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanHideColumns());
+}
+
+void TBaseGridForm::HideOneColumnActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    const std::string field = CurrentField();
+    if (field.empty())
+        return;
+    std::map<std::string, bool>& visibility = mDataSource->GetTitleFormat().get_TitlesVisibility();
+    visibility[field] = false;
+    ConfigIsChanged();
+    HideColumns(visibility);
+    BusinessObjectGrid->Invalidate();
+}
+
+void TBaseGridForm::HideOneColumnActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanHideColumns() && mDataSource && mDataSource->get_NbVisibleColumn() > 1);
+}
+
+void TBaseGridForm::EditColumnPropertiesActionExecute(TAction*)
+{
+    TTitleManagerForm form(nullptr, mTitleManager);
+    if (form.ShowModal() == mrOk)
+    {
+        ConfigIsChanged();
+        BusinessObjectGrid->Invalidate();
+    }
+}
+
+void TBaseGridForm::EditColumnPropertiesActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanEditColumnNames());
+}
+
+void TBaseGridForm::GridOptionsActionExecute(TAction*)
+{
+    TBaseGridOptionForm form(nullptr, &mGridOption);
+    if (form.ShowModal() == mrOk)
+    {
+        FindCurrentSelection(BusinessObjectGrid->Row() - 1);
+        ConfigIsChanged();
+        RefreshGridOptions();
+        BusinessObjectGrid->Invalidate();
+    }
+}
+
+void TBaseGridForm::EditWindowTitleActionExecute(TAction*)
+{
+    // A cancelled input gives the old title back, which still counts as a change.
+    const std::string title = InputBox("Window Title - Editing", "Title", mWindowTitle);
+    if (title.empty())
+        return;
+    mWindowTitle = title;
+    UpdateCaption();
+    ConfigIsChanged();
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+void TBaseGridForm::EditRowActionExecute(TAction*)
+{
+    EditBusinessObjectRecord(BusinessObjectGrid->Row() - 1);
+    BusinessObjectGrid->Invalidate();
+}
+
+void TBaseGridForm::EditRowActionUpdate(TAction* action)
+{
+    action->SetEnabled(IsValidData() && CanEditBusinessObjectRecord(BusinessObjectGrid->Row() - 1));
+}
+
+void TBaseGridForm::BusinessObjectGridDblClick()
+{
+    int col = -1;
+    int row = -1;
+    BusinessObjectGrid->MouseToCell(mMouseX, mMouseY, col, row);
+    if (row < 0 || col < 0)
+        return;
+    if (row == 0)
+    {
+        TCanvas& canvas = BusinessObjectGrid->Canvas();
+        int width = 0;
+        for (int r = 0; r < BusinessObjectGrid->RowCount(); ++r)
+            width = std::max(width, canvas.TextWidth(GetCelValue(col, r) + "   "));
+        BusinessObjectGrid->SetColWidth(col, width);
+        return;
+    }
+    EditRowAction->Update();
+    if (EditRowAction->Enabled())
+    {
+        EditBusinessObjectRecord(BusinessObjectGrid->Row() - 1);
+        BusinessObjectGrid->Invalidate();
+    }
+}
+
+// ---- Row and column search ----------------------------------------------------------------------
+
+void TBaseGridForm::SearchActionExecute(TAction*)
+{
+    mFirstSearch = true;
+    mFound = false;
+    mStartRow = BusinessObjectGrid->Row();
+    mLastFoundRow = mStartRow;
+    mSearchText = FindDialog->FindText();
+    mSearchOptions = FindDialog->Options();
+    FindDialog->Execute();
+}
+
+void TBaseGridForm::SearchActionUpdate(TAction* action)
+{
+    action->SetEnabled(IsValidData() && !mColumnFindDialogOpen);
+}
+
+void TBaseGridForm::FindDialogShow()
+{
+    mFindDialogOpen = true;
+}
+
+void TBaseGridForm::FindDialogClose()
+{
+    mFindDialogOpen = false;
+}
+
+void TBaseGridForm::FindDialogFind()
+{
+    if (!mDataSource)
+        return;
+    const unsigned options = FindDialog->Options();
+    const bool down = (options & frDown) != 0;
+    int row = mStartRow;
+    if (!mFirstSearch)
+    {
+        row = BusinessObjectGrid->Row();
+        mLastFoundRow = row;
+        row += down ? 1 : -1;
+    }
+    mFirstSearch = false;
+    const unsigned kept = frMatchCase | frWholeWord;
+    if (FindDialog->FindText() != mSearchText || (options & kept) != (mSearchOptions & kept))
+    {
+        mFound = false;
+        mSearchText = FindDialog->FindText();
+        mSearchOptions = options;
+    }
+    const int col = BusinessObjectGrid->Col();
+    const int step = down ? 1 : -1;
+    const int rows = BusinessObjectGrid->RowCount();
+    for (; down ? row < rows : row >= 1; row += step)
+        if (Find(row, col))
+        {
+            BusinessObjectGrid->SetRow(row);
+            mLastFoundRow = row;
+            mFound = true;
+            return;
+        }
+    Prompt::MessageBox(FindDialog->FindText() + " - not found.", "Search " + CurrentField(),
+                       MB_OK | MB_ICONINFORMATION, Handle());
+}
+
+bool TBaseGridForm::Find(int row, int col)
+{
+    if (!mDataSource || row >= BusinessObjectGrid->RowCount() || col >= BusinessObjectGrid->ColCount() ||
+        row < 0 || col < 0)
+        return false;
+    // The text and options of the search, prepared once, not per cell.
+    const unsigned options = mSearchOptions & (frMatchCase | frWholeWord);
+    if (!mSearchPattern || mSearchPatternText != mSearchText || mSearchPatternOptions != options)
+    {
+        mSearchPattern = std::make_unique<SearchPattern>(
+            mSearchText, (options & frMatchCase) ? SearchPattern::Fold::None : SearchPattern::Fold::Upper,
+            (options & frWholeWord) != 0);
+        mSearchPatternText = mSearchText;
+        mSearchPatternOptions = options;
+    }
+    uint64_t length = 0;
+    const char* cell = mDataSource->get_Value(static_cast<uint64_t>(col), static_cast<uint64_t>(row), length);
+    return mSearchPattern->Matches(cell, length);
+}
+
+void TBaseGridForm::SearchColumnActionExecute(TAction*)
+{
+    mColumnFirstSearch = true;
+    ColumnFindDialog->Execute();
+}
+
+void TBaseGridForm::SearchColumnActionUpdate(TAction* action)
+{
+    action->SetEnabled(!mFindDialogOpen);
+}
+
+void TBaseGridForm::ColumnFindDialogShow()
+{
+    mColumnFindDialogOpen = true;
+}
+
+void TBaseGridForm::ColumnFindDialogClose()
+{
+    mColumnFindDialogOpen = false;
+}
+
+void TBaseGridForm::ColumnFindDialogFind()
+{
+    const unsigned options = ColumnFindDialog->Options();
+    const std::string text = ColumnFindDialog->FindText();
+    const SearchPattern pattern(
+        text, (options & frMatchCase) ? SearchPattern::Fold::None : SearchPattern::Fold::Lower,
+        (options & frWholeWord) != 0);
+    const int step = (options & frDown) ? 1 : -1;
+    int col = BusinessObjectGrid->Col();
+    if (!mColumnFirstSearch)
+        col += step;
+    mColumnFirstSearch = false;
+    for (; col > 0 && col < BusinessObjectGrid->ColCount(); col += step)
+    {
+        const std::string title = GetCelValue(col, 0);
+        if (pattern.Matches(title.data(), title.size()))
+        {
+            BusinessObjectGrid->SetCol(col);
+            return;
+        }
+    }
+    Prompt::MessageBox("Column " + text + " not found", "Search Column", MB_OK | MB_ICONINFORMATION,
+                       Handle());
+}
+
+// ---- Clipboard, print, import, dump -----------------------------------------------------------
+
+void TBaseGridForm::ExportActionExecute(TAction*)
+{
+    WaitCursor wait;
+    const int rows = BusinessObjectGrid->RowCount();
+    const int cols = BusinessObjectGrid->ColCount();
+    std::string text;
+    for (int row = 0; row < rows; ++row)
+    {
+        if (text.capacity() - text.size() <= 999)
+            text.reserve(text.size() + 1024000);
+        if (row > 0)
+            text += '\n';
+        for (int col = 1; col < cols; ++col)
+        {
+            if (col > 1)
+                text += '\t';
+            text += GetCelValue(col, row);
+        }
+    }
+    ClipboardSetText(text);
+}
+
+void TBaseGridForm::ExportActionUpdate(TAction* action)
+{
+    action->SetEnabled(IsValidData());
+}
+
+void TBaseGridForm::CopyCellActionExecute(TAction*)
+{
+    ClipboardSetText(GetCelValue(BusinessObjectGrid->Col(), BusinessObjectGrid->Row()));
+}
+
+void TBaseGridForm::CopyRowActionExecute(TAction*)
+{
+    const int row = BusinessObjectGrid->Row();
+    std::string text;
+    for (int col = 1; col < BusinessObjectGrid->ColCount(); ++col)
+    {
+        if (col > 1)
+            text += '\t';
+        text += GetCelValue(col, row);
+    }
+    ClipboardSetText(text);
+}
+
+void TBaseGridForm::PrintActionUpdate(TAction* action)
+{
+    action->SetEnabled(IsValidData() && BusinessObjectGrid->Row() > 0);
+}
+
+void TBaseGridForm::PrintBOData()
+{
+    mPrintTable.clear();
+    const int rows = BusinessObjectGrid->RowCount();
+    const int cols = BusinessObjectGrid->ColCount();
+    mPrintTable.reserve(static_cast<size_t>(std::max(rows, 0)));
+    for (int row = 0; row < rows; ++row)
+    {
+        std::vector<std::string>& line = mPrintTable.emplace_back();
+        line.reserve(static_cast<size_t>(std::max(cols - 1, 0)));
+        for (int col = 1; col < cols; ++col)
+            line.push_back(GetCelValue(col, row));
+    }
+    TPrinter& printer = Printer();
+    TPrintDialog dialog(&printer.Printer());
+    if (Prompt::ShowModal(dialog) == mrOk)
+        PrintBusinessObject(printer, mPrintTable, FromQ(QGuiApplication::applicationDisplayName()), Caption(),
+                            mUserName);
+}
+
+void TBaseGridForm::ImportCSVData()
+{
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::Open;
+    request.title = "Import Data";
+    request.filter = "Import files (*.csv)|*.CSV";
+    request.defaultExtension = "csv";
+    request.mustExist = true;
+    const std::optional<std::string> file = Prompt::ChooseFile(request);
+    if (!file)
+        return;
+    {
+        WaitCursor wait;
+        if (ImportData(*file))
+            ConfirmImportSuccess();
+        else
+            ConfirmImportProblems();
+    }
+    InitInterface();
+}
+
+void TBaseGridForm::ImportActionUpdate(TAction* action)
+{
+    action->SetEnabled(CanImportData());
+}
+
+void TBaseGridForm::ConfirmImportSuccess()
+{
+    Prompt::MessageBox("The import has been successfully completed", "Import status",
+                       MB_OK | MB_ICONINFORMATION, Handle());
+}
+
+void TBaseGridForm::ConfirmImportProblems()
+{
+    Prompt::MessageBox("The import has been completed with some problems.\nFor more details please consult "
+                       "Communication Status Window",
+                       "Import Status", MB_OK | MB_ICONWARNING, Handle());
+}
+
+void TBaseGridForm::DumpDataActionExecute(TAction*)
+{
+    if (!mDataSource)
+        return;
+    WaitCursor wait;
+    mDataSource->DumpData();
+}
+
+// ---- Column values and linked filters -----------------------------------------------------------
+
+void TBaseGridForm::ModifyColumnsActionExecute(TAction*)
+{
+    ModifyColumns();
+}
+
+void TBaseGridForm::ModifyColumnsActionUpdate(TAction* action)
+{
+    if (!mDataSource)
+        return;
+    if (mColumnAccess == nullptr || !mColumnAccess->IsAccessible(CurrentField()) || !IsValidData())
+    {
+        action->SetEnabled(false);
+        return;
+    }
+    action->SetEnabled(
+        CanModifyColumns(mDataSource->get_ColumnOrder(static_cast<uint64_t>(BusinessObjectGrid->Col())) - 1));
+}
+
+void TBaseGridForm::ApplyColumnChanges(int, const std::string&) {}
+void TBaseGridForm::ApplyColumnChanges(int, const StringVector&, const StringVector&) {}
+
+namespace
+{
+// The members a set cell holds: none, all, or the pieces between its separators (a final
+// separator adds no empty piece).
+std::vector<std::string> SetSelection(const std::string& text, const StringVector& members, char separator,
+                                      const std::string& none, const std::string& all)
+{
+    if (text == none)
+        return {};
+    if (text == all)
+        return members;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start))
+    {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < text.size())
+        pieces.push_back(text.substr(start));
+    return pieces;
+}
+} // namespace
+
+void TBaseGridForm::ModifyColumns()
+{
+    if (!mDataSource)
+        return;
+    const auto col = static_cast<uint64_t>(BusinessObjectGrid->Col());
+    uint64_t length = 0;
+    const char* text = mDataSource->get_Value(col, static_cast<uint64_t>(BusinessObjectGrid->Row()), length);
+    std::string value(text, length);
+    const int field = mDataSource->get_ColumnOrder(col) - 1;
+    const std::string title = CurrentField();
+    const EditInterfaceType kind =
+        field >= 0 ? mDataSource->GetInterfaceType(static_cast<uint64_t>(field)) : EditInterfaceNone;
+    if (field >= 0)
+        switch (kind)
+        {
+        case EditInterfaceNone:
+        case EditInterfaceText:
+        case EditInterfaceNumber:
+        {
+            const int limit = GetColumnMaxLength(title);
+            TStringInputForm form(nullptr, value, title);
+            if (limit > 0)
+                form.StringInputEdit->setMaxLength(limit);
+            if (form.ShowModal() == mrOk)
+                ApplyColumnChanges(field, value);
+            break;
+        }
+        case EditInterfaceDate:
+        case EditInterfaceTime:
+        case EditInterfaceDateTime:
+            ModifyDateTimeColumn(value, kind, field);
+            break;
+        case EditInterfaceChoice:
+        {
+            const StringVector names = mDataSource->GetValueList(static_cast<uint64_t>(field));
+            TEnumInputForm form(nullptr, value, title, names);
+            if (form.ShowModal() == mrOk)
+                ApplyColumnChanges(field, value);
+            break;
+        }
+        case EditInterfaceSet:
+        {
+            const auto index = static_cast<uint64_t>(field);
+            StringVector members =
+                mSetModificationItems.empty() ? mDataSource->GetValueList(index) : mSetModificationItems;
+            const char separator = mDataSource->GetSeparator_SetItem(index);
+            if (mSetModificationTriState)
+            {
+                const std::vector<std::string>& titles = mDataSource->GetTitleFormat().get_Titles();
+                TCheckListTriStateForm form(nullptr, index < titles.size() ? titles[index] : title, members);
+                if (form.ShowModal() == mrOk)
+                {
+                    StringVector set;
+                    StringVector clear;
+                    for (int i = 0; i < form.mFlagsCheckListBox->count(); ++i)
+                    {
+                        const TCheckBoxState state = form.mFlagsCheckListBox->State(i);
+                        if (state == cbChecked)
+                            set.push_back(form.mFlagsCheckListBox->Item(i));
+                        else if (state == cbUnchecked)
+                            clear.push_back(form.mFlagsCheckListBox->Item(i));
+                    }
+                    ApplyColumnChanges(field, set, clear);
+                }
+                break;
+            }
+            std::vector<std::string> selection =
+                SetSelection(value, members, separator, mDataSource->GetNone_SetItem(index),
+                             mDataSource->GetAll_SetItem(index));
+            TCheckListSingleSelectionForm form(nullptr, members, selection, title, false);
+            if (form.ShowModal() == mrOk)
+            {
+                std::string joined;
+                for (const std::string& member : selection)
+                    joined.append(member).push_back(separator);
+                ApplyColumnChanges(field, joined);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    ApplyFilter();
+}
+
+void TBaseGridForm::ModifyDateTimeColumn(std::string value, EditInterfaceType kind, int field)
+{
+    TDateTimeInputForm form(nullptr, value, kind, CurrentField(), MDateTime::msMaxDate);
+    if (form.ShowModal() == mrOk)
+        ApplyColumnChanges(field, value);
+}
+
+void TBaseGridForm::CopyColumnValuesActionExecute(TAction*)
+{
+    WaitCursor wait;
+    const int col = BusinessObjectGrid->Col();
+    std::vector<std::string> values;
+    values.reserve(static_cast<size_t>(std::max(BusinessObjectGrid->RowCount() - 1, 0)));
+    for (int row = 1; row < BusinessObjectGrid->RowCount(); ++row)
+        values.push_back(GetCelValue(col, row));
+    ClipboardSetText(JoinColumnValues(std::move(values)));
+}
+
+void TBaseGridForm::DynamicFilterActionUpdate(TAction* action)
+{
+    const TMdiHost* host = MdiParent();
+    action->SetEnabled(GetEventManager() != nullptr && CanFilter() && host != nullptr &&
+                       host->MDIChildCount() > 1);
+}

@@ -1,0 +1,508 @@
+#include "Dialogs.h"
+#include "KeyRouter.h"
+#include "Printers.h"
+#include "QtTestApplication.h"
+#include "RecordingWindow.h"
+#include "ScriptedPromptResponder.h"
+#include "TBaseGridForm.h"
+#include "TBaseGridOptionForm.h"
+#include "TColumnsToHideForm.h"
+#include "TFilterForm.h"
+#include "TFilterToolsForm.h"
+#include "TSortSelectionForm.h"
+#include "TestFiles.h"
+#include "ViewTestRecord.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+// A data window that counts its row edits and can refuse an import.
+class CommandWindow : public TBaseGridForm
+{
+public:
+    CommandWindow(InterfaceView* view, TitleManager* titles, BaseGridConfig* config)
+        : TBaseGridForm(nullptr, view, titles, config)
+    {
+    }
+    bool EditBusinessObjectRecord(int index) override
+    {
+        mEdits.push_back(index);
+        return true;
+    }
+    bool ImportData(const std::string&) override { return mImportResult; }
+    std::vector<int> mEdits;
+    bool mImportResult = true;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+class GridCommandsTest : public ::testing::Test
+{
+protected:
+    GridCommandsTest()
+    {
+        TBaseGridForm::SetMainWindow(main.Id());
+        config.ConfigFile = dir / "w.ini";
+        config.Section = "W";
+        config.WindowTitle = "Rows";
+        RowView probe;
+        titles = std::make_unique<TitleManager>(probe.GetTitleFormat().get_Titles(), "ViewTitles");
+        window = std::make_unique<CommandWindow>(new RowView("ViewRow"), titles.get(), &config);
+        window->resize(700, 300);
+        window->show();
+        for (const auto& [id, name, amount] : {std::tuple{1, "a", 7}, {2, "b", 8}, {3, "c", 9}})
+            View().AddDataCopy(ViewRow(id, name, amount));
+        SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+        main.Clear();
+    }
+    ~GridCommandsTest() override { TBaseGridForm::SetMainWindow(0); }
+    RowView& View() { return *static_cast<RowView*>(window->GetDataSource()); }
+    TDrawGrid& Grid() { return *window->BusinessObjectGrid; }
+    std::vector<ColumnFilter>& Filters() { return View().GetFilter().Filters; }
+    size_t ConfigChanges() const
+    {
+        return static_cast<size_t>(std::count_if(main.Received().begin(), main.Received().end(),
+                                                 [](const RecordingWindow::Message& m)
+                                                 { return m.message == WM_APP + 3; }));
+    }
+    bool Key(TShortCut key) { return KeyRouter::Instance()->Route(window->BusinessObjectGrid, key); }
+
+    RecordingWindow main;
+    ScriptedPromptResponder prompts;
+    TempDir dir;
+    BaseGridConfig config;
+    std::unique_ptr<TitleManager> titles;
+    std::unique_ptr<CommandWindow> window;
+};
+} // namespace
+
+TEST_F(GridCommandsTest, ActionListAndPopUpMenu)
+{
+    const std::vector<TAction*>& actions = window->ActionList->Actions();
+    ASSERT_EQ(actions.size(), 31u);
+    EXPECT_EQ(actions.front()->Name(), "SortAction");
+    EXPECT_EQ(actions.back()->Name(), "mpSetHavingFilterAction");
+    const std::pair<TAction*, TShortCut> keys[] = {
+        {window->SortAction, 49235},           {window->ExportAction, 16429},
+        {window->SetQuickSortAscAction, 8310}, {window->RemoveColumnSortAction, 24694},
+        {window->CopyCellAction, 16502},       {window->CopyColumnValuesAction, 16503},
+        {window->SearchColumnAction, 16498},   {window->DumpDataAction, 41000},
+        {window->ModifyColumnsAction, 49238},  {window->ScheduleCSVExportAction, 49218},
+    };
+    for (const auto& [action, key] : keys)
+        EXPECT_EQ(action->ShortCut(), key) << action->Name();
+    EXPECT_EQ(window->HideColumnsAction->Hint(), "Hide Columns|Select specific columns to hide");
+    EXPECT_EQ(window->EditRowAction->Caption(), "Edit &Row...");
+
+    window->ActionList->UpdateActions();
+    for (TAction* on : {window->ExportAction, window->EditWindowTitleAction, window->GridOptionsAction,
+                        window->SearchAction, window->SearchColumnAction, window->PrintAction})
+        EXPECT_TRUE(on->Enabled()) << on->Name();
+    // No event manager, column-access list or import in the base window; two actions have no
+    // handler at all.
+    for (TAction* off : {window->DynamicFilterAction, window->ModifyColumnsAction, window->ImportAction,
+                         window->RemoveDynamicFilterAction, window->mpSetHavingFilterAction,
+                         window->RemoveColumnSortAction, window->NegateColumnFilterAction})
+        EXPECT_FALSE(off->Enabled()) << off->Name();
+
+    const auto& items = window->PopupMenu->Items();
+    ASSERT_EQ(items.size(), 18u);
+    EXPECT_EQ(items[0]->Caption(), "Sor&t");
+    EXPECT_EQ(items[0]->Hint(), "Sort criteria related commands");
+    TMenuItem* filter = items[1];
+    EXPECT_EQ(filter->Caption(), "&Filter");
+    ASSERT_EQ(filter->Items().size(), 9u);
+    EXPECT_EQ(filter->Items()[3]->Action(), window->SetLowerQuickFilterAction);
+    EXPECT_EQ(filter->Items()[3]->ShortCut(), 16424);
+    EXPECT_EQ(filter->Items()[4]->ShortCut(), 16422);
+    EXPECT_EQ(filter->Items()[5]->ShortCut(), 16421);
+    EXPECT_EQ(filter->Items()[8]->ShortCut(), 16507);
+    EXPECT_EQ(items[7]->Action(), window->EditRowAction);
+    EXPECT_TRUE(items[7]->Default());
+    EXPECT_EQ(items[9]->Hint(),
+              "Copy all data (all columns and rows) to clipboard - fields are separated by tab character");
+    EXPECT_EQ(items.back()->Action(), window->PrintAction);
+}
+
+TEST_F(GridCommandsTest, QuickFiltersFromTheKeyboard)
+{
+    KeyRouter::Install(60000);
+    const TShortCut down = ShortCut(VK_DOWN, scCtrl);
+    const TShortCut up = ShortCut(VK_UP, scCtrl);
+    Grid().FocusCell(4, 3); // Amount 9
+    ASSERT_TRUE(Key(down));
+    ASSERT_EQ(Filters().size(), 1u);
+    EXPECT_EQ(Filters()[0].Operator, OperatorLessOrEqual);
+    EXPECT_EQ(Filters()[0].Value, "9");
+    EXPECT_EQ(ConfigChanges(), 1u);
+    ASSERT_TRUE(Key(down)); // the same bound twice switches it off
+    EXPECT_TRUE(Filters().empty());
+    EXPECT_EQ(ConfigChanges(), 2u);
+
+    ASSERT_TRUE(Key(down));
+    Grid().FocusCell(4, 1); // Amount 7
+    ASSERT_TRUE(Key(up));
+    ASSERT_EQ(Filters().size(), 1u);
+    EXPECT_EQ(Filters()[0].Operator, OperatorBetween);
+    EXPECT_EQ(Filters()[0].Minimum, "7");
+    EXPECT_EQ(Filters()[0].Maximum, "9");
+    EXPECT_TRUE(Filters()[0].MinimumIncluded && Filters()[0].MaximumIncluded);
+
+    // Ctrl+Q on a column filtered "<=" gives Between as well.
+    ASSERT_TRUE(Key(ShortCut('Q', scCtrl | scAlt)));
+    EXPECT_TRUE(Filters().empty());
+    Grid().FocusCell(4, 3);
+    ASSERT_TRUE(Key(down));
+    Grid().FocusCell(4, 2); // Amount 8
+    ASSERT_TRUE(Key(ShortCut('Q', scCtrl)));
+    EXPECT_EQ(Filters()[0].Operator, OperatorBetween);
+    EXPECT_EQ(Filters()[0].Minimum, "8");
+    EXPECT_EQ(Filters()[0].Maximum, "9");
+    ASSERT_TRUE(Key(ShortCut(VK_LEFT, scCtrl)));
+    EXPECT_TRUE(Filters()[0].Negation);
+    EXPECT_EQ(View().get_NbRow(), 2u); // only 7 is outside [8, 9]
+    KeyRouter::Uninstall();
+}
+
+TEST_F(GridCommandsTest, ValueListFiltersAndQuickSorts)
+{
+    Grid().FocusCell(3, 1);
+    std::string values = "a;";
+    window->SetHavingFilterActionExecute(nullptr, values);
+    EXPECT_EQ(values, "a");
+    ASSERT_EQ(Filters().size(), 1u);
+    EXPECT_EQ(Filters()[0].Operator, OperatorHaving);
+    EXPECT_EQ(ConfigChanges(), 1u);
+    window->RemoveColumnFilterActionExecute(nullptr);
+    EXPECT_TRUE(Filters().empty());
+    window->RemoveColumnFilterActionExecute(nullptr); // no filter: nothing, no report
+    EXPECT_EQ(ConfigChanges(), 2u);
+
+    window->SetSortSelection({{"Amount", true}, {"Name", true}});
+    Grid().FocusCell(4, 1);
+    window->SetQuickSortDescAction->Execute();
+    ASSERT_EQ(window->GetSortSelection().size(), 2u);
+    EXPECT_EQ(window->GetSortSelection()[0].ColumnDefaultTitle, "Amount");
+    EXPECT_FALSE(window->GetSortSelection()[0].Ascending);
+    EXPECT_EQ(window->GetCelValue(4, 1), "9");
+    Grid().FocusCell(6, 1);
+    window->SetQuickSortAscAction->Execute();
+    EXPECT_EQ(window->GetSortSelection().back().ColumnDefaultTitle, "Colour");
+    Grid().FocusCell(3, 1);
+    window->ActionList->UpdateActions();
+    ASSERT_TRUE(window->RemoveColumnSortAction->Enabled());
+    window->RemoveColumnSortAction->Execute();
+    ASSERT_EQ(window->GetSortSelection().size(), 2u);
+    EXPECT_EQ(window->GetSortSelection()[1].ColumnDefaultTitle, "Colour");
+    EXPECT_TRUE(window->IsSortActive());
+    EXPECT_EQ(ConfigChanges(), 5u);
+}
+
+TEST_F(GridCommandsTest, RowSearchRunsFromTheCurrentRowWithoutWrapping)
+{
+    Grid().FocusCell(3, 3);
+    window->FindDialog->SetFindText("A");
+    window->FindDialog->SetOptions(0); // up, any case, part of the cell
+    window->SearchAction->Execute();
+    EXPECT_TRUE(window->FindDialog->IsOpen());
+    window->ActionList->UpdateActions();
+    EXPECT_FALSE(window->SearchColumnAction->Enabled());
+    window->FindDialogFind();
+    EXPECT_EQ(Grid().Row(), 1);
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+
+    // Up from row 1 never tries the title row, whose text would match.
+    window->FindDialog->SetFindText("Name");
+    window->FindDialog->SetOptions(frWholeWord);
+    window->FindDialogFind();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text, "Name - not found.");
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Search Name");
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(Grid().Row(), 1);
+
+    // Whole word means the whole cell; match case compares as typed.
+    View().AddDataCopy(ViewRow(4, "ab", 1));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    window->FindDialog->SetFindText("b");
+    window->FindDialog->SetOptions(frDown | frWholeWord | frMatchCase);
+    window->FindDialogFind();
+    EXPECT_EQ(Grid().Row(), 2);
+    window->FindDialogFind();
+    EXPECT_EQ(prompts.MessageBoxes().size(), 2u); // "ab" in row 4 is not the whole cell
+    window->FindDialog->SetOptions(frDown);
+    window->FindDialogFind();
+    EXPECT_EQ(Grid().Row(), 4);
+
+    window->FindDialog->CloseDialog();
+    window->ActionList->UpdateActions();
+    EXPECT_TRUE(window->SearchColumnAction->Enabled());
+}
+
+TEST_F(GridCommandsTest, ColumnSearchFindsUserTitles)
+{
+    titles->GetProperties()["Amount"].Title = "Total sum";
+    Grid().FocusCell(1, 1);
+    window->ColumnFindDialog->SetFindText("SUM");
+    window->ColumnFindDialog->SetOptions(frDown);
+    window->SearchColumnAction->Execute();
+    window->ActionList->UpdateActions();
+    EXPECT_FALSE(window->SearchAction->Enabled());
+    window->ColumnFindDialogFind();
+    EXPECT_EQ(Grid().Col(), 4);
+    window->ColumnFindDialog->SetOptions(frDown | frWholeWord);
+    window->ColumnFindDialog->SetFindText("total");
+    window->ColumnFindDialogFind();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text, "Column total not found");
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Search Column");
+    EXPECT_EQ(Grid().Col(), 4);
+    window->ColumnFindDialog->SetFindText("colour");
+    window->ColumnFindDialogFind();
+    EXPECT_EQ(Grid().Col(), 6);
+    window->ColumnFindDialog->CloseDialog();
+}
+
+TEST_F(GridCommandsTest, ClipboardExportAndCopies)
+{
+    std::map<std::string, bool>& visible = View().GetTitleFormat().get_TitlesVisibility();
+    for (const char* hidden : {"BaseKey.Session", "BaseKey.Identifier", "Time"})
+        visible[hidden] = false;
+    window->HideColumns(visible);
+    View().DeleteDataByKey(BaseKey(1, 3));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    ASSERT_EQ(Grid().ColCount(), 4);
+    window->ExportAction->Execute();
+    const std::string text = ClipboardText();
+    const std::vector<std::string> lines = Split(text, '\n');
+    ASSERT_EQ(lines.size(), 3u) << text;
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(lines[0], "Name\tAmount\tColour");
+    EXPECT_EQ(lines[1], "a\t7\t" + window->GetCelValue(3, 1));
+    for (const std::string& line : lines)
+        EXPECT_EQ(Split(line, '\t').size(), 3u);
+
+    Grid().FocusCell(2, 2);
+    window->CopyCellAction->Execute();
+    EXPECT_EQ(ClipboardText(), "8");
+    window->CopyRowAction->Execute();
+    EXPECT_EQ(ClipboardText(), lines[2]);
+    window->PrintBOData();
+    ASSERT_EQ(window->GetPrintTable().size(), 3u);
+    EXPECT_EQ(window->GetPrintTable()[0], (std::vector<std::string>{"Name", "Amount", "Colour"}));
+}
+
+TEST_F(GridCommandsTest, DoubleClicksFitTitlesAndEditRows)
+{
+    // The second press of a double click comes at the place of the first.
+    const auto doubleClick = [this](const QPoint& at)
+    {
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, at);
+        Grid().OnDblClick();
+    };
+    doubleClick(Grid().CellRect(3, 0).center());
+    int widest = 0;
+    for (int row = 0; row < Grid().RowCount(); ++row)
+        widest = std::max(widest, Grid().Canvas().TextWidth(window->GetCelValue(3, row) + "   "));
+    EXPECT_EQ(Grid().ColWidth(3), widest);
+    EXPECT_TRUE(window->mEdits.empty());
+
+    doubleClick(Grid().CellRect(4, 2).center());
+    EXPECT_EQ(window->mEdits, std::vector<int>{1});
+}
+
+TEST_F(GridCommandsTest, WindowTitleInputReportsEvenWhenCancelled)
+{
+    window->EditWindowTitleAction->Execute(); // no answer: cancelled, the old title comes back
+    ASSERT_EQ(prompts.ModalDialogs().size(), 1u);
+    EXPECT_EQ(window->GetWindowTitle(), "Rows");
+    EXPECT_EQ(ConfigChanges(), 1u);
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            auto& input = static_cast<TInputQueryForm&>(dialog);
+            EXPECT_EQ(input.Caption(), "Window Title - Editing");
+            input.Edit()->SetText("Mine");
+            return static_cast<int>(mrOk);
+        });
+    window->EditWindowTitleAction->Execute();
+    EXPECT_EQ(window->Caption(), "Mine");
+    EXPECT_EQ(ConfigChanges(), 2u);
+    window->SetWindowTitle("");
+    window->EditWindowTitleAction->Execute(); // cancelled with an empty title: nothing
+    EXPECT_EQ(ConfigChanges(), 2u);
+}
+
+TEST_F(GridCommandsTest, SortAndHiddenColumnDialogsWorkOnUserTitles)
+{
+    titles->GetProperties()["Amount"].Title = "Total";
+    window->SetSortSelection({{"Amount", true}});
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TSortSelectionForm&>(dialog);
+            form.show();
+            EXPECT_EQ(form.DstCheckList->Item(0), "Total");
+            EXPECT_TRUE(form.DstCheckList->Checked(0));
+            const QList<QListWidgetItem*> name = form.SrcList->findItems("Name", Qt::MatchExactly);
+            EXPECT_EQ(name.size(), 1);
+            form.SrcList->SetSelected(form.SrcList->row(name.front()), true);
+            form.IncludeBtnAction->Execute();
+            form.OKAction->Execute();
+            return static_cast<int>(mrOk);
+        });
+    window->SortAction->Execute();
+    ASSERT_EQ(window->GetSortSelection().size(), 2u);
+    EXPECT_EQ(window->GetSortSelection()[0].ColumnDefaultTitle, "Amount");
+    EXPECT_EQ(window->GetSortSelection()[1].ColumnDefaultTitle, "Name");
+    EXPECT_FALSE(window->GetSortSelection()[1].Ascending);
+    EXPECT_EQ(ConfigChanges(), 1u);
+    window->SortAction->Execute(); // cancelled: nothing changes
+    EXPECT_EQ(window->GetSortSelection().size(), 2u);
+    EXPECT_EQ(ConfigChanges(), 1u);
+
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TColumnsToHideForm&>(dialog);
+            form.show();
+            const QList<QListWidgetItem*> total =
+                form.ColumnsCheckListBox->findItems("Total", Qt::MatchExactly);
+            form.ColumnsCheckListBox->SetChecked(form.ColumnsCheckListBox->row(total.front()), true);
+            form.ColumnsCheckListBoxClickCheck(0);
+            form.OKAction->Execute();
+            return static_cast<int>(mrOk);
+        });
+    window->HideColumnsAction->Execute();
+    EXPECT_EQ(View().get_NbHiddenColumn(), 1u);
+    EXPECT_EQ(Grid().ColCount(), 6);
+    EXPECT_EQ(window->GetCelValue(5, 0), "Colour");
+    EXPECT_EQ(ConfigChanges(), 2u);
+    Grid().FocusCell(3, 1);
+    window->HideOneColumnAction->Execute();
+    EXPECT_EQ(Grid().ColCount(), 5);
+    EXPECT_EQ(ConfigChanges(), 3u);
+}
+
+TEST_F(GridCommandsTest, FilterDialogOkAppliesAndCancelTouchesNothing)
+{
+    prompts.AnswerModal(
+        [this](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TFilterForm&>(dialog);
+            form.show();
+            EXPECT_EQ(window->GetAlertState(), 2);
+            const QList<QListWidgetItem*> name = form.ColumnCheckListBox->findItems("Name", Qt::MatchExactly);
+            name.front()->setCheckState(Qt::Checked); // as the user's click does
+            QListWidget* values = form.FilterValuesPanel->findChild<TCheckListBox*>("ValueCheckListBox");
+            EXPECT_NE(values, nullptr);
+            if (values != nullptr)
+                values->findItems("b", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+            form.OKAction->Execute();
+            return static_cast<int>(mrOk);
+        });
+    window->FilterAction->Execute();
+    ASSERT_EQ(Filters().size(), 1u);
+    EXPECT_EQ(Filters()[0].ValueList, StringVector{"b"});
+    EXPECT_EQ(View().get_NbRow(), 2u);
+    EXPECT_EQ(window->Caption(), "Rows - Filter applied");
+    EXPECT_EQ(window->GetAlertState(), 1);
+    EXPECT_EQ(ConfigChanges(), 1u);
+
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TFilterForm&>(dialog);
+            form.show();
+            form.FilterNegationCheckBox->click();
+            EXPECT_TRUE(form.FilterNegationAction->Checked());
+            form.ClearAllFiltersAction->Execute();
+            form.CancelButton->click();
+            return static_cast<int>(mrCancel);
+        });
+    window->FilterAction->Execute();
+    EXPECT_FALSE(View().GetFilterNegation());
+    ASSERT_EQ(Filters().size(), 1u);
+    EXPECT_EQ(Filters()[0].ValueList, StringVector{"b"});
+    EXPECT_EQ(ConfigChanges(), 1u);
+}
+
+TEST_F(GridCommandsTest, GridOptionsAndColumnTitleDialogsReport)
+{
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TBaseGridOptionForm&>(dialog);
+            form.show();
+            form.RowHeightEdit->SetText("150");
+            form.OKAction->Execute();
+            return static_cast<int>(mrOk);
+        });
+    window->GridOptionsAction->Execute();
+    EXPECT_EQ(window->GetGridOption().GetRowHeight(), 100);
+    EXPECT_EQ(Grid().DefaultRowHeight(), 100);
+    EXPECT_EQ(ConfigChanges(), 1u);
+    prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    window->EditColumnPropertiesAction->Execute();
+    EXPECT_EQ(prompts.ModalDialogs().back(), "TTitleManagerForm");
+    EXPECT_EQ(ConfigChanges(), 2u);
+}
+
+TEST_F(GridCommandsTest, ImportAsksForAFileAndDumpWritesTheRecords)
+{
+    window->ImportCSVData(); // cancelled: nothing
+    ASSERT_EQ(prompts.FileRequests().size(), 1u);
+    EXPECT_EQ(prompts.FileRequests()[0].title, "Import Data");
+    EXPECT_EQ(prompts.FileRequests()[0].filter, "Import files (*.csv)|*.CSV");
+    EXPECT_TRUE(prompts.FileRequests()[0].mustExist);
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    prompts.AnswerFile(dir / "in.csv");
+    window->ImportCSVData();
+    prompts.AnswerFile(dir / "in.csv");
+    window->mImportResult = false;
+    window->ImportCSVData();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Import status");
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(prompts.MessageBoxes()[1].text, "The import has been completed with some problems.\nFor more "
+                                              "details please consult Communication Status Window");
+    EXPECT_EQ(prompts.MessageBoxes()[1].flags, MB_OK | MB_ICONWARNING);
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    window->DumpDataAction->Execute();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::exists(dir / "ViewRow.dump"));
+}
+
+TEST_F(GridCommandsTest, PrintAsksThePrintDialogFirst)
+{
+    const std::string pdf = dir / "rows.pdf";
+    Printer().SetOutputFile(pdf);
+    window->PrintAction->Execute(); // cancelled: the table is filled, nothing printed
+    EXPECT_EQ(prompts.ModalDialogs().back(), "TPrintDialog");
+    EXPECT_EQ(window->GetPrintTable().size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    window->PrintAction->Execute();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+}

@@ -1,0 +1,186 @@
+#include "MGlobalTime.h"
+#include "QtTestApplication.h"
+#include "ScriptedPromptResponder.h"
+#include "TDateTimeInputForm.h"
+#include "TEnumInputForm.h"
+#include "TStringInputForm.h"
+#include "WindowDateTools.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+bool CloseAllowed(TForm& form)
+{
+    bool canClose = true;
+    if (form.OnCloseQuery)
+        form.OnCloseQuery(canClose);
+    return canClose;
+}
+
+// Clicks OK and answers whether the dialog would close with OK.
+bool ClickOk(TForm& form, QPushButton* ok)
+{
+    ok->click();
+    return form.ModalResult() == mrOk && CloseAllowed(form);
+}
+} // namespace
+
+TEST(DateTimeInputFormTest, OkWaitsForAPickerChange)
+{
+    ScriptedPromptResponder prompts;
+    std::string value;
+    TDateTimeInputForm form(nullptr, value, EditInterfaceDateTime, "Trade Time", MDateTime::msMaxDate);
+    form.show();
+    EXPECT_EQ(form.Caption(), "Date and/or Time Selection");
+    EXPECT_EQ(form.ColumnTitleLabel->Caption(), "Trade Time");
+    // An empty cell shows the process clock's date.
+    EXPECT_EQ(FromQDate(form.DatePicker->date()).Val(), GetVCLDate(GetCurrentDate()).Val());
+    EXPECT_TRUE(form.DatePicker->isEnabled());
+    EXPECT_TRUE(form.TimePicker->isEnabled());
+    EXPECT_FALSE(form.OKAction->Enabled());
+    EXPECT_FALSE(form.OKAction->Execute()); // Enter at once does nothing
+    EXPECT_EQ(value, "");
+
+    form.DatePicker->setDate(QDate(2024, 3, 5));
+    form.TimePicker->setTime(QTime(13, 4, 59));
+    EXPECT_TRUE(form.OKAction->Enabled());
+    EXPECT_TRUE(ClickOk(form, form.OKButton));
+    EXPECT_EQ(value, "2024/03/05 13:04:59.000");
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+}
+
+TEST(DateTimeInputFormTest, KindsAnswerTheirPartOnly)
+{
+    ScriptedPromptResponder prompts;
+    const struct
+    {
+        EditInterfaceType kind;
+        const char* expected;
+    } cases[] = {
+        {EditInterfaceDate, "2023/12/31"},
+        {EditInterfaceTime, "08:30:00.000"},
+        {EditInterfaceDateTime, "2023/12/31 08:30:00.000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        std::string value = "2020/01/02 03:04:05";
+        TDateTimeInputForm form(nullptr, value, c.kind, "T", MDateTime::msMaxDate);
+        form.show();
+        EXPECT_EQ(form.DatePicker->isEnabled(), c.kind != EditInterfaceTime);
+        EXPECT_EQ(form.TimePicker->isEnabled(), c.kind != EditInterfaceDate);
+        if (c.kind != EditInterfaceTime)
+            EXPECT_EQ(form.DatePicker->date(), QDate(2020, 1, 2));
+        if (c.kind != EditInterfaceDate)
+            EXPECT_EQ(form.TimePicker->time(), QTime(3, 4, 5));
+        EXPECT_FALSE(form.OKAction->Enabled());
+        form.DatePicker->setDate(QDate(2023, 12, 31));
+        form.TimePicker->setTime(QTime(8, 30));
+        EXPECT_TRUE(ClickOk(form, form.OKButton));
+        EXPECT_EQ(value, c.expected);
+    }
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+}
+
+TEST(DateTimeInputFormTest, DateBefore1970StaysOpen)
+{
+    ScriptedPromptResponder prompts;
+    std::string value = "2020/01/02";
+    TDateTimeInputForm form(nullptr, value, EditInterfaceDate, "T", MDateTime::msMaxDate);
+    form.show();
+    form.DatePicker->setDate(QDate(1969, 12, 31));
+    EXPECT_FALSE(ClickOk(form, form.OKButton));
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text, "Date - Invalid date!");
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Date and Time Input  - Data Validation");
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(value, "2020/01/02");
+    EXPECT_EQ(form.DatePicker->date(), QDate(1969, 12, 31)); // the entry is kept
+    EXPECT_EQ(form.GetDateValue().GetText('/', ':'), GetCurrentDate().GetText('/', ':'));
+    // The refusal holds for one close request only: Cancel closes.
+    form.CancelButton->click();
+    EXPECT_EQ(form.ModalResult(), mrCancel);
+    EXPECT_TRUE(CloseAllowed(form));
+    EXPECT_EQ(value, "2020/01/02");
+}
+
+TEST(DateTimeInputFormTest, EmptyDateSwitchAnswersTheNullDateAsEmpty)
+{
+    ScriptedPromptResponder prompts;
+    MGlobalTime::msMFEmptyDateTime = true;
+    std::string value = "2020/01/02";
+    TDateTimeInputForm form(nullptr, value, EditInterfaceDate, "T", MDateTime::msMaxDate);
+    form.show();
+    form.DatePicker->setDate(QDate(1970, 1, 1)); // value 0 at UTC
+    const bool closed = ClickOk(form, form.OKButton);
+    MGlobalTime::msMFEmptyDateTime = false;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(form.GetDateValue().GetValue(), 0);
+    EXPECT_EQ(value, "");
+}
+
+TEST(DateTimeInputFormTest, LatestDateBoundsThePicker)
+{
+    std::string value = "2020/01/02";
+    MDateTime latest(MDateTime::NoInit);
+    latest = "2021/06/30";
+    TDateTimeInputForm form(nullptr, value, EditInterfaceDate, "T", latest);
+    form.show();
+    EXPECT_EQ(form.DatePicker->maximumDate(), QDate(2021, 6, 30));
+}
+
+TEST(EnumInputFormTest, SelectsTheExactNameAndAnswersTheChoice)
+{
+    std::string value = "Green";
+    TEnumInputForm form(nullptr, value, "Colour", {"Red", "Green", "Blue"});
+    form.show();
+    EXPECT_EQ(form.Caption(), "Value Selection Form");
+    EXPECT_EQ(form.EnumInputLabel->Caption(), "Colour");
+    ASSERT_EQ(form.EnumInputComboBox->count(), 3);
+    EXPECT_EQ(form.EnumInputComboBox->Item(0), "Blue"); // shown sorted
+    EXPECT_EQ(form.EnumInputComboBox->Text(), "Green");
+    EXPECT_FALSE(form.EnumInputComboBox->isEditable());
+    EXPECT_TRUE(form.OkAction->Enabled());
+    form.EnumInputComboBox->SetItemIndex(2);
+    EXPECT_TRUE(ClickOk(form, form.OkButton));
+    EXPECT_EQ(value, "Red");
+
+    // A name that differs in letter case selects nothing, and OK waits for a choice.
+    std::string other = "green";
+    TEnumInputForm second(nullptr, other, "Colour", {"Red", "Green", "Blue"});
+    second.show();
+    EXPECT_EQ(second.EnumInputComboBox->ItemIndex(), -1);
+    EXPECT_FALSE(second.OkAction->Enabled());
+    second.CancelButton->click();
+    EXPECT_EQ(second.ModalResult(), mrCancel);
+    EXPECT_EQ(other, "green");
+}
+
+TEST(StringInputFormTest, HandsOnTheTextAsTyped)
+{
+    std::string value = "abc";
+    TStringInputForm form(nullptr, value, "Comment");
+    form.StringInputEdit->setMaxLength(5);
+    form.show();
+    EXPECT_EQ(form.Caption(), "Default Edit Form");
+    EXPECT_EQ(form.StringInputLabel->Caption(), "Comment");
+    EXPECT_EQ(form.StringInputEdit->Text(), "abc");
+    EXPECT_EQ(form.StringInputEdit->selectedText(), "abc");
+    form.StringInputEdit->clear();
+    QTest::keyClicks(form.StringInputEdit, " ab  xyz");
+    EXPECT_EQ(form.StringInputEdit->Text(), " ab  "); // the limit refuses more
+    form.OkButton->click();
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    EXPECT_EQ(value, " ab  ");
+
+    std::string kept = "kept";
+    TStringInputForm cancelled(nullptr, kept, "Comment");
+    cancelled.show();
+    cancelled.StringInputEdit->SetText("other");
+    cancelled.CancelButton->click();
+    EXPECT_EQ(cancelled.ModalResult(), mrCancel);
+    EXPECT_EQ(kept, "kept");
+}
