@@ -344,6 +344,21 @@ TEST_F(MainFormTest, ToolsCommandsActOnTheActiveDataWindow)
     ASSERT_TRUE(unallocated->Execute());
     EXPECT_EQ(windows[0]->GetDataSource()->GetFilter().Filters.size(), 5u);
     EXPECT_TRUE(windows[1]->GetDataSource()->GetFilter().Filters.empty());
+    // The grid commands of the Tools menu reach the active window's own handlers.
+    form->ClientArea()->BringToFront(windows[1]);
+    ASSERT_EQ(form->ActiveGridWindow(), windows[1]);
+    TAction* sortAscending = form->FindAction("SetQuickSortAscAction");
+    sortAscending->Update();
+    ASSERT_TRUE(sortAscending->Enabled());
+    ASSERT_TRUE(sortAscending->Execute());
+    EXPECT_TRUE(windows[1]->IsSortActive());
+    EXPECT_FALSE(windows[0]->IsSortActive());
+    for (const char* name :
+         {"SortAction", "FilterAction", "ExportAction", "SearchAction", "HideColumnsAction"})
+    {
+        form->FindAction(name)->Update();
+        EXPECT_TRUE(form->FindAction(name)->Enabled()) << name;
+    }
     // Summary is on for a trade window, off for a command-history window.
     form->SummaryAction->Update();
     EXPECT_TRUE(form->SummaryAction->Enabled());

@@ -4,6 +4,7 @@
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
+#include "TGenericBOForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "VLXInterfaceViews.h"
 
@@ -282,6 +283,9 @@ TEST_F(TradeAllocationGridFormTest, RowsArePaintedByClearingTypeUnderColumnColou
 TEST_F(TradeAllocationGridFormTest, DetailsListTheFieldsSorted)
 {
     Start("2");
+    ASSERT_NE(window->ActionList->Find("EditRowAction"), nullptr);
+    EXPECT_EQ(window->EditRowAction->Caption(), "&View Details...");
+    EXPECT_EQ(window->EditRowAction->Hint(), "View data of currently selected row");
     const std::string text = window->GetDetailsText(0);
     std::istringstream in(text);
     std::vector<std::string> lines;
@@ -290,13 +294,18 @@ TEST_F(TradeAllocationGridFormTest, DetailsListTheFieldsSorted)
     ASSERT_GT(lines.size(), 50u);
     EXPECT_EQ(lines[0].substr(0, 50), std::string("BaseKey.Session").append(35, ' '));
     EXPECT_EQ(lines.back().substr(0, 10), "ClientMemo");
-    EXPECT_TRUE(window->EditBusinessObjectRecord(0));
-    ASSERT_FALSE(responder.MessageBoxes().empty());
-    EXPECT_EQ(responder.MessageBoxes().back().caption, "Trade Details");
     std::vector<std::string> shown;
-    std::istringstream box(responder.MessageBoxes().back().text);
-    for (std::string line; std::getline(box, line);)
-        shown.push_back(line);
+    std::string caption;
+    responder.AnswerModal(
+        [&](ModalDialog& dialog)
+        {
+            auto& details = dynamic_cast<TGenericBOForm&>(dialog);
+            shown = details.Lines();
+            caption = details.Caption();
+            return int(mrOk);
+        });
+    EXPECT_TRUE(window->EditBusinessObjectRecord(0));
+    EXPECT_EQ(caption, "Trade Details");
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.size(), lines.size());
 }

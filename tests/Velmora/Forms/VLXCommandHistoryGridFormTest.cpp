@@ -4,6 +4,7 @@
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
+#include "TGenericBOForm.h"
 #include "TVLXCommandHistoryGridForm.h"
 #include "VLXInterfaceViews.h"
 
@@ -110,10 +111,20 @@ TEST_F(CommandHistoryGridFormTest, DetailsListTheEightFieldsAlphabetically)
     const std::vector<std::string> lines = TextLines(window->GetDetailsText(0));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], std::string("SequenceNumber").append(36, ' ') + " [7]");
+    EXPECT_EQ(window->EditRowAction->Caption(), "&View Details...");
+    std::vector<std::string> shown;
+    std::string caption;
+    responder.AnswerModal(
+        [&](ModalDialog& dialog)
+        {
+            auto& details = dynamic_cast<TGenericBOForm&>(dialog);
+            shown = details.Lines();
+            caption = details.Caption();
+            return int(mrOk);
+        });
     EXPECT_FALSE(window->EditBusinessObjectRecord(0));
-    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
-    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Record Details");
-    const std::vector<std::string> shown = TextLines(responder.MessageBoxes()[0].text);
+    EXPECT_EQ(caption, "Record Details");
+    ASSERT_EQ(shown.size(), 8u);
     std::vector<std::string> names;
     for (const std::string& line : shown)
     {
