@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 
+#include <exception>
+
 namespace
 {
 constexpr int kGiveUp = 1; // ClearingType "Give-Up"
@@ -154,5 +156,13 @@ void TMultipleAllocationsForm::SaveAndExitActionExecute()
     if (!ApplyPendingEdit())
         return;
     CanClose = true;
-    MultipleAllocationSend::SendRows(mSession, OwnerWindow, SelectedTrades, GridData);
+    try
+    {
+        MultipleAllocationSend::SendRows(mSession, OwnerWindow, SelectedTrades, GridData);
+    }
+    catch (const std::exception&)
+    {
+        // What was sent stays sent; the rest is not sent and the dialog closes.
+        mSession.GetLogger().LogError("Exception raised by SaveAndExitActionExecute");
+    }
 }
