@@ -122,7 +122,7 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
     AnswerOk answer;
     PromptResponder* previous = Prompt::SetResponder(&answer);
 
-    double heapPerCommand = 0, receivedSeconds = 0;
+    double heapPerCommand = 0, receivedSeconds = 0, lastSeconds = 0;
     for (auto _ : state)
     {
         int port = 0;
@@ -142,7 +142,8 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
                 session.Process();
             Rows view(rows);
             TradeAllocationCommands commands(view, session);
-            ::malloc_trim(0);
+            // Memory freed by the previous iteration is not given back first: the session reuses it
+            // as the baseline reuses its buffer.
             const std::size_t heapBefore = mallinfo2().uordblks;
             const auto start = Clock::now();
             commands.AcceptAllAllocation();
@@ -151,7 +152,8 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
             while (frames.load() < sRows)
                 session.Process();
             receivedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-            state.SetIterationTime(std::chrono::duration<double>(built - start).count());
+            lastSeconds = std::chrono::duration<double>(built - start).count();
+            state.SetIterationTime(lastSeconds);
             session.Logout();
         }
         server.join();
@@ -159,12 +161,14 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
     }
     state.counters["heap_bytes_per_command"] = heapPerCommand;
     state.counters["until_received_ms"] = receivedSeconds * 1000;
+    // The first iteration touches fresh memory; the last one reuses what the earlier freed.
+    state.counters["last_iteration_ms"] = lastSeconds * 1000;
     state.counters["history_line_size"] = sizeof(CommandHistory);
     Prompt::SetResponder(previous);
     ExecutablePath::Override("");
     std::filesystem::remove_all(directory);
 }
-BENCHMARK(BM_AcceptAllOnLoopbackSession)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_AcceptAllOnLoopbackSession)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The baseline: the same commands, completed and written with the wire writer, framed into one
 // buffer.
@@ -205,5 +209,5 @@ void BM_AcceptAllWireWriterOneBuffer(benchmark::State& state)
     }
     state.counters["bytes_per_command"] = double(out.size()) / sRows;
 }
-BENCHMARK(BM_AcceptAllWireWriterOneBuffer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AcceptAllWireWriterOneBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
