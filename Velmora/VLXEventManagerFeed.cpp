@@ -88,7 +88,7 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
     return mFeed.GetCommandHistoryToUpdate();
 }
 
-void VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
+bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
                                       const CommandHistory& row)
 {
     ClearingSS envelope;
@@ -96,10 +96,21 @@ void VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string
     envelope.SetBody(text);
     SetVLXCommandHistory(row);
     RegisterClientSequence(window, sequence);
-    SendData(envelope);
+    return SendData(envelope);
 }
 
-void VLXEventManager::SendData(const ClearingSS& envelope)
+bool VLXEventManager::SendServerText(HWND window, int32_t sequence, std::string_view text,
+                                     const CommandHistory& row)
+{
+    ClearingSS envelope("MS");
+    envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
+    envelope.SetBody(text);
+    SetVLXCommandHistory(row);
+    RegisterClientSequence(window, sequence);
+    return SendData(envelope);
+}
+
+bool VLXEventManager::SendData(const ClearingSS& envelope)
 {
     if (!CanSendCommand())
     {
@@ -108,7 +119,7 @@ void VLXEventManager::SendData(const ClearingSS& envelope)
         mFeed.QueueHistoryLine(static_cast<int32_t>(envelope.Header().GetSeqNumber()));
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Command %.9s not sent: not connected",
                envelope.Header().Raw() + 2);
-        return;
+        return false;
     }
     const std::string_view bytes = envelope.Bytes();
     ActiveConnection()->push_back(bytes.data(), bytes.size());
@@ -117,6 +128,7 @@ void VLXEventManager::SendData(const ClearingSS& envelope)
         ClearingSS logged = envelope; // the description walk takes a record it may change
         mLogger.LogServerMsg(logged, true, "ClearingSS");
     }
+    return true;
 }
 
 void VLXEventManager::RegisterResponse(const char* data, uint64_t size)

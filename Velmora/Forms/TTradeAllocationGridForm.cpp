@@ -96,6 +96,7 @@ TTradeAllocationGridForm::TTradeAllocationGridForm(QWidget* owner, InterfaceView
     AcceptAllWithAllocationAction->OnUpdate = [this](TAction* a) { AcceptAllWithAllocationActionUpdate(a); };
     UnallocatedTradesAction->OnExecute = [this](TAction* a) { UnallocatedTradesActionExecute(a); };
     UnallocatedTradesAction->OnUpdate = [this](TAction* a) { UnallocatedTradesActionUpdate(a); };
+    WireAllocationCommands();
 
     AllocationsMenuItem = PopupMenu->Add("AllocationsMenuItem", "&Allocations");
     AllocationsMenuItem->SetHint("Allocation related commands");

@@ -63,6 +63,15 @@ public:
     void AcceptAllWithAllocationActionUpdate(TAction* action);
     void UnallocatedTradesActionExecute(TAction*);
     void UnallocatedTradesActionUpdate(TAction* action);
+    // Execute handlers of the allocation commands and dialogs.
+    void NewAllocationActionExecute(TAction*);
+    void DeleteAllocationActionExecute(TAction*);
+    void DeleteAllAllocationActionExecute(TAction*);
+    void AcceptAllocationActionExecute(TAction*);
+    void GiveBackActionExecute(TAction*);
+    void AcceptAllDisplayedActionExecute(TAction*);
+    void AcceptAllWithQuickIdActionExecute(TAction*);
+    void AcceptAllWithAllocationActionExecute(TAction*);
 
     TAction* NewAllocationAction;
     TAction* DeleteAllocationAction;
@@ -80,6 +89,9 @@ public:
     TMenuItem* SummaryMenuItem;
 
 private:
+    friend class TradeAllocationWindowRows;
+    // Gives the allocation actions their execute handlers.
+    void WireAllocationCommands();
     using TradeView = TInterfaceViewBase<SBroadcastTradeAllocation>;
     TradeView* Trades() const;
     const SBroadcastTradeAllocation* RecordOf(int row) const;

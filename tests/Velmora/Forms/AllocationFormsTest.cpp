@@ -1,0 +1,222 @@
+#include "../../Platform/Gui/QtTestApplication.h"
+#include "../StoreTestSupport.h"
+
+#include "ScriptedPromptResponder.h"
+#include "TAllocationsForm.h"
+#include "TMultipleAllocationsForm.h"
+
+#include <QTest>
+
+namespace
+{
+BroadcastTradeAllocation DialogRow(int32_t id, int32_t volume, int32_t previous = 0)
+{
+    BroadcastTradeAllocation row(BaseKey(5, id));
+    row.TradeIdentifier = 10;
+    row.PreviousAllocationIdentifier = previous;
+    row.AllocationVolume = volume;
+    row.OriginalVolume = volume;
+    row.AllocationSymbol = "SYM <b>x</b>";
+    row.ClientAccountNumber = "ACC";
+    row.ClearingType.Set(2);
+    return row;
+}
+
+// A session without connection holding the trade 5:1 (100) with a give-up of 40, an
+// allocation of 30 and a rejected allocation.
+class AllocationFormsTest : public StoreFixture
+{
+protected:
+    ScriptedPromptResponder prompt;
+    BroadcastTradeAllocation trade = DialogRow(1, 100);
+    std::size_t mSeen = 0;
+
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        BroadcastTradeAllocation giveUp = DialogRow(2, 0, 1);
+        giveUp.ClearingType.Set(1);
+        giveUp.OriginalVolume = 40;
+        giveUp.GiveUpFirm = TypeFirmIdentification("0100");
+        BroadcastTradeAllocation allocation = DialogRow(3, 30, 1);
+        allocation.ClearingType.Set(0);
+        BroadcastTradeAllocation rejected = DialogRow(4, 20, 1);
+        rejected.ClearingType.Set(0);
+        rejected.ClearingStatus = TypeClearingStatus("Rejected");
+        for (const BroadcastTradeAllocation& row : {trade, giveUp, allocation, rejected})
+            Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage, WireBody(row));
+    }
+    std::vector<CommandHistory> NewLines()
+    {
+        FakeView<CommandHistory> view;
+        RecordingWindow window("History");
+        session->RegisterClient(window.Id());
+        session->RegisterClientData(window.Id(), &view, ChildCommandHistory);
+        session->UpdateClientData();
+        session->RemoveClient(window.Id());
+        std::vector<CommandHistory> lines(view.mRows.begin() + std::min(mSeen, view.mRows.size()),
+                                          view.mRows.end());
+        mSeen = view.mRows.size();
+        return lines;
+    }
+    static std::string Left(const TAllocationDialog& form) { return FromQ(form.LeftValueLabel->text()); }
+};
+} // namespace
+
+// Existing rows: a give-up shows its original volume and cannot be marked; marking and undo
+// leave "Left to Allocate" unchanged; a new row takes its volume, removing it gives it back;
+// saving sends the new row and the cancellation, nothing while the rows are unchanged.
+TEST_F(AllocationFormsTest, OneTradeDialogRowsAndSave)
+{
+    TAllocationsForm form(nullptr, 77, *session, trade);
+    form.show();
+    EXPECT_EQ(form.Caption(), "Trade Allocations Form");
+    EXPECT_EQ(FromQ(form.SymbolValueLabel->text()), "SYM <b>x</b>");
+    EXPECT_EQ(form.SymbolValueLabel->textFormat(), Qt::PlainText);
+    ASSERT_EQ(form.GridData.size(), 2u);
+    EXPECT_EQ(form.AllocationGrid->RowCount(), 3);
+    EXPECT_EQ(form.GetCellValue(1, 1), "40");
+    EXPECT_EQ(form.GetCellValue(3, 1), "0100");
+    EXPECT_EQ(form.GetCellValue(1, 2), "30");
+    EXPECT_EQ(Left(form), "100");
+    EXPECT_EQ(FromQ(form.QuantityEdit->text()), "100");
+    form.AllocationGrid->SetRow(1);
+    form.UpdateActions();
+    EXPECT_FALSE(form.DeleteAllocationAction->Enabled());
+    EXPECT_FALSE(form.SaveAndExitAction->Enabled());
+    form.AllocationGrid->SetRow(2);
+    form.UpdateActions();
+    ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+    EXPECT_EQ(form.GetCellValue(0, 2), "Deleted");
+    EXPECT_EQ(Left(form), "100");
+    form.UndoCancelAction->Update();
+    ASSERT_TRUE(form.UndoCancelAction->Execute());
+    EXPECT_EQ(form.GetCellValue(0, 2), "");
+    EXPECT_EQ(Left(form), "100");
+
+    form.QuantityEdit->SetText("101");
+    form.AcceptAllocationAction->Update();
+    form.AcceptAllocationAction->Execute();
+    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    EXPECT_EQ(
+        prompt.MessageBoxes()[0].text,
+        "The allocated volume exceeds the volume that is left to allocate.\nYou have to adjust the allocated "
+        "quantity.");
+    EXPECT_EQ(prompt.MessageBoxes()[0].caption, "New Allocation - Data Validation");
+    EXPECT_EQ(prompt.MessageBoxes()[0].flags, unsigned(MB_OK | MB_ICONERROR));
+    form.QuantityEdit->SetText("60");
+    form.AcceptAllocationAction->Execute();
+    ASSERT_EQ(form.GridData.size(), 3u);
+    EXPECT_EQ(form.GetCellValue(0, 3), "New");
+    EXPECT_EQ(form.GetCellValue(1, 3), "60");
+    EXPECT_EQ(Left(form), "40");
+    EXPECT_EQ(FromQ(form.QuantityEdit->text()), "40");
+    form.AllocationGrid->SetRow(3);
+    form.UpdateActions();
+    form.DeleteAllocationAction->Execute();
+    EXPECT_EQ(form.GridData.size(), 2u);
+    EXPECT_EQ(Left(form), "100");
+
+    // A full accept closes the entry area; marking the allocation; saving.
+    form.AcceptAllocationAction->Execute();
+    EXPECT_EQ(Left(form), "0");
+    EXPECT_FALSE(form.QuantityEdit->isEnabled());
+    form.AllocationGrid->SetRow(2);
+    form.UpdateActions();
+    form.DeleteAllocationAction->Execute();
+    form.UpdateActions();
+    ASSERT_TRUE(form.SaveAndExitAction->Execute());
+    const std::vector<CommandHistory> lines = NewLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].CommandAction.Get(), ActionDelete);
+    EXPECT_EQ(lines[0].Description.GetString(), "SYM <b>x</b> - 30");
+    EXPECT_EQ(lines[1].CommandAction.Get(), ActionAdd);
+    EXPECT_EQ(lines[1].Description.GetString(), "SYM <b>x</b> - 100");
+    EXPECT_EQ(lines[1].SequenceNumber.Get(), 2);
+    EXPECT_TRUE(form.CanClose);
+}
+
+// The apply question of a pending edit: Yes with an invalid entry keeps the dialog open and
+// sends nothing; No sends the old values.
+TEST_F(AllocationFormsTest, PendingEditOnSave)
+{
+    TAllocationsForm form(nullptr, 77, *session, trade);
+    form.show();
+    form.QuantityEdit->SetText("50");
+    form.AcceptAllocationAction->Execute();
+    form.AllocationGrid->SetRow(3);
+    form.UpdateActions();
+    ASSERT_TRUE(form.EditAllocationAction->Execute());
+    EXPECT_EQ(form.GetCellValue(0, 3), "New - Edited");
+    form.QuantityEdit->SetText("0");
+    prompt.AnswerMessageBox(IDYES);
+    form.UpdateActions();
+    ASSERT_TRUE(form.SaveAndExitAction->Execute());
+    ASSERT_EQ(prompt.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompt.MessageBoxes()[0].text,
+              "You have started to edit an allocation.\nDo you want to apply the changes ?");
+    EXPECT_EQ(prompt.MessageBoxes()[0].caption, "Allocation - Data Validation");
+    EXPECT_EQ(prompt.MessageBoxes()[1].text, "You have to provide a valid allocated quantity.");
+    EXPECT_FALSE(form.CanClose);
+    EXPECT_TRUE(NewLines().empty());
+    EXPECT_TRUE(form.Editing);
+    form.CanClose = true;
+
+    prompt.AnswerMessageBox(IDNO);
+    form.QuantityEdit->SetText("70");
+    ASSERT_TRUE(form.SaveAndExitAction->Execute());
+    const std::vector<CommandHistory> lines = NewLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Description.GetString(), "SYM <b>x</b> - 50");
+}
+
+// Several trades: an empty list opens with everything disabled; the quantity left is the
+// 64-bit total; rows split over the trades on save.
+TEST_F(AllocationFormsTest, MultipleAllocationDialog)
+{
+    {
+        TMultipleAllocationsForm empty(nullptr, 77, *session, {});
+        empty.show();
+        EXPECT_EQ(FromQ(empty.TradeVolumeValueLabel->text()), "0");
+        EXPECT_EQ(FromQ(empty.TradePriceValueLabel->text()), "0.00");
+        EXPECT_EQ(FromQ(empty.VerbValueLabel->text()), "Buy");
+        EXPECT_FALSE(empty.QuantityEdit->isEnabled());
+        EXPECT_FALSE(empty.AcceptButton->isEnabled());
+        EXPECT_FALSE(empty.SaveAndExitAction->Enabled());
+    }
+    std::vector<SBroadcastTradeAllocation> trades{SBroadcastTradeAllocation(DialogRow(1, 2147483647)),
+                                                  SBroadcastTradeAllocation(DialogRow(6, 2147483647))};
+    trades[0].AllocationPrice = -12345678; // -1.2345678 shows cut to two decimals
+    TMultipleAllocationsForm big(nullptr, 77, *session, trades);
+    big.show();
+    EXPECT_EQ(Left(big), "4294967294");
+    EXPECT_EQ(FromQ(big.TradePriceValueLabel->text()), "-1.23");
+
+    std::vector<SBroadcastTradeAllocation> two{SBroadcastTradeAllocation(DialogRow(1, 100)),
+                                               SBroadcastTradeAllocation(DialogRow(6, 50))};
+    two[1].AllocationSymbol = "B";
+    TMultipleAllocationsForm form(nullptr, 77, *session, two);
+    form.show();
+    EXPECT_EQ(form.Caption(), "Selected Trades Allocation Form");
+    EXPECT_EQ(Left(form), "150");
+    form.QuantityEdit->SetText("151");
+    form.AcceptAllocationAction->Execute();
+    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    EXPECT_EQ(
+        prompt.MessageBoxes()[0].text,
+        "The allocated volume exceeds the volume that is left to allocate.\nYou have to adjust the allocated "
+        "quantity.");
+    form.QuantityEdit->SetText("120");
+    form.AcceptAllocationAction->Execute();
+    EXPECT_EQ(Left(form), "30");
+    form.AcceptAllocationAction->Execute(); // the default quantity is what is left
+    EXPECT_EQ(Left(form), "0");
+    EXPECT_FALSE(form.QuantityEdit->isEnabled());
+    form.UpdateActions();
+    ASSERT_TRUE(form.SaveAndExitAction->Execute());
+    const std::vector<CommandHistory> lines = NewLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Description.GetString(), "SYM <b>x</b> - 100");
+    EXPECT_EQ(lines[1].Description.GetString(), "B - 20");
+    EXPECT_EQ(lines[2].Description.GetString(), "B - 30");
+}

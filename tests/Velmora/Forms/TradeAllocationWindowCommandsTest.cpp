@@ -1,0 +1,100 @@
+// The allocation actions of the trade-allocation window: the commands go out through the
+// session, the dialogs open through the prompt interface.
+
+#include "QtTestApplication.h"
+#include "ScriptedPromptResponder.h"
+#include "StoreTestSupport.h"
+#include "TTradeAllocationGridForm.h"
+#include "VLXInterfaceViews.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+BroadcastTradeAllocation WindowTrade(int32_t id, int32_t volume)
+{
+    BroadcastTradeAllocation row(BaseKey(5, id));
+    row.TradeIdentifier = 100 + id;
+    row.AllocationSymbol = ("T" + std::to_string(id)).c_str();
+    row.ClearingType.Set(2);   // Trade
+    row.AllocationType.Set(4); // multiple allocation
+    row.AllocationVolume = volume;
+    row.OriginalVolume = volume;
+    row.FirmIdentification = TypeFirmIdentification("0042");
+    return row;
+}
+
+class TradeAllocationWindowCommandsTest : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        MakeSession();
+        LogIn(*session, "2");
+        for (int32_t id = 1; id <= 3; ++id)
+            Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage, WireBody(WindowTrade(id, 10 * id)));
+        config.Section = "1";
+        titles = std::make_unique<TitleManager>(GetDefaultTitles(ChildTradeAllocation), "TradeTitles");
+        window = std::make_unique<TTradeAllocationGridForm>(
+            nullptr, NewInterfaceView(ChildTradeAllocation).release(), *session, titles.get(), colours,
+            &config, ChildTradeAllocation);
+        session->UpdateClientData();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SessionFixture::TearDown();
+    }
+    std::vector<std::string> Descriptions()
+    {
+        FakeView<CommandHistory> view;
+        RecordingWindow history("History");
+        session->RegisterClient(history.Id());
+        session->RegisterClientData(history.Id(), &view, ChildCommandHistory);
+        session->UpdateClientData();
+        session->RemoveClient(history.Id());
+        std::vector<std::string> texts;
+        for (const CommandHistory& line : view.mRows)
+            texts.push_back(line.Description.GetString());
+        return texts;
+    }
+
+    ScriptedPromptResponder responder;
+    BaseGridConfig config;
+    ClearingTypeManager colours;
+    std::unique_ptr<TitleManager> titles;
+    std::unique_ptr<TTradeAllocationGridForm> window;
+};
+} // namespace
+
+TEST_F(TradeAllocationWindowCommandsTest, ActionsSendCommandsAndOpenDialogs)
+{
+    window->BusinessObjectGrid->SetRow(2);
+    const std::string current = window->GetDetailsText(1).empty() ? "" : "row";
+    ASSERT_EQ(current, "row");
+    window->AcceptAllocationAction->Update();
+    ASSERT_TRUE(window->AcceptAllocationAction->Execute());
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    const std::string caption = responder.MessageBoxes()[0].caption;
+    EXPECT_EQ(Descriptions(), std::vector<std::string>{caption});
+
+    // Accept All over the three rows; the quick-id list closed without a choice sends nothing.
+    window->AcceptAllDisplayedAction->Update();
+    ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+    EXPECT_EQ(Descriptions().size(), 4u);
+    window->AcceptAllWithQuickIdAction->Update();
+    window->AcceptAllWithQuickIdAction->Execute();
+    EXPECT_EQ(Descriptions().size(), 4u);
+
+    // The dialogs open modally through the prompt interface.
+    window->NewAllocationAction->Update();
+    ASSERT_TRUE(window->NewAllocationAction->Execute());
+    ASSERT_FALSE(responder.ModalDialogs().empty());
+    EXPECT_EQ(responder.ModalDialogs().back(), "TAllocationsForm");
+    window->AcceptAllWithAllocationActionExecute(nullptr);
+    EXPECT_EQ(responder.ModalDialogs().back(), "TMultipleAllocationsForm");
+    EXPECT_EQ(Descriptions().size(), 4u);
+}
