@@ -1,10 +1,12 @@
 #include "TBaseGridForm.h"
 
+#include "EventManager.h"
 #include "ExecutablePath.h"
 #include "Prompt.h"
 #include "SoundPlayer.h"
 #include "WaitCursor.h"
 
+#include "AutomationSocket.h"
 #include "MdiHost.h"
 
 #include <QFont>
@@ -120,11 +122,14 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
                           return 0;
                       });
 
+    InitLinks();
     InitBase();
 }
 
 TBaseGridForm::~TBaseGridForm()
 {
+    if (AutomationSocket* socket = AutomationSocket::Instance())
+        socket->UnregisterWindow(Handle());
     // The data source first, then the window's ini (written back when changed), then the rest.
     mDataSource.reset();
     mIniFile.reset();
@@ -145,15 +150,7 @@ void TBaseGridForm::InitInterface()
     if (IsValidData())
     {
         BusinessObjectGrid->SetRowCount(static_cast<int>(mDataSource->get_NbRow()));
-        FilterData& linked = mDataSource->GetDynamicFilter();
-        for (ColumnFilter& filter : linked.Filters)
-        {
-            if (filter.WindowHandle == 0)
-                filter.WindowHandle = Handle();
-            // Registration with a session's linked-filter registry needs an event manager; the
-            // windows of this client have none.
-            UpdateDataForDynamicFilter();
-        }
+        CompleteDynamicFilters();
         if (mSortActive)
             ExecuteSort();
     }
@@ -209,7 +206,10 @@ void TBaseGridForm::ApplyFilter()
             ExecuteSort();
         }
         else
+        {
+            EmptyDynamicFilterValues();
             BusinessObjectGrid->SetRowCount(2);
+        }
     }
     UpdateAlertData();
     UpdateCaption();
@@ -408,9 +408,12 @@ std::string TBaseGridForm::GetRecordStatusText(int)
 
 std::string TBaseGridForm::GetFilterInfo()
 {
-    if (!mDataSource || mDataSource->GetFilter().empty())
+    if (!mDataSource)
         return std::string();
-    std::string info = " - Filter applied";
+    // A window that only follows another one still tells so.
+    std::string info;
+    if (!mDataSource->GetFilter().empty())
+        info = " - Filter applied";
     if (!mDataSource->GetDynamicFilter().empty())
         info += " - LAF Active";
     return info;
@@ -472,10 +475,6 @@ EventManager* TBaseGridForm::GetEventManager()
 {
     return nullptr;
 }
-void TBaseGridForm::ApplyDynamicFilterOnGrid() {}
-void TBaseGridForm::UpdateDataForDynamicFilter() {}
-void TBaseGridForm::RemoveDynamicFilter() {}
-void TBaseGridForm::UpdateAndRefreshDynamicFilter(int) {}
 void TBaseGridForm::RefreshGrid()
 {
     ApplyDynamicFilterOnGrid();
@@ -489,8 +488,11 @@ void TBaseGridForm::ForceUpdateDynamicFilter()
 
 void TBaseGridForm::FormClose(TCloseAction& action)
 {
-    if (GetEventManager() != nullptr)
+    if (EventManager* events = GetEventManager())
+    {
         RemoveDynamicFilter();
+        events->RefreshAllGrids();
+    }
     ConfigIsChanged();
     action = caFree;
 }
