@@ -20,6 +20,7 @@ namespace
 {
 constexpr TColor kFilteredTitle = 0x646464;
 constexpr TColor kLinkedTitle = 0x323232;
+constexpr TColor kPublishedTitle = 0x0000FF; // red
 constexpr TColor kFocusedCell = 0xD77924;
 constexpr TColor kHighlightedRow = 0x6A240A;
 
@@ -559,6 +560,18 @@ void TBaseGridForm::BusinessObjectGridDrawCell(int col, int row, const QRect& ce
             canvas.Brush.Color = kLinkedTitle;
             canvas.Font.Color = clWhite;
             canvas.FillRect(rect);
+        }
+        if (EventManager* events = GetEventManager())
+        {
+            // A column other windows follow.
+            std::vector<std::string> published;
+            events->GetDynamicFilterColumns(Handle(), published);
+            if (std::find(published.begin(), published.end(), field) != published.end())
+            {
+                canvas.Brush.Color = kPublishedTitle;
+                canvas.Font.Color = clWhite;
+                canvas.FillRect(rect);
+            }
         }
         if (mSortActive)
             for (const SortSelectionData& criterion : mSortSelection)

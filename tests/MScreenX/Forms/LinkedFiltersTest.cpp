@@ -7,6 +7,8 @@
 #include "TestFiles.h"
 #include "ViewTestRecord.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -138,10 +140,18 @@ TEST_F(LinkedFiltersTest, SelectionRefiltersDependentsDownTheChainBeforeItReturn
     EXPECT_EQ(b->Shown(), std::vector<int32_t>{3});
     EXPECT_EQ(c->Shown(), std::vector<int32_t>{1});
 
-    // The title cell of a published column is marked in the source.
+    // The title cells of published columns are red in the source.
     std::vector<std::string> published;
     session.GetDynamicFilterColumns(a->Handle(), published);
     EXPECT_EQ(published, (std::vector<std::string>{"Name", "Amount"}));
+    a->parentWidget()->resize(800, 400);
+    a->BusinessObjectGrid->resize(780, 360);
+    const QImage image = a->BusinessObjectGrid->viewport()->grab().toImage();
+    for (int col : {2, 3, 4})
+    {
+        const QRect rect = a->BusinessObjectGrid->CellRect(col, 0);
+        EXPECT_EQ(image.pixelColor(rect.left() + 1, rect.bottom() - 1) == QColor(255, 0, 0), col != 2) << col;
+    }
 }
 
 TEST_F(LinkedFiltersTest, SourceWithoutPassingRowMakesDependentsFilterOnTheEmptyValue)
