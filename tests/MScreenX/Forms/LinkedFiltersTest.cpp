@@ -348,8 +348,12 @@ TEST_F(LinkedFiltersTest, DialogAddsDeletesAndRefusesASecondLinkOnOneColumn)
             auto& form = dynamic_cast<TDynamicFilterForm&>(dialog);
             form.FormShow();
             form.FilterEntryStringGrid->SetRow(1);
+            form.ActionList->UpdateActions();
+            EXPECT_FALSE(form.OKAction->Enabled());
             form.DeleteEntryAction->Execute();
             EXPECT_EQ(form.Rows().size(), 1u);
+            form.ActionList->UpdateActions();
+            EXPECT_TRUE(form.OKAction->Enabled());
             return static_cast<int>(mrCancel);
         });
     std::vector<int> pulls;
