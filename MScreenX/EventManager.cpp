@@ -239,8 +239,8 @@ void EventManager::GetDynamicFilter(HWND window, std::vector<FilterEntry>& list)
     if (it == mDynamicFilters.end())
         return;
     for (const DynamicFilterData& entry : it->second)
-        list.push_back(
-            {entry.FilteredColumn, entry.SourceCaption, entry.SourceColumn, std::string(), std::string()});
+        list.push_back({entry.FilteredColumn, entry.SourceCaption, entry.SourceColumn, entry.FilteredColumn,
+                        entry.SourceColumn});
 }
 
 void EventManager::GetDynamicFilterColumns(HWND window, std::vector<std::string>& columns) const

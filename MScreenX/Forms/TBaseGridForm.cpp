@@ -1,10 +1,12 @@
 #include "TBaseGridForm.h"
 
+#include "EventManager.h"
 #include "ExecutablePath.h"
 #include "Prompt.h"
 #include "SoundPlayer.h"
 #include "WaitCursor.h"
 
+#include "AutomationSocket.h"
 #include "MdiHost.h"
 
 #include <QFont>
@@ -18,6 +20,7 @@ namespace
 {
 constexpr TColor kFilteredTitle = 0x646464;
 constexpr TColor kLinkedTitle = 0x323232;
+constexpr TColor kPublishedTitle = 0x0000FF; // red
 constexpr TColor kFocusedCell = 0xD77924;
 constexpr TColor kHighlightedRow = 0x6A240A;
 
@@ -120,11 +123,14 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
                           return 0;
                       });
 
+    InitLinks();
     InitBase();
 }
 
 TBaseGridForm::~TBaseGridForm()
 {
+    if (AutomationSocket* socket = AutomationSocket::Instance())
+        socket->UnregisterWindow(Handle());
     // The data source first, then the window's ini (written back when changed), then the rest.
     mDataSource.reset();
     mIniFile.reset();
@@ -145,15 +151,7 @@ void TBaseGridForm::InitInterface()
     if (IsValidData())
     {
         BusinessObjectGrid->SetRowCount(static_cast<int>(mDataSource->get_NbRow()));
-        FilterData& linked = mDataSource->GetDynamicFilter();
-        for (ColumnFilter& filter : linked.Filters)
-        {
-            if (filter.WindowHandle == 0)
-                filter.WindowHandle = Handle();
-            // Registration with a session's linked-filter registry needs an event manager; the
-            // windows of this client have none.
-            UpdateDataForDynamicFilter();
-        }
+        CompleteDynamicFilters();
         if (mSortActive)
             ExecuteSort();
     }
@@ -209,7 +207,10 @@ void TBaseGridForm::ApplyFilter()
             ExecuteSort();
         }
         else
+        {
+            EmptyDynamicFilterValues();
             BusinessObjectGrid->SetRowCount(2);
+        }
     }
     UpdateAlertData();
     UpdateCaption();
@@ -408,9 +409,12 @@ std::string TBaseGridForm::GetRecordStatusText(int)
 
 std::string TBaseGridForm::GetFilterInfo()
 {
-    if (!mDataSource || mDataSource->GetFilter().empty())
+    if (!mDataSource)
         return std::string();
-    std::string info = " - Filter applied";
+    // A window that only follows another one still tells so.
+    std::string info;
+    if (!mDataSource->GetFilter().empty())
+        info = " - Filter applied";
     if (!mDataSource->GetDynamicFilter().empty())
         info += " - LAF Active";
     return info;
@@ -472,10 +476,6 @@ EventManager* TBaseGridForm::GetEventManager()
 {
     return nullptr;
 }
-void TBaseGridForm::ApplyDynamicFilterOnGrid() {}
-void TBaseGridForm::UpdateDataForDynamicFilter() {}
-void TBaseGridForm::RemoveDynamicFilter() {}
-void TBaseGridForm::UpdateAndRefreshDynamicFilter(int) {}
 void TBaseGridForm::RefreshGrid()
 {
     ApplyDynamicFilterOnGrid();
@@ -489,8 +489,11 @@ void TBaseGridForm::ForceUpdateDynamicFilter()
 
 void TBaseGridForm::FormClose(TCloseAction& action)
 {
-    if (GetEventManager() != nullptr)
+    if (EventManager* events = GetEventManager())
+    {
         RemoveDynamicFilter();
+        events->RefreshAllGrids();
+    }
     ConfigIsChanged();
     action = caFree;
 }
@@ -557,6 +560,18 @@ void TBaseGridForm::BusinessObjectGridDrawCell(int col, int row, const QRect& ce
             canvas.Brush.Color = kLinkedTitle;
             canvas.Font.Color = clWhite;
             canvas.FillRect(rect);
+        }
+        if (EventManager* events = GetEventManager())
+        {
+            // A column other windows follow.
+            std::vector<std::string> published;
+            events->GetDynamicFilterColumns(Handle(), published);
+            if (std::find(published.begin(), published.end(), field) != published.end())
+            {
+                canvas.Brush.Color = kPublishedTitle;
+                canvas.Font.Color = clWhite;
+                canvas.FillRect(rect);
+            }
         }
         if (mSortActive)
             for (const SortSelectionData& criterion : mSortSelection)

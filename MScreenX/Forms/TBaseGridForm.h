@@ -36,6 +36,8 @@ constexpr UINT WM_GRID_UPDATE_DYNAMIC_FILTER = WM_APP + 56;
 constexpr UINT WM_GRID_REMOVE_DYNAMIC_FILTER = WM_APP + 57;
 constexpr UINT WM_GRID_REFRESH = WM_APP + 58;
 constexpr UINT WM_GRID_FORCE_DYNAMIC_FILTER = WM_APP + 59;
+constexpr UINT WM_GRID_GET_COLUMNS_NAME = WM_APP + 75;
+constexpr UINT WM_GRID_GET_CELL_VALUE = WM_APP + 76;
 
 // The data window of the framework: an MDI child showing the rows of a data source in a
 // virtual draw grid, with column titles and colours, the selected record kept while rows
@@ -136,6 +138,20 @@ public:
     virtual void UpdateAndRefreshDynamicFilter(int row);
     virtual void RefreshGrid();
     virtual void ForceUpdateDynamicFilter();
+
+    // ---- Linked filters and automation (TBaseGridFormLinks.cpp) ----
+    // A link of this window's column to a column of the window whose caption contains the text.
+    virtual void CreateDynFilter(std::string filteredColumn, std::string sourceCaption,
+                                 std::string sourceColumn);
+    void DynamicFilterActionExecute(TAction*);
+    void ForceGridRefreshActionExecute(TAction*);
+    // Selects the first grid row whose text in the field is the value.
+    void GotoRow(const std::string& field, const std::string& value);
+    void DynamicLink(const std::string& filteredColumn, const std::string& sourceCaption,
+                     const std::string& sourceColumn);
+    // WM_APP+75 and +76: the answer goes back to the automation connection that asked.
+    LRESULT WMGetColumnsName(WPARAM wParam, LPARAM lParam);
+    LRESULT WMGetCelPythonValue(WPARAM wParam, LPARAM lParam);
 
     // Event handlers of the form and the grid.
     void FormClose(TCloseAction& action);
@@ -315,6 +331,13 @@ protected:
     std::optional<WindowPosition> CollectWindowPosition() const;
     void ApplyWindowPosition(const WindowPosition& position);
     void showEvent(QShowEvent* event) override;
+
+    // Linked filters: the messages and actions of the window, its links completed at grid
+    // initialisation, the values it publishes for a row, emptied when no row passes.
+    void InitLinks();
+    void CompleteDynamicFilters();
+    void PublishDynamicFilterValues(int row);
+    void EmptyDynamicFilterValues();
 
     // Raises the filter alert: the sound and the popup the window's filter asks for.
     void ExecuteAlert();

@@ -302,6 +302,15 @@ bool AutomationSocket::Reply(const std::string& text)
     return true;
 }
 
+bool AutomationSocket::ReplyError(const std::string& reason)
+{
+    AutomationSocket* socket = TheSocket();
+    if (socket == nullptr || socket->mReplyTo < 0)
+        return false;
+    socket->Send(socket->mReplyTo, "ERROR " + reason + "\n");
+    return true;
+}
+
 void AutomationSocket::Send(int descriptor, const std::string& data)
 {
     std::size_t sent = 0;

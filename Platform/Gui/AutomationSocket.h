@@ -19,7 +19,8 @@ class QSocketNotifier;
 //   POST <id> <message> <wParam> <lParam> -> "OK" once queued, or "ERROR <reason>"
 // <message> is "WM_APP+n" or its number; only WM_APP+18, +40, +44, +75 and +76 are accepted.
 // The answer of a window to +75 or +76 comes back on the asking connection, delivered when the
-// window handles the message: "TEXT <length>" and a line feed, the 8-bit text, a line feed.
+// window handles the message: "TEXT <length>" and a line feed, the 8-bit text, a line feed; or
+// "ERROR <reason>" when the window refuses the request.
 class AutomationSocket : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
     // Called by a window while it handles WM_APP+75 or +76 posted through this socket: the text
     // goes back to the connection that asked. false when the message came from elsewhere.
     static bool Reply(const std::string& text);
+    // The same for a refused request: "ERROR <reason>".
+    static bool ReplyError(const std::string& reason);
 
     // Whether the peer of a connected Unix socket runs as the user.
     static bool PeerHasUid(int descriptor, uid_t uid);

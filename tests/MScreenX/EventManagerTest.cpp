@@ -283,6 +283,9 @@ TEST_F(DynamicFilterTest, CreationFindsTheSourceByCaptionAndRefusesSelfAndRepeat
     EXPECT_EQ(entries[0].FilteredColumn, "Firm");
     EXPECT_EQ(entries[0].SourceWindow, "Keys");
     EXPECT_EQ(entries[0].SourceColumn, "FirmSymbol");
+    // The names are carried in the name fields too, so that the dialog can re-create the link.
+    EXPECT_EQ(entries[0].FilteredColumnName, "Firm");
+    EXPECT_EQ(entries[0].SourceColumnName, "FirmSymbol");
     EXPECT_TRUE(manager.HasDynamicFilterDependent(keys.Id()));
     EXPECT_FALSE(manager.HasDynamicFilterDependent(agreements.Id()));
 }
