@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-using FormHelpers::ActionButton;
 using FormHelpers::MakeAction;
 
 TDynamicFilterForm::TDynamicFilterForm(QWidget* owner, const std::string& currentColumn,

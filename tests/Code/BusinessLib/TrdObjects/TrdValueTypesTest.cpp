@@ -18,7 +18,7 @@ namespace
 {
 const std::string kValueDelimiter = "\xfe";
 
-template <class T> void ReadWire(T& value, std::string message)
+template <class T> void ReadValueWire(T& value, std::string message)
 {
     MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
     value.SetMsgFormat(format);
@@ -65,7 +65,7 @@ template <class S> std::string AllNames()
 TEST(TrdValueTypes, SetsWithBitsAboveTheirMembers)
 {
     TypeTrdFirmFlagsSet flags;
-    ReadWire(flags, "4294967295" + kValueDelimiter);
+    ReadValueWire(flags, "4294967295" + kValueDelimiter);
     EXPECT_EQ(flags.Get(), 4294967295u);
     const std::string all = AllNames<TypeTrdFirmFlagsSet>();
     EXPECT_EQ(CharArray(flags), all);
@@ -82,7 +82,7 @@ TEST(TrdValueTypes, SetsWithBitsAboveTheirMembers)
     // A named set keeps its member bits from the wire; bits put above them another way are
     // still not named.
     TypeDrexTradingPrivilegeSet privileges;
-    ReadWire(privileges, "-1" + kValueDelimiter);
+    ReadValueWire(privileges, "-1" + kValueDelimiter);
     EXPECT_EQ(privileges.Get(), 67108863);
     privileges.Set(-1);
     std::string text = CharArray(privileges);
