@@ -125,6 +125,50 @@ void MEFloatUtil::WriteWire(MMsgFormat& format, int64_t value)
     WriteWord(format, static_cast<uint32_t>(bits));
 }
 
+void MEFloatUtil::ReadWireEmpty(MMsgFormat& format, int64_t& value, int64_t empty)
+{
+    if (format.Available() > 0 && static_cast<unsigned char>(*format.Current()) == 0xFE)
+    {
+        format.GoToAfterDelimiter();
+        format.GoToAfterDelimiter();
+        value = empty;
+        return;
+    }
+    const uint64_t high = ReadWord(format);
+    value = static_cast<int64_t>(high << 32);
+    const uint64_t low = ReadWord(format);
+    value = static_cast<int64_t>((high << 32) | low);
+}
+
+const char* MEFloatUtil::Validate(const char* text, int decimals)
+{
+    if (!text || !*text)
+        return "Invalid null value!";
+    if (*text == '+' || *text == '-')
+        ++text;
+    uint64_t before = 0;
+    uint64_t after = 0;
+    bool point = false;
+    for (const char* c = text; *c; ++c)
+    {
+        if (*c == '.')
+        {
+            if (point)
+                return "Invalid numeric value!";
+            point = true;
+        }
+        else if (*c < '0' || *c > '9')
+            return "Invalid numeric value!";
+        else if (point)
+            ++after;
+        else
+            ++before;
+    }
+    if (before > static_cast<uint64_t>(18 - decimals) || after > static_cast<uint64_t>(decimals))
+        return "Value outside of the range!";
+    return nullptr;
+}
+
 int64_t MEFloatUtil::ReadWire(MMsgFormat& format)
 {
     const uint64_t high = ReadWord(format);

@@ -6,6 +6,7 @@
 #include "MRecord.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -34,6 +35,12 @@ public:
     void GetDescFormat(MDescFormat& format, const std::string& path) const;
     void SetDescFormat(MDescFormat& format, const std::string& path);
     void InterfaceSet(const char* text);
+    // A grid filter operand is a number only: code names read as numbers (so "MarketBuy"
+    // gives 0) and the empty operand is Empty.
+    void InterfaceSetOperand(const char* text)
+    {
+        mValue = Convert(text ? text : "", text ? std::strlen(text) : 0);
+    }
     // Null when acceptable: at most five integer digits and four decimals, or a code name.
     static const char* Validate(const char* text);
     static const char* InterfaceValidate(const char* text) { return Validate(text); }

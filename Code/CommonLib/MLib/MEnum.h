@@ -7,6 +7,7 @@
 #include "MInterface.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 template <typename T, typename E, std::size_t N> class MEnum : public MEnumDescForms<MEnum<T, E, N>>
@@ -87,6 +88,32 @@ public:
         std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(mValue));
         return std::string(digits) + "]-->[" + Name(mValue);
     }
+    // Description reading: a name gives its index. A verbose entry hands over the index's
+    // decimal digits (the part before "]-->["), which give that index back, so a verbose
+    // description reads back as it was written; any other text gives 0.
+    template <class F> void SetDescFormat(F& format, const std::string& path)
+    {
+        const std::string text = format.Retrieve(path);
+        const std::size_t i = MEnumTable::FindName(ppStr, sStringLen(), N, text.data(), text.size());
+        mValue = static_cast<T>(i < N ? i : DigitsIndex(text));
+    }
+    // The index a run of 1 to 10 decimal digits gives when it fits T; 0 otherwise.
+    static std::size_t DigitsIndex(const std::string& text)
+    {
+        if (text.empty() || text.size() > 10)
+            return 0;
+        std::uint64_t value = 0;
+        for (const char c : text)
+        {
+            if (c < '0' || c > '9')
+                return 0;
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return value <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                   ? static_cast<std::size_t>(value)
+                   : 0;
+    }
+
     // Wire form: one character, '0' plus the index (wrapping in a byte); read back without a look-up.
     char GetWireChar() const { return static_cast<char>(static_cast<unsigned char>('0' + mValue)); }
     void SetWireChar(char c) { mValue = static_cast<T>(static_cast<unsigned char>(c) - '0'); }

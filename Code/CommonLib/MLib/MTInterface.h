@@ -15,17 +15,26 @@
 //   static const char* InterfaceValidate(const char* text)
 //   bool InterfaceLess(const T& other) const     value order
 //   int64_t InterfaceSortKey() const             optional: a number in the value order
-// and takes the display text from GetCharArray and equality from operator==.
+//   void InterfaceText(std::string&) const       optional: the cell text
+//   void InterfaceSetOperand(const char* text)   optional: parse a filter operand
+// and takes the display text from GetCharArray (unless InterfaceText is given), filter
+// operands by InterfaceSet (unless InterfaceSetOperand is given) and equality from operator==.
 // Kinds that cannot carry such members specialise this template.
 template <class T> struct MInterfaceKind
 {
     static void Setup(MInterface& column) { T::InterfaceSetup(column); }
     static void Text(const T& value, std::string& out)
     {
-        uint64_t length = 0;
-        bool terminated = false;
-        const char* text = value.GetCharArray(length, terminated);
-        out.assign(text, length);
+        // A type whose cell shows another text than its character array says so.
+        if constexpr (requires { value.InterfaceText(out); })
+            value.InterfaceText(out);
+        else
+        {
+            uint64_t length = 0;
+            bool terminated = false;
+            const char* text = value.GetCharArray(length, terminated);
+            out.assign(text, length);
+        }
     }
     static void Set(T& value, const char* text) { value.InterfaceSet(text); }
     static const char* Validate(const char* text) { return T::InterfaceValidate(text); }
@@ -172,7 +181,8 @@ protected:
     }
 
     // Field against a filter operand: texts for choice lists and sets; otherwise the
-    // operand is read into a value of the kind by the kind's Set rule.
+    // operand is read into a value of the kind by the kind's Set rule, or by the type's
+    // InterfaceSetOperand where its operands convert otherwise than typed entries.
     int CompareOperand(const void* record, const std::string& operand) const
     {
         const T& field = *Field(record);

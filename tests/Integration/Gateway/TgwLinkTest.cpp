@@ -121,7 +121,7 @@ private:
     std::string mPending;
 };
 
-int FreeLowPort()
+int LinkFreeLowPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int port = BindBelowEphemeral(fd);
@@ -155,11 +155,11 @@ bool WaitJournal(const WorkDir& dir, size_t lines, int milliseconds = 10000)
 }
 
 // A master test gateway with a feed; no manager.
-struct MasterRun
+struct LinkMasterRun
 {
-    explicit MasterRun(const std::string& more = "")
-        : port(FreeLowPort()), dir(LinkXml('M', port, port, more) + "<FEED_SERVICE>" +
-                                   std::to_string(feeder.Port()) + "</FEED_SERVICE>\n"),
+    explicit LinkMasterRun(const std::string& more = "")
+        : port(LinkFreeLowPort()), dir(LinkXml('M', port, port, more) + "<FEED_SERVICE>" +
+                                       std::to_string(feeder.Port()) + "</FEED_SERVICE>\n"),
           gateway(dir, {"-t", "1", "-N", "-M"})
     {
     }
@@ -172,7 +172,7 @@ struct MasterRun
 
 TEST(TgwLink, MasterValidatesRequestsAndStreams)
 {
-    MasterRun run;
+    LinkMasterRun run;
     ASSERT_TRUE(run.feeder.Accept(10000)) << run.gateway.Output();
     for (int n = 1; n <= 5; ++n)
         run.feeder.Send("N" + std::to_string(n));
@@ -257,7 +257,7 @@ TEST(TgwLink, MasterValidatesRequestsAndStreams)
 
 TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
 {
-    MasterRun run(" SWAP_FILE_NAME=\"queue\"");
+    LinkMasterRun run(" SWAP_FILE_NAME=\"queue\"");
     ASSERT_TRUE(run.feeder.Accept(10000)) << run.gateway.Output();
     run.feeder.Send("N1");
     run.feeder.Send(std::string(65530, 'x'));
@@ -303,7 +303,7 @@ struct FakeMaster
     int port;
 };
 
-auto Type(char type)
+auto LinkType(char type)
 {
     return [type](const std::string& message) { return !message.empty() && message[0] == type; };
 }
@@ -313,7 +313,7 @@ TEST(TgwLink, SlaveReplaysConfirmsAndAsksToBecomeMaster)
 {
     FakeManager manager;
     FakeMaster master;
-    WorkDir dir(LinkXml('S', FreeLowPort(), master.port) + "<TGW_CONFIRM>True</TGW_CONFIRM>\n" +
+    WorkDir dir(LinkXml('S', LinkFreeLowPort(), master.port) + "<TGW_CONFIRM>True</TGW_CONFIRM>\n" +
                 "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
                 std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
     Process gateway(dir, {"-t", "1", "-M"});
@@ -340,10 +340,10 @@ TEST(TgwLink, SlaveReplaysConfirmsAndAsksToBecomeMaster)
         link->Send("H000000000");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1) << gateway.Output();
+    EXPECT_EQ(manager.WaitFor(LinkType('M'), 0), -1) << gateway.Output();
     EXPECT_EQ(JournalLines(dir), 4u);
     const auto silent = std::chrono::steady_clock::now();
-    ASSERT_GE(manager.WaitFor(Type('M'), 10000), 0) << gateway.Output();
+    ASSERT_GE(manager.WaitFor(LinkType('M'), 10000), 0) << gateway.Output();
     EXPECT_GE(std::chrono::steady_clock::now() - silent, std::chrono::milliseconds(1500));
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(10000), 0);
@@ -370,7 +370,7 @@ TEST(TgwLink, SlaveEndsOnFatalMessages)
     for (const Case& c : cases)
     {
         FakeMaster master;
-        WorkDir dir(LinkXml('S', FreeLowPort(), master.port));
+        WorkDir dir(LinkXml('S', LinkFreeLowPort(), master.port));
         Process gateway(dir, {"-t", "1", "-N", "-M"});
         auto link = master.Accept();
         ASSERT_NE(link, nullptr) << c.name << gateway.Output();
@@ -389,7 +389,7 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
 {
     FakeManager manager;
     FakeMaster master;
-    WorkDir dir(LinkXml('L', FreeLowPort(), master.port) +
+    WorkDir dir(LinkXml('L', LinkFreeLowPort(), master.port) +
                 "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n" + "<MANAGER_SERVICE_LIST>" +
                 std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n");
     Process gateway(dir, {"-t", "1", "-M"});
@@ -406,7 +406,7 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->Read(5000), "<closed>");
     EXPECT_EQ(Count(gateway.Output(), "LinkedSlave client connection timeout"), 1u);
-    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
+    EXPECT_EQ(manager.WaitFor(LinkType('M'), 0), -1);
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(10000), 0);
 }

@@ -16,7 +16,7 @@ std::string ManagerXml(int port, const std::string& more = "")
            "</MANAGER_SERVICE_LIST>\n" + more;
 }
 
-auto Type(char type)
+auto ManagerType(char type)
 {
     return [type](const std::string& message) { return !message.empty() && message[0] == type; };
 }
@@ -42,7 +42,7 @@ TEST(TgwManager, LogonHeartbeatsTimeOutAndNotices)
     FakeManager manager('A', false);
     WorkDir dir(ManagerXml(manager.Port(), "<TGW_FAILOVER>True</TGW_FAILOVER>\n"));
     Process gateway(dir, {"-t", "1"});
-    const int logon = manager.WaitFor(Type('L'));
+    const int logon = manager.WaitFor(ManagerType('L'));
     ASSERT_GE(logon, 0) << gateway.Output();
     const auto start = std::chrono::steady_clock::now();
     const std::string message = manager.Received()[static_cast<size_t>(logon)];
@@ -53,25 +53,25 @@ TEST(TgwManager, LogonHeartbeatsTimeOutAndNotices)
     EXPECT_EQ(message.substr(242, 10), std::string(10, ' '));
 
     // The stored fail-over status, then the held notices, then heartbeats at 2 s and 4 s.
-    const int failover = manager.WaitFor(Type('F'), 3000, static_cast<size_t>(logon));
+    const int failover = manager.WaitFor(ManagerType('F'), 3000, static_cast<size_t>(logon));
     ASSERT_GT(failover, logon);
     EXPECT_EQ(manager.Received()[static_cast<size_t>(failover)].substr(41), "E");
-    const int first = manager.WaitFor(Type('H'), 4000);
+    const int first = manager.WaitFor(ManagerType('H'), 4000);
     ASSERT_GT(first, failover);
     EXPECT_GT(Seconds(start), 1.5);
     EXPECT_LT(Seconds(start), 3.5);
     EXPECT_EQ(manager.Received()[static_cast<size_t>(first)].size(), 41u);
-    const int notice = manager.WaitFor(Type('N'), 100);
+    const int notice = manager.WaitFor(ManagerType('N'), 100);
     ASSERT_GT(notice, logon);
     EXPECT_EQ(manager.Received()[static_cast<size_t>(notice)].substr(0, 41), "N" + std::string(40, ' '));
-    EXPECT_EQ(manager.WaitFor(Type('N'), 0, 0), notice); // none before the logon answer
-    ASSERT_GT(manager.WaitFor(Type('H'), 4000, static_cast<size_t>(first) + 1), first);
+    EXPECT_EQ(manager.WaitFor(ManagerType('N'), 0, 0), notice); // none before the logon answer
+    ASSERT_GT(manager.WaitFor(ManagerType('H'), 4000, static_cast<size_t>(first) + 1), first);
     EXPECT_GT(Seconds(start), 3.5);
     ASSERT_TRUE(gateway.WaitFor("HBAck TimeOut reached !", 4000)) << gateway.Output();
     EXPECT_GT(Seconds(start), 5.5);
     EXPECT_LT(Seconds(start), 8.0);
     // Disconnected, it connects and logs on again.
-    EXPECT_GT(manager.WaitFor(Type('L'), 6000, static_cast<size_t>(logon) + 1), logon);
+    EXPECT_GT(manager.WaitFor(ManagerType('L'), 6000, static_cast<size_t>(logon) + 1), logon);
     EXPECT_GE(manager.Connections(), 2);
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(5000), 0);
@@ -82,7 +82,7 @@ TEST(TgwManager, HeartbeatAnswersKeepTheLink)
     FakeManager manager('A', true);
     WorkDir dir(ManagerXml(manager.Port()));
     Process gateway(dir, {"-t", "1"});
-    ASSERT_GE(manager.WaitFor(Type('L')), 0) << gateway.Output();
+    ASSERT_GE(manager.WaitFor(ManagerType('L')), 0) << gateway.Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(7000));
     EXPECT_EQ(gateway.Output().find("HBAck TimeOut reached !"), std::string::npos);
     EXPECT_EQ(manager.Connections(), 1);
@@ -106,7 +106,7 @@ TEST(TgwManager, AnswersStatesAndControls)
     WorkDir dir(ManagerXml(manager.Port(), "<TGW_BUSINESS_STATES>True</TGW_BUSINESS_STATES>\n"
                                            "<KILL_APPLICATION_DELAY>00:00:03</KILL_APPLICATION_DELAY>\n"));
     Process gateway(dir, {"-t", "1", "-m", std::to_string(port)});
-    ASSERT_GE(manager.WaitFor(Type('L')), 0) << gateway.Output();
+    ASSERT_GE(manager.WaitFor(ManagerType('L')), 0) << gateway.Output();
     const std::string output = gateway.Output();
     EXPECT_NE(output.find("Kill application Delay too small, should be 2*HB Manager( > 4)"),
               std::string::npos);
@@ -116,13 +116,13 @@ TEST(TgwManager, AnswersStatesAndControls)
     // 'A' is answered by 'a' with its GatewayId and ReqId byte for byte.
     const std::string id = "Manager %s %n id" + std::string(24, '#');
     manager.Send(FakeManager::Header('A', id) + "0000000042");
-    const int answer = manager.WaitFor(Type('a'));
+    const int answer = manager.WaitFor(ManagerType('a'));
     ASSERT_GE(answer, 0) << gateway.Output();
     EXPECT_EQ(manager.Received()[static_cast<size_t>(answer)], "a" + id + "0000000042");
     // Shorter than its type: reported, not answered.
     manager.Send(FakeManager::Header('A', id) + "00042");
     ASSERT_TRUE(gateway.WaitFor("Length of msg[A] AreYouThere is too short (Actual: 46, Expected: 51)"));
-    EXPECT_EQ(manager.WaitFor(Type('a'), 300, static_cast<size_t>(answer) + 1), -1);
+    EXPECT_EQ(manager.WaitFor(ManagerType('a'), 300, static_cast<size_t>(answer) + 1), -1);
     manager.Send(FakeManager::Header('l'));
     ASSERT_TRUE(gateway.WaitFor("Length of msg[l] LogonAck is too short (Actual: 41, Expected: 52)"));
     manager.Send(FakeManager::Header('m'));
@@ -141,13 +141,13 @@ TEST(TgwManager, AnswersStatesAndControls)
     // A business-state change sends a refresh; a technical one does not.
     const size_t before = manager.Received().size();
     EXPECT_EQ(command("set State.SetBuss[Closed,operator]"), "Success to change business state");
-    const int refresh = manager.WaitFor(Type('R'), 3000, before);
+    const int refresh = manager.WaitFor(ManagerType('R'), 3000, before);
     ASSERT_GE(refresh, 0);
     EXPECT_EQ(manager.Received()[static_cast<size_t>(refresh)].substr(41),
               "A" + std::string("Closed") + std::string(14, ' '));
     const size_t afterRefresh = manager.Received().size();
     EXPECT_EQ(command("set State.SetTech[LinkedSlave,operator]"), "Success to change technical state");
-    EXPECT_EQ(manager.WaitFor(Type('R'), 500, afterRefresh), -1);
+    EXPECT_EQ(manager.WaitFor(ManagerType('R'), 500, afterRefresh), -1);
 
     EXPECT_EQ(command("set Kill.StartKill[x]"), "Success to Start Kill");
     EXPECT_EQ(command("set Kill.StopKill[y]"), "Success to Stop Kill");
@@ -176,7 +176,7 @@ TEST(TgwManager, OptionsPairHostsAndServices)
     WorkDir dir;
     Process gateway(dir, {"-t", "1", "-v", "127.0.0.1,127.0.0.1", "-w",
                           std::to_string(closed) + "," + std::to_string(manager.Port())});
-    ASSERT_GE(manager.WaitFor(Type('L'), 10000), 0) << gateway.Output();
+    ASSERT_GE(manager.WaitFor(ManagerType('L'), 10000), 0) << gateway.Output();
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(5000), 0);
 }

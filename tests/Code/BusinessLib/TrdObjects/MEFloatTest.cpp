@@ -2,9 +2,11 @@
 
 #include "MDescFormat.h"
 #include "MMsgFormat.h"
+#include "MTInterface.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -83,4 +85,44 @@ TEST(MEFloat, TextToValue)
         EXPECT_EQ(value.Get(), c.value) << c.text;
     }
     EXPECT_STREQ(Limit::InterfaceValidate("1,5"), "Invalid numeric value!");
+}
+
+// The grid cell shows four decimals (the CSV character array keeps the short text); the
+// check allows 14 integer digits.
+TEST(MEFloat, GridCellAndCheck)
+{
+    Limit value(125000);
+    std::unique_ptr<MInterface> column(MNewInterface(&value));
+    EXPECT_EQ(column->GetInterfaceType(), EditInterfaceNumber);
+    EXPECT_EQ(column->GetMaxInputLength(), 32u);
+    uint64_t length = 0;
+    EXPECT_EQ(std::string(column->Get(nullptr, length)), "12.5000");
+    value.Clear();
+    EXPECT_EQ(std::string(column->Get(nullptr, length)), "999999999.0000");
+    value = -5000;
+    EXPECT_EQ(std::string(column->Get(nullptr, length)), "-0.5000");
+    EXPECT_EQ(Short(value), "-0.5");
+
+    const struct
+    {
+        const char* text;
+        const char* check;
+    } checks[] = {
+        {"12345678901234.5678", nullptr},
+        {"123456789012345", "Value outside of the range!"},
+        {"1.23456", "Value outside of the range!"},
+        {"1,5", "Invalid numeric value!"},
+        {"1.2.3", "Invalid numeric value!"},
+        {"", "Invalid null value!"},
+        {"-", nullptr},
+    };
+    for (const auto& c : checks)
+    {
+        const char* check = column->Validate(c.text);
+        EXPECT_EQ(check ? std::string(check) : "", c.check ? std::string(c.check) : "") << c.text;
+    }
+    // Range filters compare the values, the operand read as a number.
+    value = 125000;
+    EXPECT_TRUE(column->IsGreaterThan(nullptr, "12,4"));
+    EXPECT_TRUE(column->IsLessThan(nullptr, ""));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,47 @@ TEST(TypeTradingPrice, NumericSortOrder)
               { return TypeTradingPrice(a).InterfaceSortKey() < TypeTradingPrice(b).InterfaceSortKey(); });
     EXPECT_EQ(values, (std::vector<int64_t>{TypeTradingPrice::MarketSell, -5, 5, TypeTradingPrice::Empty,
                                             TypeTradingPrice::MarketBuy}));
+}
+
+// Filter operands are numbers only: a code name reads as a number, the empty operand is Empty.
+TEST(TypeTradingPrice, GridFilterOperands)
+{
+    TypeTradingPrice price;
+    std::unique_ptr<MInterface> column(MNewInterface(&price));
+    ASSERT_EQ(column->GetInterfaceType(), EditInterfaceNumber);
+    ASSERT_EQ(column->GetMaxInputLength(), 32u);
+
+    const struct
+    {
+        int64_t value;
+        const char* operand;
+        bool less, lessOrEqual, greaterOrEqual, greater;
+    } cases[] = {
+        {TypeTradingPrice::MarketBuy, "MarketBuy", false, false, true, true},
+        {0, "MarketBuy", false, true, true, false},
+        {-5, "MarketSell", true, true, false, false},
+        {TypeTradingPrice::Empty, "", false, true, true, false},
+        {125000, "", true, true, false, false},
+        {TypeTradingPrice::MarketBuy, "", false, false, true, true},
+        {125000, "12.5", false, true, true, false},
+        {125000, "12,49", false, false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        price = c.value;
+        EXPECT_EQ(column->IsLessThan(nullptr, c.operand), c.less) << c.value << " " << c.operand;
+        EXPECT_EQ(column->IsLessOrEqual(nullptr, c.operand), c.lessOrEqual) << c.value << " " << c.operand;
+        EXPECT_EQ(column->IsGreaterOrEqual(nullptr, c.operand), c.greaterOrEqual)
+            << c.value << " " << c.operand;
+        EXPECT_EQ(column->IsGreaterThan(nullptr, c.operand), c.greater) << c.value << " " << c.operand;
+    }
+    price = 0;
+    EXPECT_TRUE(column->IsBetween(nullptr, "MarketSell", "MarketBuy", true, true));
+    EXPECT_FALSE(column->IsBetween(nullptr, "MarketSell", "MarketBuy", false, true));
+
+    // A typed entry still knows the names.
+    column->Set(nullptr, "MarketBuy");
+    EXPECT_EQ(price.Get(), TypeTradingPrice::MarketBuy);
+    uint64_t length = 0;
+    EXPECT_EQ(std::string(column->Get(nullptr, length)), "MarketBuy");
 }
