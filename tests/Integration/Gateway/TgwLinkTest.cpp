@@ -433,7 +433,7 @@ TEST(TgwLink, ConfiguredSharedMemoryLinkStopsAtStartUp)
     };
     for (const Case& c : cases)
     {
-        const int port = FreeLowPort();
+        const int port = LinkFreeLowPort();
         WorkDir dir(LinkXml(c.state, port, port) + c.sisci);
         Process gateway(dir, {"-t", "1", "-N", "-M"});
         EXPECT_EQ(gateway.Wait(10000), 1) << c.name << gateway.Output();
@@ -441,7 +441,7 @@ TEST(TgwLink, ConfiguredSharedMemoryLinkStopsAtStartUp)
     }
 
     // Switched off, the same link starts over TCP.
-    const int port = FreeLowPort();
+    const int port = LinkFreeLowPort();
     WorkDir dir(LinkXml('M', port, port) + "<MASTER_SISCI>False</MASTER_SISCI>\n");
     Process gateway(dir, {"-t", "1", "-N", "-M"});
     EXPECT_TRUE(gateway.WaitFor("Master mode", 10000)) << gateway.Output();
