@@ -243,6 +243,13 @@ void MMasterSlaveLinkMgr::OverrideSlaveClient(BaseGateway& gateway, MSlaveLinkEv
         delete event;
         return;
     }
+    if (mSisci)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "Overriding slave client with SISCI is not supported");
+        delete event;
+        return;
+    }
     gateway.GetEventMediator().RemoveEventIn(mSlaveEvent);
     gateway.GetEventMediator().RemoveEventOut(mSlaveEvent);
     delete mSlaveEvent;

@@ -129,6 +129,11 @@ TEST(MasterSlaveLinkSisci, ChannelPiecesOnAnInitialisedLibrary)
         EXPECT_EQ(link.GetSlaveSisciHandler()->GetName(), "SlaveLink");
         EXPECT_FALSE(link.GetMasterSisciEvent()->IsActive());
         EXPECT_FALSE(link.GetMasterSisciEvent()->IsLinkUp());
+        // The slave's TCP event cannot be replaced while the channel is configured.
+        MSlaveLinkEventClient* const tcp = link.GetSlaveEvent();
+        link.OverrideSlaveClient(gateway, new MSlaveLinkEventClient(3813, nullptr, gateway));
+        EXPECT_TRUE(catcher.Has("Overriding slave client with SISCI is not supported"));
+        EXPECT_EQ(link.GetSlaveEvent(), tcp);
         gateway.AfterRecovery();
         EXPECT_EQ(gateway.GetMapContainer().GetMap(3812), link.GetMasterSisciHandler());
         EXPECT_EQ(gateway.GetMapContainer().GetMap(3811), link.GetSlaveSisciHandler());
