@@ -200,7 +200,7 @@ bool BaseGateway::Initialise(int argc, char** argv)
                    "Only a master initial technical state can be forced to stand alone");
             return false;
         }
-        mInitialTechnicalState = 'A';
+        mInitialTechnicalState.Set('A');
         SetStandAlone(true);
     }
     if (mInitialTechnicalState == 'A')

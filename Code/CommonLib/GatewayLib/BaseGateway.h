@@ -7,6 +7,7 @@
 #include "EventEntry.h"
 #include "EventLogSettings.h"
 #include "GatewayLogOptions.h"
+#include "InitialTechnicalState.h"
 #include "MArgument.h"
 #include "MControlFunction.h"
 #include "MControlView.h"
@@ -130,6 +131,7 @@ public:
     MMapAction& GetMapAction() { return mMapAction; }
     MMasterSlaveLinkMgr& GetMasterSlaveLinkMgr() { return *mMasterSlaveLinkMgr; }
     WatcherLinkMgr* GetWatcherLinkMgr() const { return mWatcherLinkMgr; }
+    SisciMgr* GetSisciMgr() const { return mSisciMgr; }
     MEventLog* GetEventLog() const { return mEventLog; }
     const MIpService& GetMonitorServiceSetting() const { return GetMonitorService(); }
     bool IsManagerRequired() const { return mManagerRequired; }
@@ -137,7 +139,7 @@ public:
     void SetLoadDefaultConfigFile(bool load) { mLoadDefaultConfigFile = load; }
     int32_t GetKillState() const { return mKillState.load(); }
     int32_t GetKillDelay() const { return mKillDelay.mValue; }
-    char GetInitialTechnicalState() const { return mInitialTechnicalState; }
+    char GetInitialTechnicalState() const { return mInitialTechnicalState.Get(); }
     EVENT_MODE::Value GetLogState() const { return mLogState.mValue; }
     void SetLogState(EVENT_MODE::Value state) { mLogState.mValue = state; }
     const MDateTime& GetSuspendTime() const { return mSuspendTime; }
@@ -162,7 +164,7 @@ protected:
     static void ResetClockToRealTime();
 
     MVectorArg<std::string> mMasterAddressList;
-    char mInitialTechnicalState = 'A';
+    InitialTechnicalState mInitialTechnicalState{'A'};
     char mProgramPath[257] = {};
     MZString<260, MValAccept> mLogFileNameList;
     EVENT_MODE mLogState;

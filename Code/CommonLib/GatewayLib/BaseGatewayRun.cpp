@@ -18,21 +18,6 @@
 
 namespace
 {
-const char* InitialStateName(char letter)
-{
-    switch (letter)
-    {
-    case 'M':
-        return "Master";
-    case 'S':
-        return "Slave";
-    case 'L':
-        return "LinkedSlave";
-    default:
-        return "StandAlone";
-    }
-}
-
 std::string ProcessTimeText()
 {
     return MDateTime().GetText('/', ':');
@@ -237,20 +222,18 @@ bool BaseGateway::DoRunningMode(const char* reason)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "BaseGateway::InitialiseScheduler not called");
         std::exit(1);
     }
-    uint64_t state = TechStandAlone;
-    if (mInitialTechnicalState == 'M')
-        state = TechMaster;
-    else if (mInitialTechnicalState == 'S')
-        state = TechSlave;
-    else if (mInitialTechnicalState == 'L')
-        state = TechLinkedSlave;
+    // StandAlone, Master, Slave, LinkedSlave by the initial state's index; another letter
+    // goes live as StandAlone.
+    static constexpr uint64_t kLiveState[] = {TechStandAlone, TechMaster, TechSlave, TechLinkedSlave};
+    const size_t index = InitialTechnicalState::FromCode(mInitialTechnicalState.Get());
+    const uint64_t state = index < InitialTechnicalState::Count ? kLiveState[index] : TechStandAlone;
     SetTechnicalState(state, reason);
     if (mWatcherLinkMgr != nullptr)
         mWatcherLinkMgr->DoRunningMode();
     if (mEventLog != nullptr)
         mEventLog->InitRecord();
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s mode, gateway time is %s",
-           InitialStateName(mInitialTechnicalState), ProcessTimeText().c_str());
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s mode, gateway time is %s", mInitialTechnicalState.Name(),
+           ProcessTimeText().c_str());
     return true;
 }
 

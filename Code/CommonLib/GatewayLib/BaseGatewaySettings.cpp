@@ -81,14 +81,21 @@ void BaseGateway::RetreiveBaseGatewaySettings()
                         std::to_string(link.mMessageCount.mValue), true, true);
     GetSettingAttribute(*this, "Master Addr Service", "Buffer Size Kb", link.mBufferSizeKb,
                         std::to_string(link.mBufferSizeKb.mValue), true, true);
-    // The shared-memory settings count only once the interconnect library runs, which it
-    // never does in this build.
-    if (mSisciMgr != nullptr && !mSisciMgr->mStub)
-    {
-        MBoolArg sisci;
-        GetSetting(*this, "Master Sisci", sisci, "False", true, true);
-        link.mSisci = sisci.mValue;
-    }
+    // The shared-memory settings are read even though this build's interconnect library never
+    // runs: a gateway configured for the channel must stop at start-up, not run without it.
+    MBoolArg sisci;
+    GetSetting(*this, "Master Sisci", sisci, "False", true, true);
+    link.mSisci = sisci.mValue;
+    MIntX<uint32_t, 9999u, 0u, 0u> adapterNo;
+    MIntX<uint32_t, 99999999u, 0u, 0u> segmentId, interruptNo, sizeKb;
+    GetSettingAttribute(*this, "Master Sisci", "Adaptor No", adapterNo, "0", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Segment Id", segmentId, "0", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Irq", interruptNo, "0", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Size Kb", sizeKb, "64", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Connection TimeOut", link.mSisciConnectionTimeOut,
+                        link.mSisciConnectionTimeOut.GetString(':', true), true, true);
+    link.GetSisciConfig() =
+        SisciConfig::Make(adapterNo.mValue, segmentId.mValue, 0, sizeKb.mValue, interruptNo.mValue);
     MIntX<uint32_t, 4294967295u, 0u, 0u> referenceYear;
     GetSetting(*this, "Date Reference Year", referenceYear, std::to_string(MGlobalTime::msDateReferenceYear),
                true, true);
@@ -100,14 +107,11 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     else
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Suspend time = %s",
                mSuspendTime.GetText('/', ':').c_str());
-    mInitialTechnicalState = mInitialStateLetter.Get();
+    mInitialTechnicalState.Set(mInitialStateLetter.Get());
     if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
     {
-        const char letter = mInitialTechnicalState;
-        const char* name = letter == 'M'   ? "Master"
-                           : letter == 'S' ? "Slave"
-                           : letter == 'L' ? "LinkedSlave"
-                                           : "StandAlone";
+        // A letter outside "AMSL" reads as StandAlone.
+        const char* name = mInitialTechnicalState.Name();
         *tttt << "===>>> Gateway starting in " << name << " mode\n";
         tttt->flush();
     }

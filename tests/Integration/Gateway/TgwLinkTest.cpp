@@ -410,3 +410,40 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(10000), 0);
 }
+
+// This build's interconnect library is never initialised: a gateway configured for the
+// shared-memory link stops at start-up.
+TEST(TgwLink, ConfiguredSharedMemoryLinkStopsAtStartUp)
+{
+    struct Case
+    {
+        const char* name;
+        char state;
+        const char* sisci;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"master", 'M', "<MASTER_SISCI>True</MASTER_SISCI>\n",
+         "SISCI not initialized - Required for MasterSlave"},
+        {"slave with a segment id", 'S',
+         "<MASTER_SISCI SEGMENT_ID=\"4001\" ADAPTOR_NO=\"1\">True</MASTER_SISCI>\n",
+         "SISCI not initialized - Required for MasterSlave"},
+        {"invalid flag", 'M', "<MASTER_SISCI>yes</MASTER_SISCI>\n",
+         "XML Tag <MASTER_SISCI> : 'Invalid value!' Value[yes]"},
+    };
+    for (const Case& c : cases)
+    {
+        const int port = LinkFreeLowPort();
+        WorkDir dir(LinkXml(c.state, port, port) + c.sisci);
+        Process gateway(dir, {"-t", "1", "-N", "-M"});
+        EXPECT_EQ(gateway.Wait(10000), 1) << c.name << gateway.Output();
+        EXPECT_NE(gateway.Output().find(c.record), std::string::npos) << c.name << gateway.Output();
+    }
+
+    // Switched off, the same link starts over TCP.
+    const int port = LinkFreeLowPort();
+    WorkDir dir(LinkXml('M', port, port) + "<MASTER_SISCI>False</MASTER_SISCI>\n");
+    Process gateway(dir, {"-t", "1", "-N", "-M"});
+    EXPECT_TRUE(gateway.WaitFor("Master mode", 10000)) << gateway.Output();
+    EXPECT_EQ(gateway.Output().find("SISCI not initialized"), std::string::npos) << gateway.Output();
+}

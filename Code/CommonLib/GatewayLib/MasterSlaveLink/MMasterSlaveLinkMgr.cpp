@@ -3,6 +3,7 @@
 #include "BaseGateway.h"
 #include "EventEntry.h"
 #include "GatewayStatus.h"
+#include "InitialTechnicalState.h"
 #include "MCallBack.h"
 #include "MComVectorMessageBase.h"
 #include "MError.h"
@@ -17,10 +18,13 @@
 #include "ManagerClientMgr.h"
 #include "MasterLink.h"
 #include "MasterSlaveLinkMessages.h"
+#include "MasterSlaveLinkSisci.h"
 #include "MasterSlaveQueues.h"
+#include "SisciMgr.h"
 #include "SlaveLink.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -35,6 +39,12 @@ int64_t RealNowNs()
 } // namespace
 
 int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &RealNowNs;
+
+namespace
+{
+// Builds the initial-state table before the program runs.
+const bool kInitialStateTableBuilt = (InitialTechnicalState::Initialise(), true);
+} // namespace
 
 MMasterSlaveLinkMgr::MMasterSlaveLinkMgr(BaseGateway& gateway, unsigned long long bufferSizeKb,
                                          unsigned long long messageCount)
@@ -53,6 +63,10 @@ MMasterSlaveLinkMgr::~MMasterSlaveLinkMgr()
 {
     delete mPlaceholder;
     delete mSlaveEvent;
+    delete mMasterSisciEvent;
+    delete mSlaveSisciEvent;
+    delete mSlaveSisciHandler;
+    delete mMasterSisciHandler;
     delete mServer;
     delete mMasterHandler;
     delete mSlaveHandler;
@@ -113,11 +127,34 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         SetTechnicalStatus(serverStatus, TechLinkedSlave, 'A');
     }
     mMasterHandler = new MMapMasterLink(mQueue, *this, mServer);
-    // The interconnect library never runs in this build: a link configured for it cannot start.
+    if (mSisciMgr == nullptr)
+        mSisciMgr = gateway.GetSisciMgr();
     if (mSisci)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "SISCI not initialized - Required for MasterSlave");
-        std::exit(1);
+        // The shared-memory channel needs a running interconnect library and a segment id.
+        if (mSisciMgr == nullptr || !mSisciMgr->mInitialized)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+                   "SISCI not initialized - Required for MasterSlave");
+            std::exit(1);
+        }
+        if (std::memcmp(mSisciConfig.mSegmentId, "00000000", 8) == 0)
+        {
+            if (!usableService)
+            {
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+                       "MasterSlave SISCI Segment no specified: no server service configured");
+                std::exit(1);
+            }
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+                   "MasterSlave SISCI Segment no specified: using server service");
+            SegmentIdFromService(mMasterService.str(), mSisciConfig.mSegmentId);
+        }
+        mMasterSisciEvent = new MMasterLinkEventSisci(&gateway.GetEventMediator(), gateway.GetSocketSelect(),
+                                                      mQueue, *mSisciMgr, mSisciConfig);
+        mMasterSisciEvent->set_Actif(false);
+        mMasterSisciEvent->set_DoLogEventOut(false);
+        mMasterSisciHandler = new MMapMasterLinkSisci(mMasterSisciEvent, mQueue, *this);
     }
 
     // The slave's connection to the master, reconnecting 1 second apart.
@@ -130,6 +167,39 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         out, gateway.GetSocketSelect(), slaveAddresses, &reconnect, false, false);
     mSlaveEvent = new MSlaveLinkEventClient(MSlaveLinkEventClient::kEventId, connection, gateway);
     mSlaveHandler = new MMapSlaveLink(*this, mSlaveEvent, *mQueue);
+    if (mSisci)
+    {
+        auto* channel = new MSlaveLinkEventClientSisciIoClient(
+            &gateway.GetEventMediator(), gateway.GetSocketSelect(), *mSisciMgr, mSisciConfig);
+        mSlaveSisciEvent = new MSlaveLinkEventClientSisci(channel, gateway);
+        mSlaveSisciEvent->SetEnable(false);
+        mSlaveSisciHandler = new MMapSlaveLinkSisci(*this, mSlaveSisciEvent, channel, *mQueue);
+    }
+}
+
+void MMasterSlaveLinkMgr::SegmentIdFromService(const std::string& service, char segmentId[8])
+{
+    std::memcpy(segmentId, "00000000", 8);
+    size_t start = 0;
+    while (start < service.size() && (service[start] == ' ' || service[start] == '0'))
+        ++start;
+    size_t end = service.find('.', start);
+    if (end == std::string::npos)
+        end = service.size();
+    const size_t length = end - start;
+    if (length == 0)
+        return;
+    if (length >= 8)
+        std::memcpy(segmentId, service.data() + start, 8);
+    else
+        std::memcpy(segmentId + 8 - length, service.data() + start, length);
+}
+
+uint32_t MMasterSlaveLinkMgr::GetLocalNodeId() const
+{
+    if (mSisciMgr == nullptr || !mSisciMgr->mInitialized)
+        return 0;
+    return mSisciMgr->GetLocalNodeId(SisciConfig::Value4(mSisciConfig.mAdapterNo));
 }
 
 void MMasterSlaveLinkMgr::AfterRecovery()
@@ -137,8 +207,12 @@ void MMasterSlaveLinkMgr::AfterRecovery()
     MMapContainer& handlers = mGateway.GetMapContainer();
     if (mMasterHandler != nullptr)
         handlers.AddMultiMap(3817, mMasterHandler, 3824);
+    if (mMasterSisciHandler != nullptr)
+        handlers.AddMap(MMasterLinkEventSisci::kEventId, mMasterSisciHandler);
     if (mSlaveHandler != nullptr)
         handlers.AddMap(3813, mSlaveHandler);
+    if (mSlaveSisciHandler != nullptr)
+        handlers.AddMap(MSlaveLinkEventClientSisciIoClient::kEventId, mSlaveSisciHandler);
 }
 
 void MMasterSlaveLinkMgr::PurgeMasterSlave()
@@ -169,6 +243,13 @@ void MMasterSlaveLinkMgr::OverrideSlaveClient(BaseGateway& gateway, MSlaveLinkEv
         delete event;
         return;
     }
+    if (mSisci)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "Overriding slave client with SISCI is not supported");
+        delete event;
+        return;
+    }
     gateway.GetEventMediator().RemoveEventIn(mSlaveEvent);
     gateway.GetEventMediator().RemoveEventOut(mSlaveEvent);
     delete mSlaveEvent;
@@ -179,21 +260,114 @@ void MMasterSlaveLinkMgr::OverrideSlaveClient(BaseGateway& gateway, MSlaveLinkEv
 
 void MMasterSlaveLinkMgr::TerminateClient(int32_t id)
 {
+    const bool sisciLink = id == MMasterLinkEventSisci::kEventId || (mSisciClient != 0 && id == mSisciClient);
     if (mServer != nullptr)
-        mServer->DeleteClient(id);
+    {
+        if (!sisciLink)
+            mServer->DeleteClient(id);
+        else if (mSisciClient != 0)
+            mServer->DeleteClient(mSisciClient);
+    }
+    if (sisciLink && mMasterSisciEvent != nullptr)
+    {
+        mSisciClient = 0;
+        mMasterSisciEvent->Disconnect();
+        mMasterSisciEvent->set_Actif(false);
+    }
 }
 
-void MMasterSlaveLinkMgr::ActivateMasterSisci(bool, int32_t) {}
+void MMasterSlaveLinkMgr::ActivateMasterSisci(bool sisci, int32_t id)
+{
+    if (mMasterSisciEvent == nullptr)
+        return;
+    if (sisci)
+    {
+        mSisciClient = id;
+        std::memcpy(mMasterSisciEvent->Config().mRemoteNodeId, mSisciConfig.mRemoteNodeId, 4);
+        mMasterSisciEvent->UpdateConfigFields();
+    }
+    else
+        mSisciClient = 0;
+    mMasterSisciEvent->Disconnect();
+    mMasterSisciEvent->set_Actif(sisci);
+}
 
-void MMasterSlaveLinkMgr::OnTcpMasterDisconnection(int32_t) {}
+void MMasterSlaveLinkMgr::OnTcpMasterDisconnection(int32_t id)
+{
+    if (mMasterSisciEvent != nullptr && mSisciClient != 0 && id == mSisciClient &&
+        mMasterSisciEvent->IsActive())
+    {
+        mSisciClient = 0;
+        mMasterSisciEvent->Disconnect();
+        mMasterSisciEvent->set_Actif(false);
+    }
+}
 
-void MMasterSlaveLinkMgr::OnSisciMasterDisconnection() {}
+void MMasterSlaveLinkMgr::OnSisciMasterDisconnection()
+{
+    if (mSisciClient == 0 && mMasterSisciEvent != nullptr)
+    {
+        mMasterSisciEvent->Disconnect();
+        mMasterSisciEvent->set_Actif(false);
+    }
+}
 
-void MMasterSlaveLinkMgr::ActivateSlaveSisci(bool) {}
+namespace
+{
+// A time-out rule with the statuses of the slave's rules: open in Slave, StandAlone and
+// LinkedSlave only.
+MSchedulerTimeOut* NewSlaveRule(const char* name, const MTimeDuration& period,
+                                MCallBack<const char*>* callback)
+{
+    auto* rule = new MSchedulerTimeOut(name, period, callback, name);
+    MStatusByStates& status = rule->mStatusByStates;
+    status.mTechnical.assign(7, 'c');
+    for (uint64_t state : {TechSlave, TechStandAlone, TechLinkedSlave})
+        SetTechnicalStatus(status, state, 'A');
+    return rule;
+}
+} // namespace
+
+void MMasterSlaveLinkMgr::ActivateSlaveSisci(bool sisci)
+{
+    if (!sisci)
+    {
+        if (mSlaveSisciEvent != nullptr)
+            mSlaveSisciEvent->SetEnable(false);
+        if (mSisciTimeOutRule != nullptr)
+        {
+            if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
+                scheduler->Remove(mSisciTimeOutRule);
+            delete mSisciTimeOutRule;
+            mSisciTimeOutRule = nullptr;
+        }
+        return;
+    }
+    if (mSlaveSisciEvent == nullptr)
+        return;
+    mSlaveSisciEvent->SetEnable(true);
+    if (auto* channel = static_cast<SisciEvent*>(mSlaveSisciEvent->GetConnection()))
+    {
+        std::memcpy(channel->Config().mRemoteNodeId, mSisciConfig.mRemoteNodeId, 4);
+        channel->UpdateConfigFields();
+    }
+    if (mSisciTimeOutRule != nullptr)
+        return;
+    mSisciTimeOutRule = NewSlaveRule(
+        "MasterSlaveSisciLink", mSisciConnectionTimeOut,
+        new MTCallBack<const char*, MMasterSlaveLinkMgr>(this, &MMasterSlaveLinkMgr::SlaveSisciTimeOut));
+    if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
+    {
+        scheduler->Add(mSisciTimeOutRule);
+        scheduler->RefreshAllStatus("Add Slave TimeOut");
+    }
+}
 
 void MMasterSlaveLinkMgr::SlaveKeepAlive(int32_t id)
 {
-    if (id != 3811)
+    if (id == MSlaveLinkEventClientSisciIoClient::kEventId)
+        mSisciKeepAliveNs = msNowNs();
+    else
         mKeepAliveNs = msNowNs();
 }
 
@@ -201,14 +375,9 @@ void MMasterSlaveLinkMgr::SlaveAddTimeOutSchedule()
 {
     if (mTimeOutRule != nullptr)
         return;
-    mTimeOutRule = new MSchedulerTimeOut(
+    mTimeOutRule = NewSlaveRule(
         "MasterSlaveLink", mConnectionTimeOut,
-        new MTCallBack<const char*, MMasterSlaveLinkMgr>(this, &MMasterSlaveLinkMgr::SlaveTimeOut),
-        "MasterSlaveLink");
-    MStatusByStates& status = mTimeOutRule->mStatusByStates;
-    status.mTechnical.assign(7, 'c');
-    for (uint64_t state : {TechSlave, TechStandAlone, TechLinkedSlave})
-        SetTechnicalStatus(status, state, 'A');
+        new MTCallBack<const char*, MMasterSlaveLinkMgr>(this, &MMasterSlaveLinkMgr::SlaveTimeOut));
     if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
     {
         scheduler->Add(mTimeOutRule);
@@ -216,31 +385,62 @@ void MMasterSlaveLinkMgr::SlaveAddTimeOutSchedule()
     }
 }
 
-bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
+bool MMasterSlaveLinkMgr::MoveToDeadline(MSchedulerTimeOut* rule, int64_t keepAliveNs,
+                                         const MTimeDuration& timeOut)
 {
     const int64_t now = msNowNs();
-    const int64_t deadline = mKeepAliveNs + mConnectionTimeOut.GetCount();
-    if (now < deadline)
-    {
-        // The master is alive: the next check is due at the new deadline.
-        MTimeDuration left;
-        left.Set(deadline - now, TimeUnitNanoSecond);
-        mTimeOutRule->mNextTime = mTimeOutRule->GetTime();
-        mTimeOutRule->mNextTime += left;
-        if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
-            scheduler->RefreshStatus(mTimeOutRule);
+    const int64_t deadline = keepAliveNs + timeOut.GetCount();
+    if (now >= deadline)
+        return false;
+    MTimeDuration left;
+    left.Set(deadline - now, TimeUnitNanoSecond);
+    rule->mNextTime = rule->GetTime();
+    rule->mNextTime += left;
+    if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
+        scheduler->RefreshStatus(rule);
+    return true;
+}
+
+bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
+{
+    // The master is alive: the next check is due at the new deadline.
+    if (MoveToDeadline(mTimeOutRule, mKeepAliveNs, mConnectionTimeOut))
         return true;
-    }
     if (MTechnicalState::mState == TechLinkedSlave)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
                "LinkedSlave client connection timeout. Force disconnection.");
         mTimeOutRule->MarkForRemoval();
         mTimeOutRule = nullptr;
+        if (mSlaveSisciEvent != nullptr)
+            mSlaveSisciEvent->Disconnect();
         if (mSlaveEvent != nullptr)
             mSlaveEvent->Disconnect();
         return true;
     }
     mGateway.RequestToBeMaster();
+    return true;
+}
+
+bool MMasterSlaveLinkMgr::SlaveSisciTimeOut(const char*)
+{
+    if (MoveToDeadline(mSisciTimeOutRule, mSisciKeepAliveNs, mSisciConnectionTimeOut))
+        return true;
+    // The channel fell silent: the master resumes this slave over TCP from its count.
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "SISCI Slave timeout, reverting to TCP");
+    mSisci = false;
+    mSisciTimeOutRule->MarkForRemoval();
+    mSisciTimeOutRule = nullptr;
+    if (mSlaveSisciEvent != nullptr)
+    {
+        mSlaveSisciEvent->Disconnect();
+        mSlaveSisciEvent->SetEnable(false);
+    }
+    if (mSlaveEvent != nullptr && mQueue != nullptr)
+    {
+        const std::string request =
+            MasterSlaveLink::MakeConnect(static_cast<int64_t>(mQueue->GetNbElement()), 0);
+        mSlaveEvent->PushBackControl(request.data(), request.size());
+    }
     return true;
 }

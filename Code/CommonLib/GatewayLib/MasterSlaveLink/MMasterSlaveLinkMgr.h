@@ -8,6 +8,7 @@
 #include "MTimeDuration.h"
 #include "MVal.h"
 #include "MZString.h"
+#include "SisciEvent.h"
 
 #include <array>
 #include <cstdint>
@@ -17,10 +18,15 @@ class BaseGateway;
 class MComVectorMessageBase;
 class MMapMessage;
 class MMapMasterLink;
+class MMapMasterLinkSisci;
 class MMapSlaveLink;
+class MMapSlaveLinkSisci;
 class MMasterLinkEventServer;
+class MMasterLinkEventSisci;
 class MSchedulerTimeOut;
 class MSlaveLinkEventClient;
+class MSlaveLinkEventClientSisci;
+class SisciMgr;
 struct EventEntry;
 
 class MMasterSlaveLinkMgr
@@ -56,6 +62,11 @@ public:
     void SlaveAddTimeOutSchedule();
     void ActivateSlaveSisci(bool sisci);
     bool SlaveTimeOut(const char* text);
+    bool SlaveSisciTimeOut(const char* text);
+    MSchedulerTimeOut* GetSisciTimeOutRule() const { return mSisciTimeOutRule; }
+    // The segment id a master service gives: leading blanks and '0' skipped, the characters up
+    // to the first '.' or the end, the first 8 of them or right-aligned with '0'.
+    static void SegmentIdFromService(const std::string& service, char segmentId[8]);
     int64_t GetKeepAliveNs() const { return mKeepAliveNs; }
     MSchedulerTimeOut* GetTimeOutRule() const { return mTimeOutRule; }
     // Real-clock reading used for keep-alive and silence, replaceable by tests.
@@ -76,6 +87,18 @@ public:
     MMapSlaveLink* GetSlaveHandler() const { return mSlaveHandler; }
     MMasterLinkEventServer* GetLinkServer() const { return mServer; }
     MSlaveLinkEventClient* GetSlaveEvent() const { return mSlaveEvent; }
+    MMasterLinkEventSisci* GetMasterSisciEvent() const { return mMasterSisciEvent; }
+    MMapMasterLinkSisci* GetMasterSisciHandler() const { return mMasterSisciHandler; }
+    MSlaveLinkEventClientSisci* GetSlaveSisciEvent() const { return mSlaveSisciEvent; }
+    MMapSlaveLinkSisci* GetSlaveSisciHandler() const { return mSlaveSisciHandler; }
+    int32_t GetSisciClient() const { return mSisciClient; }
+    // The adapter, segment, peer node, size and interrupt of the shared-memory channel.
+    SisciConfig& GetSisciConfig() { return mSisciConfig; }
+    // The interconnect library state: the gateway's unless one was set before the link is built.
+    SisciMgr* GetSisciMgr() const { return mSisciMgr; }
+    void SetSisciMgr(SisciMgr* manager) { mSisciMgr = manager; }
+    // This node's id on the configured adapter, 0 when the library is not there.
+    uint32_t GetLocalNodeId() const;
     const char* GetDataHeader() const { return mHeader; }
 
     // Settings handed over by the gateway's base settings.
@@ -87,12 +110,16 @@ public:
     MZString<260, MValAccept> mSwapFileName;
     MIntX<uint32_t, 4294967295u, 0u, 0u> mMessageCount;
     MIntX<uint32_t, 4294967295u, 0u, 0u> mBufferSizeKb;
+    // "Master Sisci": run the shared-memory channel beside the TCP link.
     bool mSisci = false;
     // Address the link server binds to, and the peers it serves.
     std::string mMasterLinkHost = "127.0.0.1";
     MVectorArg<std::string> mSlaveAllowedHosts;
 
 private:
+    // Moves the rule's next firing to keep-alive + time-out while that lies ahead.
+    bool MoveToDeadline(MSchedulerTimeOut* rule, int64_t keepAliveNs, const MTimeDuration& timeOut);
+
     BaseGateway& mGateway;
     MMapMessage* mPlaceholder = nullptr;
     MComVectorMessageBase* mQueue = nullptr;
@@ -102,6 +129,15 @@ private:
     MSlaveLinkEventClient* mSlaveEvent = nullptr;
     MSchedulerTimeOut* mTimeOutRule = nullptr;
     int64_t mKeepAliveNs = 0;
+    MMapMasterLinkSisci* mMasterSisciHandler = nullptr;
+    MMapSlaveLinkSisci* mSlaveSisciHandler = nullptr;
+    MMasterLinkEventSisci* mMasterSisciEvent = nullptr;
+    MSlaveLinkEventClientSisci* mSlaveSisciEvent = nullptr;
+    MSchedulerTimeOut* mSisciTimeOutRule = nullptr;
+    int64_t mSisciKeepAliveNs = 0;
+    SisciConfig mSisciConfig = SisciConfig::Make(0, 0, 0, 0, 0);
+    SisciMgr* mSisciMgr = nullptr;
+    int32_t mSisciClient = 0;
     char mHeader[16] = {'D', ' '};
     int32_t mOffset = 0;
     std::array<bool, kExcludedIds> mExcluded{};

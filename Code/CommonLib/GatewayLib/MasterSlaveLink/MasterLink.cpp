@@ -6,7 +6,9 @@
 #include "MSocketBufferIn.h"
 #include "MSourcePath.h"
 #include "MasterSlaveLinkMessages.h"
+#include "SisciEvent.h"
 
+#include <cstring>
 #include <string>
 
 namespace ML = MasterSlaveLink;
@@ -175,9 +177,15 @@ MEventActiveTcpSocket* MMasterLinkEventServer::get_MEventActiveTcpSocket(int32_t
     return new MMasterLinkEventClient(id, mediator, in, out, selector);
 }
 
+MMapMasterLinkBase::MMapMasterLinkBase(const char* name, MComVectorMessageBase* queue,
+                                       MMasterSlaveLinkMgr& manager)
+    : MMapMessage(name), mQueue(queue), mManager(manager)
+{
+}
+
 MMapMasterLink::MMapMasterLink(MComVectorMessageBase* queue, MMasterSlaveLinkMgr& manager,
                                MEventServer* server)
-    : MMapMessage("MasterLink"), mQueue(queue), mManager(manager), mServer(server)
+    : MMapMasterLinkBase("MasterLink", queue, manager), mServer(server)
 {
 }
 
@@ -195,14 +203,14 @@ MLinkSocketBufferOut* MMapMasterLink::GetOutputBuffer(bool report) const
     return static_cast<MLinkSocketBufferOut*>(client->GetBufferingOut());
 }
 
-void MMapMasterLink::SendMsgToSlave(const void* data, unsigned int length)
+void MMapMasterLinkBase::SendMsgToSlave(const void* data, unsigned int length)
 {
     ML::TraceMessage(static_cast<const char*>(data), length, false);
-    if (MLinkSocketBufferOut* out = GetOutputBuffer(true))
+    if (MSocketBufferOut* out = GetOutputBuffer(true))
         out->PushBackControl(data, length);
 }
 
-bool MMapMasterLink::ValidateConnectSequence(int32_t requested)
+bool MMapMasterLinkBase::ValidateConnectSequence(int32_t requested)
 {
     if (mQueue == nullptr)
     {
@@ -240,9 +248,19 @@ void MMapMasterLink::ExecuteTechnical(const TechnicalInfoData* data, uint32_t le
         return;
     const int64_t first = mQueue != nullptr ? static_cast<int64_t>(mQueue->GetFirstAvailableMsgSeqNo()) : 0;
     const int64_t offset = mQueue != nullptr ? mManager.GetOffset() : 0;
-    const std::string offer = ML::MakeConnect(first, offset);
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Master MinSeq=%d Offset=%d", static_cast<int>(first),
-           static_cast<int>(offset));
+    std::string offer = ML::MakeConnect(first, offset);
+    if (mManager.mSisci)
+    {
+        const SisciConfig& config = mManager.GetSisciConfig();
+        const uint32_t nodeId = mManager.GetLocalNodeId();
+        offer = ML::AddSisciFields(offer, nodeId, config.mSegmentId);
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+               "Master MinSeq=%d Offset=%d SISCI(NodeId=%u SegmentId=%u)", static_cast<int>(first),
+               static_cast<int>(offset), nodeId, ML::ReadSegmentId(config.mSegmentId));
+    }
+    else
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Master MinSeq=%d Offset=%d", static_cast<int>(first),
+               static_cast<int>(offset));
     SendMsgToSlave(offer.data(), static_cast<unsigned>(offer.size()));
 }
 
@@ -274,7 +292,27 @@ void MMapMasterLink::Execute(const char* data, uint32_t length)
             return;
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connection accept from Master at %d/%d", requested,
                static_cast<int>(mQueue->GetNbElement()));
-        mManager.ActivateMasterSisci(false, GetIdentifier());
+        bool sisci = false;
+        if (length == ML::kConnectSisciLength)
+        {
+            // Only a master that runs the shared-memory channel can hand the stream to it.
+            SisciConfig& config = mManager.GetSisciConfig();
+            const bool same = std::memcmp(data + 23, config.mSegmentId, 8) == 0;
+            if (same && mManager.mSisci)
+            {
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Using SISCI for master slave");
+                std::memcpy(config.mRemoteNodeId, data + 19, 4);
+                sisci = true;
+            }
+            else if (!same)
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+                       "SISCI Master SegmentId mismatch (%u/%u), ignoring Master SISCI",
+                       ML::ReadSegmentId(data + 23), ML::ReadSegmentId(config.mSegmentId));
+        }
+        mManager.ActivateMasterSisci(sisci, GetIdentifier());
+        // The data go through the shared-memory channel.
+        if (sisci)
+            return;
         if (MLinkSocketBufferOut* out = GetOutputBuffer(true))
         {
             if (out->GetQueue() != nullptr)

@@ -77,21 +77,34 @@ public:
                                                      MEventSocketSelect* selector, bool sending) override;
 };
 
+// What the master's handlers share: the queue, the link manager, the sending of control
+// messages to the current connection and the validation of a slave's request.
+class MMapMasterLinkBase : public MMapMessage
+{
+public:
+    MMapMasterLinkBase(const char* name, MComVectorMessageBase* queue, MMasterSlaveLinkMgr& manager);
+
+    // True when the requested position can be served; otherwise sends an Error.
+    bool ValidateConnectSequence(int32_t requested);
+    void SendMsgToSlave(const void* data, unsigned int length);
+    // The send buffer of the connection being handled, or none.
+    virtual MSocketBufferOut* GetOutputBuffer(bool report) const = 0;
+
+protected:
+    MComVectorMessageBase* mQueue;
+    MMasterSlaveLinkMgr& mManager;
+};
+
 // Handler "MasterLink" of every slave connection of the master.
-class MMapMasterLink : public MMapMessage
+class MMapMasterLink : public MMapMasterLinkBase
 {
 public:
     MMapMasterLink(MComVectorMessageBase* queue, MMasterSlaveLinkMgr& manager, MEventServer* server);
 
     void Execute(const char* data, uint32_t length) override;
     void ExecuteTechnical(const TechnicalInfoData* data, uint32_t length) override;
-    // True when the requested position can be served; otherwise sends an Error.
-    bool ValidateConnectSequence(int32_t requested);
-    void SendMsgToSlave(const void* data, unsigned int length);
-    MLinkSocketBufferOut* GetOutputBuffer(bool report) const;
+    MLinkSocketBufferOut* GetOutputBuffer(bool report) const override;
 
 private:
-    MComVectorMessageBase* mQueue;
-    MMasterSlaveLinkMgr& mManager;
     MEventServer* mServer;
 };

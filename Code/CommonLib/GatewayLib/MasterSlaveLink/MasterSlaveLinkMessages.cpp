@@ -124,6 +124,25 @@ std::string MakeConnect(int64_t sequence, int64_t offset)
     return MakeConnectWithOffset(sequence, text);
 }
 
+std::string AddSisciFields(std::string connect, int64_t nodeId, const char* segmentId8)
+{
+    char node[4];
+    WriteNodeId(node, nodeId);
+    connect.resize(kConnectLength);
+    connect.append(node, 4);
+    connect.append(segmentId8, 8);
+    return connect;
+}
+
+uint32_t ReadSegmentId(const char* segmentId8)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value =
+            value * 10 + (segmentId8[i] >= '0' && segmentId8[i] <= '9' ? uint32_t(segmentId8[i] - '0') : 0);
+    return value;
+}
+
 void WriteDataHeader(char* out, char direction, int32_t eventId, uint32_t seqNumber, int64_t time)
 {
     if (eventId > 9999)

@@ -42,6 +42,11 @@ std::string MakeError(char code);
 // Acknowledge: type, position and the 9 offset bytes (19 bytes).
 std::string MakeConnectWithOffset(int64_t sequence, const char* offset9);
 std::string MakeConnect(int64_t sequence, int64_t offset);
+// The first 19 bytes of an Acknowledge followed by the interconnect fields: the node id text
+// (offset 19) and the 8-character segment id (offset 23), 31 bytes.
+std::string AddSisciFields(std::string connect, int64_t nodeId, const char* segmentId8);
+// A segment id read as a number (a non-digit counts as 0), for records.
+uint32_t ReadSegmentId(const char* segmentId8);
 
 // The header of a data packet.
 struct DataHeader

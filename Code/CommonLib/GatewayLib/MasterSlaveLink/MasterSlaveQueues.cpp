@@ -5,6 +5,7 @@
 #include "MSourcePath.h"
 #include "MTrace.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -97,6 +98,35 @@ void MasterSlaveVector::push_back2(const void* first, size_t firstLength, const 
         std::memcpy(mDataBlock + offset + firstLength, second, secondLength);
     mDataUsed += (length + 3) & ~uint64_t(3);
     AddIndex(offset, length);
+}
+
+void MasterSlaveVector::WriteRawData2(const void* first, size_t firstLength, const void* second,
+                                      size_t secondLength)
+{
+    const uint64_t length = uint64_t(firstLength) + secondLength;
+    const uint64_t room = (length + 4 + 3) & ~uint64_t(3);
+    if (room > mSizes.mDataBlockSize || length > UINT32_MAX)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "Message of %llu bytes does not fit a block of %llu bytes",
+               static_cast<unsigned long long>(length),
+               static_cast<unsigned long long>(mSizes.mDataBlockSize));
+        return;
+    }
+    if (mTracePushes)
+        TracePushBack2ForNonRegression(first, firstLength, second, secondLength);
+    const uint64_t start = Room(room);
+    unsigned char* out = reinterpret_cast<unsigned char*>(mDataBlock + start);
+    const auto field = static_cast<uint32_t>(length);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>(field >> (8 * i));
+    if (firstLength)
+        std::memcpy(out + 4, first, firstLength);
+    if (secondLength)
+        std::memcpy(out + 4 + firstLength, second, secondLength);
+    std::memset(out + 4 + length, 0, room - 4 - length);
+    mDataUsed += room;
+    AddIndex(start + 4, length);
 }
 
 void* MasterSlaveVector::Reserve(size_t length)

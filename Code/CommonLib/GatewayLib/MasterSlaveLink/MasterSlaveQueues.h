@@ -44,6 +44,9 @@ public:
     void* Reserve(size_t length) override;
     void Emplace(const void* data, size_t length) override;
     void push_back2(const void* first, size_t firstLength, const void* second, size_t secondLength) override;
+    // Appends both pieces as one length-prefixed record (32-bit little-endian length, the
+    // pieces, padding to 4); the message is the record's bytes after its length.
+    void WriteRawData2(const void* first, size_t firstLength, const void* second, size_t secondLength);
     void Remove(size_t) override { SetPos(mPosition); }
     void clear() override;
     bool StillMessageToSend() override;

@@ -280,9 +280,25 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
     }
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
            request, minSeq, offset, slave);
-    const std::string answer = ML::MakeConnectWithOffset(request, offer + 10);
+    SisciConfig& config = mManager.GetSisciConfig();
+    const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
+                                                  mManager.GetLocalNodeId(), config.mSegmentId);
+    bool sisci = false;
     if (length == ML::kConnectSisciLength)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "SISCI Slave not configured, ignoring Master SISCI");
-    OnAcceptedConnect(false);
-    SendMsgToMaster(answer.data(), answer.size());
+    {
+        if (!mManager.mSisci)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "SISCI Slave not configured, ignoring Master SISCI");
+        else if (std::memcmp(offer + 23, config.mSegmentId, 8) != 0)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+                   "SISCI Slave SegmentId mismatch (%u/%u), ignoring Master SISCI",
+                   ML::ReadSegmentId(offer + 23), ML::ReadSegmentId(config.mSegmentId));
+        else
+        {
+            std::memcpy(config.mRemoteNodeId, offer + 19, 4);
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Using SISCI for master slave");
+            sisci = true;
+        }
+    }
+    OnAcceptedConnect(sisci);
+    SendMsgToMaster(answer.data(), sisci ? ML::kConnectSisciLength : ML::kConnectLength);
 }

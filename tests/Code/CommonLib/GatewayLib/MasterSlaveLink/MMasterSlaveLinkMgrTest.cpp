@@ -4,6 +4,7 @@
 #include "MMasterSlaveLinkMgr.h"
 #include "BaseGateway.h"
 #include "EventEntry.h"
+#include "InitialTechnicalState.h"
 #include "MComVectorMessageBase.h"
 #include "MEventLog.h"
 #include "MasterLink.h"
@@ -193,4 +194,19 @@ TEST_F(LinkTest, ForwardingOffsetAndValidation)
     EXPECT_TRUE(mCatcher.Has("Reception of message with no content (size is 0)"));
     handler.Execute("Q000000000", 10);
     EXPECT_TRUE(mCatcher.Has("Message of unknown type received (Q) with len of 10. Message ignored."));
+}
+
+TEST(InitialTechnicalState, CodesNamesAndOtherLetters)
+{
+    EXPECT_EQ(InitialTechnicalState().Get(), 'A');
+    const std::pair<char, const char*> cases[] = {
+        {'A', "StandAlone"}, {'M', "Master"}, {'S', "Slave"}, {'L', "LinkedSlave"}, {'X', "StandAlone"}};
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const InitialTechnicalState state(cases[i].first);
+        EXPECT_STREQ(state.Name(), cases[i].second) << cases[i].first;
+        // Another letter is held unchanged, at the invalid index 4.
+        EXPECT_EQ(state.Get(), cases[i].first);
+        EXPECT_EQ(InitialTechnicalState::FromCode(cases[i].first), i);
+    }
 }

@@ -136,3 +136,54 @@ TEST(MasterSlaveRndRobinVector, OverwrittenMessageIsReportedOnce)
     EXPECT_EQ(std::string(last, length), Message(kCount - 1));
     EXPECT_TRUE(queue.GetVector().mInfo.mReportOverflow);
 }
+
+TEST(MasterSlaveVector, WriteRawData2StoresLengthPrefixedRecords)
+{
+    TempDir dir;
+    MasterSlaveVector::Sizes sizes;
+    sizes.mIndexBits = 4;
+    sizes.mDataBlockSize = 64;
+    sizes.mDataFixed = 2;
+    sizes.mDataSwap = 1;
+    MasterSlaveVector queue(dir.Base(), sizes);
+    // 4 + 5 + 13 = 22 bytes, padded to 24: two records fill 48 bytes of the 64.
+    queue.WriteRawData2("HEAD:", 5, "payload bytes", 13);
+    queue.WriteRawData2("HEAD:", 5, "payload bytes", 13);
+    // 4 + 16 = 20 bytes do not fit the 16 left: a new block, the record at its start.
+    queue.WriteRawData2("0123456789abcdef", 16, nullptr, 0);
+    // A record of exactly one block (4 + 60), and one too long for any block.
+    const std::string full(60, 'x');
+    queue.WriteRawData2(full.data(), 30, full.data() + 30, 30);
+    queue.WriteRawData2(full.data(), 60, "y", 1);
+    queue.push_back("after", 5);
+    ASSERT_EQ(queue.GetNbElement(), 5u);
+
+    struct Expected
+    {
+        uint32_t mBlock;
+        uint32_t mOffset;
+        std::string mText;
+    };
+    const Expected expected[] = {{0, 4, "HEAD:payload bytes"},
+                                 {0, 28, "HEAD:payload bytes"},
+                                 {1, 4, "0123456789abcdef"},
+                                 {2, 4, full},
+                                 {3, 0, "after"}};
+    for (size_t n = 0; n < 5; ++n)
+    {
+        const IndexInfo info = queue.GetIndexInfo(n);
+        EXPECT_EQ(info.mBlock, expected[n].mBlock) << n;
+        EXPECT_EQ(info.mOffset, expected[n].mOffset) << n;
+        size_t length = 0;
+        const char* data = queue.GetMsg(length, n);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::string(data, length), expected[n].mText) << n;
+        if (info.mOffset >= 4)
+        {
+            // The 32-bit little-endian length right before the message.
+            const auto* prefix = reinterpret_cast<const unsigned char*>(data - 4);
+            EXPECT_EQ(prefix[0] | prefix[1] << 8 | prefix[2] << 16 | prefix[3] << 24,
+                      static_cast<int>(length));
+        }
+    }
+}
