@@ -54,12 +54,19 @@ std::string TCommStatusForm::JoinErrors(const std::vector<GUIErrorDetails>& erro
     return text;
 }
 
+std::string TCommStatusForm::DroppedLine(uint64_t dropped)
+{
+    return "(" + std::to_string(dropped) + " older messages dropped)";
+}
+
 void TCommStatusForm::FormShow()
 {
     // The window may grow, not shrink.
     setMinimumSize(size());
     std::vector<std::string> lines;
-    lines.reserve(mErrors.size());
+    lines.reserve(mErrors.size() + 1);
+    if (mDropped > 0)
+        lines.push_back(DroppedLine(mDropped));
     for (const GUIErrorDetails& error : mErrors)
         lines.emplace_back(error.GetError());
     StatusMemo->SetLines(lines);

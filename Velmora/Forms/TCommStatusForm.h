@@ -4,6 +4,7 @@
 #include "MGUIPublishError.h"
 #include "StdCtrls.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
 
     // The errors' texts, one per line, without a line end after the last.
     static std::string JoinErrors(const std::vector<GUIErrorDetails>& errors);
+    // The session keeps only its newest errors; the window says how many older ones it dropped.
+    void SetDroppedCount(uint64_t dropped) { mDropped = dropped; }
+    static std::string DroppedLine(uint64_t dropped);
 
     TMemo* StatusMemo;
     TButton* CopyToClipboardButton;
@@ -28,4 +32,5 @@ private:
     void ClearExitButtonClick();
 
     std::vector<GUIErrorDetails>& mErrors;
+    uint64_t mDropped = 0;
 };

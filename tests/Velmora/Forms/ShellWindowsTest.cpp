@@ -131,6 +131,18 @@ TEST(CommStatusFormTest, ListsCopiesAndClearsTheErrors)
     EXPECT_EQ(ClipboardText(), "");
 }
 
+TEST(CommStatusFormTest, SaysHowManyOlderErrorsTheSessionDropped)
+{
+    std::vector<GUIErrorDetails> errors{{ERROR_LEVEL_ERROR, "newest"}};
+    TCommStatusForm form(nullptr, errors);
+    form.SetDroppedCount(12);
+    form.show();
+    EXPECT_EQ(form.StatusMemo->Lines(), (std::vector<std::string>{"(12 older messages dropped)", "newest"}));
+    // The copy holds the errors themselves.
+    QTest::mouseClick(form.CopyToClipboardButton, Qt::LeftButton);
+    EXPECT_EQ(ClipboardText(), "newest");
+}
+
 TEST(CommStatusFormTest, CancelKeepsTheErrors)
 {
     std::vector<GUIErrorDetails> errors{{ERROR_LEVEL_ERROR, "kept"}};
