@@ -1,4 +1,5 @@
 // Velmora: the clearing back-office client.
+#include "CSVExport.h"
 #include "Dialogs.h"
 #include "KeyRouter.h"
 #include "MError.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     mainForm->show();
     QApplication::exec();
     delete mainForm.data();
+    // CSV exports still running finish their files before the process ends.
+    TExportDataToCSV::WaitForAll();
     KeyRouter::Uninstall();
     WindowLayer::Uninstall();
     return 0;

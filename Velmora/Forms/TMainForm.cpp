@@ -13,6 +13,8 @@
 #include "TBaseGridForm.h"
 #include "TClearingTypeForm.h"
 #include "TCommStatusForm.h"
+#include "TGenerateReportForm.h"
+#include "TReportSettingsForm.h"
 #include "TStartupForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "TVLXCommandHistoryGridForm.h"
@@ -342,15 +344,26 @@ void TMainForm::BuildActions()
     UnallocatedTradesAction = MakeForwardedAction(
         "UnallocatedTradesAction", "Show Una&llocated",
         "Unallocated|Display only unallocated trades and/or give-ups", 16469, "Business Item");
-    // The report dialogs come with the report issue; until then both stay disabled.
     GenerateReportAction = MakeAction("GenerateReportAction", "&Generate Report",
                                       "Report|Generate the QUARLO report manually", 0, "Business Item");
-    GenerateReportAction->OnUpdate = [](TAction* a) { a->SetEnabled(false); };
+    GenerateReportAction->OnExecute = [this](TAction*)
+    {
+        TGenerateReportForm form(nullptr, mEventManager);
+        form.ShowModal();
+    };
+    GenerateReportAction->OnUpdate = [this](TAction* a)
+    { a->SetEnabled(Ready() && !mEventManager.IsSuperUser()); };
     ReportSettingsAction =
         MakeAction("ReportSettingsAction", "&Settings...",
                    "Settings|Define the QUARLO reports settings (scheduling, reports path, format or type)",
                    0, "Business Item");
-    ReportSettingsAction->OnUpdate = [](TAction* a) { a->SetEnabled(false); };
+    ReportSettingsAction->OnExecute = [this](TAction*)
+    {
+        TReportSettingsForm form(nullptr, mEventManager.GetSchedule());
+        if (form.ShowModal() == mrOk)
+            mEventManager.SaveSchedule();
+    };
+    ReportSettingsAction->OnUpdate = [this](TAction* a) { a->SetEnabled(Ready()); };
     ClearingTypeAction =
         MakeAction("ClearingTypeAction", "Clearing &Types...",
                    "Clearing Types|Change visual representation of clearing types", 16460, "Business Item");
@@ -437,6 +450,7 @@ void TMainForm::BuildActions()
     CommStatusAction->OnExecute = [this](TAction*)
     {
         TCommStatusForm form(nullptr, mEventManager.GetErrorMessages());
+        form.SetDroppedCount(mEventManager.GetDroppedErrorCount());
         form.ShowModal();
     };
     CommStatusAction->OnUpdate = [this](TAction* a)
