@@ -172,6 +172,11 @@ struct AccessCase
     bool live;
     bool enabled;
 };
+// Test names show the case, not the bytes of the structure.
+void PrintTo(const AccessCase& c, std::ostream* out)
+{
+    *out << "access " << c.access << (c.live ? " live" : " historical");
+}
 class GenericActions : public ConnectedGridForm, public ::testing::WithParamInterface<AccessCase>
 {
 };
