@@ -1,4 +1,5 @@
 // Velmora: the clearing back-office client.
+#include "AutomationSocket.h"
 #include "CSVExport.h"
 #include "Dialogs.h"
 #include "KeyRouter.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv)
     WindowLayer::Install();
     QtPromptResponder prompts;
     KeyRouter::Install();
+
+    // Other programs of the same user reach the data windows through this socket; without a
+    // runtime directory the client runs without it.
+    AutomationSocket automation;
+    automation.Start();
 
     // The main window frees itself when it closes; one left at the end is freed here.
     QPointer<TMainForm> mainForm = new TMainForm(nullptr);
