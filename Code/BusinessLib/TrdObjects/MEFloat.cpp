@@ -142,31 +142,7 @@ void MEFloatUtil::ReadWireEmpty(MMsgFormat& format, int64_t& value, int64_t empt
 
 const char* MEFloatUtil::Validate(const char* text, int decimals)
 {
-    if (!text || !*text)
-        return "Invalid null value!";
-    if (*text == '+' || *text == '-')
-        ++text;
-    uint64_t before = 0;
-    uint64_t after = 0;
-    bool point = false;
-    for (const char* c = text; *c; ++c)
-    {
-        if (*c == '.')
-        {
-            if (point)
-                return "Invalid numeric value!";
-            point = true;
-        }
-        else if (*c < '0' || *c > '9')
-            return "Invalid numeric value!";
-        else if (point)
-            ++after;
-        else
-            ++before;
-    }
-    if (before > static_cast<uint64_t>(18 - decimals) || after > static_cast<uint64_t>(decimals))
-        return "Value outside of the range!";
-    return nullptr;
+    return MFloatUtil::ValidateDigits(text, 18 - decimals, decimals);
 }
 
 int64_t MEFloatUtil::ReadWire(MMsgFormat& format)

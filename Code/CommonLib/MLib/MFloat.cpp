@@ -75,7 +75,7 @@ int64_t MFloatUtil::Assign(const char* text, uint64_t length, int decimals)
     return static_cast<int64_t>(SignedScan(work, workLength, Pow10(decimals - static_cast<int>(taken))));
 }
 
-const char* MFloatUtil::Validate(const char* text, int decimals)
+const char* MFloatUtil::ValidateDigits(const char* text, int maxBefore, int maxAfter)
 {
     if (!text || !*text)
         return "Invalid null value!";
@@ -99,7 +99,12 @@ const char* MFloatUtil::Validate(const char* text, int decimals)
         else
             ++before;
     }
-    if (before > static_cast<uint64_t>(9 - decimals) || after > static_cast<uint64_t>(decimals))
+    if (before > static_cast<uint64_t>(maxBefore) || after > static_cast<uint64_t>(maxAfter))
         return "Value outside of the range!";
     return nullptr;
+}
+
+const char* MFloatUtil::Validate(const char* text, int decimals)
+{
+    return ValidateDigits(text, 9 - decimals, decimals);
 }

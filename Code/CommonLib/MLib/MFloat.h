@@ -21,6 +21,8 @@ uint64_t Write(char* buffer, int64_t value, int decimals);
 int64_t Assign(const char* text, uint64_t length, int decimals);
 // Strict test of a typed decimal text.
 const char* Validate(const char* text, int decimals);
+// The check of a typed decimal with at most the given digits before and after the point.
+const char* ValidateDigits(const char* text, int before, int after);
 } // namespace MFloatUtil
 
 // Scaled decimal: a signed 64-bit integer holding the value times 10^D.
