@@ -152,7 +152,10 @@ public:
     void RemoveSelection() override { mFeed.RemoveSelection(); }
     int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
-    void SendData(const ClearingSS& envelope);
+    // True when the envelope went out on the active connection.
+    bool SendData(const ClearingSS& envelope);
+    bool SendServerText(HWND window, int32_t sequence, std::string_view text,
+                        const CommandHistory& row) override;
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
     void SetVLXCommandHistory(const CommandHistory& row);
@@ -179,7 +182,7 @@ public:
                         int32_t reportType = Reports2B::kSettingsReportType) override;
 
 protected:
-    void SendCommandText(HWND window, int32_t sequence, std::string_view text,
+    bool SendCommandText(HWND window, int32_t sequence, std::string_view text,
                          const CommandHistory& row) override;
 
 private:

@@ -82,7 +82,7 @@ void VLXEventManager::SetVLXCommandHistory(const CommandHistory& row)
     mTracker.SetVLXCommandHistory(row);
 }
 
-void VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
+bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
                                       const CommandHistory& row)
 {
     ClearingSS envelope;
@@ -90,10 +90,21 @@ void VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string
     envelope.SetBody(text);
     SetVLXCommandHistory(row);
     RegisterClientSequence(window, sequence);
-    SendData(envelope);
+    return SendData(envelope);
 }
 
-void VLXEventManager::SendData(const ClearingSS& envelope)
+bool VLXEventManager::SendServerText(HWND window, int32_t sequence, std::string_view text,
+                                     const CommandHistory& row)
+{
+    ClearingSS envelope("MS");
+    envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
+    envelope.SetBody(text);
+    SetVLXCommandHistory(row);
+    RegisterClientSequence(window, sequence);
+    return SendData(envelope);
+}
+
+bool VLXEventManager::SendData(const ClearingSS& envelope)
 {
     if (!CanSendCommand())
     {
@@ -101,7 +112,7 @@ void VLXEventManager::SendData(const ClearingSS& envelope)
         mTracker.MarkNotConnected(static_cast<int32_t>(envelope.Header().GetSeqNumber()));
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Command %.9s not sent: not connected",
                envelope.Header().Raw() + 2);
-        return;
+        return false;
     }
     const std::string_view bytes = envelope.Bytes();
     ActiveConnection()->push_back(bytes.data(), bytes.size());
@@ -110,6 +121,7 @@ void VLXEventManager::SendData(const ClearingSS& envelope)
         ClearingSS logged = envelope; // the description walk takes a record it may change
         mLogger.LogServerMsg(logged, true, "ClearingSS");
     }
+    return true;
 }
 
 void VLXEventManager::RegisterResponse(const char* data, uint64_t size)

@@ -93,8 +93,8 @@ public:
     // one the window drew before its dialog opened), completes the command's user id and
     // client sequence number, writes the command into an "SS" envelope carrying that number,
     // stores the history row under it, ties the number to the window, sends the envelope
-    // (a command that cannot go out leaves its row Failed "Not connected"), and writes the
-    // command to the activity log as sent under commandName. Returns the number.
+    // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
+    // out, writes the command to the activity log as sent under commandName. Returns the number.
     template <class Command>
     int32_t SendCommand(HWND window, Command& command, const std::string& commandName, CommandHistory row,
                         std::optional<int32_t> drawn = std::nullopt)
@@ -107,11 +107,16 @@ public:
         MMsgFormat writer(buffer, static_cast<int32_t>(sizeof buffer), true);
         command.ObjectIterator(writer);
         row.SequenceNumber = sequence;
-        SendCommandText(window, sequence, std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
-                        row);
-        GetLogger().LogServerMsg(command, true, commandName);
+        if (SendCommandText(window, sequence,
+                            std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())), row))
+            GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
     }
+
+    // A text message "MS" under the number: the history row, the tie to the window, the
+    // envelope sent. True when it went out.
+    virtual bool SendServerText(HWND window, int32_t sequence, std::string_view text,
+                                const CommandHistory& row) = 0;
 
 protected:
     ~WindowSession() = default;
@@ -119,6 +124,7 @@ protected:
     // The user id without its trailing blanks.
     std::string TrimmedUserId() const;
     // The envelope of a command text under its number: history row, tie to the window, send.
-    virtual void SendCommandText(HWND window, int32_t sequence, std::string_view text,
+    // True when it went out.
+    virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text,
                                  const CommandHistory& row) = 0;
 };

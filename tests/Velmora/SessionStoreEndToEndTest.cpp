@@ -363,7 +363,7 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
 }
 
 // Without a connection nothing goes out: the row says Failed "Not connected", the number is
-// used up and the command is still logged. A number drawn before a dialog opened is used as is.
+// used up and nothing is logged as sent. A number drawn before a dialog opened is used as is.
 TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
 {
     MakeSession();
@@ -392,7 +392,7 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
     EXPECT_TRUE(records.Contains("Command 000000041 not sent: not connected"));
     const std::string log = ReadAll(programDir / "activity.log");
     EXPECT_EQ(log.find("ClearingSS sent"), std::string::npos);
-    EXPECT_NE(log.find("ClientSequenceNumber [41]"), std::string::npos);
+    EXPECT_EQ(log.find("CommandDeleteAgreement sent"), std::string::npos);
 }
 
 namespace

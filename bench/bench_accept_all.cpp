@@ -1,0 +1,209 @@
+// LIBS: VelmoraApp
+// Accept All over 100,000 displayed trade allocations on a session logged in to a loopback
+// server, against writing the same commands with the wire writer into one buffer in the same
+// run. Measured: the time of the operation (every command built, its history line stored, its
+// number tied to the window and its envelope handed to the connection), the time until the
+// server has received every frame, and the heap the session grew by per command (history line
+// and registration).
+
+#include "AllocationCommands.h"
+#include "BenchLoopback.h"
+#include "ExecutablePath.h"
+#include "MMsgFormat.h"
+#include "Prompt.h"
+#include "SBroadcastTradeAllocation.h"
+#include "TradeAllocationCommands.h"
+#include "VLXEventManager.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int32_t sRows = 100000;
+using Clock = std::chrono::steady_clock;
+
+std::vector<SBroadcastTradeAllocation> MakeRows()
+{
+    std::vector<SBroadcastTradeAllocation> rows;
+    rows.reserve(sRows);
+    for (int32_t i = 0; i < sRows; ++i)
+    {
+        BroadcastTradeAllocation row(BaseKey(7, i + 1));
+        row.AllocationSymbol = ("OESX " + std::to_string(3000 + i % 500) + " C").c_str();
+        row.AllocationVolume = 1 + i % 100;
+        row.AccountType.Set(1);
+        row.PostingAction.Set(1);
+        row.HedgeSpec.Set(1);
+        row.ClassModel.Set(2);
+        row.ClientAccountNumber = ("ACC" + std::to_string(i % 1000)).c_str();
+        row.SubAccount = "AB";
+        rows.emplace_back(row);
+    }
+    return rows;
+}
+
+class Rows : public TradeAllocationRows
+{
+public:
+    explicit Rows(const std::vector<SBroadcastTradeAllocation>& rows) : mRows(rows) {}
+    HWND WindowHandle() const override { return 1000000; }
+    int32_t DisplayedRowCount() const override { return static_cast<int32_t>(mRows.size()); }
+    const SBroadcastTradeAllocation& DisplayedRow(int32_t row) const override { return mRows[row]; }
+    bool IsRowSelected(int32_t) const override { return false; }
+    bool CanAllocate(int32_t) const override { return true; }
+    bool CanDeleteAllocation(int32_t) const override { return true; }
+    int32_t CurrentRow() const override { return 0; }
+    bool IsActiveSelection() const override { return false; }
+    void ResetActiveSelection() override {}
+    int64_t GetTotalAllocatedVolume() const override { return 0; }
+    std::optional<std::string> ChooseQuickId(const std::vector<std::string>&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<SBroadcastTradeAllocation>& mRows;
+};
+
+class AnswerOk : public PromptResponder
+{
+public:
+    int MessageBox(const MessageBoxRequest&) override { return IDOK; }
+    std::optional<std::string> ChooseFile(const FileChooserRequest&) override { return std::nullopt; }
+    int ShowModal(ModalDialog&) override { return IDCANCEL; }
+};
+
+// Answers the login (no download) and counts the frames that follow until the client closes.
+void Serve(int listener, std::atomic<int64_t>& frames)
+{
+    const int peer = ::accept(listener, nullptr, nullptr);
+    char buffer[1 << 16];
+    bool answered = false;
+    for (;;)
+    {
+        const ssize_t count = ::recv(peer, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            break;
+        int64_t ends = 0;
+        for (ssize_t i = 0; i < count; ++i)
+            ends += buffer[i] == '\x03';
+        if (!answered && ends > 0)
+        {
+            answered = true;
+            --ends;
+            const std::string reply =
+                std::string("\x02XR") + "000000000" + "000000000" + "0042    " + "00000" + "2" + "\x03";
+            SendAll(peer, reply.data(), reply.size());
+        }
+        frames += ends;
+    }
+    ::close(peer);
+}
+
+void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
+{
+    const std::vector<SBroadcastTradeAllocation> rows = MakeRows();
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+    ExecutablePath::Override((directory / "velmora").string());
+    AnswerOk answer;
+    PromptResponder* previous = Prompt::SetResponder(&answer);
+
+    double heapPerCommand = 0, receivedSeconds = 0;
+    for (auto _ : state)
+    {
+        int port = 0;
+        const int listener = ListenLoopback(port);
+        std::ofstream(directory / "Velmora.ini")
+            << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << port
+            << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
+        std::atomic<int64_t> frames{0};
+        std::thread server(Serve, listener, std::ref(frames));
+        {
+            VLXEventManager session;
+            session.Connect(true);
+            while (!session.IsConnected())
+                session.Process();
+            session.Login("bench", "secret", MDate(), true);
+            while (!session.IsReady())
+                session.Process();
+            Rows view(rows);
+            TradeAllocationCommands commands(view, session);
+            ::malloc_trim(0);
+            const std::size_t heapBefore = mallinfo2().uordblks;
+            const auto start = Clock::now();
+            commands.AcceptAllAllocation();
+            const auto built = Clock::now();
+            heapPerCommand = double(mallinfo2().uordblks - heapBefore) / sRows;
+            while (frames.load() < sRows)
+                session.Process();
+            receivedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            state.SetIterationTime(std::chrono::duration<double>(built - start).count());
+            session.Logout();
+        }
+        server.join();
+        ::close(listener);
+    }
+    state.counters["heap_bytes_per_command"] = heapPerCommand;
+    state.counters["until_received_ms"] = receivedSeconds * 1000;
+    state.counters["history_line_size"] = sizeof(CommandHistory);
+    Prompt::SetResponder(previous);
+    ExecutablePath::Override("");
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_AcceptAllOnLoopbackSession)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The baseline: the same commands, completed and written with the wire writer, framed into one
+// buffer.
+void BM_AcceptAllWireWriterOneBuffer(benchmark::State& state)
+{
+    const std::vector<SBroadcastTradeAllocation> rows = MakeRows();
+    std::string out;
+    for (auto _ : state)
+    {
+        out.clear();
+        out.reserve(std::size_t(sRows) * 128);
+        for (int32_t i = 0; i < sRows; ++i)
+        {
+            CommandNewAllocation command;
+            command.FirmBaseKey = BaseKey(1, 3);
+            command.PreviousAllocationBaseKey = rows[i].BaseKey;
+            command.Volume = rows[i].AllocationVolume.Get();
+            command.ClassModel = rows[i].ClassModel;
+            command.AccountType = rows[i].AccountType;
+            command.PostingAction = rows[i].PostingAction;
+            command.HedgeSpec = rows[i].HedgeSpec;
+            command.ClientAccountNumber = rows[i].ClientAccountNumber;
+            command.SubAccount = rows[i].SubAccount;
+            command.QuickId = rows[i].QuickId;
+            command.UserId = "bench";
+            const std::string number = std::to_string(i + 1);
+            command.ClientSequenceNumber.Assign(number.data(), number.size());
+            char buffer[4096];
+            MMsgFormat writer(buffer, sizeof buffer, true);
+            command.ObjectIterator(writer);
+            char header[16];
+            std::snprintf(header, sizeof header, "\x02SS%09d", i + 1);
+            out.append(header, 12);
+            out.append(buffer, static_cast<std::size_t>(writer.GetPos()));
+            out.push_back('\x03');
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes_per_command"] = double(out.size()) / sRows;
+}
+BENCHMARK(BM_AcceptAllWireWriterOneBuffer)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
