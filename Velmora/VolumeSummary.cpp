@@ -14,44 +14,47 @@ constexpr const char* kTitles[9] = {
     "Allocation Volume - Sell",
 };
 
-// Adds one row's volumes to four totals (buy original, buy allocation, sell original, sell
-// allocation) of its clearing type.
-template <int64_t VolumeSummary::Volumes::*OB, int64_t VolumeSummary::Volumes::*AB,
-          int64_t VolumeSummary::Volumes::*OS, int64_t VolumeSummary::Volumes::*AS>
-inline void AddRow(VolumeSummary::Totals& totals, const BroadcastTradeAllocation& row)
+// Adds one row's volumes to the totals of its clearing type: always to the totals over all
+// rows, and to the Screen totals when the row is displayed.
+inline void AddRow(VolumeSummary::Totals& totals, const BroadcastTradeAllocation& row, bool displayed)
 {
     const unsigned type = row.ClearingType.Get();
-    if (type >= VolumeSummary::kTypeCount || !row.CanBeSummarized())
+    const unsigned verb = row.Verb.Get();
+    if (type >= VolumeSummary::kTypeCount || verb > 1 || !row.CanBeSummarized())
         return;
     VolumeSummary::Volumes& entry = totals[type];
-    switch (row.Verb.Get())
+    const int64_t original = row.OriginalVolume.Get();
+    const int64_t allocation = row.AllocationVolume.Get();
+    if (verb == 0) // Buy
     {
-    case 0: // Buy
-        entry.*OB += row.OriginalVolume.Get();
-        entry.*AB += row.AllocationVolume.Get();
-        break;
-    case 1: // Sell
-        entry.*OS += row.OriginalVolume.Get();
-        entry.*AS += row.AllocationVolume.Get();
-        break;
-    default:
-        break;
+        entry.OriginalVolumeBuy += original;
+        entry.AllocationVolumeBuy += allocation;
+        if (displayed)
+        {
+            entry.ScreenOriginalVolumeBuy += original;
+            entry.ScreenAllocationVolumeBuy += allocation;
+        }
+    }
+    else // Sell
+    {
+        entry.OriginalVolumeSell += original;
+        entry.AllocationVolumeSell += allocation;
+        if (displayed)
+        {
+            entry.ScreenOriginalVolumeSell += original;
+            entry.ScreenAllocationVolumeSell += allocation;
+        }
     }
 }
 } // namespace
 
 void VolumeSummary::Compute(const TInterfaceViewBase<SBroadcastTradeAllocation>& view)
 {
-    using V = Volumes;
+    // One pass over the stored rows: a displayed row is one of them, so it counts in both sets.
     mTotals = Totals{};
     const uint64_t stored = view.get_NbAllRow() - 1;
     for (uint64_t i = 0; i < stored; ++i)
-        AddRow<&V::OriginalVolumeBuy, &V::AllocationVolumeBuy, &V::OriginalVolumeSell,
-               &V::AllocationVolumeSell>(mTotals, *view.GetStoredRecord(i));
-    const uint64_t displayed = view.get_NbRow() - 1;
-    for (uint64_t r = 0; r < displayed; ++r)
-        AddRow<&V::ScreenOriginalVolumeBuy, &V::ScreenAllocationVolumeBuy, &V::ScreenOriginalVolumeSell,
-               &V::ScreenAllocationVolumeSell>(mTotals, *view.GetRecord(r));
+        AddRow(mTotals, *view.GetStoredRecord(i), view.IsStoredRecordDisplayed(i));
 }
 
 std::string VolumeSummary::CellText(int scope, int col, int row) const
