@@ -61,6 +61,8 @@ public:
 
     // The last kMaxKeptErrors published errors, oldest first, and the count of older ones let go.
     const std::vector<GUIErrorDetails>& GetErrorMessages() const { return mErrors; }
+    // The communication-status window empties the list.
+    std::vector<GUIErrorDetails>& GetErrorMessages() { return mErrors; }
     uint64_t GetDroppedErrorCount() const { return mDroppedErrors; }
     static constexpr std::size_t kMaxKeptErrors = 10000;
 

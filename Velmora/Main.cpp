@@ -1,14 +1,19 @@
 // Velmora: the clearing back-office client.
+#include "Dialogs.h"
+#include "KeyRouter.h"
 #include "MError.h"
 #include "MGlobalTime.h"
+#include "TMainForm.h"
+#include "WindowLayer.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPointer>
 
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-
     // The log identity comes first: every record from here on carries it,
     // and it stays until the process ends.
     char hostName[256] = {};
@@ -20,5 +25,21 @@ int main(int argc, char** argv)
     // 10:00:00 UTC for date-times.
     MGlobalTime::mGlobal.OverrideMaxDateWith2038LegacyValue();
 
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Velmora");
+    QApplication::setApplicationDisplayName("Velmora");
+    // Numbers with '.', dates with '/': the C locale's forms.
+    QLocale::setDefault(QLocale::c());
+    WindowLayer::Install();
+    QtPromptResponder prompts;
+    KeyRouter::Install();
+
+    // The main window frees itself when it closes; one left at the end is freed here.
+    QPointer<TMainForm> mainForm = new TMainForm(nullptr);
+    mainForm->show();
+    QApplication::exec();
+    delete mainForm.data();
+    KeyRouter::Uninstall();
+    WindowLayer::Uninstall();
     return 0;
 }

@@ -150,6 +150,7 @@ public:
     bool NeedToUpdateClient(ChildType type) const;
     void UpdateClientData();
     void RemoveSelection() override { mFeed.RemoveSelection(); }
+    const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
     int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
     // True when the envelope went out on the active connection.

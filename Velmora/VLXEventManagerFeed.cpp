@@ -80,6 +80,12 @@ void VLXEventManager::RegisterClientSequence(HWND window, int32_t sequenceNumber
 void VLXEventManager::SetVLXCommandHistory(const CommandHistory& row)
 {
     mTracker.SetVLXCommandHistory(row);
+    mFeed.QueueHistoryLine(row.SequenceNumber.Get());
+}
+
+const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUpdate()
+{
+    return mFeed.GetCommandHistoryToUpdate();
 }
 
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
@@ -110,6 +116,7 @@ bool VLXEventManager::SendData(const ClearingSS& envelope)
     {
         // Never shown as sent when it cannot go out.
         mTracker.MarkNotConnected(static_cast<int32_t>(envelope.Header().GetSeqNumber()));
+        mFeed.QueueHistoryLine(static_cast<int32_t>(envelope.Header().GetSeqNumber()));
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Command %.9s not sent: not connected",
                envelope.Header().Raw() + 2);
         return false;
@@ -133,6 +140,8 @@ void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
         mLogger.LogServerMsg(response, false, "ClearingXR");
     const auto outcome =
         mTracker.RegisterResponse(response, [this](HWND window) { return mFeed.HasWindow(window); });
+    if (outcome == CommandTracker::ResponseOutcome::Marked)
+        mFeed.QueueHistoryLine(static_cast<int32_t>(response.Header().GetSeqNumber()));
     if (outcome == CommandTracker::ResponseOutcome::Unregistered)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", response.GetErrorMessage());

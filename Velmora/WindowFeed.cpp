@@ -5,6 +5,8 @@
 #include "ClientStore.h"
 #include "ClientWindowMessages.h"
 
+#include <algorithm>
+
 namespace
 {
 // Hands every stored row to the window's data source when it is one for rows of type T.
@@ -78,6 +80,13 @@ void WindowFeed::FullLoad(const VLXClientData& record, const ClientStore& store,
 
 void WindowFeed::Feed(const ClientStore& store, const std::map<int32_t, CommandHistory>& history)
 {
+    // The changed history lines, each once, looked up in the history as it stands now.
+    std::sort(mHistoryChanged.begin(), mHistoryChanged.end());
+    mHistoryChanged.erase(std::unique(mHistoryChanged.begin(), mHistoryChanged.end()), mHistoryChanged.end());
+    mHistoryToUpdate.clear();
+    for (const int32_t sequence : mHistoryChanged)
+        if (const auto line = history.find(sequence); line != history.end())
+            mHistoryToUpdate.push_back(&line->second);
     // The window's handler runs inside SendMessage and may remove windows: walk by key.
     for (auto record = mClientData.begin(); record != mClientData.end();)
     {
@@ -153,6 +162,8 @@ void WindowFeed::ClearWindows()
 
 void WindowFeed::ClearPending()
 {
+    mHistoryChanged.clear();
+    mHistoryToUpdate.clear();
     mTradesToUpdate.clear();
     mAgreementsToUpdate.clear();
     mAgreementsToDelete.clear();

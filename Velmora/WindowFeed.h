@@ -33,6 +33,11 @@ public:
     bool NeedToUpdateClient(ChildType type) const;
     // The next feed clears the selection of every trade-allocation window.
     void RemoveSelection() { mRemoveSelection = true; }
+    // A command-history line was stored or changed; the next pass hands it over once.
+    void QueueHistoryLine(int32_t sequence) { mHistoryChanged.push_back(sequence); }
+    // The new and changed command-history lines of this pass, in ascending number, each once;
+    // they point into the session's history and are valid during the pass.
+    const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() const { return mHistoryToUpdate; }
 
     // One pass: every window in handle order gets its full load and WM_APP+1, or WM_APP+1 when
     // rows of its kind are pending; then the pending lists and the selection request are cleared.
@@ -83,4 +88,6 @@ private:
     std::deque<SAgreement> mDeletedAgreements;
     std::deque<SAllocationKey> mDeletedAllocationKeys;
     bool mRemoveSelection = false;
+    std::vector<int32_t> mHistoryChanged;
+    std::vector<const CommandHistory*> mHistoryToUpdate;
 };

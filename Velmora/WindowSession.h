@@ -70,6 +70,8 @@ public:
     virtual PendingRows<SAllocationKey>& GetAllocationKeysToDelete() = 0;
     // The next feed clears the selection of every trade-allocation window.
     virtual void RemoveSelection() = 0;
+    // The command-history lines stored or changed since the last feed, each once.
+    virtual const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() = 0;
 
     // ---- Window registration --------------------------------------------------------------
     virtual void RegisterClient(HWND window) = 0;

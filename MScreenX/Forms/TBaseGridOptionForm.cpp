@@ -130,7 +130,7 @@ TBaseGridOptionForm::TBaseGridOptionForm(QWidget* owner, BaseGridOption* options
     SampleGrid->OnDrawCell = [this](int col, int row, const QRect& rect, TGridDrawState state)
     { SampleGridDrawCell(col, row, rect, state); };
 
-    OKButton = FormHelpers::ActionButton(this, "OKButton", OKAction, "O&K");
+    OKButton = ActionButton(this, "OKButton", OKAction);
     OKButton->setGeometry(184, 264, 75, 25);
     OKButton->ModalResult = mrOk;
     SetButtonModalResult(OKButton, mrOk);

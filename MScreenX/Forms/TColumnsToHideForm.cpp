@@ -2,7 +2,6 @@
 
 #include "FormHelpers.h"
 
-using FormHelpers::ActionButton;
 using FormHelpers::MakeAction;
 
 TColumnsToHideForm::TColumnsToHideForm(QWidget* owner, TitleVisibilityMap& titles)
@@ -28,9 +27,9 @@ TColumnsToHideForm::TColumnsToHideForm(QWidget* owner, TitleVisibilityMap& title
     StaticText->adjustSize();
     ColumnsCheckListBox = new TCheckListBox(this, "ColumnsCheckListBox");
     ColumnsCheckListBox->SetSorted(true);
-    HideAllButton = ActionButton(this, "HideAllButton", HideAllAction, "&Hide All");
-    ResetAllButton = ActionButton(this, "ResetAllButton", ResetAllAction, "&Reset All");
-    OKButton = ActionButton(this, "OKButton", OKAction, "O&K");
+    HideAllButton = ActionButton(this, "HideAllButton", HideAllAction);
+    ResetAllButton = ActionButton(this, "ResetAllButton", ResetAllAction);
+    OKButton = ActionButton(this, "OKButton", OKAction);
     OKButton->ModalResult = mrOk;
     SetButtonModalResult(OKButton, mrOk);
     SetDefaultButton(OKButton);

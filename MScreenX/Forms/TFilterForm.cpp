@@ -2,6 +2,7 @@
 
 #include "ExecutablePath.h"
 #include "FormHelpers.h"
+#include "InterfaceContainer.h"
 #include "Prompt.h"
 #include "TFilterToolsForm.h"
 #include "WaitCursor.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-using FormHelpers::ActionButton;
 using FormHelpers::MakeAction;
 
 namespace
@@ -84,9 +84,9 @@ TFilterForm::TFilterForm(QWidget* owner, InterfaceView* view, TitleManager* titl
     PopupAlertMessageEdit = new TEdit(AlertsGroupBox, "PopupAlertMessageEdit");
     PopupAlertMessageEdit->setGeometry(259, 48, 298, 21);
 
-    ClearAllFiltersButton = ActionButton(this, "ClearAllFiltersButton", ClearAllFiltersAction, "Cl&ear All");
+    ClearAllFiltersButton = ActionButton(this, "ClearAllFiltersButton", ClearAllFiltersAction);
     ClearAllFiltersButton->setGeometry(24, 440, 81, 25);
-    OKButton = ActionButton(this, "OKButton", OKAction, "O&K");
+    OKButton = ActionButton(this, "OKButton", OKAction);
     OKButton->setGeometry(560, 440, 75, 25);
     OKButton->ModalResult = mrOk;
     SetButtonModalResult(OKButton, mrOk);
@@ -455,22 +455,34 @@ void TFilterForm::FillValueList(const ColumnFilter& filter)
                 return &entry;
         return nullptr;
     };
-    const ColumnFilter* entry = findEntry();
-    if (entry == nullptr || entry->ValueList.empty())
+    StringVector containerValues;
+    const StringVector* values = &containerValues;
+    if (mContainer != nullptr)
     {
         WaitCursor wait;
-        mView->SetAllFilterData(filter.ColumnDefaultTitle);
-        entry = findEntry();
-        if (entry != nullptr)
-            PruneEqualFilters(mWorking, filter.ColumnDefaultTitle, PresentValues(*entry));
+        mContainer->GetColumnValues(static_cast<int32_t>(mView->get_TitleIndex(filter.ColumnDefaultTitle)),
+                                    containerValues);
     }
-    if (entry == nullptr)
-        return;
+    else
+    {
+        const ColumnFilter* entry = findEntry();
+        if (entry == nullptr || entry->ValueList.empty())
+        {
+            WaitCursor wait;
+            mView->SetAllFilterData(filter.ColumnDefaultTitle);
+            entry = findEntry();
+            if (entry != nullptr)
+                PruneEqualFilters(mWorking, filter.ColumnDefaultTitle, PresentValues(*entry));
+        }
+        if (entry == nullptr)
+            return;
+        values = &entry->ValueList;
+    }
     QStringList items;
-    items.reserve(static_cast<qsizetype>(entry->ValueList.size()));
+    items.reserve(static_cast<qsizetype>(values->size()));
     int widest = 0;
     const QFontMetrics metrics(list->font());
-    for (const std::string& value : entry->ValueList)
+    for (const std::string& value : *values)
     {
         items << ToQ(value);
         widest = std::max(widest, metrics.horizontalAdvance(items.back()));
@@ -483,8 +495,8 @@ void TFilterForm::FillValueList(const ColumnFilter& filter)
         list->SetHorizontalExtent(widest + 20);
     // The filter may have lost values in the pruning: check what is left of it.
     const ColumnFilter* current = FindColumnFilter(mWorking, filter.ColumnDefaultTitle);
-    const StringVector& values = current != nullptr ? current->ValueList : filter.ValueList;
-    const std::unordered_set<std::string> wanted(values.begin(), values.end());
+    const StringVector& checked = current != nullptr ? current->ValueList : filter.ValueList;
+    const std::unordered_set<std::string> wanted(checked.begin(), checked.end());
     for (int i = 0; i < list->count(); ++i)
         if (wanted.count(list->Item(i)) != 0)
             list->SetChecked(i, true);

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_set>
 
+class InterfaceContainer;
 class TFilterToolsForm;
 
 // The dialog "Filter Definition Form": the whole filter set of a data window, per column its
@@ -25,7 +26,10 @@ public:
     TFilterForm(QWidget* owner, InterfaceView* view, TitleManager* titles, bool alertsAllowed);
     ~TFilterForm() override;
 
+    // The form whose panels the dialog shows; it must outlive the dialog.
     void SetFilterTools(TFilterToolsForm* tools) { mTools = tools; }
+    // An optional source of the "=" value lists in place of the data source's own (not owned).
+    void SetInterfaceContainer(InterfaceContainer* container) { mContainer = container; }
 
     void FormShow();
     void FormCloseQuery(bool& canClose);
@@ -98,6 +102,7 @@ private:
     bool CanNegate() const { return !mWorking.empty(); }
 
     TFilterToolsForm* mTools = nullptr;
+    InterfaceContainer* mContainer = nullptr;
     InterfaceView* mView;
     TitleManager* mTitles;
     FilterData& mValueLists;

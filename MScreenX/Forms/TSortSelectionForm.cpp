@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-using FormHelpers::ActionButton;
 using FormHelpers::MakeAction;
 
 TSortSelectionForm::TSortSelectionForm(QWidget* owner, const std::vector<std::string>& columns,
@@ -53,19 +52,19 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, const std::vector<std::st
     bold.setBold(true);
     NoteStaticText->setFont(bold);
     NoteStaticText->adjustSize();
-    IncludeBtn = ActionButton(this, "IncludeBtn", IncludeBtnAction, ">");
+    IncludeBtn = ActionButton(this, "IncludeBtn", IncludeBtnAction);
     IncludeBtn->setGeometry(276, 63, 24, 25);
-    IncAllBtn = ActionButton(this, "IncAllBtn", IncAllBtnAction, ">>");
+    IncAllBtn = ActionButton(this, "IncAllBtn", IncAllBtnAction);
     IncAllBtn->setGeometry(276, 95, 24, 25);
-    ExcludeBtn = ActionButton(this, "ExcludeBtn", ExcludeBtnAction, "<");
+    ExcludeBtn = ActionButton(this, "ExcludeBtn", ExcludeBtnAction);
     ExcludeBtn->setGeometry(276, 127, 24, 25);
-    ExAllBtn = ActionButton(this, "ExAllBtn", ExAllBtnAction, "<<");
+    ExAllBtn = ActionButton(this, "ExAllBtn", ExAllBtnAction);
     ExAllBtn->setGeometry(276, 159, 24, 25);
-    UpButton = ActionButton(this, "UpButton", UpButtonAction, "&Up");
+    UpButton = ActionButton(this, "UpButton", UpButtonAction);
     UpButton->setGeometry(428, 242, 49, 25);
-    DownButton = ActionButton(this, "DownButton", DownButtonAction, "&Down");
+    DownButton = ActionButton(this, "DownButton", DownButtonAction);
     DownButton->setGeometry(488, 242, 49, 25);
-    OKBtn = ActionButton(this, "OKBtn", OKAction, "O&K");
+    OKBtn = ActionButton(this, "OKBtn", OKAction);
     OKBtn->setGeometry(393, 291, 75, 25);
     OKBtn->ModalResult = mrOk;
     SetButtonModalResult(OKBtn, mrOk);

@@ -35,6 +35,26 @@ void TStatusBar::SetPanelText(int index, const std::string& text)
         showMessage(ToQ(text));
 }
 
+void TStatusBar::SetPanelWidth(int index, int width)
+{
+    if (index < 0 || index >= PanelCount() || width < 0)
+        return;
+    // At most the width: panels wider than the bar are cut, never widen its window.
+    QLabel* panel = mPanels[static_cast<std::size_t>(index)];
+    panel->setMinimumWidth(0);
+    panel->setMaximumWidth(width);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    mWidths.resize(mPanels.size(), 0);
+    mWidths[static_cast<std::size_t>(index)] = width;
+}
+
+int TStatusBar::PanelWidth(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < mWidths.size()
+               ? mWidths[static_cast<std::size_t>(index)]
+               : 0;
+}
+
 std::string TStatusBar::PanelText(int index) const
 {
     if (index >= 0 && index < PanelCount())

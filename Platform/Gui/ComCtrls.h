@@ -23,10 +23,14 @@ public:
     void AddPanel(int width);
     int PanelCount() const { return static_cast<int>(mPanels.size()); }
     void SetPanelText(int index, const std::string& text);
+    // A fixed width of a panel.
+    void SetPanelWidth(int index, int width);
+    int PanelWidth(int index) const;
     std::string PanelText(int index) const;
 
 private:
     std::vector<QLabel*> mPanels;
+    std::vector<int> mWidths;
 };
 
 // A tool bar whose buttons show actions (tool tip: short hint), with dividers and drop-down

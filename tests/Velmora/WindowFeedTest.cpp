@@ -109,6 +109,32 @@ TEST_F(WindowFeedTest, SelectionRequestReachesTradeWindowsOnce)
     EXPECT_EQ(agreements.mSelectionsRemoved, 0);
 }
 
+// The command-history windows are handed the lines stored or changed since the last pass, each
+// once and in ascending number, never the whole history again.
+TEST_F(WindowFeedTest, HistoryWindowsGetOnlyTheChangedLinesOncePerPass)
+{
+    feed.Feed(store, history); // the full loads
+    history[4].SequenceNumber = 4;
+    history[5].SequenceNumber = 5;
+    for (int32_t sequence : {5, 4, 5, 9}) // 9 has no line
+        feed.QueueHistoryLine(sequence);
+    std::vector<int32_t> seen;
+    historyWindow.SetHandler(
+        [&](const RecordingWindow::Message&)
+        {
+            for (const CommandHistory* line : feed.GetCommandHistoryToUpdate())
+                seen.push_back(line->SequenceNumber.Get());
+            return LRESULT(0);
+        });
+    feed.Feed(store, history);
+    EXPECT_EQ(seen, (std::vector<int32_t>{4, 5}));
+    EXPECT_TRUE(feed.GetCommandHistoryToUpdate().empty());
+    seen.clear();
+    feed.Feed(store, history);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(NewDataCount(historyWindow), 3u); // still told on every pass
+}
+
 // A window's handler may close windows during the pass: the pass goes on with those left.
 TEST_F(WindowFeedTest, WindowsClosedDuringThePassAreSkipped)
 {

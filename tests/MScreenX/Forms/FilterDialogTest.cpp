@@ -1,14 +1,18 @@
+#include "InterfaceContainer.h"
+#include "MSwapFile.h"
 #include "QtTestApplication.h"
 #include "RecordingWindow.h"
 #include "ScriptedPromptResponder.h"
 #include "TFilterForm.h"
 #include "TFilterToolsForm.h"
+#include "TestFiles.h"
 #include "ViewTestRecord.h"
 
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -166,45 +170,47 @@ TEST_F(FilterDialogTest, ValidationNamesTheFaultAndKeepsTheDialogOpen)
     {
         ColumnFilter filter;
         const char* text;
+        std::function<QWidget*()> focus;
     };
     ColumnFilter compare = Filter("Amount", OperatorLess);
     compare.CompareWithColumn = true;
+    ColumnFilter compareRange = compare;
+    compareRange.Operator = OperatorBetween;
+    compareRange.ComparedColumnDefaultTitle = "Amount";
     const Case cases[] = {
         {Filter("Amount", OperatorBetween, ""),
-         "You have to provide valid filer data for a minimum and maximum "
-         "value in the range."},
-        {Filter("Name", OperatorIsLike, "\\q"), "'\\q' is not a valid mask specifier."},
-        {Filter("Amount", OperatorGreater, ""), "You have to provide valid filer value."},
-        {Filter("Amount", OperatorGreater, "x"), "Invalid numeric value!"},
-        {compare, "You have to select the column title to compare."},
+         "You have to provide valid filer data for a minimum and maximum value in the range.",
+         [this] { return tools->MinValueEdit; }},
+        {Filter("Name", OperatorIsLike, "\\q"), "'\\q' is not a valid mask specifier.",
+         [this] { return tools->IsLikeValueEdit; }},
+        {Filter("Amount", OperatorGreater, ""), "You have to provide valid filer value.",
+         [this] { return tools->ValueEdit; }},
+        {Filter("Amount", OperatorGreater, "x"), "Invalid numeric value!",
+         [this] { return tools->ValueEdit; }},
+        {compare, "You have to select the column title to compare.", [this] { return tools->ColumnListBox; }},
+        {compareRange, "You cannot select 'between' operator to define filter using columns comparison.",
+         [this] { return form->BoolOperatorsRadioGroup; }},
     };
     for (const Case& c : cases)
     {
         view.GetFilter().Filters = {c.filter};
         Open();
-        form->NegationCheckBox->setEnabled(true);
-        Select("Total"); // something to change, so that OK is enabled
-        Select("Name");
-        form->FilterNegationCheckBox->click();
+        form->FilterNegationCheckBox->click(); // something to change, so that OK is enabled
         const size_t before = prompts.MessageBoxes().size();
         EXPECT_FALSE(OK()) << c.text;
         ASSERT_EQ(prompts.MessageBoxes().size(), before + 1);
         EXPECT_EQ(prompts.MessageBoxes().back().text, c.text);
         EXPECT_EQ(prompts.MessageBoxes().back().caption, "Invalid Filter Data");
         EXPECT_EQ(prompts.MessageBoxes().back().flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(form->focusWidget(), c.focus()) << c.text;
+        // The offending filter is shown.
         EXPECT_EQ(form->ColumnCheckListBox->Item(form->ColumnCheckListBox->ItemIndex()),
                   titles.GetTitle(c.filter.ColumnDefaultTitle));
         bool canClose = false;
         form->FormCloseQuery(canClose); // the next close is allowed again
         EXPECT_TRUE(canClose);
+        EXPECT_EQ(view.GetFilter().Filters[0], c.filter); // a failure never touches the window's set
     }
-    EXPECT_EQ(form->focusWidget(), tools->ColumnListBox);
-    view.GetFilter().Filters = {Filter("Amount", OperatorBetween, "")};
-    Open();
-    form->FilterNegationCheckBox->click();
-    OK();
-    EXPECT_EQ(form->focusWidget(), tools->MinValueEdit);
-    EXPECT_EQ(view.GetFilter().Filters[0].Operator, OperatorBetween); // never touched by a failure
 }
 
 TEST_F(FilterDialogTest, AlertsNeedTheirTextsAndAFilter)
@@ -286,4 +292,24 @@ TEST_F(FilterDialogTest, CompareAloneLeavesOkOffAndReopeningSelectsTheLastRow)
     EXPECT_EQ(form->ColumnCheckListBox->Item(form->ColumnCheckListBox->ItemIndex()), "Total");
     EXPECT_TRUE(form->BoolOperatorsRadioGroup->isEnabled());
     EXPECT_EQ(tools->ValueEdit->Text(), "1");
+}
+
+TEST_F(FilterDialogTest, AnAttachedContainerGivesTheValueLists)
+{
+    TempDir dir;
+    MSwapFile<> indexFile;
+    MSwapFile<> dataFile;
+    TLGInterfaceContainer container(indexFile, dataFile, dir / "lines");
+    container.mColumnNames = {"A", "B", "Name"};
+    container.mStringColumns.set(2);
+    for (const std::string line : {"Name=zz;", "Name=yy;", "Name=zz;"})
+        ASSERT_TRUE(container.AddLine(line.data(), static_cast<uint32_t>(line.size())));
+    Open();
+    form->SetInterfaceContainer(&container);
+    Check("Name");
+    std::vector<std::string> values;
+    for (int i = 0; i < tools->ValueCheckListBox->count(); ++i)
+        values.push_back(tools->ValueCheckListBox->Item(i));
+    EXPECT_EQ(values, (std::vector<std::string>{"yy", "zz"}));
+    EXPECT_TRUE(view.GetValueListCache().empty()); // the data source collected nothing
 }

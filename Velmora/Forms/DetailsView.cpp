@@ -1,0 +1,10 @@
+#include "DetailsView.h"
+
+#include "TGenericBOForm.h"
+
+void ShowRecordDetails(const std::string& text, const std::string& caption)
+{
+    TGenericBOForm form(nullptr, text, true);
+    form.SetCaption(caption);
+    form.ShowModal();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A generated business day as a VLX server sends it after a login: firms, agreements,
+// allocation keys and trade allocations of the user's firm, each an "AS" payload with its
+// sequence number (1, 2, ...) and message number.
+class DemoDay
+{
+public:
+    // The firm the demo user belongs to.
+    static constexpr const char* kUserFirm = "0042";
+
+    explicit DemoDay(uint32_t trades);
+
+    // Every payload of the download, in order; the last one carries the target sequence number.
+    const std::vector<std::string>& Payloads() const { return mPayloads; }
+    uint32_t TargetSequence() const { return static_cast<uint32_t>(mPayloads.size()); }
+
+    // The reply to a login: accepted, with the target sequence number, the firm and the access.
+    std::string LoginAccepted(const std::string& accessMode) const;
+    static std::string LoginRefused(const std::string& text);
+    // The success answer to a command whose envelope carries the sequence number.
+    static std::string CommandDone(uint32_t sequence);
+    // The wire body of trade allocation number i (0-based) of a day.
+    static std::string TradeBody(uint32_t i);
+
+private:
+    void Add(uint32_t messageNumber, const std::string& body);
+
+    std::vector<std::string> mPayloads;
+};

@@ -1,0 +1,255 @@
+// A demo VLX server for trying the client by hand: it listens on 127.0.0.1 on a free port
+// (written to a file), accepts the one user id and password it is given, sends a generated
+// day after each login and answers every command with success.
+//
+//   velmora-demo-server --user ID --password TEXT [--port-file FILE] [--trades N] [--access C]
+
+#include "DemoDay.h"
+#include "MD5.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace
+{
+constexpr char kStart = '\x02';
+constexpr char kEnd = '\x03';
+std::atomic<bool> gStop{false};
+std::mutex gLogMutex;
+
+void Log(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::fprintf(stdout, "velmora-demo-server: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+struct Settings
+{
+    std::string user;
+    std::string password;
+    std::string portFile;
+    std::string access = "2";
+    uint32_t trades = 3000;
+};
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string Frame(const std::string& payload)
+{
+    return kStart + payload + kEnd;
+}
+
+std::string TrimRight(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The digest a client computes of its login request's first 21 bytes and the password.
+std::string ExpectedDigest(const std::string& request, const std::string& password)
+{
+    std::string digest = MD5::GetBase64FromBinary(MD5::GetMd5(request.substr(0, 21), password));
+    digest.resize(12, '0');
+    return digest;
+}
+
+// Sends the day in large writes.
+bool SendDay(int fd, const DemoDay& day)
+{
+    std::string chunk;
+    chunk.reserve(1 << 20);
+    for (const std::string& payload : day.Payloads())
+    {
+        chunk += Frame(payload);
+        if (chunk.size() >= (1u << 20))
+        {
+            if (!WriteAll(fd, chunk))
+                return false;
+            chunk.clear();
+        }
+    }
+    return WriteAll(fd, chunk);
+}
+
+void Serve(int fd, const Settings& settings, const DemoDay& day, int number)
+{
+    std::string partial;
+    bool inFrame = false;
+    char buffer[65536];
+    bool open = true;
+    while (open && !gStop.load())
+    {
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, 200);
+        if (ready <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n && open; ++i)
+        {
+            const char c = buffer[i];
+            if (c == kStart)
+            {
+                partial.clear();
+                inFrame = true;
+                continue;
+            }
+            if (!inFrame)
+                continue;
+            if (c != kEnd)
+            {
+                partial += c;
+                continue;
+            }
+            inFrame = false;
+            if (partial.compare(0, 2, "RS") == 0 && partial.size() == 99)
+            {
+                const std::string user = TrimRight(partial.substr(11, 10));
+                const bool valid = user == settings.user &&
+                                   partial.substr(21, 12) == ExpectedDigest(partial, settings.password);
+                Log("connection " + std::to_string(number) + ": login of '" + user + "' " +
+                    (valid ? "accepted" : "refused"));
+                if (!valid)
+                {
+                    open = WriteAll(fd, Frame(DemoDay::LoginRefused("Invalid user id or password")));
+                    continue;
+                }
+                open = WriteAll(fd, Frame(day.LoginAccepted(settings.access))) && SendDay(fd, day);
+            }
+            else if (partial.compare(0, 2, "SS") == 0 && partial.size() >= 11)
+            {
+                const uint32_t sequence =
+                    static_cast<uint32_t>(std::strtoul(partial.substr(2, 9).c_str(), nullptr, 10));
+                open = WriteAll(fd, Frame(DemoDay::CommandDone(sequence)));
+            }
+        }
+    }
+    ::close(fd);
+    Log("connection " + std::to_string(number) + " closed");
+}
+
+bool ParseArguments(int argc, char** argv, Settings& settings)
+{
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--user")
+            settings.user = value;
+        else if (name == "--password")
+            settings.password = value;
+        else if (name == "--port-file")
+            settings.portFile = value;
+        else if (name == "--access")
+            settings.access = value.substr(0, 1);
+        else if (name == "--trades")
+            settings.trades = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else
+            return false;
+    }
+    return argc % 2 == 1 && !settings.user.empty() && !settings.password.empty() &&
+           settings.trades <= 1000000;
+}
+
+void OnSignal(int)
+{
+    gStop.store(true);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Settings settings;
+    if (!ParseArguments(argc, argv, settings))
+    {
+        std::fprintf(stderr,
+                     "usage: %s --user ID --password TEXT [--port-file FILE] [--trades N (at most 1000000)] "
+                     "[--access 1|2|3|4]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+
+    const DemoDay day(settings.trades);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 8) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        std::perror("velmora-demo-server: listen");
+        return 1;
+    }
+    const unsigned port = ntohs(address.sin_port);
+    if (!settings.portFile.empty())
+    {
+        const int fd = ::open(settings.portFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::string text = std::to_string(port) + "\n";
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        {
+            std::perror("velmora-demo-server: port file");
+            return 1;
+        }
+        ::close(fd);
+    }
+    Log("listening on 127.0.0.1:" + std::to_string(port) + " with " + std::to_string(settings.trades) +
+        " trade allocations");
+
+    int connections = 0;
+    while (!gStop.load())
+    {
+        pollfd entry{listener, POLLIN, 0};
+        if (::poll(&entry, 1, 200) <= 0)
+            continue;
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char peerText[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &peer.sin_addr, peerText, sizeof peerText);
+        const int number = ++connections;
+        Log("connection " + std::to_string(number) + " accepted from " + peerText + ":" +
+            std::to_string(ntohs(peer.sin_port)));
+        std::thread(Serve, fd, std::cref(settings), std::cref(day), number).detach();
+    }
+    ::close(listener);
+    Log("stopped");
+    // Connections still served end with the process.
+    std::_Exit(0);
+}

@@ -1,0 +1,474 @@
+// The main window: start-up state, login messages, data windows by kind, logout and exit, the
+// menus for the session's state, the activity log, the daylight-saving test and the Tools
+// commands that act on the active data window.
+
+#include "../../Platform/Gui/QtTestApplication.h"
+#include "MainFormTestSupport.h"
+
+#include "ClientWindowMessages.h"
+#include "DemoDay.h"
+#include "TTradeAllocationGridForm.h"
+#include "WindowDateTools.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <set>
+#include <sstream>
+
+namespace
+{
+class MainFormTest : public MainFormFixture
+{
+protected:
+    // A server that accepts the login with the access mode and sends a day of the trades.
+    void ServeLogin(const std::string& access = "2", uint32_t trades = 0)
+    {
+        day = std::make_unique<DemoDay>(trades);
+        server.Accept().Expect("RS").Send(day->LoginAccepted(access)).SendAll(day->Payloads());
+        server.Start();
+    }
+    std::set<std::string> EnabledActions()
+    {
+        std::set<std::string> names;
+        for (TAction* action : form->ActionList->Actions())
+        {
+            action->Update();
+            if (action->Enabled() && action->Visible())
+                names.insert(action->Name());
+        }
+        return names;
+    }
+    std::unique_ptr<DemoDay> day;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+TEST_F(MainFormTest, BeforeALoginOnlyTheSessionFreeCommandsAreOn)
+{
+    Open();
+    EXPECT_EQ(form->Caption(), "Velmora");
+    EXPECT_EQ(EnabledActions(), (std::set<std::string>{"LoginAction", "HistoricalLoginAction", "ExitAction",
+                                                       "LogClientActivityAction", "ClearingTypeAction",
+                                                       "HelpAboutAction", "DSTSupportAction"}));
+    for (const char* name :
+         {"BroadcastTradeAllocationAction", "AgreementAction", "AllocationKeyAction", "NewAllocationAction",
+          "SummaryAction", "UnallocatedTradesAction", "ReportSettingsAction", "GenerateReportAction"})
+        EXPECT_FALSE(form->FindAction(name)->Visible()) << name;
+    EXPECT_TRUE(form->CommandHistoryAction->Visible());
+    EXPECT_FALSE(form->QUARLOReportsMenuItem->Visible());
+    EXPECT_FALSE(form->NewAllocationDivider->isVisible());
+    EXPECT_EQ(form->FindAction("LogClientActivityAction")->ShortCut(), 16490);
+    EXPECT_EQ(form->FindAction("SortAction")->ShortCut(), 49235);
+    EXPECT_EQ(form->FindAction("DSTSupportAction")->ShortCut(), 8240);
+
+    form->UpdateTimerTimer();
+    EXPECT_EQ(form->StatusBar->PanelText(1), "Comm Status: Not connected");
+    form->resize(1000, 400);
+    form->FormResize();
+    const int width = form->frameGeometry().width();
+    EXPECT_EQ(form->StatusBar->PanelWidth(0), width * 7 / 10);
+    EXPECT_EQ(form->StatusBar->PanelWidth(1), width * 3 / 10);
+
+    // Errors collected by the session turn the communication-status button on.
+    form->GetEventManager().GetErrorMessages().push_back(GUIErrorDetails(ERROR_LEVEL_ERROR, "lost"));
+    form->CommStatusAction->Update();
+    EXPECT_TRUE(form->CommStatusAction->Enabled());
+}
+
+TEST_F(MainFormTest, DataWindowsAreNumberedAcrossKindsAndOnlyTwoKindsOpen)
+{
+    Open();
+    EXPECT_TRUE(form->CreateMDIChild(ChildCommandHistory, "", "A", true));
+    EXPECT_TRUE(form->CreateMDIChild(ChildTradeAllocation, "", "B", true));
+    for (int32_t kind : {1, 2, 4, -1})
+        EXPECT_FALSE(form->CreateMDIChild(kind, "", "C", true)) << kind;
+    EXPECT_EQ(form->GetDataWindowCount(), 2);
+    const std::vector<TVLXGridForm*> windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]->GetWindowTitle(), "CommandHistory Command History Window: 1");
+    EXPECT_EQ(windows[1]->GetWindowTitle(), "BroadcastTradeAllocation Data Window: 2");
+    EXPECT_NE(dynamic_cast<TTradeAllocationGridForm*>(windows[1]), nullptr);
+    EXPECT_EQ(windows[1]->GetChildSection(), "B");
+    // A clock-made section an open window of the same file has gets a suffix.
+    EXPECT_EQ(form->NewWindowSection("", "B"), "B_1");
+    EXPECT_EQ(form->NewWindowSection("other.wrk", "B"), "B");
+    EXPECT_EQ(form->NewWindowSection("", "Z"), "Z");
+}
+
+TEST_F(MainFormTest, RefusedLoginShowsTheServerTextAndAsksAgainForTheSameKind)
+{
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginRefused("00017", "Password expired"));
+    server.Start();
+    Open();
+    bool reopened = false;
+    bool reopenedLive = true;
+    std::string panelWhenReopened;
+    AnswerLogin("USER01", "secret");
+    responder.AnswerModal(
+        [&](ModalDialog& dialog)
+        {
+            reopened = true;
+            reopenedLive = dynamic_cast<TVLXLoginForm&>(dialog).Caption() == "Login Information";
+            panelWhenReopened = form->StatusBar->PanelText(0);
+            return int(mrCancel);
+        });
+    form->HistoricalLoginAction->Execute();
+    ASSERT_TRUE(WaitUntil([&]() { return reopened; }));
+    EXPECT_FALSE(reopenedLive);
+    EXPECT_EQ(panelWhenReopened, "Login failed: Password expired");
+    ASSERT_FALSE(responder.MessageBoxes().empty());
+    EXPECT_EQ(responder.MessageBoxes().back().caption, "Login Validation");
+    EXPECT_EQ(responder.MessageBoxes().back().text, "Password expired");
+    EXPECT_FALSE(form->GetEventManager().IsConnected(true));
+    EXPECT_FALSE(form->GetEventManager().IsConnected(false));
+    EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
+    server.Finish();
+}
+
+TEST_F(MainFormTest, LoginStartedShowsProgressAndAcceptedOpensTheUsersReportSection)
+{
+    ServeLogin();
+    // A report section of the user that exists already is kept.
+    Open("DefaultWorkspace=\n[ReportConfig_USER02]\nReportType=2\n");
+    form->HandleMessage(WM_LOGIN_STARTED, 0, 0);
+    EXPECT_EQ(form->StatusBar->PanelText(0), "Login in process....");
+    ASSERT_TRUE(LogInThroughDialog("USER02"));
+    EXPECT_EQ(form->StatusBar->PanelText(0), "");
+    IniLookup* lookup = form->GetEventManager().GetIniLookup();
+    ASSERT_TRUE(lookup->HasUserIni());
+    EXPECT_NE(lookup->GetUserIniPath().find("Velmora.USER02.qora.ini"), std::string::npos);
+    BaseIniFile* reporting = lookup->ReturnIni("Reporting");
+    ASSERT_EQ(form->GetEventManager().GetUserReportSection(), "ReportConfig_USER02");
+    EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER02", "ReportType", "?"), "2");
+    EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER02", "ReportGeneration", "?"), "?");
+    EXPECT_EQ(form->GetUserNameA(), " - User: USER02");
+    server.Finish();
+}
+
+TEST_F(MainFormTest, NewUserGetsDefaultReportSettings)
+{
+    ServeLogin();
+    Open();
+    ASSERT_TRUE(LogInThroughDialog("USER03"));
+    BaseIniFile* reporting = form->GetEventManager().GetIniLookup()->ReturnIni("Reporting");
+    EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "ReportType", "?"), "1");
+    EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "ReportGeneration", "?"), "0");
+    for (const char* key : {"ReportPath", "LastTradeBaseKey", "NumberOfDecimals", "Schedule"})
+        EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", key, "?"), "") << key;
+    // The session's report bookkeeping fills these once the feed runs.
+    for (const char* key : {"LastSequence", "LastReportDate"})
+        EXPECT_NE(reporting->GetKeyValue("ReportConfig_USER03", key, "?"), "?") << key;
+    server.Finish();
+}
+
+TEST_F(MainFormTest, SuperUserSeesSettingsButNotGenerateReport)
+{
+    ServeLogin("3");
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    EXPECT_TRUE(form->QUARLOReportsMenuItem->Visible());
+    EXPECT_TRUE(form->ReportSettingsAction->Visible());
+    EXPECT_EQ(form->ReportSettingsAction->Caption(), "&Settings...");
+    EXPECT_FALSE(form->GenerateReportAction->Visible());
+    server.Finish();
+}
+
+TEST_F(MainFormTest, LogoutWithoutAWorkspaceFreesTheWindows)
+{
+    ServeLogin();
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    EXPECT_EQ(form->GridWindows().size(), 2u);
+    ASSERT_TRUE(form->LogoutAction->Execute());
+    EXPECT_TRUE(form->GridWindows().empty());
+    EXPECT_EQ(form->ClientArea()->MDIChildCount(), 0);
+    EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
+    EXPECT_FALSE(form->BroadcastTradeAllocationAction->Visible());
+    EXPECT_TRUE(form->ReloadUserSettingsPending());
+    server.Finish();
+}
+
+// A logout whose save question is cancelled keeps everything: the user stays logged in with
+// the windows and the unsaved changes. Answered No, the workspace closes its windows.
+TEST_F(MainFormTest, LogoutWithAChangedWorkspaceAsksFirst)
+{
+    ServeLogin();
+    std::ofstream(programDir / "Default.wrk") << "[Application]\nName=Velmora.exe\n";
+    Open("DefaultWorkspace=" + (programDir / "Default.wrk") + "\n");
+    ASSERT_TRUE(LogInThroughDialog());
+    VLXWorkspaceManager& workspace = form->GetWorkspaceManager();
+    ASSERT_FALSE(workspace.IsEmpty());
+    EXPECT_FALSE(workspace.IsChanged());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    EXPECT_TRUE(workspace.IsChanged());
+
+    responder.AnswerMessageBox(IDCANCEL);
+    form->Logout();
+    EXPECT_TRUE(form->GetEventManager().IsLoggedIn());
+    EXPECT_EQ(form->GridWindows().size(), 1u);
+    EXPECT_TRUE(workspace.IsChanged());
+    EXPECT_EQ(responder.MessageBoxes().back().caption, "Saving Workspace Data");
+
+    responder.AnswerMessageBox(IDNO);
+    form->Logout();
+    EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
+    EXPECT_TRUE(form->GridWindows().empty());
+    EXPECT_TRUE(workspace.IsEmpty());
+    server.Finish();
+}
+
+TEST_F(MainFormTest, CloseAsksAboutTheWorkspaceAndActsOnce)
+{
+    ServeLogin();
+    std::ofstream(programDir / "Default.wrk") << "[Application]\nName=Velmora.exe\n";
+    Open("DefaultWorkspace=" + (programDir / "Default.wrk") + "\n");
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    responder.AnswerMessageBox(IDCANCEL);
+    bool canClose = true;
+    form->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+
+    TCloseAction action = caHide;
+    form->FormClose(action);
+    EXPECT_EQ(action, caFree);
+    EXPECT_TRUE(form->IsClosing());
+    EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
+    EXPECT_TRUE(form->GetEventManager().IsStopped());
+    // A second close neither logs out again nor changes the close action.
+    action = caHide;
+    form->FormClose(action);
+    EXPECT_EQ(action, caHide);
+    server.Finish();
+}
+
+TEST_F(MainFormTest, ActivityLogNeedsAnExistingDirectory)
+{
+    SessionTempDir logs;
+    Open("LoggingDir=" + (logs / "missing") + "\n");
+    TAction* log = form->LogClientActivityAction;
+    ASSERT_TRUE(log->Execute());
+    EXPECT_FALSE(log->Checked());
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text,
+              "VLR is unable to find logging directory '" + (logs / "missing") +
+                  "'\n\nPlease specify its valid path in application's inifile.");
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Logging Directory Missing");
+    EXPECT_EQ(responder.MessageBoxes()[0].flags, unsigned(MB_OK | MB_ICONERROR));
+    form.reset();
+
+    // With and without a trailing '/', the file lies directly in the directory.
+    for (const std::string& dir : {logs.Path(), logs.Path() + "/"})
+    {
+        Open("LoggingDir=" + dir + "\n");
+        ASSERT_TRUE(form->LogClientActivityAction->Execute());
+        EXPECT_TRUE(form->LogClientActivityAction->Checked());
+        ASSERT_TRUE(form->LogClientActivityAction->Execute());
+        EXPECT_FALSE(form->LogClientActivityAction->Checked());
+        form.reset();
+    }
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(logs.Path().c_str());
+    ASSERT_NE(listing, nullptr);
+    while (dirent* entry = ::readdir(listing))
+        if (entry->d_name[0] != '.')
+            names.push_back(entry->d_name);
+    ::closedir(listing);
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+    {
+        ASSERT_EQ(name.size(), std::string("VLR_Log_20240315_093012").size()) << name;
+        EXPECT_EQ(name.compare(0, 8, "VLR_Log_"), 0) << name;
+        EXPECT_EQ(name[16], '_') << name;
+    }
+}
+
+TEST(TestDSTTest, ThirtyOneLinesAndTheVerdict)
+{
+    std::string text;
+    TestDST(text);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 33u);
+    const std::string year = std::to_string(ToJDate(GetCurrentDate()).Get() / 10000);
+    EXPECT_EQ(lines[0].compare(0, 14, year + "/03/01 is "), 0) << lines[0];
+    EXPECT_NE(lines[0].find("\t" + year + "/11/01 is "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[30].compare(0, 10, year + "/03/31"), 0) << lines[30];
+    EXPECT_EQ(lines[29].substr(lines[29].find("\t" + year + "/11") + 1, 10), year + "/11/30");
+    for (std::size_t i = 0; i < 31; ++i)
+    {
+        // Two tabs after every left weekday but Wednesday, one after it.
+        const bool wednesday =
+            lines[i].find(" is Wednesday") != std::string::npos && lines[i].find(" is Wednesday") < 20;
+        EXPECT_NE(lines[i].find(wednesday ? "y\t" : "y\t\t"), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(lines[31], "");
+    EXPECT_EQ(lines[32], "DST is configured properly");
+}
+
+TEST_F(MainFormTest, ToolsCommandsActOnTheActiveDataWindow)
+{
+    ServeLogin("2", 30);
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    TAction* unallocated = form->UnallocatedTradesAction;
+    TAction* title = form->FindAction("EditWindowTitleAction");
+    TAction* options = form->FindAction("GridOptionsAction");
+    for (TAction* action : {unallocated, title, options})
+    {
+        action->Update();
+        EXPECT_FALSE(action->Enabled()) << action->Name(); // no window yet
+    }
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    const std::vector<TVLXGridForm*> windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&]() { return DataRows(windows[0]) == 30 && DataRows(windows[1]) == 30; }));
+    for (TAction* action : {title, options})
+    {
+        action->Update();
+        EXPECT_TRUE(action->Enabled()) << action->Name();
+    }
+    form->ClientArea()->BringToFront(windows[0]);
+    ASSERT_EQ(form->ActiveGridWindow(), windows[0]);
+    ASSERT_TRUE(unallocated->Execute());
+    EXPECT_EQ(windows[0]->GetDataSource()->GetFilter().Filters.size(), 5u);
+    EXPECT_TRUE(windows[1]->GetDataSource()->GetFilter().Filters.empty());
+    // The grid commands of the Tools menu reach the active window's own handlers.
+    form->ClientArea()->BringToFront(windows[1]);
+    ASSERT_EQ(form->ActiveGridWindow(), windows[1]);
+    TAction* sortAscending = form->FindAction("SetQuickSortAscAction");
+    sortAscending->Update();
+    ASSERT_TRUE(sortAscending->Enabled());
+    ASSERT_TRUE(sortAscending->Execute());
+    EXPECT_TRUE(windows[1]->IsSortActive());
+    EXPECT_FALSE(windows[0]->IsSortActive());
+    for (const char* name :
+         {"SortAction", "FilterAction", "ExportAction", "SearchAction", "HideColumnsAction"})
+    {
+        form->FindAction(name)->Update();
+        EXPECT_TRUE(form->FindAction(name)->Enabled()) << name;
+    }
+    // Summary is on for a trade window, off for a command-history window.
+    form->SummaryAction->Update();
+    EXPECT_TRUE(form->SummaryAction->Enabled());
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    form->SummaryAction->Update();
+    EXPECT_FALSE(form->SummaryAction->Enabled());
+    server.Finish();
+}
+
+// The first ready tick loads the user's colours, default workspace and menu, once: a window the
+// user closes afterwards does not come back at the next ticks.
+TEST_F(MainFormTest, FirstReadyTickLoadsTheUsersSettingsOnce)
+{
+    ServeLogin("2", 5);
+    std::ofstream(programDir / "Default.wrk") << "[Application]\nName=Velmora.exe\n[DataWindow]\n0=3\n";
+    std::ofstream(programDir / "Velmora.USER01.qora.ini")
+        << "[VelmoraConfig]\nClearingType=Give-Up(65280);\nDefaultWorkspace=" << (programDir / "Default.wrk")
+        << "\n";
+    Open("ClearingType=Trade(255);\n");
+    ClearingTypeManager& colours = form->GetClearingTypeManager();
+    EXPECT_EQ(colours.GetColor(static_cast<EnumClearingType>(2), 1), TColor(255)); // the application's
+    ASSERT_TRUE(LogInThroughDialog());
+    EXPECT_EQ(colours.GetColor(static_cast<EnumClearingType>(1), 1), TColor(65280)); // the user's
+    EXPECT_EQ(colours.GetColor(static_cast<EnumClearingType>(2), 1), TColor(1));
+    ASSERT_EQ(form->GridWindows().size(), 1u);
+    EXPECT_EQ(form->GridWindows()[0]->GetChildId(), ChildCommandHistory);
+    EXPECT_EQ(form->GridWindows()[0]->GetWindowTitle(), "CommandHistory Command History Window: 1");
+    TVLXGridForm* window = form->GridWindows()[0];
+    window->Close();
+    QTest::qWait(100); // several ticks
+    EXPECT_TRUE(form->GridWindows().empty());
+    EXPECT_EQ(form->GetDataWindowCount(), 1);
+    server.Finish();
+}
+
+// The windows saved into a workspace come back from it with their kinds, sections, titles and
+// sort; the caption names the workspace.
+TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
+{
+    ServeLogin("2", 10);
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    std::vector<TVLXGridForm*> windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    windows[0]->SetSortSelection({SortSelectionData("TradeSymbol", false)});
+    windows[0]->SetWindowTitle("My trades");
+    const std::string file = programDir / "Mine.wrk";
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("SaveWorkspaceAsAction")->Execute());
+    EXPECT_EQ(form->GetWorkspaceManager().GetCurrentWorkspace(), file);
+    EXPECT_NE(form->Caption().find(" - Workspace: Mine"), std::string::npos) << form->Caption();
+    {
+        BaseIniFile saved(file);
+        EXPECT_EQ(saved.GetKeyValue("Application", "Name", ""), "Velmora.exe");
+        EXPECT_EQ(saved.GetKeyValue("DataWindow", "0", ""), "0");
+        EXPECT_EQ(saved.GetKeyValue("DataWindow", "1", ""), "3");
+        EXPECT_EQ(saved.GetKeyValue("0", "WindowTitle", ""), "My trades");
+        EXPECT_TRUE(saved.SectionExists("1"));
+    }
+    // Closed with the workspace, then opened from it.
+    form->GetWorkspaceManager().CloseWorkspace();
+    EXPECT_TRUE(form->GridWindows().empty());
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("OpenWorkspaceAction")->Execute());
+    windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]->GetChildId(), ChildTradeAllocation);
+    EXPECT_EQ(windows[0]->GetWindowTitle(), "My trades");
+    EXPECT_EQ(windows[1]->GetChildId(), ChildCommandHistory);
+    EXPECT_EQ(windows[1]->GetWindowTitle(), "CommandHistory Command History Window: 2"); // saved with it
+    EXPECT_EQ(form->GetDataWindowCount(), 4);
+    ASSERT_TRUE(WaitUntil([&]() { return DataRows(windows[0]) == 10; }));
+    server.Finish();
+}
+
+// The session's pump lets Qt handle its events from inside the process tick: the tick's timer
+// is off meanwhile, so that no tick starts inside another; pump and feed take turns.
+TEST_F(MainFormTest, ProcessTickRunsWithItsTimerOffAndAlternates)
+{
+    ServeLogin("2", 3);
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    TVLXGridForm* history = form->GridWindows().at(0);
+    form->ProcessTimer->SetEnabled(false); // the test runs the ticks itself
+    int inside = 0;
+    bool timerOnInside = false;
+    QTimer::singleShot(0, form.get(),
+                       [&]()
+                       {
+                           ++inside;
+                           timerOnInside = form->ProcessTimer->Enabled();
+                       });
+    // Two ticks: one pumps (and lets Qt run the call above), one feeds the new history line.
+    CommandHistory line;
+    line.SequenceNumber = 1;
+    form->GetEventManager().SetVLXCommandHistory(line);
+    form->ProcessTimerTimer();
+    form->ProcessTimerTimer();
+    EXPECT_EQ(inside, 1);
+    EXPECT_FALSE(timerOnInside);
+    EXPECT_TRUE(form->ProcessTimer->Enabled());
+    EXPECT_EQ(DataRows(history), 1);
+    // A tick after the window closed does nothing more.
+    form->ProcessTimer->SetEnabled(false);
+    TCloseAction action = caHide;
+    form->FormClose(action);
+    form->ProcessTimerTimer();
+    EXPECT_FALSE(form->ProcessTimer->Enabled());
+    server.Finish();
+}
