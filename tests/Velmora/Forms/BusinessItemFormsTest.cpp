@@ -392,6 +392,44 @@ TEST_F(BusinessItemForms, KeyWindowCreatesAndModifies)
         "Class Model(All)\n\nAre you sure you want to continue ?");
 }
 
+// Over the VLX test server: the window's deletion goes out as "SS" under the number it drew
+// after Yes, the same number in the envelope, the row unchanged.
+TEST_F(BusinessItemForms, AgreementDeletionOnTheWire)
+{
+    VlxTestServer server;
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "0042", "2")).Expect("SS");
+    server.Start();
+    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+    MDate day(MDate::NoInit);
+    day = "20240305";
+    session->Login("alice", "secret", day, true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(FirmRow(42, "0042")), 5);
+    Agreement row = AgreementRow(1, 42, false);
+    row.CreationDate.SetValue(1797379200250000000);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(row), 6);
+    auto window = Open<TAgreementGridForm>(ChildAgreement);
+    prompts.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(window->DeleteBusinessObjectRecord(0));
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    window.reset();
+    session.reset();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::string fe(1, '\xFE');
+    std::string zeros;
+    for (int i = 0; i < 6; ++i)
+        zeros += "0" + fe;
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], "SS000000001\x87"
+                           "alice" +
+                               fe + zeros + "000000000000000001" + "3" + fe + "1" + fe + "1797379200" + fe +
+                               "250" + fe + "0" + fe + "1" + fe + "42" + fe + "1" + fe + "11" + fe + "000");
+}
+
 SBroadcastTradeAllocation SummaryTrade(int32_t id, unsigned verb, int32_t volume)
 {
     SBroadcastTradeAllocation row;
