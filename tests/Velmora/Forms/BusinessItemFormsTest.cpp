@@ -41,9 +41,11 @@ Agreement AgreementRow(int32_t id, int32_t firm, bool exchange)
 class BusinessItemForms : public SessionFixture
 {
 protected:
-    void Start(const std::string& access)
+    void Start(const std::string& access, bool live = true)
     {
         MakeSession();
+        if (!live)
+            session->Login("USER01", "secret", MDate(), false); // no connection: only the kind is kept
         LogIn(*session, access);
         for (const Firm& firm : {FirmRow(42, "0042"), FirmRow(10, "0010"), FirmRow(11, "0011")})
             Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
@@ -428,6 +430,53 @@ TEST_F(BusinessItemForms, AgreementDeletionOnTheWire)
                            "alice" +
                                fe + zeros + "000000000000000001" + "3" + fe + "1" + fe + "1797379200" + fe +
                                "250" + fe + "0" + fe + "1" + fe + "42" + fe + "1" + fe + "11" + fe + "000");
+}
+
+// On historical data nothing changes, even for a SuperUser.
+TEST_F(BusinessItemForms, HistoricalDataChangesNothing)
+{
+    Start("3", false);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(1, 42, false)), 6);
+    auto agreements = Open<TAgreementGridForm>(ChildAgreement);
+    agreements->BusinessObjectGrid->SetRow(1);
+    EXPECT_FALSE(agreements->CanEditBusinessObjectRecord(0));
+    EXPECT_FALSE(agreements->CanDeleteAgreement());
+    auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+    EXPECT_FALSE(keys->CanEditBusinessObjectRecord(0));
+    EXPECT_FALSE(keys->CanDeleteAllocationKey());
+}
+
+// A SuperUser's new key is refused until a firm is chosen, then while the give-up firm is the
+// firm; Cancel closes at once after the refusals.
+TEST_F(BusinessItemForms, SuperUserKeyNeedsAFirmOtherThanTheGiveUp)
+{
+    Start("3");
+    TAllocationKeyForm form(nullptr, *session);
+    const SAllocationKey key = BusinessItemCommands::NewAllocationKey(*session);
+    EXPECT_EQ(key.FirmSymbol.GetString(), std::string());
+    form.SetData(&key, EditBOCreate);
+    std::vector<std::string> errors;
+    Script<TAllocationKeyForm>(
+        [&errors](TAllocationKeyForm& f)
+        {
+            EXPECT_TRUE(f.FirmComboBox->isEnabled());
+            EXPECT_TRUE(f.ExchangeRecordCheckBox->isEnabled());
+            f.QuickIdEdit->setText("Q1");
+            f.OKButton->click();
+            errors.push_back(f.ErrorText());
+            Pick(f.FirmComboBox, "0010");
+            Pick(f.GiveUpFirmComboBox, "0010");
+            f.OKButton->click();
+            errors.push_back(f.ErrorText());
+            f.CancelButton->click();
+        });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "You have to select a firm in order to create valid allocation key",
+                  "Give-up firm and firm have to be different in order to create valid allocation key"}));
+    EXPECT_EQ(BoxCaptions(), (std::vector<std::string>{"Allocation Key - Data Validation",
+                                                       "Allocation Key - Data Validation"}));
 }
 
 SBroadcastTradeAllocation SummaryTrade(int32_t id, unsigned verb, int32_t volume)
