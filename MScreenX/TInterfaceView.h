@@ -116,6 +116,13 @@ public:
     {
         return row < mDisplayed.size() ? mRows[mDisplayed[row]] : nullptr;
     }
+    // A stored record by arrival index, displayed or not; null outside the stored records.
+    const T* GetStoredRecord(uint64_t index) const { return index < mRows.size() ? mRows[index] : nullptr; }
+    // Whether the stored record of an arrival index is among the displayed rows.
+    bool IsStoredRecordDisplayed(uint64_t index) const
+    {
+        return index < mRows.size() && IsDisplayed(static_cast<uint32_t>(index));
+    }
     // The record of a displayed row to change: the data source's own copy; null outside.
     T* GetRecordForChange(uint64_t row)
     {

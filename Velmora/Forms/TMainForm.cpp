@@ -10,6 +10,8 @@
 #include "MdiHost.h"
 #include "Prompt.h"
 #include "TAboutBox.h"
+#include "TAgreementGridForm.h"
+#include "TAlocationKeyGridForm.h"
 #include "TBaseGridForm.h"
 #include "TClearingTypeForm.h"
 #include "TCommStatusForm.h"
@@ -858,8 +860,8 @@ void TMainForm::NewDataWindow(ChildType kind)
 bool TMainForm::CreateMDIChild(int32_t kind, const std::string& fileName, const std::string& section,
                                bool useTemplate)
 {
-    // The agreement and allocation-key windows join with their own issue.
-    if (kind != ChildTradeAllocation && kind != ChildCommandHistory)
+    if (kind != ChildTradeAllocation && kind != ChildCommandHistory && kind != ChildAgreement &&
+        kind != ChildAllocationKey)
         return false;
     const auto type = static_cast<ChildType>(kind);
     BaseGridConfig config;
@@ -881,6 +883,12 @@ bool TMainForm::CreateMDIChild(int32_t kind, const std::string& fileName, const 
     if (type == ChildTradeAllocation)
         window = new TTradeAllocationGridForm(nullptr, view, mEventManager, titles, mClearingTypeManager,
                                               &config, type);
+    else if (type == ChildAgreement)
+        window =
+            new TAgreementGridForm(nullptr, view, mEventManager, titles, mClearingTypeManager, &config, type);
+    else if (type == ChildAllocationKey)
+        window = new TAlocationKeyGridForm(nullptr, view, mEventManager, titles, mClearingTypeManager,
+                                           &config, type);
     else
         window = new TVLXCommandHistoryGridForm(nullptr, view, mEventManager, titles, mClearingTypeManager,
                                                 &config, type);

@@ -5,6 +5,7 @@
 #include "MDescFormat.h"
 #include "SBroadcastTradeAllocation.h"
 #include "TInterfaceView.h"
+#include "TVLXSummaryForm.h"
 #include "VLXEventManager.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ TTradeAllocationGridForm::TTradeAllocationGridForm(QWidget* owner, InterfaceView
     AcceptAllWithQuickIdAction->OnUpdate = [this](TAction* a) { AcceptAllWithQuickIdActionUpdate(a); };
     ToggleSelectionAction->OnExecute = [this](TAction* a) { ToggleSelectionActionExecute(a); };
     ToggleSelectionAction->OnUpdate = [this](TAction* a) { ToggleSelectionActionUpdate(a); };
+    SummaryAction->OnExecute = [this](TAction* a) { SummaryActionExecute(a); };
     SummaryAction->OnUpdate = [this](TAction* a) { SummaryActionUpdate(a); };
     AcceptAllWithAllocationAction->OnUpdate = [this](TAction* a) { AcceptAllWithAllocationActionUpdate(a); };
     UnallocatedTradesAction->OnExecute = [this](TAction* a) { UnallocatedTradesActionExecute(a); };
@@ -329,6 +331,12 @@ void TTradeAllocationGridForm::AcceptAllWithQuickIdActionUpdate(TAction* action)
 void TTradeAllocationGridForm::ToggleSelectionActionUpdate(TAction* action)
 {
     action->SetEnabled(CanExecuteAllocationCommands());
+}
+
+void TTradeAllocationGridForm::SummaryActionExecute(TAction*)
+{
+    TVLXSummaryForm summary(this, mSession, GetDataSource());
+    summary.ShowModal();
 }
 
 void TTradeAllocationGridForm::SummaryActionUpdate(TAction* action)

@@ -59,6 +59,7 @@ public:
     void AcceptAllWithQuickIdActionUpdate(TAction* action);
     void ToggleSelectionActionExecute(TAction*);
     void ToggleSelectionActionUpdate(TAction* action);
+    void SummaryActionExecute(TAction*);
     void SummaryActionUpdate(TAction* action);
     void AcceptAllWithAllocationActionUpdate(TAction* action);
     void UnallocatedTradesActionExecute(TAction*);

@@ -24,7 +24,7 @@ Firm MakeFirm(int32_t id, const char* symbol)
     return firm;
 }
 
-SBroadcastTradeAllocation StoredTrade(int32_t id, int32_t tradeId, int32_t volume = 1)
+SBroadcastTradeAllocation StoredTradeRow(int32_t id, int32_t tradeId, int32_t volume = 1)
 {
     BroadcastTradeAllocation row(BaseKey(5, id));
     row.TradeIdentifier = tradeId;
@@ -90,9 +90,9 @@ TEST(ClientStore, RowsTakeTheFirmCodesStoredWhenTheyArrive)
 TEST(ClientStore, TradeRowsAreChangedInPlaceAndReported)
 {
     ClientStore store;
-    store.StoreTradeAllocation(StoredTrade(1, 10, 5));
-    store.StoreTradeAllocation(StoredTrade(2, 10, 6));
-    EXPECT_EQ(store.StoreTradeAllocation(StoredTrade(1, 10, 7)).AllocationVolume.Get(), 7); // replaced
+    store.StoreTradeAllocation(StoredTradeRow(1, 10, 5));
+    store.StoreTradeAllocation(StoredTradeRow(2, 10, 6));
+    EXPECT_EQ(store.StoreTradeAllocation(StoredTradeRow(1, 10, 7)).AllocationVolume.Get(), 7); // replaced
     EXPECT_EQ(store.TradeAllocations().size(), 2u);
 
     BroadcastSubAllocation sub;
@@ -133,7 +133,7 @@ TEST(ClientStore, TradeRowsAreChangedInPlaceAndReported)
 
     store.Clear();
     EXPECT_TRUE(store.TradeAllocations().empty());
-    store.StoreTradeAllocation(StoredTrade(3, 11)); // the arena serves again after its release
+    store.StoreTradeAllocation(StoredTradeRow(3, 11)); // the arena serves again after its release
     EXPECT_EQ(store.TradeAllocations().size(), 1u);
 }
 
@@ -142,11 +142,12 @@ TEST(ClientStore, AllocationFailureLeavesTheStoredRows)
 {
     RunningOut memory(2);
     ClientStore store(&memory);
-    store.StoreTradeAllocation(StoredTrade(1, 10));
-    store.StoreTradeAllocation(StoredTrade(2, 10));
-    EXPECT_THROW(store.StoreTradeAllocation(StoredTrade(3, 10)), std::bad_alloc);
+    store.StoreTradeAllocation(StoredTradeRow(1, 10));
+    store.StoreTradeAllocation(StoredTradeRow(2, 10));
+    EXPECT_THROW(store.StoreTradeAllocation(StoredTradeRow(3, 10)), std::bad_alloc);
     ASSERT_EQ(store.TradeAllocations().size(), 2u);
-    EXPECT_EQ(store.StoreTradeAllocation(StoredTrade(2, 10, 9)).AllocationVolume.Get(), 9); // no allocation
+    EXPECT_EQ(store.StoreTradeAllocation(StoredTradeRow(2, 10, 9)).AllocationVolume.Get(),
+              9); // no allocation
     store.Clear();
     EXPECT_TRUE(store.TradeAllocations().empty());
 }

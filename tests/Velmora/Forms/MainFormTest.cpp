@@ -7,6 +7,8 @@
 
 #include "ClientWindowMessages.h"
 #include "DemoDay.h"
+#include "TAgreementGridForm.h"
+#include "TAlocationKeyGridForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "WindowDateTools.h"
 
@@ -89,7 +91,7 @@ TEST_F(MainFormTest, DataWindowsAreNumberedAcrossKindsAndOnlyTwoKindsOpen)
     Open();
     EXPECT_TRUE(form->CreateMDIChild(ChildCommandHistory, "", "A", true));
     EXPECT_TRUE(form->CreateMDIChild(ChildTradeAllocation, "", "B", true));
-    for (int32_t kind : {1, 2, 4, -1})
+    for (int32_t kind : {4, -1})
         EXPECT_FALSE(form->CreateMDIChild(kind, "", "C", true)) << kind;
     EXPECT_EQ(form->GetDataWindowCount(), 2);
     const std::vector<TVLXGridForm*> windows = form->GridWindows();
@@ -102,6 +104,14 @@ TEST_F(MainFormTest, DataWindowsAreNumberedAcrossKindsAndOnlyTwoKindsOpen)
     EXPECT_EQ(form->NewWindowSection("", "B"), "B_1");
     EXPECT_EQ(form->NewWindowSection("other.wrk", "B"), "B");
     EXPECT_EQ(form->NewWindowSection("", "Z"), "Z");
+    // Agreements and allocation keys open in their own windows.
+    EXPECT_TRUE(form->CreateMDIChild(ChildAgreement, "", "D", true));
+    EXPECT_TRUE(form->CreateMDIChild(ChildAllocationKey, "", "E", true));
+    const std::vector<TVLXGridForm*> all = form->GridWindows();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_NE(dynamic_cast<TAgreementGridForm*>(all[2]), nullptr);
+    EXPECT_NE(dynamic_cast<TAlocationKeyGridForm*>(all[3]), nullptr);
+    EXPECT_EQ(all[3]->GetWindowTitle(), "AllocationKey Data Window: 4");
 }
 
 TEST_F(MainFormTest, RefusedLoginShowsTheServerTextAndAsksAgainForTheSameKind)

@@ -6,6 +6,7 @@
 #include "StoreTestSupport.h"
 #include "TGenericBOForm.h"
 #include "TTradeAllocationGridForm.h"
+#include "TVLXSummaryForm.h"
 #include "VLXInterfaceViews.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +309,23 @@ TEST_F(TradeAllocationGridFormTest, DetailsListTheFieldsSorted)
     EXPECT_EQ(caption, "Trade Details");
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.size(), lines.size());
+}
+
+// The Summary action shows the volume summary over the window's rows, modally.
+TEST_F(TradeAllocationGridFormTest, SummaryActionShowsTheWindowsTotals)
+{
+    Start("2");
+    std::string totals;
+    responder.AnswerModal(
+        [&totals](ModalDialog& dialog)
+        {
+            auto& summary = dynamic_cast<TVLXSummaryForm&>(dialog);
+            totals = summary.GetCellValue(1, 1) + " " + summary.GetCellValue(1, 2) + " " +
+                     summary.GetCellValue(1, 3);
+            return static_cast<int>(mrCancel);
+        });
+    window->SummaryAction->Execute();
+    ASSERT_EQ(responder.ModalDialogs().size(), 1u);
+    EXPECT_EQ(responder.ModalDialogs()[0], "TVLXSummaryForm");
+    EXPECT_EQ(totals, "7 8 10");
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "BusinessItemCommands.h"
+#include "TVLXGridForm.h"
+
+// The data window of the firm's agreements (window kind 1): an entitled user creates, copies,
+// modifies and deletes agreements, each a command to the server; the changed rows come back
+// through the session's feed.
+class TAgreementGridForm : public TVLXGridForm
+{
+    Q_OBJECT
+public:
+    TAgreementGridForm(QWidget* owner, InterfaceView* dataSource, VLXEventManager& session,
+                       TitleManager* titleManager, ClearingTypeManager& clearingTypes, BaseGridConfig* config,
+                       ChildType kind);
+
+    bool EditBusinessObjectRecord(int index) override;
+    bool CanEditBusinessObjectRecord(int index) override;
+    bool NewBusinessObject(int row) override;
+    bool DeleteBusinessObjectRecord(int row) override;
+    bool CanDelete(int row) override;
+    bool CanCopyRecord(int row) override;
+    bool CanCreate() override;
+
+    bool CanDeleteAgreement();
+    bool CanModifyAgreement();
+    // Logs the history line and sends the command of the mode under the sequence number.
+    bool SendCommand(SAgreement agreement, int32_t sequence, EditBOMode mode);
+
+private:
+    // A copy of the record of a displayed row; false outside the rows.
+    bool CopyRow(int row, SAgreement& agreement) const;
+    BusinessItemCommands::ItemRights SelectedRowRights() const;
+    // Shows the dialog with the record; true with the edited record on OK.
+    bool RunDialog(SAgreement& agreement, EditBOMode mode);
+};

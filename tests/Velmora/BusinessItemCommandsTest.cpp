@@ -1,0 +1,277 @@
+// Agreement and allocation-key commands without windows: the rights table, the texts, the
+// records the windows make, the bytes on the wire, and the volume summary's totals.
+
+#include "BusinessItemCommands.h"
+#include "ColumnFilter.h"
+#include "StoreTestSupport.h"
+#include "VolumeSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace BusinessItemCommandsTests
+{
+using namespace BusinessItemCommands;
+const std::string kSep(1, '\xFE');
+
+SAgreement RowAgreement()
+{
+    SAgreement row(Agreement(BaseKey(1, 10), BaseKey(1, 11), TypeClassModel()));
+    row.BaseKey = BaseKey(3, 4);
+    row.CreationDate.SetValue(1797379200250000000);
+    row.ManualAllocation = true;
+    row.ClassModel.Set(2);
+    row.FirmSymbol = TypeFirmIdentification("0010");
+    row.SourceFirmSymbol = TypeFirmIdentification("0011");
+    return row;
+}
+
+// The envelope of a command of user alice under number n, up to the record.
+std::string Envelope(char type, int n)
+{
+    std::string zeros;
+    for (int i = 0; i < 6; ++i)
+        zeros += "0" + kSep;
+    return std::string(1, type) + "alice" + kSep + zeros + "000000000" +
+           std::string(9 - std::to_string(n).size(), '0') + std::to_string(n);
+}
+// The record of RowAgreement after its key.
+const std::string kAgreementTail = "1797379200" + kSep + "250" + kSep + "0" + kSep + "1" + kSep + "10" +
+                                   kSep + "1" + kSep + "11" + kSep + "120";
+
+TEST(BusinessItemRights, OneTableOverModeDataFirmAndExchangeRecord)
+{
+    struct Case
+    {
+        BusinessItem item;
+        char access;
+        bool live, own, exchange;
+        bool modify, remove;
+    };
+    const Case cases[] = {
+        {BusinessItem::Agreement, '2', true, true, false, true, true},
+        {BusinessItem::Agreement, '2', true, true, true, true, false},
+        {BusinessItem::Agreement, '2', true, false, false, false, false},
+        {BusinessItem::Agreement, '3', true, false, true, true, true},
+        {BusinessItem::Agreement, '3', false, true, false, false, false},
+        {BusinessItem::Agreement, '2', false, true, false, false, false},
+        {BusinessItem::AllocationKey, '2', true, false, false, true, true},
+        {BusinessItem::AllocationKey, '2', true, true, true, true, false},
+        {BusinessItem::AllocationKey, '3', true, false, true, true, true},
+        {BusinessItem::AllocationKey, '3', false, true, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const ItemRights rights = GetRights(c.item, c.access, c.live, c.own, c.exchange);
+        EXPECT_EQ(rights.Modify, c.modify) << c.access << c.live << c.own << c.exchange;
+        EXPECT_EQ(rights.Delete, c.remove) << c.access << c.live << c.own << c.exchange;
+    }
+    for (const BusinessItem item : {BusinessItem::Agreement, BusinessItem::AllocationKey})
+        for (const char access : {'1', '4', '5', '0', 'x'})
+        {
+            const ItemRights rights = GetRights(item, access, true, true, false);
+            EXPECT_FALSE(rights.Modify || rights.Delete) << access;
+        }
+}
+
+TEST(BusinessItemTexts, DescriptionsAndHistoryLines)
+{
+    EXPECT_EQ(Description(RowAgreement()), "Agreement between: 0011 and 0010");
+    SAllocationKey key;
+    key.FirmSymbol = TypeFirmIdentification("0042");
+    key.QuickId = "QK1";
+    key.ClassModelCode.Set(7);
+    EXPECT_EQ(Description(key),
+              "Allocation key on: Firm(0042) - QuickId(QK1) - Class Model(SponsoredOption)");
+    key.ClassModelCode.Set(9);
+    EXPECT_EQ(Description(key), "Allocation key on: Firm(0042) - QuickId(QK1) - Class Model()");
+    EXPECT_EQ(ClassModelText(0), "All");
+    EXPECT_EQ(ClassModelText(8), "Index");
+
+    const struct
+    {
+        EditBOMode mode;
+        EnumActionType action;
+    } modes[] = {{EditBOCreate, ActionAdd},
+                 {EditBOCopy, ActionAdd},
+                 {EditBOModify, ActionUpdate},
+                 {EditBODelete, ActionDelete}};
+    for (const auto& m : modes)
+    {
+        const CommandHistory line = HistoryLine(m.mode, BusinessItemAllocationKey, "d");
+        EXPECT_EQ(line.CommandAction.Get(), m.action);
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusSent);
+        EXPECT_EQ(line.Description.GetString(), "d");
+    }
+    EXPECT_STREQ(TypeBusinessItemType::ppStr[BusinessItemAgreement], "VLRAgreement");
+    EXPECT_STREQ(TypeBusinessItemType::ppStr[BusinessItemAllocationKey], "VLRAllocationKey");
+}
+
+TEST(BusinessItemRecords, GiveUpItemsSubAccountAndCopies)
+{
+
+    SAllocationKey key;
+    const SAgreement copy = CopyOf(RowAgreement());
+    EXPECT_EQ(copy.BaseKey, BaseKey(0, 0));
+    EXPECT_EQ(copy.CreationDate.GetValue(), RowAgreement().CreationDate.GetValue());
+    EXPECT_EQ(copy.FirmSymbol.GetString(), std::string("0010"));
+
+    EXPECT_EQ(StoredSubAccount("A"), "A  ");
+    EXPECT_EQ(StoredSubAccount(""), "   ");
+    EXPECT_EQ(StoredSubAccount(" AB "), "AB ");
+    (void)key;
+}
+
+class BusinessItemStore : public StoreFixture
+{
+};
+
+TEST_F(BusinessItemStore, GiveUpItemsAndPresetFirm)
+{
+    Firm firm{TypeFirmIdentification("0007")};
+    firm.BaseKey = BaseKey(1, 77);
+    Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
+    SAllocationKey key;
+    SetGiveUpFromItem(*session, "7", key);
+    EXPECT_EQ(key.GiveUpFirmSymbol.GetString(), std::string("0007"));
+    EXPECT_EQ(key.GiveUpFirmBaseKey, BaseKey(1, 77));
+    SetGiveUpFromItem(*session, kWildcardGiveUpItem, key);
+    EXPECT_EQ(key.GiveUpFirmSymbol.GetString(), std::string("000*"));
+    EXPECT_EQ(key.GiveUpFirmBaseKey, BaseKey(999, 0));
+    SetGiveUpFromItem(*session, kNoGiveUpItem, key);
+    EXPECT_EQ(key.GiveUpFirmSymbol.GetString(), std::string("00000000"));
+    EXPECT_EQ(key.GiveUpFirmBaseKey, BaseKey(0, 0));
+
+    // A read-write user's new records start with the user's firm.
+    EXPECT_EQ(NewAgreement(*session).FirmSymbol.GetString(), std::string("0042"));
+    EXPECT_EQ(NewAllocationKey(*session).FirmSymbol.GetString(), std::string("0042"));
+}
+
+class BusinessItemWire : public SessionFixture
+{
+protected:
+    VlxTestServer server;
+
+    void LogInAs(const std::string& access)
+    {
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        MDate date(MDate::NoInit);
+        date = "20240305";
+        session->Login("alice", "secret", date, true);
+        (void)access;
+    }
+};
+
+// Each command goes out as "SS" with the client sequence number in the header and in the
+// envelope; a copy carries the key 0:0 and the row's creation date, a deletion the row as is.
+TEST_F(BusinessItemWire, FramesCarryTheNumberInHeaderAndEnvelope)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Expect("SS")
+        .Expect("SS")
+        .Expect("SS")
+        .Expect("SS");
+    server.Start();
+    LogInAs("2");
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    RecordingWindow window("Agreements");
+    session->RegisterClient(window.Id());
+
+    EXPECT_EQ(Send(*session, window.Id(), CopyOf(RowAgreement()), EditBOCopy, 7), 7);
+    EXPECT_EQ(Send(*session, window.Id(), RowAgreement(), EditBOModify), 1);
+    EXPECT_EQ(Send(*session, window.Id(), RowAgreement(), EditBODelete), 2);
+    SAllocationKey key;
+    key.BaseKey = BaseKey(3, 9);
+    key.QuickId = "Q";
+    EXPECT_EQ(Send(*session, window.Id(), key, EditBODelete, 12), 12);
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    session.reset();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 5u);
+    EXPECT_EQ(received[1], "SS000000007" + Envelope('\x86', 7) + "0" + kSep + "0" + kSep + kAgreementTail);
+    EXPECT_EQ(received[2], "SS000000001" + Envelope('\x86', 1) + "3" + kSep + "4" + kSep + kAgreementTail);
+    EXPECT_EQ(received[3], "SS000000002" + Envelope('\x87', 2) + "3" + kSep + "4" + kSep + kAgreementTail);
+    EXPECT_EQ(received[4].substr(0, 11), "SS000000012");
+    EXPECT_EQ(received[4].substr(11, Envelope('\x88', 12).size() + 4),
+              Envelope('\x88', 12) + "3" + kSep + "9" + kSep);
+}
+
+// ---- Volume summary -------------------------------------------------------------------------
+SBroadcastTradeAllocation SummaryRow(int32_t id, unsigned type, unsigned verb, int32_t original,
+                                     int32_t allocation)
+{
+    SBroadcastTradeAllocation row;
+    row.BaseKey = BaseKey(5, id);
+    row.TradeIdentifier = id;
+    row.ClearingType.Set(static_cast<unsigned char>(type));
+    row.Verb.Set(static_cast<unsigned char>(verb));
+    row.OriginalVolume = original;
+    row.AllocationVolume = allocation;
+    return row;
+}
+
+TEST(VolumeSummaryTotals, ScreenOverDisplayedRowsAllOverEveryRowIn64Bits)
+{
+    TInterfaceView<SBroadcastTradeAllocation> view("SBroadcastTradeAllocation");
+    VolumeSummary summary;
+    summary.Compute(view);
+    for (int row = 1; row < 4; ++row)
+        for (int col = 1; col < 9; ++col)
+            EXPECT_EQ(summary.CellText(2, col, row), "0");
+
+    view.AddDataCopy(SummaryRow(1, 0, 0, 2000000000, 10));
+    view.AddDataCopy(SummaryRow(2, 0, 0, 2000000000, 20));
+    view.AddDataCopy(SummaryRow(3, 1, 1, 5, 6));
+    view.AddDataCopy(SummaryRow(4, 2, 0, 7, 8));
+    SBroadcastTradeAllocation rejected = SummaryRow(5, 2, 0, 100, 100);
+    rejected.ClearingStatus.Set(3); // Rejected
+    view.AddDataCopy(rejected);
+    ColumnFilter filter;
+    filter.ColumnDefaultTitle = "TradeIdentifier";
+    filter.Operator = OperatorGreater;
+    filter.Value = "1";
+    view.GetFilter().Filters.push_back(filter);
+    view.ApplyFilterOnAllData();
+    ASSERT_EQ(view.get_NbRow(), 5u); // rows 2 to 5 displayed
+
+    summary.Compute(view);
+    const VolumeSummary::Volumes& allocation = summary.GetTotals()[0];
+    EXPECT_EQ(allocation.OriginalVolumeBuy, 4000000000);
+    EXPECT_EQ(allocation.AllocationVolumeBuy, 30);
+    EXPECT_EQ(allocation.ScreenOriginalVolumeBuy, 2000000000);
+    EXPECT_EQ(summary.CellText(1, 1, 1), "4000000000");
+    EXPECT_EQ(summary.CellText(0, 1, 1), "2000000000");
+    EXPECT_EQ(summary.GetTotals()[1].OriginalVolumeSell, 5);
+    EXPECT_EQ(summary.GetTotals()[1].ScreenAllocationVolumeSell, 6);
+    EXPECT_EQ(summary.GetTotals()[2].OriginalVolumeBuy, 7); // the rejected row counts nowhere
+    EXPECT_EQ(summary.GetTotals()[2].ScreenOriginalVolumeBuy, 7);
+
+    EXPECT_EQ(VolumeSummary::ColumnCount(0), 5);
+    EXPECT_EQ(VolumeSummary::ColumnCount(1), 5);
+    EXPECT_EQ(VolumeSummary::ColumnCount(2), 9);
+    EXPECT_EQ(VolumeSummary::RowCount(), 4);
+    const std::vector<std::string> titles1 = {"Type", "Original Volume - Buy", "Allocation Volume - Buy",
+                                              "Original Volume - Sell", "Allocation Volume - Sell"};
+    const std::vector<std::string> titles0 = {
+        "Type", "Screen Original Volume - Buy", "Screen Allocation Volume - Buy",
+        "Screen Original Volume - Sell", "Screen Allocation Volume - Sell"};
+    for (int col = 0; col < 5; ++col)
+    {
+        EXPECT_EQ(summary.CellText(1, col, 0), titles1[col]);
+        EXPECT_EQ(summary.CellText(0, col, 0), titles0[col]);
+        EXPECT_EQ(summary.CellText(2, col, 0), titles0[col]);
+        EXPECT_EQ(summary.CellText(2, col + 4 * (col > 0), 0), col ? titles1[col] : "Type");
+    }
+    EXPECT_EQ(summary.CellText(2, 0, 1), "Allocation");
+    EXPECT_EQ(summary.CellText(2, 0, 2), "Give-Up");
+    EXPECT_EQ(summary.CellText(2, 0, 3), "Trade");
+}
+} // namespace BusinessItemCommandsTests

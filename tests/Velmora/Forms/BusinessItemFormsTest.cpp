@@ -1,0 +1,521 @@
+// The agreement and allocation-key windows with their dialogs, and the volume summary, driven
+// offscreen over a logged-in session; dialogs run their modal loop, message boxes are answered
+// through the prompt interface.
+
+#include "../../Platform/Gui/QtTestApplication.h"
+#include "ScriptedPromptResponder.h"
+#include "StoreTestSupport.h"
+#include "TAgreementForm.h"
+#include "TAgreementGridForm.h"
+#include "TAllocationKeyForm.h"
+#include "TAlocationKeyGridForm.h"
+#include "TVLXSummaryForm.h"
+#include "VLXInterfaceViews.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+namespace BusinessItemFormsTests
+{
+Firm FirmRow(int32_t id, const char* symbol)
+{
+    Firm firm{TypeFirmIdentification(symbol)};
+    firm.BaseKey = BaseKey(1, id);
+    return firm;
+}
+
+// Firms 0042 (the user's, key 1:42), 0010 and 0011.
+Agreement AgreementRow(int32_t id, int32_t firm, bool exchange)
+{
+    Agreement agreement(BaseKey(1, firm), BaseKey(1, 11), TypeClassModel());
+    agreement.BaseKey = BaseKey(3, id);
+    agreement.ExchangeRecord = exchange;
+    return agreement;
+}
+
+class BusinessItemForms : public SessionFixture
+{
+protected:
+    void Start(const std::string& access, bool live = true)
+    {
+        MakeSession();
+        if (!live)
+            session->Login("USER01", "secret", MDate(), false); // no connection: only the kind is kept
+        LogIn(*session, access);
+        for (const Firm& firm : {FirmRow(42, "0042"), FirmRow(10, "0010"), FirmRow(11, "0011")})
+            Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
+    }
+    template <class Window> std::unique_ptr<Window> Open(ChildType kind)
+    {
+        config.ConfigFile = dir / "w.ini";
+        config.Section = std::to_string(static_cast<int>(kind));
+        titles = std::make_unique<TitleManager>(GetDefaultTitles(kind), "Titles");
+        auto window = std::make_unique<Window>(nullptr, NewInterfaceView(kind).release(), *session,
+                                               titles.get(), colours, &config, kind);
+        session->UpdateClientData();
+        return window;
+    }
+    // The command history as a history window opened now loads it.
+    std::vector<CommandHistory> History()
+    {
+        TVLXGridForm history(nullptr, NewInterfaceView(ChildCommandHistory).release(), *session, nullptr,
+                             colours, &historyConfig, ChildCommandHistory);
+        session->UpdateClientData();
+        std::vector<CommandHistory> lines;
+        auto* view = dynamic_cast<TInterfaceViewBase<CommandHistory>*>(history.GetDataSource());
+        for (uint64_t r = 0; view && r + 1 < view->get_NbRow(); ++r)
+            lines.push_back(*view->GetRecord(r));
+        history.Close();
+        return lines;
+    }
+    // Runs the next modal dialog with the script inside its modal loop.
+    template <class Dialog> void Script(std::function<void(Dialog&)> script)
+    {
+        prompts.AnswerModal(
+            [script](ModalDialog& dialog)
+            {
+                auto& form = dynamic_cast<Dialog&>(dialog);
+                QTimer::singleShot(0, &form, [&form, script] { script(form); });
+                return dialog.RunModal();
+            });
+    }
+    static void Pick(TComboBox* list, const std::string& item)
+    {
+        const int i = list->findText(QString::fromLatin1(item.c_str()));
+        ASSERT_GE(i, 0) << item;
+        list->setCurrentIndex(i);
+    }
+    static std::vector<std::string> Items(const TComboBox* list)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < list->count(); ++i)
+            items.push_back(list->Item(i));
+        return items;
+    }
+    std::vector<std::string> BoxCaptions() const
+    {
+        std::vector<std::string> captions;
+        for (const MessageBoxRequest& box : prompts.MessageBoxes())
+            captions.push_back(box.caption);
+        return captions;
+    }
+
+    SessionTempDir dir;
+    BaseGridConfig config;
+    BaseGridConfig historyConfig;
+    ClearingTypeManager colours;
+    std::unique_ptr<TitleManager> titles;
+    ScriptedPromptResponder prompts;
+};
+
+TEST_F(BusinessItemForms, AgreementRightsFollowTheSelectedRow)
+{
+    Start("2");
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(1, 42, false)), 6);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(2, 42, true)), 7);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(3, 10, false)), 8);
+    auto window = Open<TAgreementGridForm>(ChildAgreement);
+    ASSERT_EQ(window->BusinessObjectGrid->RowCount(), 4);
+    const bool expected[3][2] = {{true, true}, {true, false}, {false, false}}; // modify, delete
+    for (int r = 0; r < 3; ++r)
+    {
+        window->BusinessObjectGrid->SetRow(r + 1);
+        EXPECT_EQ(window->CanModifyAgreement(), expected[r][0]) << r;
+        EXPECT_EQ(window->CanCopyRecord(r), expected[r][0]) << r;
+        EXPECT_EQ(window->CanDeleteAgreement(), expected[r][1]) << r;
+        window->ActionList->UpdateActions();
+        EXPECT_EQ(window->DeleteAction->Enabled(), false) << "not connected";
+    }
+}
+
+// A create that is cancelled uses its number and sends nothing; the next create goes out with
+// its history line; deletion asks first and draws its number only after Yes.
+TEST_F(BusinessItemForms, AgreementCreateCancelAndDelete)
+{
+    Start("2");
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(1, 42, false)), 6);
+    session->StartLogging(dir / "activity.log");
+    auto window = Open<TAgreementGridForm>(ChildAgreement);
+
+    Script<TAgreementForm>([](TAgreementForm& form) { form.CancelButton->click(); });
+    EXPECT_FALSE(window->NewBusinessObject(-1));
+    EXPECT_EQ(session->GetClientSequenceNumber(), 1);
+    EXPECT_TRUE(History().empty());
+
+    std::vector<std::string> sourceItems;
+    Script<TAgreementForm>(
+        [&sourceItems](TAgreementForm& form)
+        {
+            EXPECT_EQ(form.Caption(), "Agreement - New Record Creation");
+            EXPECT_FALSE(form.FirmComboBox->isEnabled());
+            EXPECT_FALSE(form.ExchangeRecordCheckBox->isEnabled());
+            EXPECT_EQ(form.FirmComboBox->Text(), "0042");
+            EXPECT_EQ(form.ClassModelComboBox->Text(), "All");
+            EXPECT_FALSE(form.OKButton->isEnabled());
+            sourceItems = Items(form.SourceFirmComboBox);
+            Pick(form.SourceFirmComboBox, "0010");
+            EXPECT_TRUE(form.OKButton->isEnabled());
+            form.OKButton->click();
+        });
+    EXPECT_TRUE(window->NewBusinessObject(-1));
+    EXPECT_EQ(sourceItems, (std::vector<std::string>{"0010", "0011"}));
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Agreement Creation");
+    EXPECT_EQ(prompts.MessageBoxes()[0].text,
+              "You are about to create new record\nAgreement between: 0010 and "
+              "0042\n\nPress OK button to proceed with the creation.");
+    std::vector<CommandHistory> lines = History();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].SequenceNumber.Get(), 2);
+    EXPECT_EQ(lines[0].CommandAction.Get(), ActionAdd);
+    EXPECT_EQ(lines[0].BusinessItem.Get(), BusinessItemAgreement);
+    EXPECT_EQ(lines[0].Description.GetString(), "Agreement between: 0010 and 0042");
+    // Not connected: the line fails and the command is not logged as sent.
+    EXPECT_EQ(lines[0].CommandStatus.Get(), ActionStatusFailed);
+
+    prompts.AnswerMessageBox(IDNO);
+    EXPECT_TRUE(window->DeleteBusinessObjectRecord(0));
+    EXPECT_EQ(session->GetClientSequenceNumber(), 2);
+    EXPECT_EQ(prompts.MessageBoxes().back().caption, "Agreement Deletion");
+    EXPECT_EQ(prompts.MessageBoxes().back().flags, static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(
+        prompts.MessageBoxes().back().text,
+        "You are about to delete currently selected record\nAgreement between: 0011 and 0042\n\nAre you "
+        "sure you want to continue ?");
+    prompts.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(window->DeleteBusinessObjectRecord(0));
+    EXPECT_EQ(session->GetClientSequenceNumber(), 3);
+    lines = History();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].CommandAction.Get(), ActionDelete);
+    EXPECT_EQ(lines[1].SequenceNumber.Get(), 3);
+
+    session->StopLogging();
+    std::ifstream in(dir / "activity.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("CommandUpdateAgreement sent"), std::string::npos);
+}
+
+// A failed check shows its message and keeps the dialog open for one close attempt; Cancel then
+// closes at once. Duplicates differ only in their flags.
+TEST_F(BusinessItemForms, AgreementDialogChecksAndRefusedClose)
+{
+    Start("3");
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(1, 10, false)), 6);
+    TAgreementForm form(nullptr, *session);
+    SAgreement agreement;
+    form.SetData(agreement, EditBOCreate);
+    bool stillOpen = false;
+    Script<TAgreementForm>(
+        [&stillOpen](TAgreementForm& f)
+        {
+            EXPECT_TRUE(f.FirmComboBox->isEnabled());
+            EXPECT_TRUE(f.ExchangeRecordCheckBox->isEnabled());
+            f.ManualAllocationCheckBox->click();
+            f.OKButton->click(); // no firm
+            EXPECT_EQ(f.ErrorText(), "You have to select a firm in order to create valid agreement");
+            EXPECT_TRUE(f.FirmComboBox->hasFocus() || QApplication::focusWidget() == nullptr);
+            Pick(f.FirmComboBox, "0010");
+            Pick(f.SourceFirmComboBox, "0011");
+            f.ExchangeRecordCheckBox->click(); // a duplicate whatever its flags
+            f.OKButton->click();
+            EXPECT_EQ(f.ErrorText(), "Agreement is already defined.");
+            stillOpen = f.isVisible();
+            f.CancelButton->click();
+        });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(BoxCaptions(),
+              (std::vector<std::string>{"Agreement - Data Validation", "Agreement - Data Validation"}));
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(BusinessItemForms, AgreementModifyKeepsFirmsAndStartsDisabled)
+{
+    Start("2");
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(1, 42, false)), 6);
+    auto window = Open<TAgreementGridForm>(ChildAgreement);
+    Script<TAgreementForm>(
+        [](TAgreementForm& f)
+        {
+            EXPECT_EQ(f.Caption(), "Agreement - Editing");
+            EXPECT_FALSE(f.OKButton->isEnabled());
+            EXPECT_FALSE(f.SourceFirmComboBox->isEnabled());
+            Pick(f.ClassModelComboBox, "Index");
+            f.OKButton->click();
+            EXPECT_EQ(f.ErrorText(), "");
+            if (f.isVisible())
+                f.CancelButton->click();
+        });
+    EXPECT_TRUE(window->EditBusinessObjectRecord(0));
+    const std::vector<CommandHistory> lines = History();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].CommandAction.Get(), ActionUpdate);
+    EXPECT_EQ(prompts.MessageBoxes().back().caption, "Agreement Modification");
+}
+
+SAllocationKey KeyRow(int32_t giveUpSession, const char* giveUpSymbol)
+{
+    SAllocationKey key;
+    key.BaseKey = BaseKey(4, 1);
+    key.QuickId = "QK";
+    key.FirmBaseKey = BaseKey(1, 42);
+    key.FirmSymbol = TypeFirmIdentification("0042");
+    key.GiveUpFirmBaseKey = BaseKey(giveUpSession, 0);
+    key.GiveUpFirmSymbol = TypeFirmIdentification(giveUpSymbol);
+    return key;
+}
+
+// The give-up list: "<none>" first, "< * >" only for a shown wildcard key, never the own firm;
+// the wildcard is kept unless another is picked.
+TEST_F(BusinessItemForms, KeyDialogGiveUpList)
+{
+    Start("2");
+    struct Case
+    {
+        EditBOMode mode;
+        int32_t session;
+        const char* symbol;
+        std::vector<std::string> items;
+        const char* selected;
+        const char* stored;
+    };
+    const std::vector<std::string> plain = {"<none>", "0010", "0011"};
+    const std::vector<std::string> wild = {"<none>", "< * >", "0010", "0011"};
+    const Case cases[] = {
+        {EditBOModify, 999, "000*", wild, "< * >", "000*"},
+        {EditBOCopy, 999, "000*", wild, "< * >", "000*"},
+        {EditBOCreate, 999, "000*", plain, "<none>", "00000000"},
+        {EditBOCopy, 0, "9999", plain, "<none>", "00000000"},
+        {EditBOModify, 1, "0010", plain, "0010", "0010"},
+    };
+    for (const Case& c : cases)
+    {
+        TAllocationKeyForm form(nullptr, *session);
+        const SAllocationKey key = KeyRow(c.session, c.symbol);
+        form.SetData(&key, c.mode);
+        form.FormShow();
+        EXPECT_EQ(Items(form.GiveUpFirmComboBox), c.items) << c.mode;
+        EXPECT_EQ(form.GiveUpFirmComboBox->Text(), c.selected) << c.mode;
+        EXPECT_EQ(form.GetData().GiveUpFirmSymbol.GetString(), std::string(c.stored)) << c.mode;
+        EXPECT_FALSE(form.OKButton->isEnabled());
+    }
+    char key = 'a';
+    TAllocationKeyForm::CMTAEditKeyPress(nullptr, key);
+    EXPECT_EQ(key, 0);
+    for (char kept : {'\b', '*', '0', '9'})
+    {
+        key = kept;
+        TAllocationKeyForm::CMTAEditKeyPress(nullptr, key);
+        EXPECT_EQ(key, kept);
+    }
+}
+
+// Create: quick id trimmed, sub account blank-filled; a cancelled confirmation keeps the dialog.
+// Modify skips the firm checks, so a give-up equal to the firm passes.
+TEST_F(BusinessItemForms, KeyWindowCreatesAndModifies)
+{
+    Start("2");
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(AllocationKey(KeyRow(1, "0010"))), 6);
+    auto window = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+    ASSERT_EQ(window->BusinessObjectGrid->RowCount(), 2);
+
+    prompts.AnswerMessageBox(IDCANCEL); // the first confirmation
+    SAllocationKey created;
+    Script<TAllocationKeyForm>(
+        [&created](TAllocationKeyForm& f)
+        {
+            EXPECT_FALSE(f.FirmComboBox->isEnabled());
+            EXPECT_FALSE(f.CMTAEdit->isEnabled());
+            f.QuickIdEdit->setText("  NEWQ  ");
+            f.SubAccountEdit->setText("A");
+            Pick(f.GiveUpFirmComboBox, "0011");
+            f.OKButton->click(); // cancelled confirmation: still open
+            EXPECT_TRUE(f.isVisible());
+            f.OKButton->click();
+            EXPECT_EQ(f.ErrorText(), "");
+            if (f.isVisible())
+                f.CancelButton->click();
+            created = f.GetData();
+        });
+    EXPECT_TRUE(window->NewBusinessObject(-1));
+    EXPECT_EQ(std::string(created.SubAccount.GetBuffer(), 3), "A  ");
+    EXPECT_EQ(created.GiveUpFirmSymbol.GetString(), std::string("0011"));
+    std::vector<CommandHistory> lines = History();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Description.GetString(),
+              "Allocation key on: Firm(0042) - QuickId(NEWQ) - Class Model(All)");
+    EXPECT_EQ(lines[0].BusinessItem.Get(), BusinessItemAllocationKey);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text,
+              "You are about to create new record\nAllocation Key: QuickId(NEWQ) - "
+              "Class Model(All)\n\nPress OK button to proceed with the creation.");
+
+    SAllocationKey sent;
+    Script<TAllocationKeyForm>(
+        [&sent](TAllocationKeyForm& f)
+        {
+            EXPECT_EQ(f.Caption(), "Allocation Key - Editing");
+            EXPECT_FALSE(f.QuickIdEdit->isEnabled());
+            EXPECT_EQ(f.GiveUpFirmComboBox->Text(), "<none>"); // the stored give-up firm is unknown
+            Pick(f.GiveUpFirmComboBox, "0011");
+            f.OKButton->click();
+            EXPECT_EQ(f.ErrorText(), "");
+            if (f.isVisible())
+                f.CancelButton->click();
+            sent = f.GetData();
+        });
+    EXPECT_TRUE(window->EditBusinessObjectRecord(0));
+    EXPECT_EQ(std::string(sent.SubAccount.GetBuffer(), 3), "   ");
+    EXPECT_EQ(sent.BaseKey, BaseKey(4, 1));
+    EXPECT_EQ(sent.GiveUpFirmBaseKey, BaseKey(1, 11));
+    EXPECT_EQ(History().back().CommandAction.Get(), ActionUpdate);
+
+    // A key that is an exchange record: a read-write user cannot delete it.
+    window->BusinessObjectGrid->SetRow(1);
+    EXPECT_TRUE(window->CanDeleteAllocationKey());
+    SAllocationKey exchange = KeyRow(1, "0010");
+    exchange.ExchangeRecord = true;
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(AllocationKey(exchange)), 7);
+    session->UpdateClientData();
+    EXPECT_FALSE(window->CanDeleteAllocationKey());
+    prompts.AnswerMessageBox(IDNO);
+    const int32_t before = session->GetClientSequenceNumber();
+    window->DeleteBusinessObjectRecord(0);
+    EXPECT_EQ(session->GetClientSequenceNumber(), before);
+    EXPECT_EQ(prompts.MessageBoxes().back().caption, "Allocation Key Deletion");
+    EXPECT_EQ(
+        prompts.MessageBoxes().back().text,
+        "You are about to delete currently selected record\nAllocation key on: Firm(0042) - QuickId(QK) - "
+        "Class Model(All)\n\nAre you sure you want to continue ?");
+}
+
+// Over the VLX test server: the window's deletion goes out as "SS" under the number it drew
+// after Yes, the same number in the envelope, the row unchanged.
+TEST_F(BusinessItemForms, AgreementDeletionOnTheWire)
+{
+    VlxTestServer server;
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "0042", "2")).Expect("SS");
+    server.Start();
+    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+    MDate day(MDate::NoInit);
+    day = "20240305";
+    session->Login("alice", "secret", day, true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(FirmRow(42, "0042")), 5);
+    Agreement row = AgreementRow(1, 42, false);
+    row.CreationDate.SetValue(1797379200250000000);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(row), 6);
+    auto window = Open<TAgreementGridForm>(ChildAgreement);
+    prompts.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(window->DeleteBusinessObjectRecord(0));
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    window.reset();
+    session.reset();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::string fe(1, '\xFE');
+    std::string zeros;
+    for (int i = 0; i < 6; ++i)
+        zeros += "0" + fe;
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], "SS000000001\x87"
+                           "alice" +
+                               fe + zeros + "000000000000000001" + "3" + fe + "1" + fe + "1797379200" + fe +
+                               "250" + fe + "0" + fe + "1" + fe + "42" + fe + "1" + fe + "11" + fe + "000");
+}
+
+// On historical data nothing changes, even for a SuperUser.
+TEST_F(BusinessItemForms, HistoricalDataChangesNothing)
+{
+    Start("3", false);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(1, 42, false)), 6);
+    auto agreements = Open<TAgreementGridForm>(ChildAgreement);
+    agreements->BusinessObjectGrid->SetRow(1);
+    EXPECT_FALSE(agreements->CanEditBusinessObjectRecord(0));
+    EXPECT_FALSE(agreements->CanDeleteAgreement());
+    auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+    EXPECT_FALSE(keys->CanEditBusinessObjectRecord(0));
+    EXPECT_FALSE(keys->CanDeleteAllocationKey());
+}
+
+// A SuperUser's new key is refused until a firm is chosen, then while the give-up firm is the
+// firm; Cancel closes at once after the refusals.
+TEST_F(BusinessItemForms, SuperUserKeyNeedsAFirmOtherThanTheGiveUp)
+{
+    Start("3");
+    TAllocationKeyForm form(nullptr, *session);
+    const SAllocationKey key = BusinessItemCommands::NewAllocationKey(*session);
+    EXPECT_EQ(key.FirmSymbol.GetString(), std::string());
+    form.SetData(&key, EditBOCreate);
+    std::vector<std::string> errors;
+    Script<TAllocationKeyForm>(
+        [&errors](TAllocationKeyForm& f)
+        {
+            EXPECT_TRUE(f.FirmComboBox->isEnabled());
+            EXPECT_TRUE(f.ExchangeRecordCheckBox->isEnabled());
+            f.QuickIdEdit->setText("Q1");
+            f.OKButton->click();
+            errors.push_back(f.ErrorText());
+            Pick(f.FirmComboBox, "0010");
+            Pick(f.GiveUpFirmComboBox, "0010");
+            f.OKButton->click();
+            errors.push_back(f.ErrorText());
+            f.CancelButton->click();
+        });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "You have to select a firm in order to create valid allocation key",
+                  "Give-up firm and firm have to be different in order to create valid allocation key"}));
+    EXPECT_EQ(BoxCaptions(), (std::vector<std::string>{"Allocation Key - Data Validation",
+                                                       "Allocation Key - Data Validation"}));
+}
+
+SBroadcastTradeAllocation SummaryTrade(int32_t id, unsigned verb, int32_t volume)
+{
+    SBroadcastTradeAllocation row;
+    row.BaseKey = BaseKey(5, id);
+    row.ClearingType.Set(2);
+    row.Verb.Set(static_cast<unsigned char>(verb));
+    row.OriginalVolume = volume;
+    row.AllocationVolume = volume;
+    return row;
+}
+
+TEST_F(BusinessItemForms, SummaryScopesAndRefresh)
+{
+    Start("2");
+    TInterfaceView<SBroadcastTradeAllocation> view("SBroadcastTradeAllocation");
+    view.AddDataCopy(SummaryTrade(1, 0, 2000000000));
+    view.AddDataCopy(SummaryTrade(2, 0, 2000000000));
+    TVLXSummaryForm form(nullptr, *session, &view);
+    EXPECT_EQ(form.Caption(), "Summary Form");
+    EXPECT_EQ(form.ScopeRadioGroup->ItemIndex(), 0);
+    EXPECT_EQ(form.SummaryGrid->ColCount(), 5);
+    EXPECT_EQ(form.SummaryGrid->RowCount(), 4);
+    EXPECT_EQ(form.GetCellValue(1, 3), "4000000000");
+    EXPECT_EQ(form.GetCellValue(0, 3), "Trade");
+
+    view.AddDataCopy(SummaryTrade(3, 1, 5));
+    form.ScopeRadioGroup->SetItemIndex(2);
+    form.ScopeRadioGroupClick();
+    EXPECT_EQ(form.SummaryGrid->ColCount(), 9);
+    EXPECT_EQ(form.GetCellValue(7, 0), "Original Volume - Sell");
+    EXPECT_EQ(form.GetCellValue(7, 3), "0"); // a scope change does not recompute
+    form.RefreshButton->click();
+    EXPECT_EQ(form.GetCellValue(7, 3), "5");
+    EXPECT_EQ(form.SummaryGrid->ColCount(), 9);
+    form.show();
+    QTest::qWait(10);
+    form.ExitButton->click();
+    EXPECT_FALSE(form.isVisible());
+}
+} // namespace BusinessItemFormsTests
