@@ -23,8 +23,8 @@ public:
     void push_back(const T& value)
     {
         const std::size_t offset = mSize & (kBlockSize - 1);
-        if (offset == 0 && (mSize >> BlockBits) == mBlocks.size())
-            mBlocks.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
+        if (offset == 0) [[unlikely]]
+            Grow();
         mBlocks[mSize >> BlockBits][offset] = value;
         ++mSize;
     }
@@ -57,6 +57,13 @@ public:
     }
 
 private:
+    // Kept out of line so that appending stays small enough to inline.
+    [[gnu::noinline]] void Grow()
+    {
+        if ((mSize >> BlockBits) == mBlocks.size())
+            mBlocks.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
+    }
+
     std::vector<std::unique_ptr<T[]>> mBlocks;
     std::size_t mSize = 0;
 };

@@ -544,6 +544,14 @@ private:
                 delete mRows[i];
     }
 
+    // The key of the row last appended, valid while the row count is the one it left: a full
+    // load then compares each key without reading the previous row again.
+    void RememberPushed(const BaseKey& key)
+    {
+        mLastPushedKey = key;
+        mLastPushedCount = mRows.size();
+    }
+
     void Store(const T* row, bool owned)
     {
         const BaseKey key = KeyOfRow(*row);
@@ -551,9 +559,10 @@ private:
         // A full load hands rows in key order: a key above the last one, unindexed and without
         // filters, is appended and shown in one step.
         if (n > 0 && n < kMaxRecords && !mKeyIndexed && mFilter.empty() && mDynamicFilters.empty() &&
-            KeyOf(static_cast<uint32_t>(n - 1)) < key)
+            (mLastPushedCount == n ? mLastPushedKey : KeyOf(static_cast<uint32_t>(n - 1))) < key)
         {
             mRows.push_back(row);
+            RememberPushed(key);
             mStates.push_back(static_cast<uint8_t>((owned ? kPrivate : 0) | kDisplayed));
             mDisplayed.push_back(static_cast<uint32_t>(n));
             mNegation = false;
@@ -594,6 +603,7 @@ private:
         }
         const auto i = static_cast<uint32_t>(mRows.size());
         mRows.push_back(row);
+        RememberPushed(key);
         mStates.push_back(owned ? kPrivate : 0);
         EnterKey(i, key);
         ApplyFilter(i, true, mUseDynamicFilter);
@@ -651,6 +661,8 @@ private:
     }
 
     ChunkedVector<const T*> mRows;
+    BaseKey mLastPushedKey{};
+    size_t mLastPushedCount = 0;
     ChunkedVector<uint8_t> mStates;
     // Arrival indexes in key order, once a key arrived out of order, and the sorted keys not yet
     // merged into them.
