@@ -2,6 +2,9 @@
 // project's own writers and the test server's message builders, and the inputs that showed
 // faults once. Run by hand when a format changes; the corpus is kept in the tree.
 
+#include "EventEntry.h"
+#include "EventLogFactory.h"
+#include "EventLogSettings.h"
 #include "FuzzInput.h"
 #include "FuzzRecordTypes.h"
 #include "MCSVHeader.h"
@@ -10,11 +13,16 @@
 #include "MMsgFormat.h"
 #include "MTTimePoint.h"
 #include "MTimeDuration.h"
+#include "ManagerBaseObject.h"
+#include "MasterSlaveLinkMessages.h"
 #include "MemIniFile.h"
 #include "TradeAllocationSample.h"
 #include "VlxTestServer.h"
+#include "WatcherMessages.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -196,6 +204,176 @@ void Files()
     header.SetProperty(MFileHeaderBase::FilePropertyName, "firms.csv");
     Seed("files", "csv-header", std::string("\3", 1) + header.BuildHeader());
 }
+// The files an event log of these settings writes for the entries (the first file, without the
+// file header of binary logs, which the target writes itself).
+std::string LoggedBytes(EventLogSettings settings, const std::vector<std::string>& payloads)
+{
+    char pattern[] = "/tmp/velmora-seed-log-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    settings.mFileName = dir + "/gw.log";
+    {
+        std::unique_ptr<MEventLog> log =
+            EventLogFactory::DetectIoLayer<TEventLogFileHandler<false>>(settings);
+        log->InitRecord();
+        int32_t id = 0x2A;
+        for (const std::string& payload : payloads)
+        {
+            EventEntry entry;
+            entry.mId = id++;
+            entry.mDirection = id % 3 == 0 ? EVENT_DIRECTION::TECHNIC : EVENT_DIRECTION::IN;
+            entry.mTime.mValue = 1710495005123456000 + id;
+            entry.mTime.mValid = true;
+            entry.mData = payload.data();
+            entry.mSize = payload.size();
+            log->WriteInfo(entry);
+        }
+        log->Flush(EVENT_DIRECTION::IN);
+    }
+    std::ifstream file(dir + "/gw.logA", std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(file), {});
+    std::filesystem::remove_all(dir);
+    if (!settings.mBinaryId.empty())
+        bytes.erase(0, EventLogFormat::FileHeader(settings.mBinaryId).size());
+    return bytes;
+}
+
+void EventLogs()
+{
+    const std::vector<std::string> payloads = {"C", "order 1 accepted", std::string("a\\0\n\x1A\xFF\x01z", 8),
+                                               ""};
+    EventLogSettings settings;
+    const std::string text = LoggedBytes(settings, payloads);
+    Seed("eventlog", "text", std::string("\0", 1) + text);
+    Seed("eventlog", "text-two-files",
+         std::string("\x08", 1) + text + std::string(FuzzInput::kSeparator) + text);
+    Seed("eventlog", "text-gzip", std::string("\x04", 1) + text);
+    settings.mSetAsIs = false;
+    Seed("eventlog", "text-escaped", std::string("\x02", 1) + LoggedBytes(settings, payloads));
+    settings.mBinaryId = "F";
+    Seed("eventlog", "binary-escaped", std::string("\x03", 1) + LoggedBytes(settings, payloads));
+    settings.mSetAsIs = true;
+    const std::string binary = LoggedBytes(settings, payloads);
+    Seed("eventlog", "binary", std::string("\x01", 1) + binary);
+    Seed("eventlog", "binary-gzip-two-files",
+         std::string("\x0D", 1) + binary + std::string(FuzzInput::kSeparator) + binary);
+}
+
+// Pieces of the handler targets: each a byte that says how it is handed over, then its bytes.
+template <class T> std::string Bytes(const T& record)
+{
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+std::string Pieces(const std::vector<std::pair<char, std::string>>& pieces)
+{
+    std::string text;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        text += (i ? std::string(FuzzInput::kSeparator) : std::string()) + pieces[i].first + pieces[i].second;
+    return text;
+}
+
+void Manager()
+{
+    auto logonAck = NewManagerMessage<ManagerLogonAck>('l');
+    SetManagerText(logonAck.GatewayId, 40, "TGW");
+    SetManagerText(logonAck.ApplicationId, 10, "0000000001");
+    auto masterAck = NewManagerMessage<ManagerRequestToBeMasterAck>('m');
+    auto refused = masterAck;
+    refused.Response = 'R';
+    auto question = NewManagerMessage<ManagerAreYouThere>('A');
+    SetManagerNumber(question.ReqId, 10, 17);
+    auto logon = NewManagerMessage<ManagerLogon>('L');
+    SetManagerText(logon.Info.Host, 50, "host1");
+    SetManagerText(logon.Info.GatewayName, 40, "TGW");
+    auto refresh = NewManagerMessage<ManagerRefresh>('R');
+    SetManagerText(refresh.BusinessState, 20, "Running");
+    auto notice = NewManagerMessage<ManagerNotice>('N');
+    const std::string noticeText = "Manager stops at 22:00";
+    std::memcpy(notice.Msg, noticeText.c_str(), noticeText.size() + 1);
+    Seed("manager", "answers",
+         Pieces({{0, Bytes(logonAck)},
+                 {0, Bytes(masterAck)},
+                 {0, Bytes(refused)},
+                 {0, Bytes(question)},
+                 {0, Bytes(NewManagerMessage<ManagerHeartbeatAck>('h'))},
+                 {1, "D"},
+                 {1, "C"},
+                 {1, "H"}}));
+    Seed("manager", "requests",
+         Pieces({{0, Bytes(logon)},
+                 {0, Bytes(NewManagerMessage<ManagerHeartbeat>('H'))},
+                 {0, Bytes(refresh)},
+                 {0, Bytes(NewManagerMessage<ManagerFailoverInfo>('F'))},
+                 {0, std::string(reinterpret_cast<const char*>(&notice), 41 + noticeText.size())},
+                 {0, Bytes(NewManagerMessage<ManagerAreYouThereAck>('a'))}}));
+}
+
+template <class T> T WatcherRecord(const char* type)
+{
+    T record;
+    std::memset(&record, ' ', sizeof record);
+    std::memcpy(record.Header.MsgType, type, 2);
+    SetWatcherNumber(record.Header.ProcessID, 4711);
+    SetWatcherNumber(record.Header.UserSequenceID, 3);
+    return record;
+}
+
+void Watcher()
+{
+    auto error = WatcherRecord<Watcher_ER_ErrorNotice>("ER");
+    std::memcpy(error.RejectedMsgType, "AN", 2);
+    std::memcpy(error.ErrorCode, "6001", 4);
+    SetWatcherText(error.ErrorText, 100, "Virtual address in use");
+    auto loginAck = WatcherRecord<Watcher_KO_StandardAcknowledgment>("KO");
+    std::memcpy(loginAck.AckMsgType, "LI", 2);
+    auto logoutAck = loginAck;
+    std::memcpy(logoutAck.AckMsgType, "LO", 2);
+    auto login = WatcherRecord<Watcher_LI_Login>("LI");
+    SetWatcherText(login.GatewayName, 40, "TGW");
+    SetWatcherText(login.Host, 50, "host1");
+    std::memcpy(login.ProtcolVersion, "A0", 2);
+    auto add = WatcherRecord<Watcher_AN_AddVirtualIP>("AN");
+    SetWatcherText(add.VirtualIP, 200, "10.0.0.7");
+    SetVirtualPort(add.VirtualPort, "7001");
+    Seed("watcher", "answers",
+         Pieces({{0, Bytes(error)},
+                 {0, Bytes(loginAck)},
+                 {0, Bytes(WatcherRecord<Watcher_HB_Heartbeat>("HB"))},
+                 {0, Bytes(logoutAck)},
+                 {1, "C"},
+                 {1, "D"}}));
+    Seed("watcher", "requests",
+         Pieces({{0, Bytes(login)}, {0, Bytes(add)}, {0, Bytes(WatcherRecord<Watcher_LO_Logout>("LO"))}}));
+}
+
+void MasterSlaveLinks()
+{
+    namespace ML = MasterSlaveLink;
+    char header[ML::kHeaderLength];
+    ML::WriteDataHeader(header, 'I', 100, 7, 1800000000000000000);
+    const std::string data = std::string(header, sizeof header) + "payload";
+    ML::WriteDataHeader(header, 'T', 200, 8, 1800000000000000001);
+    const std::string technical = std::string(header, sizeof header) + "C";
+    const std::string offer = ML::MakeConnect(3, 2);
+    const std::string sisciOffer = ML::AddSisciFields(offer, 12, "00004711");
+    // The first byte: how many messages the queue holds.
+    Seed("msl", "master",
+         std::string(1, '\5') + Pieces({{0, offer},
+                                        {2, ML::MakeConnect(4, 0)},
+                                        {2, sisciOffer},
+                                        {2, ML::MakeCommon(ML::kConfirm, 2)},
+                                        {0, ML::MakeError('2')},
+                                        {2, ML::MakeCommon(ML::kTerminate, 1)},
+                                        {1, ML::MakeCommon(ML::kHeartBeat, 9)}}));
+    Seed("msl", "slave",
+         std::string(1, '\3') + Pieces({{4, data},
+                                        {4, technical},
+                                        {4, ML::MakeCommon(ML::kHeartBeat, 1)},
+                                        {6, offer},
+                                        {6, sisciOffer},
+                                        {6, ML::MakeCommon(ML::kConfirm, 1)},
+                                        {7, ML::MakeError('1')}}));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,5 +393,9 @@ int main(int argc, char** argv)
     Xml();
     Arguments();
     Files();
+    EventLogs();
+    Manager();
+    Watcher();
+    MasterSlaveLinks();
     return 0;
 }

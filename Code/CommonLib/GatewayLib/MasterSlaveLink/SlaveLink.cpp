@@ -8,6 +8,7 @@
 #include "MGlobalTime.h"
 #include "MMasterSlaveLinkMgr.h"
 #include "MSourcePath.h"
+#include "MTimeTraits.h"
 #include "MTrace.h"
 #include "MasterSlaveLinkMessages.h"
 
@@ -75,7 +76,14 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
         }
         ML::TraceMessage(data, size, true);
         const ML::DataHeader header = ML::ReadDataHeader(data);
-        MGlobalTime::SetTimeNow(header.mTime);
+        // A time outside the dates the clock holds (a damaged packet) leaves the gateway's time
+        // as it is: the clock's arithmetic is only defined within them.
+        if (MDateTimeTraits::InRange(header.mTime))
+            MGlobalTime::SetTimeNow(header.mTime);
+        else
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "Time of msg from Master out of range (%lld), gateway time kept",
+                   static_cast<long long>(header.mTime));
         if (mConfirmationRequired)
         {
             mConfirmPending = true;

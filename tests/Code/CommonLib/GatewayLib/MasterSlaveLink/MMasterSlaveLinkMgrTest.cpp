@@ -7,8 +7,10 @@
 #include "InitialTechnicalState.h"
 #include "MComVectorMessageBase.h"
 #include "MEventLog.h"
+#include "MGlobalTime.h"
 #include "MasterLink.h"
 #include "MasterSlaveLinkMessages.h"
+#include "SlaveLink.h"
 
 #include "../../MLib/RecordCatcher.h"
 
@@ -18,6 +20,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ML = MasterSlaveLink;
 
@@ -194,6 +197,47 @@ TEST_F(LinkTest, ForwardingOffsetAndValidation)
     EXPECT_TRUE(mCatcher.Has("Reception of message with no content (size is 0)"));
     handler.Execute("Q000000000", 10);
     EXPECT_TRUE(mCatcher.Has("Message of unknown type received (Q) with len of 10. Message ignored."));
+}
+
+namespace
+{
+// A connection of the slave event that hands out one message when asked.
+class TimeHandingConnection : public MEvent
+{
+public:
+    explicit TimeHandingConnection(MEventMediator* mediator) : MEvent(3899, mediator) {}
+    int PrepareInfo(bool) override { return std::exchange(mPending, false) ? 2 : 0; }
+    const char* GetActiveInfo(uint64_t& size) override
+    {
+        size = mMessage.size();
+        return mMessage.data();
+    }
+    std::string mMessage;
+    bool mPending = false;
+};
+} // namespace
+
+TEST_F(LinkTest, SlaveTakesTheMasterTimeOnlyWithinTheClockRange)
+{
+    LinkGateway gateway;
+    ASSERT_TRUE(Start(gateway));
+    auto* connection = new TimeHandingConnection(&gateway.GetEventMediator());
+    MSlaveLinkEventClient slave(3898, connection, gateway);
+    char header[ML::kHeaderLength];
+    const int64_t valid = 1800000000000000000;
+    for (const int64_t time :
+         {valid, int64_t(-5476376637598334976), int64_t(-1), int64_t(9000000000000000000)})
+    {
+        ML::WriteDataHeader(header, 'I', 100, 1, time);
+        connection->mMessage = std::string(header, sizeof header) + "payload";
+        connection->mPending = true;
+        EXPECT_NE(slave.PrepareInfo(false), 0);
+        // A damaged time leaves the time of the last valid packet; the data still go through.
+        EXPECT_EQ(MGlobalTime::msDateTime, valid) << time;
+        uint64_t size = 0;
+        EXPECT_EQ(std::string(slave.GetActiveInfo(size), 7), "payload");
+    }
+    EXPECT_TRUE(mCatcher.Has("Time of msg from Master out of range (-1), gateway time kept"));
 }
 
 TEST(InitialTechnicalState, CodesNamesAndOtherLetters)
