@@ -1,5 +1,7 @@
 #include "MasterLink.h"
 
+#include "LinkBulking.h"
+
 #include "MComVectorMessagePos.h"
 #include "MError.h"
 #include "MMasterSlaveLinkMgr.h"
@@ -41,40 +43,7 @@ void MLinkSocketBufferOut::FailStream()
 int MLinkDataBulker::BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log,
                                   int32_t id)
 {
-    MLinkSocketBufferOut& link = static_cast<MLinkSocketBufferOut&>(out);
-    int count = 0;
-    while (queue->GetPos() < queue->GetNbElement())
-    {
-        const size_t position = queue->GetPos();
-        size_t length = 0;
-        const char* data = queue->GetMsg(length, position);
-        if (data == nullptr)
-        {
-            // The ring no longer holds the slave's next message: it can never resume from here.
-            link.FailStream();
-            break;
-        }
-        if (length > ML::kMaxMessage)
-        {
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
-                   "MSocketBufferOut Try to write message len greater then 64K was trunk to 64k");
-            link.FailStream();
-            break;
-        }
-        const size_t frame = out.FrameSize(length);
-        if (out.FreeSpace() < frame)
-        {
-            MSocketBufferingOutDontWait();
-            break;
-        }
-        link.MSocketBufferOut::WriteMessage(data, length);
-        queue->SetNextPos();
-        if (log != nullptr)
-            MSocketBufferingOutLog(log, id, data, length);
-        ++count;
-    }
-    MSocketBufferingOutCountSent(out, count);
-    return count;
+    return BulkLinkMessages<MLinkSocketBufferOut>(queue, out, log, id);
 }
 
 MMasterLinkEventClient::MMasterLinkEventClient(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in,

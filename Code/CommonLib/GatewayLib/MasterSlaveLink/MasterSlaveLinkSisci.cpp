@@ -1,5 +1,7 @@
 #include "MasterSlaveLinkSisci.h"
 
+#include "LinkBulking.h"
+
 #include "BaseGateway.h"
 #include "MComVectorMessageBase.h"
 #include "MError.h"
@@ -40,38 +42,7 @@ void MLinkSocketBufferOutSisci::FailStream()
 int MLinkSisciDataBulker::BulkMessages(MComVectorMessageBase* queue, MSocketBufferingOut& out, MEventLog* log,
                                        int32_t id)
 {
-    auto& link = static_cast<MLinkSocketBufferOutSisci&>(out);
-    int count = 0;
-    while (queue->GetPos() < queue->GetNbElement())
-    {
-        const size_t position = queue->GetPos();
-        size_t length = 0;
-        const char* data = queue->GetMsg(length, position);
-        if (data == nullptr)
-        {
-            link.FailStream();
-            break;
-        }
-        if (length > ML::kMaxMessage)
-        {
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
-                   "MSocketBufferOut Try to write message len greater then 64K was trunk to 64k");
-            link.FailStream();
-            break;
-        }
-        if (out.FreeSpace() < out.FrameSize(length))
-        {
-            MSocketBufferingOutDontWait();
-            break;
-        }
-        link.MSocketBufferOut::WriteMessage(data, length);
-        queue->SetNextPos();
-        if (log != nullptr)
-            MSocketBufferingOutLog(log, id, data, length);
-        ++count;
-    }
-    MSocketBufferingOutCountSent(out, count);
-    return count;
+    return BulkLinkMessages<MLinkSocketBufferOutSisci>(queue, out, log, id);
 }
 
 MMasterLinkEventSisci::MMasterLinkEventSisci(MEventMediator* mediator, MEventSocketSelect* selector,
