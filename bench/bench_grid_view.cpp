@@ -3,6 +3,7 @@
 // against std::sort of the same two keys extracted into a plain vector, and the memory the
 // data source takes per row beyond the rows themselves, read from an allocation counter.
 
+#include "GridBenchRow.h"
 #include "MFloat.h"
 #include "MIntX.h"
 #include "MRecord.h"
@@ -21,67 +22,7 @@
 
 namespace
 {
-// Bytes the program holds through operator new, counted with a size header per block.
-std::atomic<int64_t> gLiveBytes{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size + 16);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    gLiveBytes += static_cast<int64_t>(size);
-    return static_cast<char*>(block) + 16;
-}
-void operator delete(void* p) noexcept
-{
-    if (p == nullptr)
-        return;
-    void* block = static_cast<char*>(p) - 16;
-    gLiveBytes -= static_cast<int64_t>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept
-{
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-
-namespace
-{
-using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
-using Decimal = MFloat<4, 0>;
-using Text16 = MZString<16, MValAccept>;
-
-struct BenchRow
-{
-#define BENCH_VIEW_ROW_FIELDS(X)                                                                             \
-    X((::BaseKey), BaseKey)                                                                                  \
-    X((Long), Group)                                                                                         \
-    X((Text16), Name)                                                                                        \
-    X((Decimal), Price)                                                                                      \
-    X((Long), Quantity)                                                                                      \
-    X((Text16), Client)
-    M_RECORD_FIELDS(BENCH_VIEW_ROW_FIELDS)
-    M_RECORD_WALKS(BenchRow, BENCH_VIEW_ROW_FIELDS)
-#undef BENCH_VIEW_ROW_FIELDS
-    static const char* GetTag(uint64_t)
-    {
-        return nullptr;
-    }
-};
+using BenchRow = GridBenchRow;
 
 constexpr size_t kRows = 200000;
 constexpr uint64_t kGroupField = 2; // after BaseKey.Session and BaseKey.Identifier
