@@ -1,9 +1,10 @@
 #pragma once
-// The trade-allocation rows of a download and their wire bodies, shared by the decode
-// benchmarks.
+// The trade-allocation rows of a download and their wire bodies, and a count of the fields a
+// record's walk offers, shared by the decode benchmarks.
 
 #include "BroadcastTradeAllocation.h"
 #include "MMsgFormat.h"
+#include "MObjectFormat.h"
 
 #include <cstdio>
 #include <string>
@@ -107,4 +108,26 @@ template <class Record = BroadcastTradeAllocation, Record (*Make)(int32_t) = Mak
 };
 
 using Download = TDownload<>;
+// Counts the fields a walk offers.
+class FieldCounter : public MObjectFormat
+{
+public:
+    FieldCounter() : MObjectFormat(true, true) {}
+    void ClassStart(MObjectClassFunction&) override {}
+    bool ClassAttribute() override { return true; }
+    void AddFunction(MObjectFunction&) override { ++mFields; }
+    void ClassEnd() override {}
+    void LoopStart(MObjectClassFunction&) override {}
+    bool LoopItem() override { return true; }
+    void LoopEnd() override {}
+    int64_t mFields = 0;
+};
+
+template <class Record> int64_t FieldsOf(Record record)
+{
+    FieldCounter counter;
+    record.ObjectIterator(counter);
+    return counter.mFields;
+}
+
 } // namespace

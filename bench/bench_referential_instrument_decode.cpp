@@ -9,7 +9,6 @@
 #include "InstrumentSystemFlag.h"
 #include "IsinGroup.h"
 #include "MMsgFormat.h"
-#include "MObjectFormat.h"
 #include "MarketEvent.h"
 #include "ReferentialInstrument.h"
 #include "Trade.h"
@@ -90,28 +89,6 @@ ReferentialInstrument MakeReferential(int32_t i)
 }
 
 using ReferentialDownload = TDownload<ReferentialInstrument, MakeReferential>;
-
-// Counts the fields a walk offers.
-class FieldCounter : public MObjectFormat
-{
-public:
-    FieldCounter() : MObjectFormat(true, true) {}
-    void ClassStart(MObjectClassFunction&) override {}
-    bool ClassAttribute() override { return true; }
-    void AddFunction(MObjectFunction&) override { ++mFields; }
-    void ClassEnd() override {}
-    void LoopStart(MObjectClassFunction&) override {}
-    bool LoopItem() override { return true; }
-    void LoopEnd() override {}
-    int64_t mFields = 0;
-};
-
-template <class Record> int64_t FieldsOf(Record record)
-{
-    FieldCounter counter;
-    record.ObjectIterator(counter);
-    return counter.mFields;
-}
 
 // Decodes every body of a download into one reused record, as the trade-allocation
 // download's decode does.

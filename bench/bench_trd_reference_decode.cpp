@@ -5,7 +5,6 @@
 // sizes of the records.
 
 #include "MMsgFormat.h"
-#include "MObjectFormat.h"
 #include "TradeAllocationRows.h"
 #include "TrdGroup.h"
 #include "TrdInstrument.h"
@@ -156,28 +155,6 @@ TrdGroup MakeGroup(int32_t i)
 
 using InstrumentDownload = TDownload<TrdInstrument, MakeInstrument>;
 using GroupDownload = TDownload<TrdGroup, MakeGroup>;
-
-// Counts the fields a walk offers.
-class FieldCounter : public MObjectFormat
-{
-public:
-    FieldCounter() : MObjectFormat(true, true) {}
-    void ClassStart(MObjectClassFunction&) override {}
-    bool ClassAttribute() override { return true; }
-    void AddFunction(MObjectFunction&) override { ++mFields; }
-    void ClassEnd() override {}
-    void LoopStart(MObjectClassFunction&) override {}
-    bool LoopItem() override { return true; }
-    void LoopEnd() override {}
-    int64_t mFields = 0;
-};
-
-template <class Record> int64_t FieldsOf(Record record)
-{
-    FieldCounter counter;
-    record.ObjectIterator(counter);
-    return counter.mFields;
-}
 
 // Fields per second of the trade-allocation decode in this run: the baseline of the ratios.
 double sTradeAllocationRate = 0;
