@@ -11,6 +11,12 @@ function(velmora_library name)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # Library files compile in batches too (a third of their compile time: most of it is
+    # parsing the same standard, Qt and record headers). File-local names therefore must not
+    # repeat within a folder, and a .cpp leaves no using-directive or macro behind.
+    if(VELMORA_LIBRARY_BATCHES)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_LIBRARY_BATCH_SIZE})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -18,6 +24,8 @@ function(velmora_library name)
   endif()
 endfunction()
 
+option(VELMORA_LIBRARY_BATCHES "Compile library files in batches" ON)
+set(VELMORA_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files per batch")
 option(VELMORA_TEST_BATCHES "Compile test files in batches" ON)
 # 0 puts every file of a test folder in one batch: a way to find clashing file-local names.
 set(VELMORA_TEST_BATCH_SIZE 8 CACHE STRING "Test files per batch")

@@ -1,6 +1,7 @@
 #include "EntryValidation.h"
 
 #include "Form.h"
+#include "MCharacterClass.h"
 
 #include <QKeyEvent>
 
@@ -41,11 +42,6 @@ bool IsPrintable(char key)
 {
     const auto c = static_cast<unsigned char>(key);
     return c >= 32 && c <= 126;
-}
-
-bool IsDigit(char key)
-{
-    return key >= '0' && key <= '9';
 }
 
 bool IsLetter(char key)

@@ -1,5 +1,6 @@
 #include "TScheduleCSVExportForm.h"
 
+#include "ActionButton.h"
 #include "ComCtrls.h"
 #include "EntryValidation.h"
 
@@ -7,15 +8,6 @@
 
 namespace
 {
-TButton* ActionButton(QWidget* parent, const std::string& name, TAction* action)
-{
-    auto* button = new TButton(parent, name, action->Caption());
-    QObject::connect(button, &QPushButton::clicked, action, [action] { action->Execute(); });
-    QObject::connect(action, &TAction::Changed, button,
-                     [button, action] { button->setEnabled(action->Enabled()); });
-    return button;
-}
-
 TGroupBox* BoldGroup(QWidget* parent, const std::string& name, const std::string& caption)
 {
     auto* group = new TGroupBox(parent, name, caption);

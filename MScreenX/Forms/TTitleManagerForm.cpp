@@ -1,21 +1,10 @@
 #include "TTitleManagerForm.h"
 
+#include "ActionButton.h"
 #include "Dialogs.h"
 #include "Prompt.h"
 
 #include <iterator>
-
-namespace
-{
-TButton* ActionButton(QWidget* parent, const std::string& name, TAction* action, const std::string& caption)
-{
-    auto* button = new TButton(parent, name, caption);
-    QObject::connect(button, &QPushButton::clicked, action, [action] { action->Execute(); });
-    QObject::connect(action, &TAction::Changed, button,
-                     [button, action] { button->setEnabled(action->Enabled()); });
-    return button;
-}
-} // namespace
 
 TTitleManagerForm::TTitleManagerForm(QWidget* owner, TitleManager* manager)
     : TForm(owner, "TTitleManagerForm"), mManager(manager)

@@ -2,6 +2,7 @@
 
 #include "AllocationKey.h"
 #include "EntryValidation.h"
+#include "MStringUtil.h"
 #include "Prompt.h"
 #include "ShortCut.h"
 #include "TradeAllocationTypes.h"
@@ -63,11 +64,6 @@ template <class Enum> int SelectedCode(const TComboBox* combo)
     return 0;
 }
 
-std::string TrimRight(const std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 } // namespace
 
 std::string AllocationPriceText(int64_t value, int decimals, int shown)
@@ -360,7 +356,7 @@ void TAllocationDialog::QuickIdListBoxClick()
     if (key.OverrideClientAccountNumber())
         ClientAccountNumberEdit->SetText(key.ClientAccountNumber.GetString());
     if (key.OverrideSubAccount())
-        SubAccountEdit->SetText(TrimRight(key.SubAccount.GetString()));
+        SubAccountEdit->SetText(TrimRightBlanks(key.SubAccount.GetString()));
     GiveUpToComboBox->setCurrentIndex(-1);
     int found = -1;
     for (int i = 0; i < GiveUpToComboBox->count() && found < 0; ++i)
@@ -392,7 +388,7 @@ void TAllocationDialog::EditAllocationActionExecute()
             SelectListBoxItem(QuickIdListBox, "<none>");
     }
     ClientAccountNumberEdit->SetText(row.ClientAccountNumber.GetString());
-    SubAccountEdit->SetText(TrimRight(row.SubAccount.GetString()));
+    SubAccountEdit->SetText(TrimRightBlanks(row.SubAccount.GetString()));
     if (SelectComboBoxItem(GiveUpToComboBox, mSession.GetFirmSymbol(row.GiveUpFirmBaseKey).GetString()) < 0 ||
         row.GiveUpFirmBaseKey == BaseKey())
         SelectComboBoxItem(GiveUpToComboBox, "<none>");

@@ -3,8 +3,10 @@
 #include "AllocationCommands.h"
 #include "AllocationKey.h"
 #include "EntryValidation.h"
+#include "MStringUtil.h"
 #include "SBroadcastTradeAllocation.h"
 #include "ShortCut.h"
+#include "TradeAllocationIndexes.h"
 #include "TradeAllocationTypes.h"
 
 #include <QCursor>
@@ -12,13 +14,7 @@
 
 namespace
 {
-constexpr int kGiveUp = 1; // ClearingType "Give-Up"
-
-std::string TrimRightBlanks(const std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
+using TradeAllocationIndex::ClearingTypeGiveUp;
 } // namespace
 
 TAllocationsForm::TAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSession& session,
@@ -58,7 +54,7 @@ TAllocationsForm::TAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSessi
         {
             const GridEntry& row = GridData[index];
             enabled = row.RowState != GridEntry::Deleted &&
-                      (row.IsNew == 1 || row.Allocation.ClearingType.Get() != kGiveUp);
+                      (row.IsNew == 1 || row.Allocation.ClearingType.Get() != ClearingTypeGiveUp);
         }
         action->SetEnabled(enabled);
     };
@@ -118,7 +114,7 @@ void TAllocationsForm::ShowTradeDetails()
 
 void TAllocationsForm::ShowData()
 {
-    FillLists(TradeAllocation.ClearingType.Get() == kGiveUp,
+    FillLists(TradeAllocation.ClearingType.Get() == ClearingTypeGiveUp,
               {TradeAllocation.FirmIdentification.GetString()});
     UpdateQtyToAllocate();
 }
@@ -140,8 +136,9 @@ std::string TAllocationsForm::GetCellValue(int col, int row) const
     switch (col)
     {
     case 1:
-        return std::to_string(allocation.ClearingType.Get() == kGiveUp ? allocation.OriginalVolume.Get()
-                                                                       : allocation.AllocationVolume.Get());
+        return std::to_string(allocation.ClearingType.Get() == ClearingTypeGiveUp
+                                  ? allocation.OriginalVolume.Get()
+                                  : allocation.AllocationVolume.Get());
     case 2:
         return allocation.ClientAccountNumber.GetString();
     case 3:

@@ -1,19 +1,7 @@
 #include "TClearingTypeForm.h"
 
+#include "ActionButton.h"
 #include "Prompt.h"
-
-namespace
-{
-// A button that runs an action and takes its caption and enabled state.
-TButton* ActionButton(QWidget* parent, const std::string& name, TAction* action)
-{
-    auto* button = new TButton(parent, name, action->Caption());
-    QObject::connect(button, &QPushButton::clicked, action, [action] { action->Execute(); });
-    QObject::connect(action, &TAction::Changed, button,
-                     [button, action] { button->setEnabled(action->Enabled()); });
-    return button;
-}
-} // namespace
 
 TClearingTypeForm::TClearingTypeForm(QWidget* owner, ClearingTypeManager& manager)
     : TForm(owner, "TClearingTypeForm"), mWorkingColours(manager), mClearingTypeManager(manager)

@@ -7,6 +7,7 @@
 #include "IniLookup.h"
 #include "MError.h"
 #include "MSourcePath.h"
+#include "MStringUtil.h"
 #include "MdiHost.h"
 #include "Prompt.h"
 #include "TAboutBox.h"
@@ -42,12 +43,6 @@
 
 namespace
 {
-std::string TrimRight(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 bool IsDirectory(const std::string& path)
 {
     struct stat info
@@ -645,7 +640,7 @@ std::string TMainForm::GetUserNameA() const
 {
     if (!mEventManager.IsLoggedIn())
         return std::string();
-    return " - User: " + TrimRight(mEventManager.GetUserId());
+    return " - User: " + TrimRightBlanks(mEventManager.GetUserId());
 }
 
 void TMainForm::FormResize()
@@ -752,7 +747,7 @@ LRESULT TMainForm::WMLoginEnded(WPARAM wParam, LPARAM)
         return 0;
     }
     if (mIniLookup != nullptr)
-        mIniLookup->SetUserIni(TrimRight(mEventManager.GetUserId()));
+        mIniLookup->SetUserIni(TrimRightBlanks(mEventManager.GetUserId()));
     InitUserReportConfiguration();
     mLoginEnded = true;
     StatusBar->SetPanelText(0, "");

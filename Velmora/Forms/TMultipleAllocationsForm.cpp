@@ -3,6 +3,7 @@
 #include "AllocationKey.h"
 #include "EntryValidation.h"
 #include "MultipleAllocationSend.h"
+#include "TradeAllocationIndexes.h"
 #include "TradeAllocationTypes.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,7 @@
 
 namespace
 {
-constexpr int kGiveUp = 1; // ClearingType "Give-Up"
+using TradeAllocationIndex::ClearingTypeGiveUp;
 }
 
 TMultipleAllocationsForm::TMultipleAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSession& session,
@@ -71,7 +72,8 @@ void TMultipleAllocationsForm::ShowData()
     std::vector<std::string> firms;
     for (const SBroadcastTradeAllocation& trade : SelectedTrades)
         firms.emplace_back(trade.FirmIdentification.GetString());
-    FillLists(!SelectedTrades.empty() && SelectedTrades.front().ClearingType.Get() == kGiveUp, firms);
+    FillLists(!SelectedTrades.empty() && SelectedTrades.front().ClearingType.Get() == ClearingTypeGiveUp,
+              firms);
     UpdateQtyToAllocate();
 }
 

@@ -1,5 +1,6 @@
 #include "TReportSettingsForm.h"
 
+#include "ActionButton.h"
 #include "EntryValidation.h"
 #include "Prompt.h"
 
@@ -19,15 +20,6 @@ constexpr const char* kHours = "hour(s)";
 constexpr const char* kMinutes = "minute(s)";
 constexpr const char* kPleaseEnter =
     "\nPlease enter a valid frequency or select one from the predefined list of values.";
-
-TButton* ActionButton(QWidget* parent, const std::string& name, TAction* action)
-{
-    auto* button = new TButton(parent, name, action->Caption());
-    QObject::connect(button, &QPushButton::clicked, action, [action] { action->Execute(); });
-    QObject::connect(action, &TAction::Changed, button,
-                     [button, action] { button->setEnabled(action->Enabled()); });
-    return button;
-}
 
 TDateTimePicker* TimeOfDay(QWidget* parent, const std::string& name)
 {

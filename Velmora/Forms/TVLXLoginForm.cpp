@@ -1,5 +1,6 @@
 #include "TVLXLoginForm.h"
 
+#include "MStringUtil.h"
 #include "Prompt.h"
 #include "VLXEventManager.h"
 #include "WindowDateTools.h"
@@ -29,11 +30,6 @@ std::string DateText(TDateTime date)
     return text;
 }
 
-std::string TrimRight(const std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 } // namespace
 
 TVLXLoginForm::TVLXLoginForm(QWidget* owner, VLXEventManager& eventManager, bool live)
@@ -112,7 +108,7 @@ int TVLXLoginForm::Execute(QWidget* owner, VLXEventManager& eventManager, bool l
 
 void TVLXLoginForm::FormShow()
 {
-    UserNameEdit->SetText(TrimRight(mEventManager.GetUserId()));
+    UserNameEdit->SetText(TrimRightBlanks(mEventManager.GetUserId()));
     UserNameEdit->setMaxLength(kUserNameLength);
     PasswordEdit->setMaxLength(kPasswordLength);
     DatePicker->SetDate(GetVCLCurrentDate().DatePart());

@@ -1,30 +1,28 @@
 #include "BroadcastTradeAllocation.h"
 
+#include "TradeAllocationIndexes.h"
+
 #include <cstring>
 
 namespace
 {
-// Enumeration indexes the rules read.
-enum : unsigned char
-{
-    AllocationTypeMultipleAllocation = 4,
-    ClearingTypeAllocation = 0,
-    ClearingTypeGiveUp = 1,
-    ClearingTypeTrade = 2,
-    StatusWaiting = 0,
-    StatusSent = 1,
-    StatusAccepted = 2,
-    StatusRejected = 3,
-    StatusCancelSent = 4,
-    StatusCancelAccepted = 5,
-    StatusCancelRejected = 6,
-    StatusCancelInProgress = 7,
-    StatusSentInProgress = 8,
-    TradeActive = 0,
-    TradeCancel = 1,
-    ClassModelEquityOption = 2,
-    ClassModelSponsoredOption = 7,
-};
+using TradeAllocationIndex::AllocationTypeMultipleAllocation;
+using TradeAllocationIndex::ClassModelEquityOption;
+using TradeAllocationIndex::ClassModelSponsoredOption;
+using TradeAllocationIndex::ClearingTypeAllocation;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::ClearingTypeTrade;
+using TradeAllocationIndex::StatusAccepted;
+using TradeAllocationIndex::StatusCancelAccepted;
+using TradeAllocationIndex::StatusCancelInProgress;
+using TradeAllocationIndex::StatusCancelRejected;
+using TradeAllocationIndex::StatusCancelSent;
+using TradeAllocationIndex::StatusRejected;
+using TradeAllocationIndex::StatusSent;
+using TradeAllocationIndex::StatusSentInProgress;
+using TradeAllocationIndex::StatusWaiting;
+using TradeAllocationIndex::TradeActive;
+using TradeAllocationIndex::TradeCancel;
 
 // Bits of the transaction flags.
 constexpr uint32_t ApsEligible = 1;

@@ -1,17 +1,18 @@
 #include "BroadcastTradeAllocationKill.h"
 
 #include "BroadcastTradeAllocation.h"
+#include "TradeAllocationIndexes.h"
 
 namespace
 {
-constexpr unsigned char TradeStatusCancel = 1;
+using TradeAllocationIndex::TradeCancel;
 }
 
 BroadcastTradeAllocationKill::BroadcastTradeAllocationKill(const BroadcastTradeAllocation& allocation,
                                                            const MDateTime& at)
     : BaseBusiness(allocation.BaseKey, at, allocation.BaseKey.Session),
       FirmIdentification(allocation.FirmIdentification), GiveUpFirm(allocation.GiveUpFirm),
-      TraderIdentification(allocation.TraderIdentification), TradeStatus(TradeStatusCancel),
+      TraderIdentification(allocation.TraderIdentification), TradeStatus(TradeCancel),
       CancellationDateTime(at), CancelSequence(allocation.CancelSequence),
       CancelUserId(allocation.CancelUserId), TransactionFlagSet(allocation.TransactionFlags)
 {

@@ -7,12 +7,13 @@
 #include "BroadcastTradeAllocationKill.h"
 #include "BroadcastTradeAllocationPriceUpdate.h"
 #include "BroadcastTradeAllocationUpdate.h"
+#include "TradeAllocationIndexes.h"
 
 namespace
 {
-constexpr unsigned char TradeStatusCancel = 1;
-constexpr unsigned char ClearingTypeGiveUp = 1;
-constexpr unsigned char ClearingStatusCancelAccepted = 5;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::StatusCancelAccepted;
+using TradeAllocationIndex::TradeCancel;
 } // namespace
 
 BroadcastTradeAllocation::BroadcastTradeAllocation(const BroadcastTradeAllocation& parent,
@@ -69,8 +70,8 @@ void BroadcastTradeAllocation::Update(const BroadcastTradeAllocationKill& messag
     CancelSequence = message.CancelSequence;
     TransactionFlags = message.TransactionFlagSet;
     // A killed give-up needs no cancel from the clearing house.
-    if (message.TradeStatus.Get() == TradeStatusCancel && ClearingType.Get() == ClearingTypeGiveUp)
-        ClearingStatus.Set(ClearingStatusCancelAccepted);
+    if (message.TradeStatus.Get() == TradeCancel && ClearingType.Get() == ClearingTypeGiveUp)
+        ClearingStatus.Set(StatusCancelAccepted);
 }
 
 void BroadcastTradeAllocation::Update(const BroadcastTradeAllocationPriceUpdate& message)

@@ -1,5 +1,6 @@
 #include "BtaManager.h"
 
+#include "ClearingExecution.h"
 #include "MComVectorMessageBase.h"
 #include "MError.h"
 #include "MException.h"
@@ -16,16 +17,12 @@ namespace
 {
 constexpr int32_t kVerbBuy = 0;
 constexpr int32_t kVerbSell = 1;
-constexpr int32_t kAllocation = 0;
-constexpr int32_t kGiveUp = 1;
-constexpr int32_t kTrade = 2;
+using ClearingExecution::IsSet;
+using ClearingExecution::kAllocation;
+using ClearingExecution::kGiveUp;
+using ClearingExecution::kTrade;
 constexpr unsigned char kActive = 0;
 constexpr unsigned char kCancel = 1;
-
-bool IsSet(const ::BaseKey& key)
-{
-    return key.Session.mValue != 0 || key.Identifier.mValue != 0;
-}
 
 ::BaseKey Plain(const ::BaseKey& key)
 {

@@ -13,7 +13,7 @@ bool FetchFirm(DataMgr* manager, const ::BaseKey& key, Firm& firm)
     return manager->ExecuteWithMsg(&firm, 70, nullptr, M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                                    "Unable to find firm (%s)", key.GetString().c_str());
 }
-constexpr unsigned char kCancelInProgress = 7;
+using ClearingExecution::kCancelInProgress;
 } // namespace
 
 bool CommandCancelAllocation::Execute(DataMgr* manager)

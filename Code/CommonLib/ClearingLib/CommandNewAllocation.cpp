@@ -10,6 +10,12 @@ namespace
 {
 using ClearingExecution::InTransaction;
 using ClearingExecution::IsSet;
+using ClearingExecution::kAccepted;
+using ClearingExecution::kAllocation;
+using ClearingExecution::kCancelInProgress;
+using ClearingExecution::kGiveUp;
+using ClearingExecution::kSentInProgress;
+using ClearingExecution::kWaiting;
 
 bool FetchFirm(DataMgr* manager, const ::BaseKey& key, Firm& firm, ERROR_LEVEL level)
 {
@@ -24,12 +30,6 @@ bool SameText(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-constexpr unsigned char kAllocation = 0;
-constexpr unsigned char kGiveUp = 1;
-constexpr unsigned char kWaiting = 0;
-constexpr unsigned char kAccepted = 2;
-constexpr unsigned char kSentInProgress = 8;
-constexpr unsigned char kCancelInProgress = 7;
 } // namespace
 
 bool CommandNewAllocation::ValidateToAllocate(DataMgr*, const AccountInformation& row) const

@@ -8,7 +8,7 @@
 namespace
 {
 // Source text and line that the store's fatal record carries.
-const char* const kHeaderSource = "Code/CommonLib/MComLib/MMsgVectorRndRobbin";
+const char* const kRndRobinSource = "Code/CommonLib/MComLib/MMsgVectorRndRobbin";
 } // namespace
 
 MMsgVectorRndRobinMsg::MMsgVectorRndRobinMsg(size_t blockKB) : mBlockKB(blockKB)
@@ -52,7 +52,7 @@ char* MMsgVectorRndRobinMsg::InternalReserve(size_t length)
     ++mBlockChanges;
     if (block->mWrite + length <= block->mSize)
         return block->Begin() + block->mWrite;
-    MError(kHeaderSource, 107, ERROR_LEVEL_CRITICAL, "Can't add message in Message Vector");
+    MError(kRndRobinSource, 107, ERROR_LEVEL_CRITICAL, "Can't add message in Message Vector");
     std::exit(1);
 }
 

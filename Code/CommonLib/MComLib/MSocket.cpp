@@ -5,6 +5,7 @@
 #include "MError.h"
 #include "MMsgFormat.h"
 #include "MonitorFunnel.h"
+#include "MonitorSend.h"
 
 #include <cerrno>
 #include <chrono>
@@ -58,15 +59,6 @@ MSocket::Stat MSocket::NewStat()
 
 namespace
 {
-// Writes one message with the shared monitor writer and hands it to the funnel.
-template <class Msg> void WriteAndSend(Msg& message)
-{
-    MMsgWriter& writer = MonitorControl::GetMsgWriter();
-    writer.Clear();
-    message.ObjectIterator(writer);
-    MonitorFunnel::Send(writer.GetBuffer(), writer.GetBufferLen());
-}
-
 MTime TimeOfDayNow()
 {
     MTime now;
@@ -781,7 +773,7 @@ void MSocket::SendUpdate(bool force)
         message.ConnectionId = mId;
         message.Status.Set('N');
         message.StatusTimeChange = TimeOfDayNow();
-        WriteAndSend(message);
+        MonitorWriteAndSend(message);
         mFirstUpdatePending = false;
     }
     if (mChangeCounter == mPublishedCounter && !force)
@@ -837,7 +829,7 @@ void MSocket::SendUpdate(bool force)
         message.ClientService = "";
     }
     message.StatusTimeChange = TimeOfDayNow();
-    WriteAndSend(message);
+    MonitorWriteAndSend(message);
     mPublishedCounter = mChangeCounter;
 }
 
@@ -848,7 +840,7 @@ void MSocket::SendConnectionClose()
     message.ApplicationId = 0;
     message.ConnectionId = mId;
     message.StatusTimeChange = TimeOfDayNow();
-    WriteAndSend(message);
+    MonitorWriteAndSend(message);
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include "MError.h"
 #include "MMsgFormat.h"
 #include "MonitorFunnel.h"
+#include "MonitorSend.h"
 
 namespace
 {
@@ -12,14 +13,6 @@ void ReportBadReference(int32_t referenceId)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, " 0 is not a valid connection id for a Reference Id");
 }
 
-// Writes one message with the shared monitor writer and hands it to the funnel.
-template <class Msg> void WriteAndSend(Msg& message)
-{
-    MMsgWriter& writer = MonitorControl::GetMsgWriter();
-    writer.Clear();
-    message.ObjectIterator(writer);
-    MonitorFunnel::Send(writer.GetBuffer(), writer.GetBufferLen());
-}
 } // namespace
 
 MonitorTControl<MonitorMsgNbConnectionToServer, int32_t>::MonitorTControl(int32_t lastSent, int32_t& watched)
@@ -37,7 +30,7 @@ void MonitorTControl<MonitorMsgNbConnectionToServer, int32_t>::SendUpdate(bool)
     mMsg.ConnectionId = mReferenceId;
     mMsg.NbConnectionToServer = *mpValue;
     mMsg.Time.SetNow();
-    WriteAndSend(mMsg);
+    MonitorWriteAndSend(mMsg);
 }
 
 MonitorTControl<MonitorMsgConnectionStat, ConnectionStat>::MonitorTControl(ConnectionStat initial,
@@ -54,5 +47,5 @@ void MonitorTControl<MonitorMsgConnectionStat, ConnectionStat>::SendUpdate(bool)
     mLastValue = mpValue;
     mMsg.mHeader.ConnectionId = mReferenceId;
     mMsg.SetData(mpValue);
-    WriteAndSend(mMsg);
+    MonitorWriteAndSend(mMsg);
 }

@@ -128,3 +128,9 @@ void ReplaceVariableEnvironment(std::string& text)
     result.append(text, pos, std::string::npos);
     text.swap(result);
 }
+
+std::string TrimRightBlanks(std::string_view text)
+{
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}

@@ -24,5 +24,8 @@ void InsertBefore(std::string& text, std::string_view pattern, std::string_view 
 // adds no empty piece.
 void Split(std::vector<std::string>& list, std::string_view text, char separator);
 
+// text without its trailing blanks.
+std::string TrimRightBlanks(std::string_view text);
+
 // Replaces each {NAME} by the value of the environment variable NAME (nothing when unset).
 void ReplaceVariableEnvironment(std::string& text);

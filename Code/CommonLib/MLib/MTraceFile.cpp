@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr const char* kTraceSource = "..\\..\\Code\\CommonLib\\MLib\\MTrace";
+constexpr const char* kTraceFileSource = "..\\..\\Code\\CommonLib\\MLib\\MTrace";
 constexpr uint32_t kLineClosing = 215;
 constexpr uint32_t kLineStdout = 230;
 constexpr uint32_t kLineOpenFailed = 273;
@@ -144,7 +144,7 @@ void MTrace::SetOutputFile(const char* name)
         return;
     // The name may be one of the buffers rewritten below.
     const std::string requested(name);
-    MError(kTraceSource, kLineClosing, ERROR_LEVEL_INFO, "Closing trace file '%s'", TraceCurrentFileName);
+    MError(kTraceFileSource, kLineClosing, ERROR_LEVEL_INFO, "Closing trace file '%s'", TraceCurrentFileName);
 
     TraceOutput& output = Output();
     if (tttt != nullptr)
@@ -160,7 +160,7 @@ void MTrace::SetOutputFile(const char* name)
         tttt = &std::cout;
         CopyName(TraceFileName, "stdout");
         CopyName(TraceCurrentFileName, "stdout");
-        MError(kTraceSource, kLineStdout, ERROR_LEVEL_INFO, "Using stdout for trace");
+        MError(kTraceFileSource, kLineStdout, ERROR_LEVEL_INFO, "Using stdout for trace");
         return;
     }
 
@@ -174,11 +174,11 @@ void MTrace::SetOutputFile(const char* name)
         CopyName(TraceFileName, "stdout");
         CopyName(TraceCurrentFileName, "stdout");
         if (pipe)
-            MError(kTraceSource, kLineOpenFailedPipe, ERROR_LEVEL_INFO,
+            MError(kTraceFileSource, kLineOpenFailedPipe, ERROR_LEVEL_INFO,
                    "Failed to open trace file '%s' through '%s', using stdout", actual.c_str(),
                    TracePipeTemplate);
         else
-            MError(kTraceSource, kLineOpenFailed, ERROR_LEVEL_INFO,
+            MError(kTraceFileSource, kLineOpenFailed, ERROR_LEVEL_INFO,
                    "Failed to open trace file '%s', using stdout", actual.c_str());
         return;
     }
@@ -186,10 +186,10 @@ void MTrace::SetOutputFile(const char* name)
     CopyName(TraceFileName, requested.c_str());
     CopyName(TraceCurrentFileName, actual.c_str());
     if (pipe)
-        MError(kTraceSource, kLineOpenedPipe, ERROR_LEVEL_INFO, "Openned trace file '%s' through '%s'",
+        MError(kTraceFileSource, kLineOpenedPipe, ERROR_LEVEL_INFO, "Openned trace file '%s' through '%s'",
                actual.c_str(), TracePipeTemplate);
     else
-        MError(kTraceSource, kLineOpened, ERROR_LEVEL_INFO, "Openned trace file '%s'", actual.c_str());
+        MError(kTraceFileSource, kLineOpened, ERROR_LEVEL_INFO, "Openned trace file '%s'", actual.c_str());
 }
 
 void MTrace::ResetToStdout()

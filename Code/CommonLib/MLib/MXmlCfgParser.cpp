@@ -6,6 +6,7 @@
 #include "MFilePath.h"
 #include "MSourcePath.h"
 #include "MStringUtil.h"
+#include "MXmlText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,30 +16,6 @@ namespace
 {
 const std::string kEmpty;
 
-bool IsLetter(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameStart(unsigned char c)
-{
-    return IsLetter(c) || c == '_';
-}
-bool IsNameChar(unsigned char c)
-{
-    return IsNameStart(c) || IsDigit(c);
-}
-bool IsPrintable(unsigned char c)
-{
-    return c >= 0x21 && c <= 0x7E;
-}
-bool IsPunctuation(unsigned char c)
-{
-    return IsPrintable(c) && !IsNameChar(c);
-}
-bool IsWhite(unsigned char c)
-{
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
 } // namespace
 
 // Character-level reader of one configuration file; an included file gets its own.
@@ -143,12 +120,12 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             mContent.clear();
             mState = State::Content;
         }
-        else if (IsNameStart(c))
+        else if (MXmlChar::IsNameStart(c))
         {
             mElementName.assign(1, static_cast<char>(c));
             mState = State::TagName;
         }
-        else if (IsPrintable(c))
+        else if (MXmlChar::IsPrintable(c))
             return Fail(Outcome::Syntax); // '<', a digit or other punctuation
         return true;
     case State::CommentOpen:
@@ -187,9 +164,9 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         return true;
     case State::TagName:
-        if (IsNameChar(c))
+        if (MXmlChar::IsNameChar(c))
             mElementName.push_back(static_cast<char>(c));
-        else if (IsWhite(c))
+        else if (MXmlChar::IsWhiteSpace(c))
         {
             if (!RepeatCheck())
                 return Fail(Outcome::Syntax);
@@ -212,11 +189,11 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             mContent.clear();
             mState = State::Content;
         }
-        else if (IsPunctuation(c))
+        else if (MXmlChar::IsPunctuation(c))
             return Fail(Outcome::Syntax);
         return true;
     case State::InTag:
-        if (IsNameStart(c))
+        if (MXmlChar::IsNameStart(c))
         {
             mAttributeName.assign(1, static_cast<char>(c));
             mState = State::AttributeName;
@@ -235,18 +212,18 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             mContent.clear();
             mState = State::Content;
         }
-        else if (IsPrintable(c))
+        else if (MXmlChar::IsPrintable(c))
             return Fail(Outcome::Syntax);
         return true;
     case State::AttributeName:
-        if (IsNameChar(c))
+        if (MXmlChar::IsNameChar(c))
             mAttributeName.push_back(static_cast<char>(c));
         else if (c == '=')
         {
             mAttributeValue.clear();
             mState = State::AttributeEquals;
         }
-        else if (IsPunctuation(c))
+        else if (MXmlChar::IsPunctuation(c))
             return Fail(Outcome::Syntax);
         return true;
     case State::AttributeEquals:
@@ -255,7 +232,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             mAttributeValue.clear();
             mState = State::AttributeValue;
         }
-        else if (IsPrintable(c))
+        else if (MXmlChar::IsPrintable(c))
             return Fail(Outcome::Syntax);
         return true;
     case State::AttributeValue:
@@ -269,13 +246,13 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         else if (c == '<' || c == '>')
             return Fail(Outcome::Syntax);
-        else if (IsPrintable(c) || IsWhite(c))
+        else if (MXmlChar::IsPrintable(c) || MXmlChar::IsWhiteSpace(c))
             mAttributeValue.push_back(static_cast<char>(c));
         return true;
     case State::Content:
         if (c == '<')
             return EndOfContent();
-        if (IsPrintable(c) || c == ' ')
+        if (MXmlChar::IsPrintable(c) || c == ' ')
             mContent.push_back(static_cast<char>(c));
         return true;
     case State::EndTag:
@@ -596,7 +573,7 @@ bool MXmlCfgParser::ReplaceVariableByValue(const std::string& input, bool keepBl
         const unsigned char u = static_cast<unsigned char>(c);
         if (inReference)
         {
-            if (IsNameChar(u) || c == '{')
+            if (MXmlChar::IsNameChar(u) || c == '{')
                 reference.push_back(c);
             else if (c == '}')
             {
@@ -623,7 +600,7 @@ bool MXmlCfgParser::ReplaceVariableByValue(const std::string& input, bool keepBl
             inReference = true;
             reference.clear();
         }
-        else if (IsPrintable(u) || (c == ' ' && keepBlanks))
+        else if (MXmlChar::IsPrintable(u) || (c == ' ' && keepBlanks))
             output.push_back(c);
     }
     if (inReference && !reference.empty())

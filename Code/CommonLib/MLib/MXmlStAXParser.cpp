@@ -4,8 +4,6 @@
 
 #include <string>
 
-using namespace MXmlChar;
-
 namespace
 {
 bool SameText(const MXmlString& a, const MXmlString& b)
@@ -236,26 +234,26 @@ bool MXmlStAXParser::ParseNextEvent(XmlStAXParser_XmlEvent& event)
                 mNoText = true;
                 mState = 11;
             }
-            else if (IsNameStart(c))
+            else if (MXmlChar::IsNameStart(c))
             {
                 event.mName.Clear();
                 AppendChar(event.mName, c);
                 mState = 8;
             }
-            else if (IsPrintable(c))
+            else if (MXmlChar::IsPrintable(c))
                 return InvalidCharacter(c); // '<', a digit or other punctuation
             break;
         case 8:
         case 12:
-            if (mState == 8 && IsNameChar(c))
+            if (mState == 8 && MXmlChar::IsNameChar(c))
                 AppendChar(event.mName, c);
-            else if (mState == 12 && IsNameStart(c))
+            else if (mState == 12 && MXmlChar::IsNameStart(c))
             {
                 mAttributeName.Clear();
                 AppendChar(mAttributeName, c);
                 mState = 13;
             }
-            else if (mState == 8 && IsWhiteSpace(c))
+            else if (mState == 8 && MXmlChar::IsWhiteSpace(c))
             {
                 mAttributeName.Clear();
                 mState = 12;
@@ -280,11 +278,11 @@ bool MXmlStAXParser::ParseNextEvent(XmlStAXParser_XmlEvent& event)
                     return InvalidCharacter(c);
                 mState = 10;
             }
-            else if (IsPrintable(c))
+            else if (MXmlChar::IsPrintable(c))
                 return InvalidCharacter(c);
             break;
         case 9:
-            if (IsNameChar(c))
+            if (MXmlChar::IsNameChar(c))
                 AppendChar(event.mName, c);
             else if (c == '>')
             {
@@ -333,7 +331,7 @@ bool MXmlStAXParser::ParseNextEvent(XmlStAXParser_XmlEvent& event)
                 event.mType = XmlStAXEventText;
                 return true;
             }
-            if (IsPrintable(c))
+            if (MXmlChar::IsPrintable(c))
             {
                 AppendChar(event.mValue, c);
                 mNoText = false;
@@ -358,7 +356,7 @@ bool MXmlStAXParser::ParseNextEvent(XmlStAXParser_XmlEvent& event)
                 mAttributeValue.Clear();
                 mState = c == '"' ? 15 : 16;
             }
-            else if (IsPrintable(c))
+            else if (MXmlChar::IsPrintable(c))
                 return InvalidCharacter(c);
             break;
         case 15:
@@ -376,7 +374,7 @@ bool MXmlStAXParser::ParseNextEvent(XmlStAXParser_XmlEvent& event)
             }
             else if (c == '<' || c == '>')
                 return InvalidCharacter(c);
-            else if (IsPrintable(c) || IsWhiteSpace(c))
+            else if (MXmlChar::IsPrintable(c) || MXmlChar::IsWhiteSpace(c))
                 AppendChar(mAttributeValue, c);
             break;
         default:

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr const char* kSource = "Code/CommonLib/MComLib/EventLog/MEventLogBinaryFileLineSplitter";
+constexpr const char* kSplitterSource = "Code/CommonLib/MComLib/EventLog/MEventLogBinaryFileLineSplitter";
 }
 
 uint64_t MEventLogBinaryFileLineSplitter::ReadLength(const char* field)
@@ -39,7 +39,8 @@ bool MEventLogBinaryFileLineSplitter::FindLine(char* data, int32_t, uint64_t len
         return false;
     if (data[4] != 'b')
     {
-        MError(kSource, 28, ERROR_LEVEL_CRITICAL, "Line does not contain a binary log format identifier");
+        MError(kSplitterSource, 28, ERROR_LEVEL_CRITICAL,
+               "Line does not contain a binary log format identifier");
         std::exit(1);
     }
     const uint64_t value = ReadLength(data + EventLogFormat::kLengthOffset);
@@ -47,7 +48,8 @@ bool MEventLogBinaryFileLineSplitter::FindLine(char* data, int32_t, uint64_t len
         return false;
     if (data[kHeader + value] != '\n')
     {
-        MError(kSource, 40, ERROR_LEVEL_CRITICAL, "LineFeed missing after data (data length could be wrong)");
+        MError(kSplitterSource, 40, ERROR_LEVEL_CRITICAL,
+               "LineFeed missing after data (data length could be wrong)");
         std::exit(1);
     }
     data[kHeader + value] = '\0';
