@@ -9,19 +9,19 @@
 
 namespace
 {
-MDateTime At(int64_t milliseconds)
+MDateTime AtAgreement(int64_t milliseconds)
 {
     MDateTime time;
     time.SetValue(milliseconds * 1000000);
     return time;
 }
 
-Agreement Sample()
+Agreement SampleAgreement()
 {
     TypeClassModel model;
     model.Set(3);
-    return Agreement(BaseKey(1, 2), At(1700000000123), 5, BaseKey(10, 11), BaseKey(20, 21), true, model,
-                     true);
+    return Agreement(BaseKey(1, 2), AtAgreement(1700000000123), 5, BaseKey(10, 11), BaseKey(20, 21), true,
+                     model, true);
 }
 
 // Collects the attribute names of a static walk.
@@ -54,7 +54,7 @@ TEST(Agreement, DefaultsAndLookUpKey)
     EXPECT_FALSE(record.ExchangeRecord);
     EXPECT_EQ(record.ClassModel.Get(), 0);
 
-    const Agreement sample = Sample();
+    const Agreement sample = SampleAgreement();
     const Agreement key(sample.FirmBaseKey, sample.SourceFirmBaseKey, sample.ClassModel);
     EXPECT_EQ(key.FirmBaseKey.GetString(), "10:11");
     EXPECT_EQ(key.ClassModel.Get(), 3);
@@ -64,7 +64,7 @@ TEST(Agreement, DefaultsAndLookUpKey)
 
 TEST(Agreement, EqualityComparesEveryField)
 {
-    const Agreement sample = Sample();
+    const Agreement sample = SampleAgreement();
     Agreement other = sample;
     EXPECT_EQ(other, sample);
     other.ExchangeRecord = false;
@@ -76,7 +76,7 @@ TEST(Agreement, EqualityComparesEveryField)
 
 TEST(Agreement, WireRoundTripAndLenientFlag)
 {
-    Agreement sample = Sample();
+    Agreement sample = SampleAgreement();
     char buffer[256];
     MMsgFormat writer(buffer, sizeof buffer, true);
     sample.ObjectIterator(writer);
@@ -99,7 +99,7 @@ TEST(Agreement, WireRoundTripAndLenientFlag)
 
 TEST(Agreement, DescriptionNamesHeaderAndFieldsUnderTheRoot)
 {
-    Agreement sample = Sample();
+    Agreement sample = SampleAgreement();
     std::string out;
     MDescFormat format(",", 0, false);
     format.set_Stream(out);

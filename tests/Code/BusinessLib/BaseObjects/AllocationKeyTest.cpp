@@ -7,16 +7,16 @@
 
 namespace
 {
-MDateTime At(int64_t milliseconds)
+MDateTime AtAllocationKey(int64_t milliseconds)
 {
     MDateTime time;
     time.SetValue(milliseconds * 1000000);
     return time;
 }
 
-AllocationKey Sample()
+AllocationKey SampleAllocationKey()
 {
-    return AllocationKey(BaseKey(1, 2), At(1700000000456), 3, TypeQuickId("QK1"), BaseKey(4, 5),
+    return AllocationKey(BaseKey(1, 2), AtAllocationKey(1700000000456), 3, TypeQuickId("QK1"), BaseKey(4, 5),
                          TypeClassModel(2), TypeSubAccount("A1"), BaseKey(6, 7),
                          TypeClientAccountNumber("CLIENT-9"), true, false, true, TypePostingAction(1), false,
                          TypeAccountType(3), true, TypeHedgeSpecCode(2));
@@ -58,7 +58,7 @@ TEST(AllocationKey, DefaultsAndLookUpKey)
 
 TEST(AllocationKey, CopyEqualityAndWireRoundTrip)
 {
-    AllocationKey sample = Sample();
+    AllocationKey sample = SampleAllocationKey();
     AllocationKey copy(sample);
     EXPECT_EQ(copy, sample);
     copy.HedgeSpecCode.Set(3);
@@ -108,7 +108,7 @@ TEST(AllocationKey, WildcardsDecideTheTextOverrides)
 
 TEST(AllocationKey, ApplyingHonoursWildcardsAndOverrideFlags)
 {
-    AllocationKey key = Sample();
+    AllocationKey key = SampleAllocationKey();
     key.ClientAccountNumber = TypeClientAccountNumber(std::string(""));
     key.SubAccount = TypeSubAccount("   ");
     Allocation blanked;

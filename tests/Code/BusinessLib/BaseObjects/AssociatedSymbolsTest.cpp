@@ -9,7 +9,7 @@ namespace
 {
 // Creation date-times of whole seconds travel unchanged on the wire and in
 // descriptions.
-AssociatedSymbols Sample()
+AssociatedSymbols SampleAssociatedSymbols()
 {
     AssociatedSymbols record(BaseKey(3, 44), MDateTime(1797379200LL * 1000000000, true), TypeUpdateSession(5),
                              TypeSymbol30("FIRST"), TypeSymbol30("SECOND"));
@@ -33,7 +33,7 @@ TEST(AssociatedSymbols, Defaults)
 
 TEST(AssociatedSymbols, ConstructorsCopyAndEquality)
 {
-    AssociatedSymbols a = Sample();
+    AssociatedSymbols a = SampleAssociatedSymbols();
     EXPECT_EQ(a.DataIndex, -1);
     a.DataIndex = 9;
     AssociatedSymbols fromHeader(static_cast<const BaseBusiness&>(a), a.First, a.Second);
@@ -60,7 +60,7 @@ TEST(AssociatedSymbols, ConstructorsCopyAndEquality)
 
 TEST(AssociatedSymbols, WalksWireAndDescription)
 {
-    AssociatedSymbols a = Sample();
+    AssociatedSymbols a = SampleAssociatedSymbols();
     const std::vector<std::string> paths = {"Session",       "Identifier", "CreationDate",
                                             "UpdateSession", "First",      "Second"};
     EXPECT_EQ(ObjectPaths(a), paths);

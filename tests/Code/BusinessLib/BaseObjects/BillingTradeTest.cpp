@@ -6,16 +6,16 @@
 
 namespace
 {
-constexpr int64_t kDay = 1797379200LL * 1000000000; // 2026-12-16, a UTC midnight
+constexpr int64_t kDayBillingTrade = 1797379200LL * 1000000000; // 2026-12-16, a UTC midnight
 
-BillingTrade Sample()
+BillingTrade SampleBillingTrade()
 {
     BillingTrade t;
     t.BaseKey = BaseKey(7, 8);
-    t.CreationDate = MDateTime(kDay + 3723LL * 1000000000, true);
+    t.CreationDate = MDateTime(kDayBillingTrade + 3723LL * 1000000000, true);
     t.UpdateSession = TypeUpdateSession(2);
     t.TradeStatus.Set(1);
-    t.TradeDate = MDate(kDay, true);
+    t.TradeDate = MDate(kDayBillingTrade, true);
     t.Price = 125000;
     t.ClearingNumber = BillingTrade::Number(11);
     t.SequenceNumber = BillingTrade::SequenceNumberType(-1);
@@ -24,7 +24,7 @@ BillingTrade Sample()
     t.InstrumentType.Set(7);
     t.TradingInstrumentBaseKey = BaseKey(1, 99);
     t.InputPrice = -500;
-    t.LastActivityDate = MDate(kDay - 86400LL * 1000000000, true);
+    t.LastActivityDate = MDate(kDayBillingTrade - 86400LL * 1000000000, true);
     t.Quantity = BillingTrade::Number(100);
     t.InterExchangeCode = "IX";
     t.BuyerFirm = TypeFirmIdentification("0123");
@@ -63,9 +63,9 @@ TEST(BillingTrade, Defaults)
 
 TEST(BillingTrade, DateAndSequenceConstructor)
 {
-    const MDate invalid(kDay + 5, false);
+    const MDate invalid(kDayBillingTrade + 5, false);
     BillingTrade t(invalid, BillingTrade::SequenceNumberType(17));
-    EXPECT_EQ(t.TradeDate.GetValue(), kDay + 5);
+    EXPECT_EQ(t.TradeDate.GetValue(), kDayBillingTrade + 5);
     EXPECT_FALSE(t.TradeDate.IsValid());
     EXPECT_EQ(t.SequenceNumber.mValue, 17);
     EXPECT_EQ(t.Quantity.mValue, 0);
@@ -78,7 +78,7 @@ TEST(BillingTrade, DateAndSequenceConstructor)
 
 TEST(BillingTrade, FieldTexts)
 {
-    BillingTrade t = Sample();
+    BillingTrade t = SampleBillingTrade();
     EXPECT_EQ(std::string(t.SellerSubAccount.GetBuffer(), 4), "ABCD");
     EXPECT_EQ(Forms(t.BuyerSubAccount).Cell(), "AB");
     Forms(t.BuyerBillingAccountType).SetCell("Frequent");
@@ -89,7 +89,7 @@ TEST(BillingTrade, FieldTexts)
 
 TEST(BillingTrade, EqualityAndCopies)
 {
-    BillingTrade a = Sample();
+    BillingTrade a = SampleBillingTrade();
     a.DataIndex = 3;
     BillingTrade b = a;
     EXPECT_EQ(b.DataIndex, 3);
@@ -116,7 +116,7 @@ TEST(BillingTrade, EqualityAndCopies)
 
 TEST(BillingTrade, WalksWireAndDescription)
 {
-    BillingTrade a = Sample();
+    BillingTrade a = SampleBillingTrade();
     const std::vector<std::string> paths = ObjectPaths(a);
     ASSERT_EQ(paths.size(), 4u + 26u);
     EXPECT_EQ(paths[4], "TradeStatus");

@@ -15,7 +15,7 @@ using messagetest::At;
 using messagetest::Decode;
 using messagetest::WriterEncode;
 
-BroadcastFloorTrade Sample()
+BroadcastFloorTrade SampleBroadcastFloorTrade()
 {
     return BroadcastFloorTrade(TypeBaseBusiness2Key(BaseKey(2, 3)), At(1700000000100), 4,
                                TypeText30("FLOOR SYM"), At(1700000000200), TypeTradeType(3),
@@ -53,7 +53,7 @@ TEST(BroadcastFloorTrade, DefaultsTagsAndLengths)
 
 TEST(BroadcastFloorTrade, CopyEqualityAndWireRoundTrip)
 {
-    BroadcastFloorTrade sample = Sample();
+    BroadcastFloorTrade sample = SampleBroadcastFloorTrade();
     BaseBusiness2 header = sample;
     header.DataIndex = 3;
     const BroadcastFloorTrade fromHeader(
@@ -87,7 +87,7 @@ TEST(BroadcastFloorTrade, CopyEqualityAndWireRoundTrip)
 
 TEST(BroadcastFloorTrade, Description)
 {
-    BroadcastFloorTrade sample = Sample();
+    BroadcastFloorTrade sample = SampleBroadcastFloorTrade();
     std::string out;
     MDescFormat desc("\n", 0, false);
     desc.set_Stream(out);

@@ -16,7 +16,7 @@ using messagetest::AttributeRecorder;
 using messagetest::Decode;
 using messagetest::WriterEncode;
 
-BroadcastSubAllocation Sample()
+BroadcastSubAllocation SampleBroadcastSubAllocation()
 {
     return BroadcastSubAllocation(
         BaseKey(3, 41), At(1700000000123), 5, TypeFirmIdentification("0123"), TypeFirmIdentification("0456"),
@@ -46,7 +46,7 @@ TEST(BroadcastSubAllocation, DefaultsConstructorsAndEquality)
                   record.ClearingStatus.Get() + record.ClearingType.Get(),
               0);
 
-    const BroadcastSubAllocation sample = Sample();
+    const BroadcastSubAllocation sample = SampleBroadcastSubAllocation();
     BaseBusiness header = sample;
     header.DataIndex = 9;
     const BroadcastSubAllocation fromHeader(
@@ -75,7 +75,7 @@ TEST(BroadcastSubAllocation, DefaultsConstructorsAndEquality)
 
 TEST(BroadcastSubAllocation, WireFormLeavesOutCmtaAndUserId)
 {
-    BroadcastSubAllocation sample = Sample();
+    BroadcastSubAllocation sample = SampleBroadcastSubAllocation();
     const std::string body = WriterEncode(sample);
     BroadcastSubAllocation other = sample;
     other.CMTA = TypeCMTA("ZZZZZ");
@@ -95,7 +95,7 @@ TEST(BroadcastSubAllocation, WireFormLeavesOutCmtaAndUserId)
 
 TEST(BroadcastSubAllocation, DescriptionTitlesAndTags)
 {
-    BroadcastSubAllocation sample = Sample();
+    BroadcastSubAllocation sample = SampleBroadcastSubAllocation();
     std::string out;
     MDescFormat desc("\n", 0, false);
     desc.set_Stream(out);

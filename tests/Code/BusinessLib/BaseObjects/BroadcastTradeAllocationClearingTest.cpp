@@ -12,7 +12,7 @@ namespace
 {
 using Clearing = BroadcastTradeAllocationClearing;
 
-Clearing Sample()
+Clearing SampleBroadcastTradeAllocationClearing()
 {
     return Clearing(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
                     TypeFirmIdentification("0456"), TypeTraderIdentification("0ABCDXY"), 41, 42,
@@ -32,7 +32,7 @@ TEST(BroadcastTradeAllocationClearing, DefaultsCopiesAndEquality)
     EXPECT_EQ(record.TransactionFlagSet.Get(), 0u);
 
     ExpectValueSemantics<Clearing>(
-        Sample(),
+        SampleBroadcastTradeAllocationClearing(),
         [](const BaseBusiness& header, const Clearing& s)
         {
             return Clearing(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification, s.ClearingNo,
@@ -44,7 +44,7 @@ TEST(BroadcastTradeAllocationClearing, DefaultsCopiesAndEquality)
 
 TEST(BroadcastTradeAllocationClearing, WireLayoutAndShortBodies)
 {
-    Clearing sample = Sample();
+    Clearing sample = SampleBroadcastTradeAllocationClearing();
     const std::string body = Encode(sample);
     ExpectTail(body, D + "41" + D + "42" + D + "3" + "Bad account" + D + "1" + D);
     EXPECT_EQ(Decode<Clearing>(body), sample);
@@ -65,7 +65,7 @@ TEST(BroadcastTradeAllocationClearing, WireLayoutAndShortBodies)
 
 TEST(BroadcastTradeAllocationClearing, DescriptionLabels)
 {
-    Clearing record = Sample();
+    Clearing record = SampleBroadcastTradeAllocationClearing();
     EXPECT_EQ(Labels(record),
               (std::vector<std::string>{"BaseKey.Session", "BaseKey.Identifier", "CreationDate",
                                         "UpdateSession", "FirmIdentification", "GiveUpFirm",

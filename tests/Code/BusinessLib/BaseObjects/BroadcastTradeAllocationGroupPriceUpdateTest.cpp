@@ -13,7 +13,7 @@ namespace
 {
 using GroupPrice = BroadcastTradeAllocationGroupPriceUpdate;
 
-GroupPrice Sample()
+GroupPrice SampleBroadcastTradeAllocationGroupPriceUpdate()
 {
     return GroupPrice(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
                       TypeTraderIdentification("0ABCDXY"), MZString<30, MValAccept>("FCE"),
@@ -23,10 +23,10 @@ GroupPrice Sample()
                       MVector<BaseKey>{BaseKey(1, 10), BaseKey(1, 11)});
 }
 
-// The body of Sample up to and including EndOfMessageBlock.
+// The body of SampleBroadcastTradeAllocationGroupPriceUpdate up to and including EndOfMessageBlock.
 std::string Head()
 {
-    GroupPrice sample = Sample();
+    GroupPrice sample = SampleBroadcastTradeAllocationGroupPriceUpdate();
     const std::string body = Encode(sample);
     const std::string list = "2" + D + "1" + D + "10" + D + "1" + D + "11" + D;
     return body.substr(0, body.size() - list.size());
@@ -58,7 +58,7 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, DefaultsCopiesAndEquality)
     EXPECT_EQ(text.find("TradeList.1"), std::string::npos) << text;
 
     ExpectValueSemantics<GroupPrice>(
-        Sample(),
+        SampleBroadcastTradeAllocationGroupPriceUpdate(),
         [](const BaseBusiness& header, const GroupPrice& s)
         {
             return GroupPrice(header, s.FirmIdentification, s.TraderIdentification, s.Symbol, s.Verb,
@@ -72,7 +72,7 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, DefaultsCopiesAndEquality)
 
 TEST(BroadcastTradeAllocationGroupPriceUpdate, WireLayoutAndListReads)
 {
-    GroupPrice sample = Sample();
+    GroupPrice sample = SampleBroadcastTradeAllocationGroupPriceUpdate();
     const std::string body = Encode(sample);
     ExpectTail(body, D + "1" + "110000000" + D + "W" + "G1" + D + "D" + "Y" + "2" + D + "1" + D + "10" + D +
                          "1" + D + "11" + D);
@@ -138,7 +138,7 @@ TEST(BroadcastTradeAllocationGroupPriceUpdate, KeyCountThatCannotFitIsRefusedBef
 
 TEST(BroadcastTradeAllocationGroupPriceUpdate, DescriptorTagsLengthsAndLabels)
 {
-    GroupPrice sample = Sample();
+    GroupPrice sample = SampleBroadcastTradeAllocationGroupPriceUpdate();
     EXPECT_EQ(Descriptors(sample),
               (std::vector<std::string>{"FirmIdentification/#18#0", "TraderIdentification/#20#0",
                                         "Symbol/6146#6#4", "Verb/#4#0", "AllocationGroupPrice/#20#0",

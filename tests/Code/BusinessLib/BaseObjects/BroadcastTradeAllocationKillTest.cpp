@@ -10,20 +10,20 @@ using namespace messagetest;
 
 namespace
 {
-using Kill = BroadcastTradeAllocationKill;
+using KillMessage = BroadcastTradeAllocationKill;
 
-Kill Sample()
+KillMessage SampleBroadcastTradeAllocationKill()
 {
-    return Kill(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
-                TypeFirmIdentification("0456"), TypeTraderIdentification("0ABCDXY"),
-                MEnum<unsigned char, EnumTradeStatus, 2>(1), At(1700000100250), BaseKey(12, 34),
-                MZString<10, MValAccept>("KILLER"), TypeTransactionFlagSet(2));
+    return KillMessage(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
+                       TypeFirmIdentification("0456"), TypeTraderIdentification("0ABCDXY"),
+                       MEnum<unsigned char, EnumTradeStatus, 2>(1), At(1700000100250), BaseKey(12, 34),
+                       MZString<10, MValAccept>("KILLER"), TypeTransactionFlagSet(2));
 }
 } // namespace
 
 TEST(BroadcastTradeAllocationKill, DefaultsCopiesAndEquality)
 {
-    const Kill record;
+    const KillMessage record;
     EXPECT_EQ(record.DataIndex, -1);
     EXPECT_EQ(record.TradeStatus.Get(), 0);
     EXPECT_TRUE(record.CancellationDateTime.IsValid());
@@ -32,27 +32,28 @@ TEST(BroadcastTradeAllocationKill, DefaultsCopiesAndEquality)
     EXPECT_STREQ(record.CancelUserId.c_str(), "");
 
     // The cancellation date-time too compares by value alone.
-    Kill sample = Sample();
-    Kill flagged = sample;
+    KillMessage sample = SampleBroadcastTradeAllocationKill();
+    KillMessage flagged = sample;
     flagged.CancellationDateTime.SetRaw(flagged.CancellationDateTime.GetValue(), false);
     EXPECT_EQ(flagged, sample);
-    ExpectValueSemantics<Kill>(
+    ExpectValueSemantics<KillMessage>(
         sample,
-        [](const BaseBusiness& header, const Kill& s)
+        [](const BaseBusiness& header, const KillMessage& s)
         {
-            return Kill(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification, s.TradeStatus,
-                        s.CancellationDateTime, s.CancelSequence, s.CancelUserId, s.TransactionFlagSet);
+            return KillMessage(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification,
+                               s.TradeStatus, s.CancellationDateTime, s.CancelSequence, s.CancelUserId,
+                               s.TransactionFlagSet);
         },
-        {[](Kill& k) { k.CancellationDateTime.SetRaw(k.CancellationDateTime.GetValue() + 1, true); },
-         [](Kill& k) { k.CancelUserId = "OTHER"; }, [](Kill& k) { k.TradeStatus.Set(0); }});
+        {[](KillMessage& k) { k.CancellationDateTime.SetRaw(k.CancellationDateTime.GetValue() + 1, true); },
+         [](KillMessage& k) { k.CancelUserId = "OTHER"; }, [](KillMessage& k) { k.TradeStatus.Set(0); }});
 }
 
 TEST(BroadcastTradeAllocationKill, WireLayoutAndDescription)
 {
-    Kill sample = Sample();
+    KillMessage sample = SampleBroadcastTradeAllocationKill();
     const std::string body = Encode(sample);
     ExpectTail(body, D + "1" + "1700000100" + D + "250" + D + "12" + D + "34" + D + "KILLER" + D + "2" + D);
-    EXPECT_EQ(Decode<Kill>(body), sample);
+    EXPECT_EQ(Decode<KillMessage>(body), sample);
 
     EXPECT_EQ(Labels(sample), (std::vector<std::string>{
                                   "BaseKey.Session", "BaseKey.Identifier", "CreationDate", "UpdateSession",

@@ -12,7 +12,7 @@ namespace
 {
 using PriceUpdate = BroadcastTradeAllocationPriceUpdate;
 
-PriceUpdate Sample()
+PriceUpdate SampleBroadcastTradeAllocationPriceUpdate()
 {
     // 12.5 is held as 12.5 times 10^7.
     return PriceUpdate(BaseKey(7, 8), At(1700000000789), 2, BaseKey(5, 6), TypeFirmIdentification("0123"),
@@ -29,7 +29,7 @@ TEST(BroadcastTradeAllocationPriceUpdate, DefaultsCopiesAndEquality)
     EXPECT_EQ(record.AllocationPriceType.Get(), 0);
     EXPECT_EQ(record.AllocationPrice.Get(), 0);
 
-    ExpectValueSemantics<PriceUpdate>(Sample(),
+    ExpectValueSemantics<PriceUpdate>(SampleBroadcastTradeAllocationPriceUpdate(),
                                       [](const BaseBusiness& header, const PriceUpdate& s)
                                       {
                                           return PriceUpdate(header, s.ParentTrade, s.FirmIdentification,
@@ -43,7 +43,7 @@ TEST(BroadcastTradeAllocationPriceUpdate, DefaultsCopiesAndEquality)
 
 TEST(BroadcastTradeAllocationPriceUpdate, WireLayoutAndShortBody)
 {
-    PriceUpdate sample = Sample();
+    PriceUpdate sample = SampleBroadcastTradeAllocationPriceUpdate();
     const std::string body = Encode(sample);
     // Header, then the parent key right after the update session.
     EXPECT_NE(body.find(D + "2" + D + "5" + D + "6" + D), std::string::npos);
@@ -66,7 +66,7 @@ TEST(BroadcastTradeAllocationPriceUpdate, WireLayoutAndShortBody)
 
 TEST(BroadcastTradeAllocationPriceUpdate, DescriptorPublishesLengthsAndDescriptionShowsPrice)
 {
-    PriceUpdate sample = Sample();
+    PriceUpdate sample = SampleBroadcastTradeAllocationPriceUpdate();
     EXPECT_EQ(Descriptors(sample),
               (std::vector<std::string>{"ParentTrade/#11#0", "FirmIdentification/#18#0", "GiveUpFirm/#10#0",
                                         "TraderIdentification/#20#0", "AllocationPriceType/#19#0",

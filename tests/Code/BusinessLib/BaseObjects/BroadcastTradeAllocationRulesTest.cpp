@@ -13,7 +13,7 @@ enum : unsigned char
     MultipleAllocation = 4,
     Allocation = 0,
     GiveUp = 1,
-    Trade = 2,
+    TradeClearing = 2,
     Waiting = 0,
     Sent = 1,
     Accepted = 2,
@@ -32,8 +32,9 @@ const TypeFirmIdentification kGiveUpFirm("0789");
 const TypeFirmIdentification kOwnFirm("0123");
 const TypeFirmIdentification kOtherFirm("0555");
 
-BroadcastTradeAllocation Row(unsigned char allocationType, unsigned char clearingType, unsigned char status,
-                             unsigned char tradeStatus, int32_t volume, int32_t original)
+BroadcastTradeAllocation RuleRow(unsigned char allocationType, unsigned char clearingType,
+                                 unsigned char status, unsigned char tradeStatus, int32_t volume,
+                                 int32_t original)
 {
     BroadcastTradeAllocation row;
     row.AllocationType.Set(allocationType);
@@ -74,21 +75,22 @@ TEST(BroadcastTradeAllocationRules, AllocateDeleteGiveBackReport)
         bool allocated, deleted, givedBack, fullyGivedBack, reported;
     };
     const Case cases[] = {
-        {"trade, volume 0", MultipleAllocation, Trade, Waiting, Active, 0, 0, nullptr, true, false, false,
-         false, false},
-        {"trade, any firm", MultipleAllocation, Trade, Accepted, Active, 5, 9, &kOtherFirm, true, false,
+        {"trade, volume 0", MultipleAllocation, TradeClearing, Waiting, Active, 0, 0, nullptr, true, false,
          false, false, false},
-        {"trade, volume -1", MultipleAllocation, Trade, Waiting, Active, -1, 0, nullptr, false, false, false,
-         false, false},
-        {"trade, not multiple allocation", Multiple, Trade, Waiting, Active, 0, 0, nullptr, false, false,
-         false, false, false},
-        {"trade, single", Single, Trade, Waiting, Active, 3, 3, nullptr, false, false, false, false, false},
-        {"trade, sent", MultipleAllocation, Trade, Sent, Active, 0, 0, nullptr, false, false, false, false,
-         false},
-        {"trade, sent in progress", MultipleAllocation, Trade, SentInProgress, Active, 1, 1, nullptr, true,
+        {"trade, any firm", MultipleAllocation, TradeClearing, Accepted, Active, 5, 9, &kOtherFirm, true,
          false, false, false, false},
-        {"trade, cancelled", MultipleAllocation, Trade, Waiting, Cancel, 1, 1, nullptr, false, false, false,
+        {"trade, volume -1", MultipleAllocation, TradeClearing, Waiting, Active, -1, 0, nullptr, false, false,
+         false, false, false},
+        {"trade, not multiple allocation", Multiple, TradeClearing, Waiting, Active, 0, 0, nullptr, false,
+         false, false, false, false},
+        {"trade, single", Single, TradeClearing, Waiting, Active, 3, 3, nullptr, false, false, false, false,
+         false},
+        {"trade, sent", MultipleAllocation, TradeClearing, Sent, Active, 0, 0, nullptr, false, false, false,
          false, false},
+        {"trade, sent in progress", MultipleAllocation, TradeClearing, SentInProgress, Active, 1, 1, nullptr,
+         true, false, false, false, false},
+        {"trade, cancelled", MultipleAllocation, TradeClearing, Waiting, Cancel, 1, 1, nullptr, false, false,
+         false, false, false},
         {"give-up, null firm", MultipleAllocation, GiveUp, Waiting, Active, 4, 4, nullptr, true, false, true,
          true, false},
         {"give-up, its give-up firm", MultipleAllocation, GiveUp, Accepted, Active, 4, 4, &kGiveUpFirm, true,
@@ -123,14 +125,14 @@ TEST(BroadcastTradeAllocationRules, AllocateDeleteGiveBackReport)
          nullptr, false, false, false, false, false},
         {"allocation, not multiple allocation", Multiple, Allocation, Accepted, Active, 2, 2, nullptr, false,
          false, false, false, false},
-        {"trade, accepted, never reported", MultipleAllocation, Trade, Accepted, Active, 2, 2, &kOwnFirm,
-         true, false, false, false, false},
+        {"trade, accepted, never reported", MultipleAllocation, TradeClearing, Accepted, Active, 2, 2,
+         &kOwnFirm, true, false, false, false, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         const BroadcastTradeAllocation row =
-            Row(c.allocationType, c.clearingType, c.status, c.tradeStatus, c.volume, c.original);
+            RuleRow(c.allocationType, c.clearingType, c.status, c.tradeStatus, c.volume, c.original);
         EXPECT_EQ(row.CanBeAllocated(c.firm), c.allocated);
         EXPECT_EQ(row.CanBeDeleted(), c.deleted);
         EXPECT_EQ(row.CanBeGivedBack(c.firm), c.givedBack);
@@ -156,7 +158,7 @@ TEST(BroadcastTradeAllocationRules, StatusQuestions)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(static_cast<int>(c.status));
-        BroadcastTradeAllocation row = Row(MultipleAllocation, Allocation, c.status, Active, 1, 1);
+        BroadcastTradeAllocation row = RuleRow(MultipleAllocation, Allocation, c.status, Active, 1, 1);
         EXPECT_EQ(row.IsWaitingForQLRH(), c.waiting);
         EXPECT_EQ(row.CanBeSummarized(), c.summarized);
         EXPECT_EQ(row.IsActive(), c.active);
@@ -166,7 +168,7 @@ TEST(BroadcastTradeAllocationRules, StatusQuestions)
     }
     for (const BaseKey& cancel : {BaseKey(0, 1), BaseKey(1, 0)})
     {
-        BroadcastTradeAllocation row = Row(MultipleAllocation, Allocation, Accepted, Active, 1, 1);
+        BroadcastTradeAllocation row = RuleRow(MultipleAllocation, Allocation, Accepted, Active, 1, 1);
         row.CancelSequence = cancel;
         EXPECT_FALSE(row.IsActive()) << cancel.GetString();
     }
@@ -174,7 +176,7 @@ TEST(BroadcastTradeAllocationRules, StatusQuestions)
 
 TEST(BroadcastTradeAllocationRules, ComparisonsAndFlags)
 {
-    BroadcastTradeAllocation a = Row(MultipleAllocation, Allocation, Accepted, Active, 1, 1);
+    BroadcastTradeAllocation a = RuleRow(MultipleAllocation, Allocation, Accepted, Active, 1, 1);
     BroadcastTradeAllocation b = a;
     EXPECT_FALSE(a.NeedToConsolidateClearingStatus(b) || a.NeedToConsolidateVolume(b) ||
                  a.NeedToConsolidateTradeStatus(b));

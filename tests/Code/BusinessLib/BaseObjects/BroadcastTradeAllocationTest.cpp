@@ -12,13 +12,13 @@
 
 namespace
 {
-constexpr int64_t kNano = 1000000000;
+constexpr int64_t kNanoBroadcastTradeAllocation = 1000000000;
 
 using messagetest::AttributeRecorder;
 using messagetest::Decode;
 using messagetest::WriterEncode;
 
-BroadcastTradeAllocation Sample()
+BroadcastTradeAllocation SampleBroadcastTradeAllocation()
 {
     return FilledTradeAllocation();
 }
@@ -62,7 +62,7 @@ TEST(BroadcastTradeAllocation, Defaults)
     // The delivery date is today's date, the date-times now.
     const MDate today;
     EXPECT_EQ(r.DeliveryDate.GetValue(), today.GetValue());
-    EXPECT_EQ(r.DeliveryDate.GetValue() % (86400 * kNano), 0); // TZ=UTC
+    EXPECT_EQ(r.DeliveryDate.GetValue() % (86400 * kNanoBroadcastTradeAllocation), 0); // TZ=UTC
     EXPECT_GT(r.OrderDateTime.GetValue(), 0);
     EXPECT_TRUE(r.ExecutionDateTime.IsValid());
 
@@ -73,7 +73,7 @@ TEST(BroadcastTradeAllocation, Defaults)
 
 TEST(BroadcastTradeAllocation, ConstructorsCopyAndEquality)
 {
-    const BroadcastTradeAllocation s = Sample();
+    const BroadcastTradeAllocation s = SampleBroadcastTradeAllocation();
     const BroadcastTradeAllocation all(
         s.BaseKey, s.CreationDate, s.UpdateSession, s.StrikePrice, s.CallPutCode, s.ClassModel,
         s.DeliveryDate, s.TradeSymbol, s.AllocationSymbol, s.TradeVolume, s.TradePrice, s.ExecutionDateTime,
@@ -143,7 +143,7 @@ TEST(BroadcastTradeAllocation, ConstructorsCopyAndEquality)
 
 TEST(BroadcastTradeAllocation, WireRoundTripAndStore)
 {
-    BroadcastTradeAllocation s = Sample();
+    BroadcastTradeAllocation s = SampleBroadcastTradeAllocation();
     const std::string body = WriterEncode(s);
     BroadcastTradeAllocation read = Decode<BroadcastTradeAllocation>(body);
     EXPECT_EQ(read, s);
@@ -161,7 +161,7 @@ TEST(BroadcastTradeAllocation, WireRoundTripAndStore)
 
 TEST(BroadcastTradeAllocation, WalkTagsDescriptionAndTitles)
 {
-    BroadcastTradeAllocation s = Sample();
+    BroadcastTradeAllocation s = SampleBroadcastTradeAllocation();
     const char* const* before = BaseKey::msCurrentTagList;
     AttributeRecorder recorder;
     s.ObjectIterator(recorder);

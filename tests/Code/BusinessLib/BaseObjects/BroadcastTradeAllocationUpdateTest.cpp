@@ -12,7 +12,7 @@ namespace
 {
 using Update = BroadcastTradeAllocationUpdate;
 
-Update Sample()
+Update SampleBroadcastTradeAllocationUpdate()
 {
     return Update(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
                   TypeFirmIdentification("0456"), TypeTraderIdentification("0ABCDXY"), 500,
@@ -36,7 +36,7 @@ TEST(BroadcastTradeAllocationUpdate, DefaultsCopiesAndEquality)
 
     // The fields that never travel are compared all the same.
     ExpectValueSemantics<Update>(
-        Sample(),
+        SampleBroadcastTradeAllocationUpdate(),
         [](const BaseBusiness& header, const Update& s)
         {
             return Update(header, s.FirmIdentification, s.GiveUpFirm, s.TraderIdentification,
@@ -50,7 +50,7 @@ TEST(BroadcastTradeAllocationUpdate, DefaultsCopiesAndEquality)
 
 TEST(BroadcastTradeAllocationUpdate, WireCarriesNoUserIds)
 {
-    Update sample = Sample();
+    Update sample = SampleBroadcastTradeAllocationUpdate();
     const std::string body = Encode(sample);
     // Volume, status character without delimiter, cancel sequence, flag set: the end.
     ExpectTail(body, D + "500" + D + "4" + "12" + D + "34" + D + "3" + D);
@@ -88,7 +88,7 @@ TEST(BroadcastTradeAllocationUpdate, DescriptionSkipsUserIdsTitlesKeepThem)
               (std::vector<std::string>{"UserId", "CancelUserId", "TransactionFlagSet"}));
 
     // The description reads back into a record.
-    Update sample = Sample();
+    Update sample = SampleBroadcastTradeAllocationUpdate();
     Update read;
     ReadDescription(read, Describe(sample));
     EXPECT_EQ(read.AllocationVolume.mValue, 500);

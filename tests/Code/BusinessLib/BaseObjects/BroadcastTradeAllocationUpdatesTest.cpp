@@ -15,7 +15,7 @@ using namespace messagetest;
 
 namespace
 {
-using Row = BroadcastTradeAllocation;
+using UpdatedRow = BroadcastTradeAllocation;
 
 // A message header, firm and trader that differ from the row's: none of them may reach it.
 template <class M> M Foreign()
@@ -29,7 +29,7 @@ template <class M> M Foreign()
     return message;
 }
 
-BroadcastTradeAllocationKill Kill(unsigned char tradeStatus)
+BroadcastTradeAllocationKill KillOfStatus(unsigned char tradeStatus)
 {
     auto kill = Foreign<BroadcastTradeAllocationKill>();
     kill.GiveUpFirm = TypeFirmIdentification("0998");
@@ -47,12 +47,12 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
     struct Case
     {
         const char* name;
-        std::function<void(Row&)> apply;
-        std::function<void(Row&)> expect;
+        std::function<void(UpdatedRow&)> apply;
+        std::function<void(UpdatedRow&)> expect;
     };
     const std::vector<Case> cases = {
         {"clearing",
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              auto m = Foreign<BroadcastTradeAllocationClearing>();
              m.GiveUpFirm = TypeFirmIdentification("0998");
@@ -61,7 +61,7 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.ClearingStatus.Set(3);
              row.Update(m); // empty error text and flag set clear the row's
          },
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              row.ClearingNo = 41;
              row.SubClearingNo = 42;
@@ -70,7 +70,7 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              row.TransactionFlags.Set(0);
          }},
         {"allocation update",
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              auto m = Foreign<BroadcastTradeAllocationUpdate>();
              m.GiveUpFirm = TypeFirmIdentification("0998");
@@ -82,15 +82,15 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.TransactionFlagSet.Set(1);
              row.Update(m);
          },
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              row.AllocationVolume = 500;
              row.ClearingStatus.Set(2);
              row.CancelSequence = BaseKey(0, 0);
              row.TransactionFlags.Set(1);
          }},
-        {"kill", [](Row& row) { row.Update(Kill(1)); },
-         [](Row& row)
+        {"kill", [](UpdatedRow& row) { row.Update(KillOfStatus(1)); },
+         [](UpdatedRow& row)
          {
              row.TradeStatus.Set(1);
              row.CancellationDateTime.SetRaw(At(1700000500000).GetValue(), false);
@@ -99,7 +99,7 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              row.ClearingStatus.Set(5); // the sample row is a give-up
          }},
         {"price update",
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              auto m = Foreign<BroadcastTradeAllocationPriceUpdate>();
              m.ParentTrade = BaseKey(8, 8);
@@ -107,14 +107,14 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.AllocationPrice = 100000000;
              row.Update(m);
          },
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              row.AllocationPriceType.Set(1);
              row.AllocationPrice = 100000000;
              row.OriginalPrice = 100000000;
          }},
         {"group price update",
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              auto m = Foreign<BroadcastTradeAllocationGroupPriceUpdate>();
              m.Symbol = "SYM";
@@ -127,14 +127,14 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
              m.TradeList = {BaseKey(5, 77)};
              row.Update(m);
          },
-         [](Row& row)
+         [](UpdatedRow& row)
          {
              row.AllocationPrice = 110000000;
              row.AllocationGroupName = "G2";
              row.AllocationGroupPricingAlgo.Set(' ');
          }},
-        {"leaving the group", [](Row& row) { row.UpdateOnDelete(); },
-         [](Row& row)
+        {"leaving the group", [](UpdatedRow& row) { row.UpdateOnDelete(); },
+         [](UpdatedRow& row)
          {
              row.AllocationPrice = row.OriginalPrice;
              row.AllocationGroupName.Clear();
@@ -143,10 +143,10 @@ TEST(BroadcastTradeAllocationUpdates, EachMessageCopiesOnlyItsFields)
     };
     for (const Case& c : cases)
     {
-        Row row = FilledTradeAllocation();
+        UpdatedRow row = FilledTradeAllocation();
         row.DataIndex = 7;
-        const Row before = row;
-        Row expected = row;
+        const UpdatedRow before = row;
+        UpdatedRow expected = row;
         c.expect(expected);
         c.apply(row);
         EXPECT_NE(row, before) << c.name;
@@ -171,11 +171,11 @@ TEST(BroadcastTradeAllocationUpdates, KillAcceptsTheCancelOfAGiveUpOnly)
     };
     for (const Case& c : cases)
     {
-        Row row = FilledTradeAllocation();
+        UpdatedRow row = FilledTradeAllocation();
         row.ClearingType.Set(c.clearingType);
         row.ClearingStatus.Set(8);
         row.CancelSequence = BaseKey(0, 0);
-        row.Update(Kill(c.tradeStatus));
+        row.Update(KillOfStatus(c.tradeStatus));
         EXPECT_EQ(row.ClearingStatus.Get(), c.clearingStatus)
             << int(c.clearingType) << "/" << int(c.tradeStatus);
         EXPECT_EQ(row.TradeStatus.Get(), c.tradeStatus);
@@ -187,7 +187,7 @@ TEST(BroadcastTradeAllocationUpdates, KillAcceptsTheCancelOfAGiveUpOnly)
 
 TEST(BroadcastTradeAllocationUpdates, GroupPriceIsUndoneToThePriceUpdate)
 {
-    Row row;
+    UpdatedRow row;
     row.UpdateOnDelete();
     EXPECT_EQ(row.AllocationPrice.Get(), 0);
 
@@ -211,7 +211,7 @@ TEST(BroadcastTradeAllocationUpdates, GroupPriceIsUndoneToThePriceUpdate)
 
 TEST(BroadcastTradeAllocationUpdates, SubAllocationBecomesANewRowCopiedFromItsParent)
 {
-    Row parent = FilledTradeAllocation();
+    UpdatedRow parent = FilledTradeAllocation();
     parent.DataIndex = 7;
 
     auto sub = Foreign<BroadcastSubAllocation>();
@@ -233,7 +233,7 @@ TEST(BroadcastTradeAllocationUpdates, SubAllocationBecomesANewRowCopiedFromItsPa
     sub.CMTA = "XXXXX";
     sub.UserId = "SUBUSER";
 
-    Row expected = parent;
+    UpdatedRow expected = parent;
     expected.BaseKey = sub.BaseKey;
     expected.CreationDate = sub.CreationDate;
     expected.FirmIdentification = sub.FirmIdentification;
@@ -253,7 +253,7 @@ TEST(BroadcastTradeAllocationUpdates, SubAllocationBecomesANewRowCopiedFromItsPa
     expected.PreviousAllocationIdentifier = 13;
     expected.TransactionFlags.Set(0); // the parent held both flags
 
-    const Row row(parent, sub);
+    const UpdatedRow row(parent, sub);
     EXPECT_EQ(row, expected);
     EXPECT_EQ(row.BaseKey, BaseKey(20, 21));
     EXPECT_EQ(row.UpdateSession.mValue, 6);
@@ -264,14 +264,14 @@ TEST(BroadcastTradeAllocationUpdates, SubAllocationBecomesANewRowCopiedFromItsPa
     EXPECT_EQ(row.TradeSymbol, parent.TradeSymbol);
 
     // Update with a sub-allocation on a stored row does the same.
-    Row stored = parent;
+    UpdatedRow stored = parent;
     stored.Update(sub);
     EXPECT_EQ(stored, expected);
 }
 
 TEST(BroadcastTradeAllocationUpdates, MessagesBuiltFromAStoredRow)
 {
-    Row row = FilledTradeAllocation();
+    UpdatedRow row = FilledTradeAllocation();
     row.BaseKey = BaseKey(12, 345);
 
     const BroadcastTradeAllocationUpdate update(row);
@@ -283,7 +283,7 @@ TEST(BroadcastTradeAllocationUpdates, MessagesBuiltFromAStoredRow)
     EXPECT_STREQ(update.CancelUserId.c_str(), "canceller");
     EXPECT_EQ(update.TransactionFlagSet.Get(), 3u);
     // It restates the row: applying it changes nothing.
-    Row restated = row;
+    UpdatedRow restated = row;
     restated.Update(update);
     EXPECT_EQ(restated, row);
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-ConnectionProfile Sample()
+ConnectionProfile SampleConnectionProfile()
 {
     return ConnectionProfile(BaseKey(1, 2), MDateTime(1797379200LL * 1000000000, true), TypeUpdateSession(3),
                              ConnectionProfile::Symbol("CONN"), TypeDescription80("A profile"),
@@ -24,7 +24,7 @@ TEST(ConnectionProfile, ConstructorsAndEquality)
     EXPECT_TRUE(bySymbol.CreationDate.IsValid());
     EXPECT_EQ(bySymbol.DataIndex, -1);
 
-    ConnectionProfile a = Sample();
+    ConnectionProfile a = SampleConnectionProfile();
     a.DataIndex = 4;
     ConnectionProfile header(static_cast<const BaseBusiness&>(a), a.ConnectionSymbol, a.Description,
                              a.SystemSymbol, a.UserSymbol);
@@ -39,7 +39,7 @@ TEST(ConnectionProfile, ConstructorsAndEquality)
 
 TEST(ConnectionProfile, WalksWireAndDescription)
 {
-    ConnectionProfile a = Sample();
+    ConnectionProfile a = SampleConnectionProfile();
     const std::vector<std::string> paths = {"Session",       "Identifier",       "CreationDate",
                                             "UpdateSession", "ConnectionSymbol", "Description",
                                             "SystemSymbol",  "UserSymbol"};

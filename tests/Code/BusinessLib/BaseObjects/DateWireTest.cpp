@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int64_t kNano = 1000000000;
+constexpr int64_t kNanoDateWire = 1000000000;
 constexpr int64_t kDaySeconds = 1797379200; // 2026-12-16 00:00:00 UTC
 
 std::string Write(const MDate& value)
@@ -39,8 +39,8 @@ TEST(DateWire, Forms)
     };
     const Row rows[] = {
         {"-X", 0, 1}, // the zero date: '-' alone, no delimiter
-        {std::to_string(kDaySeconds) + kDelim, kDaySeconds * kNano, 11},
-        {std::to_string(kDaySeconds + 13 * 3600 + 45 * 60) + kDelim + "X", kDaySeconds * kNano,
+        {std::to_string(kDaySeconds) + kDelim, kDaySeconds * kNanoDateWire, 11},
+        {std::to_string(kDaySeconds + 13 * 3600 + 45 * 60) + kDelim + "X", kDaySeconds * kNanoDateWire,
          11}, // its day
         {"86399" + kDelim, 0, 6},
     };
@@ -53,7 +53,7 @@ TEST(DateWire, Forms)
         EXPECT_TRUE(value.IsValid());
     }
     EXPECT_EQ(Write(MDate(0, true)), "-");
-    EXPECT_EQ(Write(MDate(kDaySeconds * kNano, true)), std::to_string(kDaySeconds) + kDelim);
+    EXPECT_EQ(Write(MDate(kDaySeconds * kNanoDateWire, true)), std::to_string(kDaySeconds) + kDelim);
 }
 
 // Seconds whose nanoseconds would not fit in 64 bits are refused with code 2; the field keeps
@@ -63,7 +63,7 @@ TEST(DateWire, SecondsOverflowRefused)
     for (const std::string seconds : {"9223372037", "9223372036854775807", "99999999999999999999"})
     {
         SCOPED_TRACE(seconds);
-        MDate value(kDaySeconds * kNano, true);
+        MDate value(kDaySeconds * kNanoDateWire, true);
         try
         {
             Read(value, seconds + kDelim);
@@ -73,7 +73,7 @@ TEST(DateWire, SecondsOverflowRefused)
         {
             EXPECT_EQ(e.mCode, 2);
         }
-        EXPECT_EQ(value.GetValue(), kDaySeconds * kNano);
+        EXPECT_EQ(value.GetValue(), kDaySeconds * kNanoDateWire);
     }
     MDate value;
     EXPECT_THROW(Read(value, "x" + kDelim), MException);

@@ -9,7 +9,7 @@
 
 namespace
 {
-MDateTime At(int64_t milliseconds)
+MDateTime AtFirm(int64_t milliseconds)
 {
     MDateTime time;
     time.SetValue(milliseconds * 1000000);
@@ -18,9 +18,9 @@ MDateTime At(int64_t milliseconds)
 
 using Language = MEnum<unsigned char, EnumLanguage, 2>;
 
-Firm Sample()
+Firm SampleFirm()
 {
-    return Firm(BaseKey(7, 8), At(1700000000789), 2, TypeFirmIdentification("0123"),
+    return Firm(BaseKey(7, 8), AtFirm(1700000000789), 2, TypeFirmIdentification("0123"),
                 MZString<80, MValAccept>("Member firm"), Language(static_cast<unsigned char>(1)));
 }
 
@@ -53,7 +53,7 @@ TEST(Firm, DefaultsConstructorsAndEquality)
     EXPECT_STREQ(coded.Symbol.c_str(), "XY12");
     EXPECT_STREQ(coded.Description.c_str(), "");
 
-    const Firm sample = Sample();
+    const Firm sample = SampleFirm();
     Firm copy(sample);
     EXPECT_EQ(copy, sample);
     EXPECT_FALSE(copy != sample);
@@ -72,7 +72,7 @@ TEST(Firm, DefaultsConstructorsAndEquality)
 
 TEST(Firm, WireRoundTripAndShortBody)
 {
-    Firm sample = Sample();
+    Firm sample = SampleFirm();
     const std::string body = Encode(sample);
     EXPECT_EQ(body.back(), '1');
     EXPECT_EQ(Decode(body), sample);
@@ -86,7 +86,7 @@ TEST(Firm, WireRoundTripAndShortBody)
 TEST(Firm, StoreReplacesByKeyAndDescriptionNamesFields)
 {
     std::map<BaseKey, Firm> table;
-    Firm first = Sample();
+    Firm first = SampleFirm();
     table[first.BaseKey] = first;
     Firm second = Decode(Encode(first));
     second.Description = MZString<80, MValAccept>("Renamed");

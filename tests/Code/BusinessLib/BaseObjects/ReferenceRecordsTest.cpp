@@ -23,15 +23,15 @@
 namespace
 {
 constexpr int64_t kSecond = 1000000000LL;
-constexpr int64_t kDay = 1797379200LL * kSecond; // 2026-12-16, a UTC midnight
+constexpr int64_t kDayReferenceRecords = 1797379200LL * kSecond; // 2026-12-16, a UTC midnight
 
 MDateTime Time(int64_t seconds)
 {
-    return MDateTime(kDay + seconds * kSecond, true);
+    return MDateTime(kDayReferenceRecords + seconds * kSecond, true);
 }
 MDate Day(int64_t days)
 {
-    return MDate(kDay + days * 86400 * kSecond, true);
+    return MDate(kDayReferenceRecords + days * 86400 * kSecond, true);
 }
 
 // Fills the header of a sample.
