@@ -6,23 +6,20 @@
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocationGroupPriceUpdate.h"
 #include "BroadcastTradeAllocationPriceUpdate.h"
+#include "TradeAllocationIndexes.h"
 
 #include <cstring>
 
 namespace
 {
+using TradeAllocationIndex::ClearingTypeAllocation;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::IsGiveUp;
+using TradeAllocationIndex::StatusCancelAccepted;
+using TradeAllocationIndex::StatusRejected;
 // Indexes of the enumeration values the store tests.
-constexpr unsigned char kClearingStatusRejected = 3;
-constexpr unsigned char kClearingStatusCancelAccepted = 5;
-constexpr unsigned char kClearingTypeAllocation = 0;
-constexpr unsigned char kClearingTypeGiveUp = 1;
 // Action key of a group price update that deletes the group's pricing.
 constexpr char kGroupActionDelete = 'D';
-
-bool IsGiveUp(const BroadcastTradeAllocation& row)
-{
-    return row.ClearingType.Get() == kClearingTypeGiveUp;
-}
 
 // Visits, in key order, the stored rows a group price for key concerns: the rows of the same
 // trade and verb as the row stored under key (the trade of the first matching row when key is
@@ -262,8 +259,8 @@ void ClientStore::FindAllocationHistory(const BroadcastTradeAllocation& trade,
     {
         const SBroadcastTradeAllocation& row = entry.second;
         const unsigned char status = row.ClearingStatus.Get();
-        if (row.PreviousAllocationIdentifier.Get() == identifier && status != kClearingStatusRejected &&
-            status != kClearingStatusCancelAccepted && (IsGiveUp(row) || row.AllocationVolume.Get() > 0))
+        if (row.PreviousAllocationIdentifier.Get() == identifier && status != StatusRejected &&
+            status != StatusCancelAccepted && (IsGiveUp(row) || row.AllocationVolume.Get() > 0))
             list.push_back(row);
     }
 }
@@ -271,7 +268,7 @@ void ClientStore::FindAllocationHistory(const BroadcastTradeAllocation& trade,
 bool ClientStore::IsGiveUpReceived(const BroadcastTradeAllocation& row,
                                    BroadcastTradeAllocation& giveUp) const
 {
-    if (row.ClearingType.Get() != kClearingTypeAllocation)
+    if (row.ClearingType.Get() != ClearingTypeAllocation)
         return false;
     const int32_t previous = row.PreviousAllocationIdentifier.Get();
     for (const auto& [key, stored] : mTradeAllocations)

@@ -1,13 +1,15 @@
 #include "ReportLines.h"
+#include "TradeAllocationIndexes.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr unsigned char kClearingTypeAllocation = 0;
-constexpr unsigned char kClearingTypeGiveUp = 1;
-constexpr unsigned char kStatusCancelAccepted = 5;
-constexpr unsigned char kClassModelFuture = 1;
+using TradeAllocationIndex::ClassModelFuture;
+using TradeAllocationIndex::ClearingTypeAllocation;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::IsGiveUp;
+using TradeAllocationIndex::StatusCancelAccepted;
 constexpr char kVerbLetters[] = "BS";
 constexpr char kPostingLetters[] = "OC";
 constexpr char kCallPutLetters[] = "CPOU";
@@ -140,21 +142,16 @@ char Letter(const char* letters, std::size_t count, unsigned char index)
 
 char CallPut(const BroadcastTradeAllocation& row)
 {
-    if (row.ClassModel.Get() == kClassModelFuture)
+    if (row.ClassModel.Get() == ClassModelFuture)
         return 'F';
     return Letter(kCallPutLetters, 4, row.CallPutCode.Get());
-}
-
-bool IsGiveUp(const BroadcastTradeAllocation& row)
-{
-    return row.ClearingType.Get() == kClearingTypeGiveUp;
 }
 
 std::string_view GiveUpMarker(const BroadcastTradeAllocation& row, const BroadcastTradeAllocation* giveUp)
 {
     if (IsGiveUp(row))
         return "GO";
-    if (row.ClearingType.Get() == kClearingTypeAllocation && giveUp != nullptr)
+    if (row.ClearingType.Get() == ClearingTypeAllocation && giveUp != nullptr)
         return "GI";
     return "  ";
 }
@@ -250,7 +247,7 @@ void AppendBsiRecord(std::string& out, int32_t n, const BroadcastTradeAllocation
     const LocalParts execution = PartsOf(row.ExecutionDateTime);
     Line line(kBsiRecordWidth);
     line.Number(1, 6, n);
-    line.Put(7, row.ClearingStatus.Get() == kStatusCancelAccepted ? 'D' : 'A');
+    line.Put(7, row.ClearingStatus.Get() == StatusCancelAccepted ? 'D' : 'A');
     line.Number(8, 6, n);
     PutDate(line, 14, TradeDateOf(row.ExecutionDateTime, execution));
     line.Left(22, 6, row.ClassSymbol.c_str());
@@ -292,7 +289,7 @@ void AppendTrexRecord(std::string& out, const BroadcastTradeAllocation& row,
 {
     const bool isGiveUp = IsGiveUp(row);
     const bool giveUpRecord =
-        isGiveUp || (row.ClearingType.Get() == kClearingTypeAllocation && giveUp != nullptr);
+        isGiveUp || (row.ClearingType.Get() == ClearingTypeAllocation && giveUp != nullptr);
     const LocalParts execution = PartsOf(row.ExecutionDateTime);
     const std::string trader = TraderShortCode(row.TraderIdentification.c_str());
     Line line(giveUpRecord ? kTrexGiveUpWidth : kTrexRecordWidth);
@@ -300,7 +297,7 @@ void AppendTrexRecord(std::string& out, const BroadcastTradeAllocation& row,
     if (execution.valid)
         line.Put(5, std::string_view(execution.time, 8));
     line.Put(21, "0000");
-    line.Put(25, row.ClearingStatus.Get() == kStatusCancelAccepted ? 'D' : 'A');
+    line.Put(25, row.ClearingStatus.Get() == StatusCancelAccepted ? 'D' : 'A');
     line.Put(26, '2');
     PutDate(line, 27, execution);
     line.Put(35, "   RW");

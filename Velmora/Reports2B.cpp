@@ -8,6 +8,7 @@
 #include "Prompt.h"
 #include "ReportLines.h"
 #include "ReportSettings.h"
+#include "TradeAllocationIndexes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,10 +21,10 @@
 
 namespace
 {
-constexpr unsigned char kClearingTypeAllocation = 0;
-constexpr unsigned char kClearingTypeGiveUp = 1;
-constexpr unsigned char kStatusCancelAccepted = 5;
-constexpr unsigned char kClassModelEquityOption = 2;
+using TradeAllocationIndex::ClassModelEquityOption;
+using TradeAllocationIndex::ClearingTypeAllocation;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::StatusCancelAccepted;
 constexpr int32_t kLastLiveSequence = 999;
 constexpr int64_t kRetryDelay = int64_t{60} * 1000000000;
 constexpr std::size_t kFlushSize = 64 * 1024;
@@ -73,7 +74,7 @@ public:
     // The received give-up of an Allocation row, or null.
     const BroadcastTradeAllocation* Find(const BroadcastTradeAllocation& row) const
     {
-        if (row.ClearingType.Get() != kClearingTypeAllocation)
+        if (row.ClearingType.Get() != ClearingTypeAllocation)
             return nullptr;
         const int32_t previous = row.PreviousAllocationIdentifier.Get();
         const auto found = std::lower_bound(mRows.begin(), mRows.end(), previous,
@@ -88,7 +89,7 @@ private:
 
 bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
 {
-    const bool equityOption = row.ClassModel.Get() == kClassModelEquityOption;
+    const bool equityOption = row.ClassModel.Get() == ClassModelEquityOption;
     return classModel == 1 ? equityOption : classModel == 2 ? !equityOption : true;
 }
 } // namespace
@@ -214,7 +215,7 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
     for (const auto& entry : context.rows)
     {
         const BroadcastTradeAllocation& row = entry.second;
-        if (row.ClearingType.Get() == kClearingTypeGiveUp)
+        if (row.ClearingType.Get() == ClearingTypeGiveUp)
             giveUps.Add(entry.first.Identifier.Get(), &row);
         if (!PassesClassModel(row, classModel))
             continue;
@@ -246,7 +247,7 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
         const BaseKey& cancel = row.CancelSequence;
         if (global)
         {
-            if (row.ClearingStatus.Get() == kStatusCancelAccepted)
+            if (row.ClearingStatus.Get() == StatusCancelAccepted)
                 continue;
         }
         else if (live)

@@ -20,7 +20,14 @@ enum : unsigned char
     StatusSentInProgress = 8,
     TradeActive = 0,
     TradeCancel = 1,
+    ClassModelFuture = 1,
     ClassModelEquityOption = 2,
     ClassModelSponsoredOption = 7,
 };
+
+// Whether a trade-allocation row is a give-up.
+template <class Row> bool IsGiveUp(const Row& row)
+{
+    return row.ClearingType.Get() == ClearingTypeGiveUp;
+}
 } // namespace TradeAllocationIndex
