@@ -511,6 +511,8 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     MEnumAlpha<EnumTrdAccessMode, 6>::FindSet(mAccessMode, access, std::strlen(access));
     mLoggedIn = true;
     mLoginErrorMsg.clear();
+    // The report settings are read from the user's own ini, where they are saved: open it first.
+    mIniLookup->SetUserIni(TrimRight(mUserId));
     mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRight(mUserId), mLogger, mMainWindow);
     if (mTargetSequenceNumber != 0)
     {

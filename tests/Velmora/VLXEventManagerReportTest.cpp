@@ -2,6 +2,8 @@
 #include "SessionFixture.h"
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -15,6 +17,8 @@ class ReportSession : public SessionFixture
 protected:
     VlxTestServer server;
     std::string section = "ReportConfig_U1";
+    // The report section of U1's own ini when not empty.
+    std::string userReportKeys;
 
     void TearDown() override
     {
@@ -28,6 +32,10 @@ protected:
     // Logs U1 in through the given server with the access mode, live or on a past date.
     void LoginOn(VlxTestServer& to, const std::string& reportKeys, const std::string& access, bool live)
     {
+        // A fresh user ini, copied from the application ini at login, unless the test gives one.
+        std::filesystem::remove(programDir / "Velmora.U1.qora.ini");
+        if (!userReportKeys.empty())
+            std::ofstream(programDir / "Velmora.U1.qora.ini") << "[" + section + "]\n" + userReportKeys;
         WriteIni(std::to_string(to.Port()), std::to_string(to.Port()), "127.0.0.1", "127.0.0.1",
                  "[" + section + "]\n" + reportKeys);
         to.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "FIRM", access));
@@ -75,6 +83,17 @@ TEST_F(ReportSession, LoginLoadsTheSettingsAndLogoutEmptiesThem)
     EXPECT_EQ(session->GetLastReportDate(), "");
     EXPECT_EQ(session->GetNextSchedule(), "");
     EXPECT_TRUE(session->GetSchedule().Schedule.empty());
+}
+
+// The settings are read from the user's own ini, where the settings dialog and the reports save
+// them, not from the application ini the user's file was first copied from.
+TEST_F(ReportSession, LoginReadsTheSettingsFromTheUsersIni)
+{
+    userReportKeys = "Schedule=080000;\nLastSequence=5\nLastReportDate=20261216\n";
+    LoginWith("Schedule=170000;\nLastSequence=9\nLastReportDate=20261215\n");
+    EXPECT_EQ(session->GetSchedule().Schedule, (std::vector<std::string>{"080000"}));
+    EXPECT_EQ(session->GetLastReportSequence(), 5);
+    EXPECT_EQ(session->GetLastReportDate(), "20261216");
 }
 
 TEST_F(ReportSession, NextScheduleTime)
