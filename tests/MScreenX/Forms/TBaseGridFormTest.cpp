@@ -130,33 +130,41 @@ TEST_F(BaseGridFormTest, CellsTitlesAndColours)
 // Disabled: its pixel spans count the cells' grid lines as ink since the final draw grid draws
 // them inside the cell rectangle; the alignment itself is right (numbers end at the right of
 // data cells, titles start at the left). To be rewritten on the canvas's recorded texts.
-TEST_F(BaseGridFormTest, DISABLED_NumbersAreRightAlignedInDataRowsOnly)
+TEST_F(BaseGridFormTest, NumbersAreRightAlignedInDataRowsOnly)
 {
     Open();
     Arrive(1, "a", 7);
     Arrive(2, "b", 8);
     NewData();
-    window->BusinessObjectGrid->FocusCell(3, 1);
-    const QImage image = window->BusinessObjectGrid->viewport()->grab().toImage();
-    // The column of the text's last dark pixel in a cell (white background rows only).
-    const auto inkSpan = [&image](const QRect& rect)
+    TDrawGrid* grid = window->BusinessObjectGrid;
+    grid->FocusCell(3, 1);
+    TCanvas& canvas = grid->Canvas();
+    canvas.ClearRecords();
+    canvas.SetRecording(true);
+    grid->viewport()->grab();
+    canvas.SetRecording(false);
+    const auto drawn = [&canvas](const std::string& text)
     {
-        int first = rect.right();
-        int last = rect.left();
-        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
-            for (int x = rect.left() + 1; x < rect.right(); ++x)
-                if (image.pixelColor(x, y).lightness() < 100)
-                {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return std::make_pair(first - rect.left(), rect.right() - last);
+        for (const TCanvas::TRecordedText& entry : canvas.RecordedTexts())
+            if (entry.Text == text)
+                return entry;
+        ADD_FAILURE() << "not drawn: " << text;
+        return TCanvas::TRecordedText();
     };
-    const auto [titleLeft, titleRight] = inkSpan(window->BusinessObjectGrid->CellRect(4, 0));
-    const auto [cellLeft, cellRight] = inkSpan(window->BusinessObjectGrid->CellRect(4, 2));
-    EXPECT_LT(titleLeft, titleRight); // "Amount" starts at the left
-    EXPECT_GT(cellLeft, cellRight);   // "8" ends at the right
-    EXPECT_LE(cellRight, 6);
+    // Positions compared with each other, as the canvas and the cell rectangles count from
+    // different origins.
+    const int offset = window->GetGridOption().GetCellLeftOffset();
+    const QRect titleCell = grid->CellRect(4, 0);
+    // The title of the number column starts at its cell's left edge...
+    const TCanvas::TRecordedText title = drawn("Amount");
+    EXPECT_EQ(title.Align, taLeft);
+    // ...its values end at their cells' right edge, and a text column stays left-aligned.
+    const TCanvas::TRecordedText number = drawn("8");
+    EXPECT_EQ(number.Align, taRight);
+    EXPECT_EQ(number.X - title.X, grid->CellRect(4, 2).right() + 1 - titleCell.left() - 2 * offset);
+    const TCanvas::TRecordedText name = drawn("b");
+    EXPECT_EQ(name.Align, taLeft);
+    EXPECT_EQ(name.X - title.X, grid->CellRect(3, 2).left() - titleCell.left());
 }
 
 TEST_F(BaseGridFormTest, SelectionFollowsTheRecordInModeZeroAndTheRowInModeOne)
