@@ -228,6 +228,7 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
     const std::string date = MDateTime().GetDateString(0);
     std::string out;
     out.reserve(kFlushSize + 2 * ReportLines::kTrexGiveUpWidth);
+    ReportLines::Builder lines(decimals);
     if (bsi)
         ReportLines::AppendBsiHeader(out, date);
     int32_t records = 0;
@@ -261,9 +262,9 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
         }
         const BroadcastTradeAllocation* giveUp = giveUps.Find(row);
         if (bsi)
-            ReportLines::AppendBsiRecord(out, ++records, row, giveUp, decimals);
+            lines.AppendBsiRecord(out, ++records, row, giveUp);
         else
-            ReportLines::AppendTrexRecord(out, row, giveUp, decimals);
+            lines.AppendTrexRecord(out, row, giveUp);
         if (live)
         {
             if (highest < key && belowBound(key))
