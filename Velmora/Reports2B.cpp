@@ -142,6 +142,16 @@ private:
     std::size_t mUsed = 0;
 };
 
+// Asks for the cache lines of a row of the store (the fields of a report lie in its first
+// 576 bytes) ahead of their use.
+void Prefetch(const ClientStore::TradeMap::value_type* entry)
+{
+    const char* from = reinterpret_cast<const char*>(entry);
+    const std::size_t size = std::min<std::size_t>(sizeof(*entry), 576);
+    for (std::size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(from + offset);
+}
+
 bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
 {
     const bool equityOption = row.ClassModel.Get() == kClassModelEquityOption;
@@ -228,8 +238,14 @@ bool ReportWalk::Write(int fd, bool learning)
     int32_t records = 0;
     bool ok = true;
     bool stopped = false;
-    for (const auto& entry : mRows)
+    const auto end = mRows.end();
+    for (auto at = mRows.begin(), next = at; at != end; at = next)
     {
+        // The next row's memory is fetched while this one is written.
+        next = std::next(at);
+        if (next != end)
+            Prefetch(&*next);
+        const auto& entry = *at;
         const BaseKey& key = entry.first;
         const BroadcastTradeAllocation& row = entry.second;
         if (learning && row.ClearingType.Get() == kClearingTypeGiveUp &&
