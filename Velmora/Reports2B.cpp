@@ -13,6 +13,7 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +153,20 @@ void Prefetch(const ClientStore::TradeMap::value_type* entry)
         __builtin_prefetch(from + offset);
 }
 
+// The store's nodes come from an arena in the order the rows arrived, which is mostly key
+// order: the node as far past the next row as that one is past this one, eight times over, is
+// likely a row soon to come. The lines of its tree links and its key are fetched ahead, so that
+// the walk of the tree finds them at hand; a wrong guess costs only the fetch.
+void PrefetchAhead(const ClientStore::TradeMap::value_type* row,
+                   const ClientStore::TradeMap::value_type* next)
+{
+    const auto here = reinterpret_cast<std::uintptr_t>(row);
+    const auto there = reinterpret_cast<std::uintptr_t>(next);
+    const std::uintptr_t ahead = there + 8 * (there - here);
+    __builtin_prefetch(reinterpret_cast<const char*>(ahead - 64));
+    __builtin_prefetch(reinterpret_cast<const char*>(ahead));
+}
+
 bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
 {
     const bool equityOption = row.ClassModel.Get() == kClassModelEquityOption;
@@ -244,7 +259,10 @@ bool ReportWalk::Write(int fd, bool learning)
         // The next row's memory is fetched while this one is written.
         next = std::next(at);
         if (next != end)
+        {
             Prefetch(&*next);
+            PrefetchAhead(&*at, &*next);
+        }
         const auto& entry = *at;
         const BaseKey& key = entry.first;
         const BroadcastTradeAllocation& row = entry.second;
