@@ -65,6 +65,17 @@ constexpr Pattern<ReportLines::kTrexGiveUpWidth> kTrexGiveUpPattern{{1, "AUD0"},
                                                                     {38, "RW"},  {50, "00"},   {121, "00"},
                                                                     {162, "00"}, {186, "A2"},  {191, "RW"}};
 
+// The eight digits of a value below 100,000,000, as two-digit groups computed side by side.
+void EightDigits(char* to, uint32_t value)
+{
+    const uint32_t high = value / 10000;
+    const uint32_t low = value % 10000;
+    std::memcpy(to, MIToA::msDigitGroup[high / 100].data() + 2, 2);
+    std::memcpy(to + 2, MIToA::msDigitGroup[high % 100].data() + 2, 2);
+    std::memcpy(to + 4, MIToA::msDigitGroup[low / 100].data() + 2, 2);
+    std::memcpy(to + 6, MIToA::msDigitGroup[low % 100].data() + 2, 2);
+}
+
 char Clean(char c)
 {
     return static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
@@ -123,7 +134,14 @@ public:
                 ++count;
             digits /= kPowersOfTen[count - width];
         }
-        MIToA::ConvertToChar(At(column), digits, width);
+        // Eight digits at a time, from the right.
+        char text[24];
+        EightDigits(text + 16, static_cast<uint32_t>(digits % 100000000));
+        if (width > 8)
+            EightDigits(text + 8, static_cast<uint32_t>(digits / 100000000 % 100000000));
+        if (width > 16)
+            EightDigits(text, static_cast<uint32_t>(digits / 10000000000000000ULL));
+        std::memcpy(At(column), text + sizeof text - width, width);
     }
     void Put(std::size_t column, char c) { mText[column - 1] = c; }
     void Put(std::size_t column, const char* text, std::size_t size)
@@ -241,6 +259,32 @@ const char* GiveUpAccount(const BroadcastTradeAllocation& row)
 {
     const char* account = row.ClientAccountNumber.c_str();
     return account[0] == '@' ? account + 1 : account;
+}
+
+// The price with d decimals: shift = 7 - d, by constant divisors, so that no row pays for a
+// division by a variable.
+int64_t PriceOf(const BroadcastTradeAllocation& row, int shift)
+{
+    const int64_t price = row.AllocationPrice.Get();
+    switch (shift)
+    {
+    case 0:
+        return price;
+    case 1:
+        return price / 10;
+    case 2:
+        return price / 100;
+    case 3:
+        return price / 1000;
+    case 4:
+        return price / 10000;
+    case 5:
+        return price / 100000;
+    case 6:
+        return price / 1000000;
+    default:
+        return price / 10000000;
+    }
 }
 
 int64_t Quantity(const BroadcastTradeAllocation& row)
@@ -365,7 +409,7 @@ void Builder::AppendBsiRecord(std::string& out, int32_t n, const BroadcastTradeA
     line.Number(37, 8, row.StrikePrice.Get() / 10);
     line.Put(53, Letter(kVerbLetters, 2, row.Verb.Get()));
     line.Number(54, 5, Quantity(row));
-    line.Number(59, 12, Price(row));
+    line.Number(59, 12, PriceOf(row, mShift));
     if (!isGiveUp)
         line.Right(84, 25, row.ClientAccountNumber.c_str(), ' ');
     line.Right(109, 8, row.OrderNumber.c_str(), '0');
@@ -416,7 +460,7 @@ void Builder::AppendTrexRecord(std::string& out, const BroadcastTradeAllocation&
     line.Put(67, CallPut(row));
     line.Number(68, 8, row.StrikePrice.Get() / 10);
     PutFirmDigits(line, 79, row.OppositeFirmIdentification.c_str(), ' ');
-    line.Number(87, 14, Price(row));
+    line.Number(87, 14, PriceOf(row, mShift));
     line.Number(102, 5, Quantity(row));
     if (!isGiveUp)
         line.Right(110, 10, row.ClientAccountNumber.c_str(), ' ');
@@ -434,31 +478,6 @@ void Builder::AppendTrexRecord(std::string& out, const BroadcastTradeAllocation&
             line.Right(198, 15, row.ClientAccountNumber.c_str(), ' ');
         else
             line.Left(213, 30, GiveUpAccount(row));
-    }
-}
-
-int64_t Builder::Price(const BroadcastTradeAllocation& row) const
-{
-    // Constant divisors, so that no row pays for a division by a variable.
-    const int64_t price = row.AllocationPrice.Get();
-    switch (mShift)
-    {
-    case 0:
-        return price;
-    case 1:
-        return price / 10;
-    case 2:
-        return price / 100;
-    case 3:
-        return price / 1000;
-    case 4:
-        return price / 10000;
-    case 5:
-        return price / 100000;
-    case 6:
-        return price / 1000000;
-    default:
-        return price / 10000000;
     }
 }
 

@@ -80,8 +80,8 @@ private:
     const char* DateOf(const MDate& date);
     // Learns the day of a valid instant, unless it or the next one changes its UTC offset.
     void LearnDay(int64_t value);
-    int64_t Price(const BroadcastTradeAllocation& row) const;
 
+    // 7 - d: the price's decimals to drop.
     int mShift;
     Execution mExecution;
     Day mDays[kDays];

@@ -119,10 +119,13 @@ private:
             }
         }
     }
+    // Identifiers of a session run on one by one: kept in their order, the slots of a Give-Up
+    // row and of the row that received it a few rows later lie together (the high half folded
+    // in, so that a pattern in it does not pile them up).
     static std::size_t Hash(int32_t identifier)
     {
-        return static_cast<std::size_t>(
-            (static_cast<uint64_t>(static_cast<uint32_t>(identifier)) * 0x9E3779B97F4A7C15ULL) >> 32);
+        const auto value = static_cast<uint32_t>(identifier);
+        return value ^ (value >> 16);
     }
     void Grow()
     {
