@@ -2,6 +2,7 @@
 
 #include "MIToA.h"
 
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -65,15 +66,20 @@ constexpr Pattern<ReportLines::kTrexGiveUpWidth> kTrexGiveUpPattern{{1, "AUD0"},
                                                                     {38, "RW"},  {50, "00"},   {121, "00"},
                                                                     {162, "00"}, {186, "A2"},  {191, "RW"}};
 
-// The eight digits of a value below 100,000,000, as two-digit groups computed side by side.
-void EightDigits(char* to, uint32_t value)
+// The eight digit characters of a value below 100,000,000, the first in the lowest byte: two-
+// digit groups computed side by side and put together in a register.
+uint64_t EightDigits(uint32_t value)
 {
+    static_assert(std::endian::native == std::endian::little, "digits are stored from the lowest byte on");
+    const auto pair = [](uint32_t group)
+    {
+        uint16_t text;
+        std::memcpy(&text, MIToA::msDigitGroup[group].data() + 2, 2);
+        return uint64_t{text};
+    };
     const uint32_t high = value / 10000;
     const uint32_t low = value % 10000;
-    std::memcpy(to, MIToA::msDigitGroup[high / 100].data() + 2, 2);
-    std::memcpy(to + 2, MIToA::msDigitGroup[high % 100].data() + 2, 2);
-    std::memcpy(to + 4, MIToA::msDigitGroup[low / 100].data() + 2, 2);
-    std::memcpy(to + 6, MIToA::msDigitGroup[low % 100].data() + 2, 2);
+    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
 }
 
 char Clean(char c)
@@ -122,8 +128,8 @@ public:
         for (std::size_t i = 0; i < n; ++i)
             to[pad + i] = Clean(text[i]);
     }
-    // A number zero-filled on the left, its first digits when longer; negative values, which
-    // the rows never hold, as zeros.
+    // A number zero-filled on the left in at most 16 columns, its first digits when longer;
+    // negative values, which the rows never hold, as zeros.
     void Number(std::size_t column, std::size_t width, int64_t value)
     {
         uint64_t digits = value < 0 ? 0 : static_cast<uint64_t>(value);
@@ -134,14 +140,19 @@ public:
                 ++count;
             digits /= kPowersOfTen[count - width];
         }
-        // Eight digits at a time, from the right.
-        char text[24];
-        EightDigits(text + 16, static_cast<uint32_t>(digits % 100000000));
-        if (width > 8)
-            EightDigits(text + 8, static_cast<uint32_t>(digits / 100000000 % 100000000));
-        if (width > 16)
-            EightDigits(text, static_cast<uint32_t>(digits / 10000000000000000ULL));
-        std::memcpy(At(column), text + sizeof text - width, width);
+        // Eight digits at a time, stored from registers.
+        char* to = At(column);
+        const uint64_t low = EightDigits(static_cast<uint32_t>(digits % 100000000));
+        if (width <= 8)
+        {
+            const uint64_t text = low >> (8 * (8 - width));
+            std::memcpy(to, &text, width);
+            return;
+        }
+        const uint64_t high =
+            EightDigits(static_cast<uint32_t>(digits / 100000000 % 100000000)) >> (8 * (16 - width));
+        std::memcpy(to, &high, width - 8);
+        std::memcpy(to + width - 8, &low, 8);
     }
     void Put(std::size_t column, char c) { mText[column - 1] = c; }
     void Put(std::size_t column, const char* text, std::size_t size)
