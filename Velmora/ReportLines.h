@@ -30,4 +30,65 @@ void AppendBsiRecord(std::string& out, int32_t n, const BroadcastTradeAllocation
 // Trex record, with the give-up extension for a Give-Up row or a row with a received give-up.
 void AppendTrexRecord(std::string& out, const BroadcastTradeAllocation& row,
                       const BroadcastTradeAllocation* giveUp, int decimals);
+
+// The records of one report, the same lines as the functions above. The dates and times of a
+// report's rows repeat: each distinct delivery date is converted once, and so is each day of
+// the executions, whose times of day then come from the counts.
+class Builder
+{
+public:
+    explicit Builder(int decimals);
+
+    void AppendBsiRecord(std::string& out, int32_t n, const BroadcastTradeAllocation& row,
+                         const BroadcastTradeAllocation* giveUp);
+    void AppendTrexRecord(std::string& out, const BroadcastTradeAllocation& row,
+                          const BroadcastTradeAllocation* giveUp);
+
+private:
+    // Local date "YYYYMMDD" and time "HHMMSSmmm" of an execution and its BSI trade date (one
+    // day later from 19:00:00.000 on); each, when invalid, is left out.
+    struct Execution
+    {
+        bool valid = false;
+        char date[8];
+        char time[9];
+        bool tradeDateValid = false;
+        char tradeDate[8];
+    };
+    // A local day [start, start + 24 h) of one UTC offset, followed by a day of the same kind,
+    // with the texts of its date and of the next.
+    struct Day
+    {
+        int64_t start = -1;
+        int64_t end = -1;
+        char date[8];
+        char nextDate[8];
+    };
+    // A delivery date and its text.
+    struct Date
+    {
+        bool known = false;
+        int64_t value = 0;
+        bool valid = false;
+        char text[8];
+    };
+    static constexpr int kDays = 4;
+    static constexpr int kDates = 8;
+
+    const Execution& ExecutionOf(const MDateTime& execution);
+    // "YYYYMMDD" of a date, null when it is invalid.
+    const char* DateOf(const MDate& date);
+    // Learns the day of a valid instant, unless it or the next one changes its UTC offset.
+    void LearnDay(int64_t value);
+
+    // 7 - d: the price's decimals to drop.
+    int mShift;
+    Execution mExecution;
+    Day mDays[kDays];
+    int mNextDay = 0;
+    // The UTC day of the last instant whose local day could not be learned.
+    int64_t mUnlearnedDay = -1;
+    Date mDates[kDates];
+    int mNextDate = 0;
+};
 } // namespace ReportLines

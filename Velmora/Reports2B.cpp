@@ -11,8 +11,10 @@
 #include "TradeAllocationIndexes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +29,7 @@ using TradeAllocationIndex::ClearingTypeGiveUp;
 using TradeAllocationIndex::StatusCancelAccepted;
 constexpr int32_t kLastLiveSequence = 999;
 constexpr int64_t kRetryDelay = int64_t{60} * 1000000000;
-constexpr std::size_t kFlushSize = 64 * 1024;
+constexpr std::size_t kFlushSize = 256 * 1024;
 
 bool IsDirectory(const std::string& path)
 {
@@ -60,37 +62,294 @@ std::string SequenceText(int32_t sequence)
     return text;
 }
 
-// The first Give-Up row in key order of each identifier, for the give-up search of a report.
+// The first Give-Up row in key order of each identifier, learnt during a walk of the store in
+// key order. An identifier asked for before its Give-Up row came is remembered, so that the
+// walk knows a line went out without the give-up it shows.
 class GiveUpIndex
 {
 public:
-    void Add(int32_t identifier, const BroadcastTradeAllocation* row) { mRows.emplace_back(identifier, row); }
-    // Rows were added in key order: a stable sort keeps the first of each identifier first.
-    void Seal()
+    // Room for about a tenth of rows without growing.
+    explicit GiveUpIndex(std::size_t rows) : mSlots(std::bit_ceil(std::max<std::size_t>(rows / 5, 1024))) {}
+
+    // Adds a Give-Up row; true when a line asked for its identifier before.
+    bool Add(int32_t identifier, const BroadcastTradeAllocation* row)
     {
-        std::stable_sort(mRows.begin(), mRows.end(),
-                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        bool added = false;
+        Slot& slot = SlotOf(identifier, added);
+        if (slot.row != nullptr)
+            return false;
+        slot.row = row;
+        return !added;
     }
-    // The received give-up of an Allocation row, or null.
-    const BroadcastTradeAllocation* Find(const BroadcastTradeAllocation& row) const
+    // The received give-up of an Allocation row among the rows added so far, or null.
+    const BroadcastTradeAllocation* Find(const BroadcastTradeAllocation& row)
     {
         if (row.ClearingType.Get() != ClearingTypeAllocation)
             return nullptr;
-        const int32_t previous = row.PreviousAllocationIdentifier.Get();
-        const auto found = std::lower_bound(mRows.begin(), mRows.end(), previous,
-                                            [](const Entry& entry, int32_t id) { return entry.first < id; });
-        return found != mRows.end() && found->first == previous ? found->second : nullptr;
+        bool added = false;
+        return SlotOf(row.PreviousAllocationIdentifier.Get(), added).row;
     }
 
 private:
-    using Entry = std::pair<int32_t, const BroadcastTradeAllocation*>;
-    std::vector<Entry> mRows;
+    struct Slot
+    {
+        bool used = false;
+        int32_t identifier = 0;
+        const BroadcastTradeAllocation* row = nullptr;
+    };
+
+    // The slot of an identifier, taken (and added set) when it had none. Open addressing in a
+    // table at most half full.
+    Slot& SlotOf(int32_t identifier, bool& added)
+    {
+        if (2 * (mUsed + 1) > mSlots.size())
+            Grow();
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t i = Hash(identifier) & mask;; i = (i + 1) & mask)
+        {
+            Slot& slot = mSlots[i];
+            if (slot.used && slot.identifier == identifier)
+                return slot;
+            if (!slot.used)
+            {
+                slot.used = true;
+                slot.identifier = identifier;
+                ++mUsed;
+                added = true;
+                return slot;
+            }
+        }
+    }
+    // Identifiers of a session run on one by one: kept in their order, the slots of a Give-Up
+    // row and of the row that received it a few rows later lie together (the high half folded
+    // in, so that a pattern in it does not pile them up).
+    static std::size_t Hash(int32_t identifier)
+    {
+        const auto value = static_cast<uint32_t>(identifier);
+        return value ^ (value >> 16);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(2 * mSlots.size());
+        old.swap(mSlots);
+        const std::size_t mask = mSlots.size() - 1;
+        for (const Slot& slot : old)
+            if (slot.used)
+            {
+                std::size_t i = Hash(slot.identifier) & mask;
+                while (mSlots[i].used)
+                    i = (i + 1) & mask;
+                mSlots[i] = slot;
+            }
+    }
+
+    std::vector<Slot> mSlots;
+    std::size_t mUsed = 0;
 };
+
+// Asks for the cache lines of a row of the store (the fields of a report lie in its first
+// 576 bytes) ahead of their use.
+void Prefetch(const ClientStore::TradeMap::value_type* entry)
+{
+    const char* from = reinterpret_cast<const char*>(entry);
+    const std::size_t size = std::min<std::size_t>(sizeof(*entry), 576);
+    for (std::size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(from + offset);
+}
+
+// The store's nodes come from an arena in the order the rows arrived, which is mostly key
+// order: the node as far past the next row as that one is past this one, eight times over, is
+// likely a row soon to come. The lines of its tree links and its key are fetched ahead, so that
+// the walk of the tree finds them at hand; a wrong guess costs only the fetch.
+void PrefetchAhead(const ClientStore::TradeMap::value_type* row,
+                   const ClientStore::TradeMap::value_type* next)
+{
+    const auto here = reinterpret_cast<std::uintptr_t>(row);
+    const auto there = reinterpret_cast<std::uintptr_t>(next);
+    const std::uintptr_t ahead = there + 8 * (there - here);
+    __builtin_prefetch(reinterpret_cast<const char*>(ahead - 64));
+    __builtin_prefetch(reinterpret_cast<const char*>(ahead));
+}
 
 bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
 {
     const bool equityOption = row.ClassModel.Get() == ClassModelEquityOption;
     return classModel == 1 ? equityOption : classModel == 2 ? !equityOption : true;
+}
+
+// One report's walk of the store in key order, writing its lines as it goes. What a line
+// depends on further on is learnt on the way: the Give-Up rows, and on live data the first
+// row of the class model that waits for the clearing house. Keys from that row on are not
+// reported yet: a key past it counted as reported would make the next delta skip the rows in
+// between. When a line written before turns out to depend on what came later (an Allocation
+// row before its Give-Up row, a cancel at or past the waiting row), the report is written
+// again by a second walk that knows both from the start.
+class ReportWalk
+{
+public:
+    struct Options
+    {
+        const TypeFirmIdentification* firm;
+        int decimals;
+        int32_t classModel;
+        bool live;
+        bool global;
+        bool bsi;
+        bool forced;
+        BaseKey last;
+        std::string date;
+    };
+
+    ReportWalk(const ClientStore::TradeMap& rows, Options options)
+        : mRows(rows), mOptions(std::move(options)), mGiveUps(rows.size())
+    {
+        mOut.reserve(kFlushSize + 2 * ReportLines::kTrexGiveUpWidth);
+    }
+
+    // Writes the report into fd; false when a write failed. The first walk learns.
+    bool Write(int fd, bool learning);
+    bool NeedsSecondWalk() const { return mAgain; }
+    // The highest key of the report that counts as reported.
+    const BaseKey& Highest() const { return mHighest; }
+
+private:
+    // A cancel key of a line written before the waiting row was known, and whether it was the
+    // change that put the line in the report.
+    struct EarlyCancel
+    {
+        BaseKey cancel;
+        bool decided;
+    };
+
+    bool BelowBound(const BaseKey& key) const { return mBound == nullptr || key < *mBound; }
+    void Raise(const BaseKey& key)
+    {
+        if (mHighest < key)
+            mHighest = key;
+    }
+    // The waiting row is known: the cancels of the lines before it are settled.
+    void SetBound(const BaseKey& key);
+    // Writes the lines made so far; nothing more once a write failed.
+    void Flush(int fd, bool& ok)
+    {
+        ok = ok && WriteAll(fd, mOut);
+        mOut.clear();
+    }
+
+    const ClientStore::TradeMap& mRows;
+    const Options mOptions;
+    GiveUpIndex mGiveUps;
+    const BaseKey* mBound = nullptr;
+    std::vector<EarlyCancel> mEarlyCancels;
+    bool mAgain = false;
+    BaseKey mHighest;
+    std::string mOut;
+};
+
+bool ReportWalk::Write(int fd, bool learning)
+{
+    const Options& o = mOptions;
+    ReportLines::Builder lines(o.decimals);
+    mOut.clear();
+    mHighest = BaseKey();
+    if (o.bsi)
+        ReportLines::AppendBsiHeader(mOut, o.date);
+    int32_t records = 0;
+    bool ok = true;
+    bool stopped = false;
+    const auto end = mRows.end();
+    for (auto at = mRows.begin(), next = at; at != end; at = next)
+    {
+        // The next row's memory is fetched while this one is written.
+        next = std::next(at);
+        if (next != end)
+        {
+            Prefetch(&*next);
+            PrefetchAhead(&*at, &*next);
+        }
+        const auto& entry = *at;
+        const BaseKey& key = entry.first;
+        const BroadcastTradeAllocation& row = entry.second;
+        if (learning && row.ClearingType.Get() == ClearingTypeGiveUp &&
+            mGiveUps.Add(key.Identifier.Get(), &row))
+            mAgain = true;
+        if (stopped || !PassesClassModel(row, o.classModel))
+            continue;
+        if (!row.CanBeInQUARLOReport(o.firm))
+        {
+            if (o.live && row.IsWaitingForQLRH())
+            {
+                if (learning && mBound == nullptr)
+                    SetBound(key);
+                // Past it only the Give-Up rows are still to learn.
+                stopped = !o.forced;
+                if (stopped && !learning)
+                    break;
+            }
+            continue;
+        }
+        if (learning && mAgain)
+            continue; // written again anyway
+        const BaseKey& cancel = row.CancelSequence;
+        const bool early = o.live && learning && mBound == nullptr;
+        bool decidedByCancel = false;
+        if (o.global)
+        {
+            if (row.ClearingStatus.Get() == StatusCancelAccepted)
+                continue;
+        }
+        else if (o.live)
+        {
+            const bool keyNew = o.last < key;
+            const bool cancelNew = o.last < cancel;
+            if (keyNew == cancelNew)
+                continue;
+            // A change at or past the waiting row waits for a later report.
+            if (!BelowBound(keyNew ? key : cancel))
+                continue;
+            decidedByCancel = !keyNew;
+        }
+        const BroadcastTradeAllocation* giveUp = mGiveUps.Find(row);
+        if (o.bsi)
+            lines.AppendBsiRecord(mOut, ++records, row, giveUp);
+        else
+            lines.AppendTrexRecord(mOut, row, giveUp);
+        if (o.live)
+        {
+            // Keys before the waiting row are below it.
+            if (BelowBound(key))
+                Raise(key);
+            if (BaseKey() < cancel)
+            {
+                if (early)
+                    mEarlyCancels.push_back({cancel, decidedByCancel});
+                else if (BelowBound(cancel))
+                    Raise(cancel);
+            }
+        }
+        if (mOut.size() >= kFlushSize)
+            Flush(fd, ok);
+    }
+    if (learning && mBound == nullptr)
+        for (const EarlyCancel& early : mEarlyCancels)
+            Raise(early.cancel);
+    if (o.bsi)
+        ReportLines::AppendBsiTrailer(mOut, records + 1, o.date);
+    Flush(fd, ok);
+    return ok;
+}
+
+void ReportWalk::SetBound(const BaseKey& key)
+{
+    mBound = &key;
+    for (const EarlyCancel& early : mEarlyCancels)
+    {
+        if (early.cancel < key)
+            Raise(early.cancel);
+        else if (early.decided)
+            mAgain = true;
+    }
+    mEarlyCancels.clear();
 }
 } // namespace
 
@@ -197,95 +456,20 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
 bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced)
 {
     ReportSettings& settings = context.settings;
-    const int decimals = settings.GetRequiredDecimals(context.ini);
-    const int32_t classModel = settings.GetSchedule().ClassModel;
     const bool live = context.live;
-    const bool global = generation == ReportGenerationGlobal;
-    const TypeFirmIdentification* firm = &context.userFirm;
     const BaseKey last = live ? GetLastTradeBaseKey(context.ini, settings.GetUserReportSection()) : BaseKey();
-
-    // One walk of the store's tree: the give-up index, the rows of the class model in key order
-    // (pointers only, no copy), and on live data the first row that waits for the clearing
-    // house. Keys from that row on are not reported yet: a key past it counted as reported
-    // would make the next delta skip the rows in between.
-    GiveUpIndex giveUps;
-    std::vector<const ClientStore::TradeMap::value_type*> candidates;
-    candidates.reserve(context.rows.size());
-    const BaseKey* bound = nullptr;
-    for (const auto& entry : context.rows)
-    {
-        const BroadcastTradeAllocation& row = entry.second;
-        if (row.ClearingType.Get() == ClearingTypeGiveUp)
-            giveUps.Add(entry.first.Identifier.Get(), &row);
-        if (!PassesClassModel(row, classModel))
-            continue;
-        candidates.push_back(&entry);
-        if (live && bound == nullptr && !row.CanBeInQUARLOReport(firm) && row.IsWaitingForQLRH())
-            bound = &entry.first;
-    }
-    giveUps.Seal();
-    const auto belowBound = [&](const BaseKey& key) { return bound == nullptr || key < *bound; };
-
-    const std::string date = MDateTime().GetDateString(0);
-    std::string out;
-    out.reserve(kFlushSize + 2 * ReportLines::kTrexGiveUpWidth);
-    if (bsi)
-        ReportLines::AppendBsiHeader(out, date);
-    int32_t records = 0;
-    BaseKey highest;
-    bool ok = true;
-    for (const auto* entry : candidates)
-    {
-        const BaseKey& key = entry->first;
-        const BroadcastTradeAllocation& row = entry->second;
-        if (!row.CanBeInQUARLOReport(firm))
-        {
-            if (!forced && live && row.IsWaitingForQLRH())
-                break;
-            continue;
-        }
-        const BaseKey& cancel = row.CancelSequence;
-        if (global)
-        {
-            if (row.ClearingStatus.Get() == StatusCancelAccepted)
-                continue;
-        }
-        else if (live)
-        {
-            const bool keyNew = last < key;
-            const bool cancelNew = last < cancel;
-            if (keyNew == cancelNew)
-                continue;
-            // A change at or past the waiting row waits for a later report.
-            if (!belowBound(keyNew ? key : cancel))
-                continue;
-        }
-        const BroadcastTradeAllocation* giveUp = giveUps.Find(row);
-        if (bsi)
-            ReportLines::AppendBsiRecord(out, ++records, row, giveUp, decimals);
-        else
-            ReportLines::AppendTrexRecord(out, row, giveUp, decimals);
-        if (live)
-        {
-            if (highest < key && belowBound(key))
-                highest = key;
-            if (highest < cancel && belowBound(cancel))
-                highest = cancel;
-        }
-        if (out.size() >= kFlushSize)
-        {
-            ok = ok && WriteAll(fd, out);
-            out.clear();
-        }
-    }
-    if (bsi)
-        ReportLines::AppendBsiTrailer(out, records + 1, date);
-    ok = ok && WriteAll(fd, out);
+    ReportWalk walk(context.rows,
+                    {&context.userFirm, settings.GetRequiredDecimals(context.ini),
+                     settings.GetSchedule().ClassModel, live, generation == ReportGenerationGlobal, bsi,
+                     forced, last, MDateTime().GetDateString(0)});
+    bool ok = walk.Write(fd, true);
+    if (walk.NeedsSecondWalk())
+        ok = ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 && walk.Write(fd, false);
     ok = ::close(fd) == 0 && ok;
     if (!ok)
         return false;
-    if (live && last < highest)
-        SetLastTradeBaseKey(context.ini, settings.GetUserReportSection(), highest);
+    if (live && last < walk.Highest())
+        SetLastTradeBaseKey(context.ini, settings.GetUserReportSection(), walk.Highest());
     return true;
 }
 

@@ -1,15 +1,22 @@
 #include "ReportLines.h"
+#include "MGlobalTime.h"
 #include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
 using reporttest::Blanks;
 using reporttest::GiveUpRow;
+using reporttest::kDelivery;
 using reporttest::kNano;
 using reporttest::Row;
 using reporttest::Set;
@@ -35,6 +42,43 @@ std::string Trex(const BroadcastTradeAllocation& row, const BroadcastTradeAlloca
     std::string line;
     ReportLines::AppendTrexRecord(line, row, giveUp, decimals);
     return line;
+}
+
+// A row executed at the given count (nanoseconds) for the given delivery date count, taken as
+// it is (a count off midnight is an invalid date).
+BroadcastTradeAllocation RowAt(int64_t execution, int64_t delivery)
+{
+    BroadcastTradeAllocation row = Row();
+    row.ExecutionDateTime.SetValue(execution);
+    row.DeliveryDate.SetRaw(delivery, true);
+    return row;
+}
+
+// Passes the rows through one builder, in both layouts, and counts the lines that differ from
+// those of a builder of their own (each converted on its own); the differences go to standard
+// error. The shared builder's BSI lines are appended to lines.
+int CountSharedBuilderDifferences(const std::vector<BroadcastTradeAllocation>& rows,
+                                  std::vector<std::string>& lines)
+{
+    ReportLines::Builder shared(4);
+    int differences = 0;
+    for (const BroadcastTradeAllocation& row : rows)
+    {
+        std::string bsi;
+        std::string trex;
+        shared.AppendBsiRecord(bsi, 1, row, nullptr);
+        shared.AppendTrexRecord(trex, row, nullptr);
+        if (bsi != Bsi(row) || trex != Trex(row))
+        {
+            std::fprintf(stderr, "execution %lld, delivery %lld:\n%s%s%s%s",
+                         static_cast<long long>(row.ExecutionDateTime.GetValue()),
+                         static_cast<long long>(row.DeliveryDate.GetValue()), bsi.c_str(), Bsi(row).c_str(),
+                         trex.c_str(), Trex(row).c_str());
+            ++differences;
+        }
+        lines.push_back(bsi);
+    }
+    return differences;
 }
 } // namespace
 
@@ -161,4 +205,89 @@ TEST(ReportLines, FirmDigitsAndTraderShortCode)
     EXPECT_EQ(ReportLines::TraderShortCode("00712345"), "7345");
     EXPECT_EQ(ReportLines::TraderShortCode("ABC00XYZ"), "ABCXYZ");
     EXPECT_EQ(ReportLines::TraderShortCode("0001"), "");
+}
+
+// One builder for a whole report converts each day and each date once: its lines are those of
+// rows converted one by one, within a day and across the 19:00 trade-date change, on a new day,
+// a year's end, a day and dates that come back, invalid values and more dates than it keeps.
+TEST(ReportLines, OneBuilderForAReportGivesTheLinesOfSingleRows)
+{
+    constexpr int64_t day = 86400;
+    constexpr int64_t d5 = 1614902400; // 2021-03-05 00:00:00 UTC
+    const int64_t delivery = kDelivery * kNano;
+    const std::vector<BroadcastTradeAllocation> rows = {
+        RowAt((d5 + 50709) * kNano + 876000000, delivery),
+        RowAt((d5 + 50710) * kNano + 1000000, delivery + 91 * day * kNano),
+        RowAt((d5 + 68399) * kNano + 999000000, 0),
+        RowAt((d5 + 68400) * kNano, delivery),
+        RowAt((d5 + day) * kNano - 1, delivery + 1),
+        RowAt((d5 + day) * kNano, delivery),
+        RowAt((d5 + day + 68400) * kNano, delivery),
+        RowAt((d5 + 36000) * kNano, delivery + 91 * day * kNano),
+        RowAt(0, delivery),
+        RowAt(1640980800 * kNano, delivery), // 2021-12-31 20:00
+        RowAt((d5 + 36000) * kNano + 5, delivery),
+    };
+    std::vector<BroadcastTradeAllocation> many = rows;
+    for (int i = 0; i < 12; ++i) // a different day and delivery date each
+        many.push_back(RowAt((d5 + i * 2 * day + 70000) * kNano, delivery + (i % 10) * day * kNano));
+    many.insert(many.end(), rows.begin(), rows.end());
+    std::vector<std::string> lines;
+    EXPECT_EQ(CountSharedBuilderDifferences(many, lines), 0);
+    EXPECT_EQ(lines[3].substr(13, 8), "20210306");
+    EXPECT_EQ(lines[4].substr(161, 13), "2021030523:59");
+    EXPECT_EQ(lines[9].substr(13, 8), "20220101");
+}
+
+namespace
+{
+// The lines of rows around the changes of the clock in Berlin, through one builder, checked as
+// the test below says; returns the number of failures, which go to standard error.
+int CheckBuilderAcrossClockChanges()
+{
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    InitTimeModel();
+    const int64_t delivery = kDelivery * kNano;
+    // UTC seconds: 26, 27 and 28 March 2021 (summer time from 28 March 02:00 CET), 29
+    // March, 30 and 31 October 2021 (winter time from 31 October 03:00 CEST), 26 March.
+    const int64_t utc[] = {1616756400, 1616785200, 1616869800, 1616889599, 1616893199, 1616893200, 1616954400,
+                           1617004800, 1635616800, 1635640200, 1635643800, 1635703200, 1616767200};
+    std::vector<BroadcastTradeAllocation> rows;
+    for (const int64_t seconds : utc)
+        rows.push_back(RowAt(seconds * kNano + 250000000, delivery));
+    std::vector<std::string> lines;
+    int failures = CountSharedBuilderDifferences(rows, lines);
+    const std::pair<std::size_t, const char*> expected[] = {
+        {2, "20210328"}, // 27 March 19:30 CET: the trade date is the day of the change
+        {6, "20210329"}, // 28 March 20:00 CEST
+        {8, "20211031"}, // 30 October 20:00 CEST
+    };
+    for (const auto& [index, date] : expected)
+        if (lines[index].substr(13, 8) != date)
+        {
+            std::fprintf(stderr, "trade date of row %zu: %s\n", index, lines[index].c_str());
+            ++failures;
+        }
+    if (lines[5].substr(161, 13) != "2021032803:00" || lines[10].substr(161, 13) != "2021103102:30")
+    {
+        std::fprintf(stderr, "times: %s%s", lines[5].c_str(), lines[10].c_str());
+        ++failures;
+    }
+    return failures;
+}
+} // namespace
+
+// Around the changes of the clock a day's times cannot come from its start: the lines stay
+// those of rows converted one by one.
+TEST(ReportLines, OneBuilderAcrossClockChanges)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int failures = CheckBuilderAcrossClockChanges();
+            std::fflush(stderr);
+            _exit(failures == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -158,6 +158,31 @@ TEST_F(ReportFiles, WholeFilesInBothLayouts)
     EXPECT_EQ(Key("LastSequence"), "1");
 }
 
+// A give-up received by an Allocation row that comes before it in key order still shows, and
+// of two Give-Up rows of one identifier the first in key order counts.
+TEST_F(ReportFiles, GiveUpsLaterInKeyOrderCount)
+{
+    LoginWith("ReportType=1\n");
+    BroadcastTradeAllocation received = Row();
+    received.PreviousAllocationIdentifier = 150;
+    Add(received);
+    for (const auto& [session, firm] : {std::pair{6, "XYZ456"}, std::pair{7, "XYZ789"}})
+    {
+        BroadcastTradeAllocation giveUp = GiveUpRow(); // of another firm: not reported
+        giveUp.BaseKey = BaseKey(session, 150);
+        Set(giveUp.FirmIdentification, firm);
+        Add(giveUp);
+    }
+    AddRow(160);
+    ASSERT_TRUE(session->GenerateReport(1, false, false));
+    EXPECT_EQ(File("D123s000"),
+              Blanks("AUD014050987{8}0000A220210305{3}RW{2}123{1}734500B{4}AB20210618C00012500{3}456{5}"
+                     "00000000125000{1}00150{9}ACC1{1}0000004711{9}O000101{8}7345{1}GI00{22}A2{3}RW{2}456{11}"
+                     "ACC1{30}\r\n"
+                     "AUD014050987{8}0000A220210305{3}RW{2}007{1}734500B{4}AB20210618C00012500{3}456{5}"
+                     "00000000125000{1}00150{9}ACC1{1}0000004711{9}O000160{8}7345{3}00{22}\r\n"));
+}
+
 // Reports without rows: a BSI file of header and trailer, an empty Trex file; both written.
 TEST_F(ReportFiles, EmptyReportsAreWritten)
 {
@@ -209,6 +234,23 @@ TEST_F(ReportFiles, WaitingRowsHoldBackLaterChanges)
     ASSERT_TRUE(session->GenerateReport(0, false, false));
     EXPECT_EQ(TrexRecords("D123s003"), (std::vector<std::string>{"D50", "A101", "A110"}));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,120");
+}
+
+// A cancel found before the waiting row yet keyed past it leaves its row out, while the rows
+// around it are written and the highest key below the waiting row is stored.
+TEST_F(ReportFiles, CancelsPastALaterWaitingRowWait)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    AddRow(50, kCancelAccepted, BaseKey(6, 5));
+    AddRow(60, kCancelAccepted, BaseKey(6, 20));
+    AddRow(101);
+    BroadcastTradeAllocation waiting = Row();
+    waiting.BaseKey = BaseKey(6, 10);
+    waiting.ClearingStatus.Set(kSent);
+    Add(waiting);
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s000"), (std::vector<std::string>{"D50", "A101"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "6,5");
 }
 
 // The class-model filter, and Global leaving out cancelled rows.
