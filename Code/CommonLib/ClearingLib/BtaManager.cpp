@@ -6,6 +6,7 @@
 #include "MException.h"
 #include "MMsgFormat.h"
 #include "MTrace.h"
+#include "TradeAllocationIndexes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,9 +19,9 @@ namespace
 constexpr int32_t kVerbBuy = 0;
 constexpr int32_t kVerbSell = 1;
 using ClearingExecution::IsSet;
-using ClearingExecution::kAllocation;
-using ClearingExecution::kGiveUp;
-using ClearingExecution::kTrade;
+using TradeAllocationIndex::ClearingTypeAllocation;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::ClearingTypeTrade;
 constexpr unsigned char kActive = 0;
 constexpr unsigned char kCancel = 1;
 
@@ -224,13 +225,13 @@ void BtaManager::ProcessBTA(BroadcastTradeAllocation& row)
     mLastBtaKey = Plain(row.BaseKey);
     switch (row.ClearingType.Get())
     {
-    case kAllocation:
+    case ClearingTypeAllocation:
         ProcessAllocation(row);
         break;
-    case kGiveUp:
+    case ClearingTypeGiveUp:
         ProcessGiveUp(row);
         break;
-    case kTrade:
+    case ClearingTypeTrade:
         ProcessTrade(row);
         break;
     default:
@@ -315,7 +316,7 @@ void BtaManager::ProcessUpdateCancel(const ::BaseKey& cancelSequence, const ::Ba
     BroadcastTradeAllocation copy(*stored);
     copy.TransactionFlags = flags;
     const int32_t clearingType = copy.ClearingType.Get();
-    if (copy.TradeStatus.Get() == kActive && clearingType != kGiveUp && IsSet(cancelSequence))
+    if (copy.TradeStatus.Get() == kActive && clearingType != ClearingTypeGiveUp && IsSet(cancelSequence))
     {
         copy.CancelSequence = cancelSequence;
         copy.CancellationDateTime = time;
@@ -328,7 +329,7 @@ void BtaManager::ProcessUpdateCancel(const ::BaseKey& cancelSequence, const ::Ba
         }
         const bool buy = copy.Verb.Get() == kVerbBuy;
         int32_t side = copy.Verb.Get();
-        if (clearingType == kTrade)
+        if (clearingType == ClearingTypeTrade)
         {
             if (!buy)
                 return; // the buy side's cancel covers both sides
@@ -344,7 +345,7 @@ void BtaManager::ProcessUpdateCancel(const ::BaseKey& cancelSequence, const ::Ba
             SendCancelTrade(infoCopy, other, copy);
         SendAllocationStatus(copy, GetCancelStatus());
         UpdateBtaTable(copy);
-        if (clearingType == kTrade)
+        if (clearingType == ClearingTypeTrade)
         {
             SendAllocationStatus(other, GetCancelStatus());
             UpdateBtaTable(other);
@@ -356,7 +357,7 @@ void BtaManager::ProcessUpdateCancel(const ::BaseKey& cancelSequence, const ::Ba
         copy.CancelSequence = cancelSequence;
         copy.CancellationDateTime = time;
         copy.TradeStatus = TypeTradeStatus(kCancel);
-        if (clearingType == kGiveUp)
+        if (clearingType == ClearingTypeGiveUp)
             SendAllocationStatus(copy, TypeBtaClearingStatus(5));
         AcceptedCancel(copy);
         UpdateBtaTable(copy);

@@ -25,16 +25,6 @@ bool NewRecordKey(::BaseKey& key);
 // the first store of a command that needs several keys.
 bool KeysLeft(int32_t count);
 
-// Clearing types of an allocation row.
-constexpr unsigned char kAllocation = 0;
-constexpr unsigned char kGiveUp = 1;
-constexpr unsigned char kTrade = 2;
-// Clearing statuses of an allocation row that the commands check.
-constexpr unsigned char kWaiting = 0;
-constexpr unsigned char kAccepted = 2;
-constexpr unsigned char kCancelInProgress = 7;
-constexpr unsigned char kSentInProgress = 8;
-
 // A key counts as set when either part is not 0.
 inline bool IsSet(const ::BaseKey& key)
 {

@@ -3,6 +3,7 @@
 #include "ClearingExecution.h"
 #include "CommandValAllocation.h"
 #include "MError.h"
+#include "TradeAllocationIndexes.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ bool FetchFirm(DataMgr* manager, const ::BaseKey& key, Firm& firm)
     return manager->ExecuteWithMsg(&firm, 70, nullptr, M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                                    "Unable to find firm (%s)", key.GetString().c_str());
 }
-using ClearingExecution::kCancelInProgress;
+using TradeAllocationIndex::StatusCancelInProgress;
 } // namespace
 
 bool CommandCancelAllocation::Execute(DataMgr* manager)
@@ -41,7 +42,7 @@ bool CommandCancelAllocation::Execute(DataMgr* manager)
             }
             if (!ClearingExecution::NewRecordKey(row.CancelSequence))
                 return false;
-            row.ClearingStatus = TypeClearingStatus(kCancelInProgress);
+            row.ClearingStatus = TypeClearingStatus(StatusCancelInProgress);
             return CommandValAllocation::Update(manager, row, rowFirm);
         });
 }

@@ -2,6 +2,7 @@
 
 #include "ClearingExecution.h"
 #include "MError.h"
+#include "TradeAllocationIndexes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,12 +11,12 @@ namespace
 {
 using ClearingExecution::InTransaction;
 using ClearingExecution::IsSet;
-using ClearingExecution::kAccepted;
-using ClearingExecution::kAllocation;
-using ClearingExecution::kCancelInProgress;
-using ClearingExecution::kGiveUp;
-using ClearingExecution::kSentInProgress;
-using ClearingExecution::kWaiting;
+using TradeAllocationIndex::ClearingTypeAllocation;
+using TradeAllocationIndex::ClearingTypeGiveUp;
+using TradeAllocationIndex::StatusAccepted;
+using TradeAllocationIndex::StatusCancelInProgress;
+using TradeAllocationIndex::StatusSentInProgress;
+using TradeAllocationIndex::StatusWaiting;
 
 bool FetchFirm(DataMgr* manager, const ::BaseKey& key, Firm& firm, ERROR_LEVEL level)
 {
@@ -36,7 +37,7 @@ bool CommandNewAllocation::ValidateToAllocate(DataMgr*, const AccountInformation
 {
     const unsigned char status = row.ClearingStatus.Get();
     const std::string key = row.BaseKey.GetString();
-    if (status != kWaiting && status != kAccepted && status != kSentInProgress)
+    if (status != StatusWaiting && status != StatusAccepted && status != StatusSentInProgress)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Clearing status invalid for allocation");
         return false;
@@ -51,7 +52,7 @@ bool CommandNewAllocation::ValidateToAllocate(DataMgr*, const AccountInformation
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Not enough quantity to allocate [%s]", key.c_str());
         return false;
     }
-    if (row.ClearingType.Get() == kAllocation)
+    if (row.ClearingType.Get() == ClearingTypeAllocation)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Allocation [%s] already allocated", key.c_str());
         return false;
@@ -113,8 +114,8 @@ bool CommandNewAllocation::CreateNewAllocation(DataMgr* manager, AccountInformat
     row.SubAccount = SubAccount;
     row.CMTA = CMTA;
     row.AllocationKeyBaseKey = AllocationKeyBaseKey;
-    row.ClearingType = TypeClearingType(kAllocation);
-    row.ClearingStatus = TypeClearingStatus(kWaiting);
+    row.ClearingType = TypeClearingType(ClearingTypeAllocation);
+    row.ClearingStatus = TypeClearingStatus(StatusWaiting);
     row.GiveUpFirmBaseKey = ::BaseKey();
     row.UserId = UserId.c_str();
     return CommandValAllocation::CreateSubAllocation(manager, row, QuickId, nullptr);
@@ -126,7 +127,7 @@ bool CommandNewAllocation::GiveUp(DataMgr* manager, AccountInformation& row, con
     Firm target;
     if (!FetchFirm(manager, GiveUpFirmBaseKey, target, ERROR_LEVEL_WARNING))
         return false;
-    const bool giveBack = row.ClearingType.Get() == kGiveUp &&
+    const bool giveBack = row.ClearingType.Get() == ClearingTypeGiveUp &&
                           SameText(row.FirmIdentification.c_str(), target.Symbol.c_str()) &&
                           row.OriginalVolume.Get() == Volume.Get();
     Agreement agreement(target.BaseKey, FirmBaseKey, ClassModel);
@@ -182,8 +183,8 @@ bool CommandNewAllocation::GiveUp(DataMgr* manager, AccountInformation& row, con
     row.ClientAccountNumber = ClientAccountNumber;
     row.SubAccount = SubAccount;
     row.CMTA = CMTA;
-    row.ClearingType = TypeClearingType(kGiveUp);
-    row.ClearingStatus = TypeClearingStatus(kAccepted);
+    row.ClearingType = TypeClearingType(ClearingTypeGiveUp);
+    row.ClearingStatus = TypeClearingStatus(StatusAccepted);
     row.GiveUpFirmBaseKey = GiveUpFirmBaseKey;
     row.AllocationKeyBaseKey = AllocationKeyBaseKey;
     if (!manual)
@@ -201,8 +202,8 @@ bool CommandNewAllocation::GiveUp(DataMgr* manager, AccountInformation& row, con
     ClearingExecution::NewRecordKey(row.BaseKey);
     row.FirmIdentification = target.Symbol;
     row.Volume = Volume.Get();
-    row.ClearingType = TypeClearingType(kAllocation);
-    row.ClearingStatus = TypeClearingStatus(kWaiting);
+    row.ClearingType = TypeClearingType(ClearingTypeAllocation);
+    row.ClearingStatus = TypeClearingStatus(StatusWaiting);
     row.TraderBaseKey = ::BaseKey();
     row.GiveUpFirmBaseKey = ::BaseKey();
     return CommandValAllocation::CreateSubAllocation(manager, row, QuickId, nullptr);
