@@ -136,7 +136,9 @@ TEST(ClearingXRTest, ShortPayloadsAreDroppedWithAnInfoRecord)
     const std::string full = VlxTestServer::Response(5, "00001", "%s%n");
     ClearingXR response;
     ASSERT_TRUE(response.Read(full));
-    MError::mLastInfo.mText[0] = '\0';
+    // Only the message is cleared: the record's prefix, once written, stays in front of it.
+    if (MError::mLastInfo.mMessage != nullptr)
+        MError::mLastInfo.mMessage[0] = '\0';
     EXPECT_FALSE(response.Read(std::string_view(full).substr(0, 32)));
     EXPECT_EQ(MError::mLastInfo.mLevel, ERROR_LEVEL_INFO);
     EXPECT_NE(std::strstr(MError::mLastInfo.mText, "32 bytes dropped"), nullptr);

@@ -131,9 +131,13 @@ TEST(TrdFirmName, ShortMessageAndOverlongWarning)
     EXPECT_EQ(Convert<TrdFirmName>({WireIn, false, false, "QPX12", ""}, &advanced), "0012    ");
     EXPECT_EQ(advanced, 5);
 
-    MError::mLastWarning.mText[0] = '\0';
+    // Only the message is cleared: the record's prefix, once written, stays in front of it.
+    MErrorBuffer& warning = MError::mLastWarning;
+    if (warning.mMessage != nullptr)
+        warning.mMessage[0] = '\0';
     Convert<TrdFirmName>({WireOut, false, false, "ABCDEFG", ""});
-    EXPECT_NE(std::string(MError::mLastWarning.mText).find("ABCDEFG"), std::string::npos);
+    ASSERT_NE(warning.mMessage, nullptr);
+    EXPECT_NE(std::string(warning.mMessage).find("ABCDEFG"), std::string::npos);
 }
 
 TEST(TrdTraderName, Forms)
