@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class AllocationKey;
@@ -110,7 +111,8 @@ public:
         command.ObjectIterator(writer);
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
-                            std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())), row))
+                            std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
+                            std::move(row)))
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
     }
@@ -128,5 +130,5 @@ protected:
     // The envelope of a command text under its number: history row, tie to the window, send.
     // True when it went out.
     virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                 const CommandHistory& row) = 0;
+                                 CommandHistory&& row) = 0;
 };
