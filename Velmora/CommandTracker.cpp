@@ -51,7 +51,8 @@ CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingX
     const HWND* sender = SenderOf(sequence);
     if (sender == nullptr)
         return ResponseOutcome::Unregistered;
-    if (!windowOpen(*sender))
+    const HWND window = *sender; // the tie may move while windowOpen runs
+    if (!windowOpen(window))
         return ResponseOutcome::Dropped;
     CommandHistory* row = mCommandHistory.Find(sequence);
     if (row == nullptr)

@@ -28,7 +28,7 @@ public:
 
     // Ties the number to the window, replacing an earlier tie of that number.
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
-    // The window that sent the number; null when none did.
+    // The window that sent the number; null when none did. Valid until the next tie.
     const HWND* SenderOf(int32_t sequenceNumber) const;
     // Stores the row under its number, replacing a stored row.
     void SetVLXCommandHistory(CommandHistory row);
