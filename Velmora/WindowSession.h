@@ -99,7 +99,7 @@ public:
     // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
     // out, writes the command to the activity log as sent under commandName. Returns the number.
     template <class Command>
-    int32_t SendCommand(HWND window, Command& command, const std::string& commandName, CommandHistory row,
+    int32_t SendCommand(HWND window, Command& command, const char* commandName, CommandHistory row,
                         std::optional<int32_t> drawn = std::nullopt)
     {
         const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
@@ -112,7 +112,8 @@ public:
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
                             std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
-                            std::move(row)))
+                            std::move(row)) &&
+            GetLogger().IsActive())
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
     }
