@@ -28,7 +28,7 @@ const CommandHistory* CommandHistoryStore::Find(int32_t sequence) const
     return place == nullptr ? nullptr : &Line(*place);
 }
 
-void CommandHistoryStore::Set(CommandHistory row)
+void CommandHistoryStore::Set(CommandHistory&& row)
 {
     const int32_t sequence = row.SequenceNumber.Get();
     if (CommandHistory* line = Find(sequence))

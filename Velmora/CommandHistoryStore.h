@@ -22,7 +22,8 @@ public:
     CommandHistory* Find(int32_t sequence);
     const CommandHistory* Find(int32_t sequence) const;
     // Stores the row under its own number.
-    void Set(CommandHistory row);
+    void Set(CommandHistory&& row);
+    void Set(const CommandHistory& row) { Set(CommandHistory(row)); }
 
     // Calls visit with every line, in ascending number.
     template <class Visit> void ForEach(Visit&& visit) const

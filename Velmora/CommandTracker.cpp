@@ -22,7 +22,7 @@ const HWND* CommandTracker::SenderOf(int32_t sequenceNumber) const
     return mCommandMap.Find(sequenceNumber);
 }
 
-void CommandTracker::SetVLXCommandHistory(CommandHistory row)
+void CommandTracker::SetVLXCommandHistory(CommandHistory&& row)
 {
     mCommandHistory.Set(std::move(row));
 }

@@ -31,7 +31,8 @@ public:
     // The window that sent the number; null when none did. Valid until the next tie.
     const HWND* SenderOf(int32_t sequenceNumber) const;
     // Stores the row under its number, replacing a stored row.
-    void SetVLXCommandHistory(CommandHistory row);
+    void SetVLXCommandHistory(CommandHistory&& row);
+    void SetVLXCommandHistory(const CommandHistory& row) { mCommandHistory.Set(row); }
     const CommandHistoryStore& History() const { return mCommandHistory; }
     // A command that could not go out: its row, if any, is Failed "Not connected", never Sent.
     void MarkNotConnected(int32_t sequenceNumber);

@@ -159,7 +159,8 @@ public:
                         const CommandHistory& row) override;
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
-    void SetVLXCommandHistory(CommandHistory row);
+    void SetVLXCommandHistory(CommandHistory&& row);
+    void SetVLXCommandHistory(const CommandHistory& row) { SetVLXCommandHistory(CommandHistory(row)); }
 
     // Report schedule and user report settings.
     void InitUserReportSettings();

@@ -78,7 +78,7 @@ void VLXEventManager::RegisterClientSequence(HWND window, int32_t sequenceNumber
     mTracker.RegisterClientSequence(window, sequenceNumber);
 }
 
-void VLXEventManager::SetVLXCommandHistory(CommandHistory row)
+void VLXEventManager::SetVLXCommandHistory(CommandHistory&& row)
 {
     const int32_t sequence = row.SequenceNumber.Get();
     mTracker.SetVLXCommandHistory(std::move(row));
