@@ -1,6 +1,7 @@
 #include "CommandTracker.h"
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -13,28 +14,27 @@ int32_t ClientSequenceOf(const OrboMsgHeader& header)
 
 void CommandTracker::RegisterClientSequence(HWND window, int32_t sequenceNumber)
 {
-    mCommandMap.insert_or_assign(sequenceNumber, window);
+    *mCommandMap.TryEmplace(sequenceNumber, window).first = window;
 }
 
 const HWND* CommandTracker::SenderOf(int32_t sequenceNumber) const
 {
-    const auto sender = mCommandMap.find(sequenceNumber);
-    return sender == mCommandMap.end() ? nullptr : &sender->second;
+    return mCommandMap.Find(sequenceNumber);
 }
 
-void CommandTracker::SetVLXCommandHistory(const CommandHistory& row)
+void CommandTracker::SetVLXCommandHistory(CommandHistory&& row)
 {
-    mCommandHistory.insert_or_assign(row.SequenceNumber.Get(), row);
+    mCommandHistory.Set(std::move(row));
 }
 
 void CommandTracker::MarkNotConnected(int32_t sequenceNumber)
 {
-    const auto row = mCommandHistory.find(sequenceNumber);
-    if (row == mCommandHistory.end())
+    CommandHistory* row = mCommandHistory.Find(sequenceNumber);
+    if (row == nullptr)
         return;
-    row->second.ExecutionTime.SetNow();
-    row->second.CommandStatus = TypeActionStatusType(ActionStatusFailed);
-    row->second.ErrorMessage = "Not connected";
+    row->ExecutionTime.SetNow();
+    row->CommandStatus = TypeActionStatusType(ActionStatusFailed);
+    row->ErrorMessage = "Not connected";
 }
 
 CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingXR& response,
@@ -51,12 +51,13 @@ CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingX
     const HWND* sender = SenderOf(sequence);
     if (sender == nullptr)
         return ResponseOutcome::Unregistered;
-    if (!windowOpen(*sender))
+    const HWND window = *sender; // the tie may move while windowOpen runs
+    if (!windowOpen(window))
         return ResponseOutcome::Dropped;
-    const auto row = mCommandHistory.find(sequence);
-    if (row == mCommandHistory.end())
+    CommandHistory* row = mCommandHistory.Find(sequence);
+    if (row == nullptr)
         return ResponseOutcome::Dropped;
-    CommandHistory& history = row->second;
+    CommandHistory& history = *row;
     history.ExecutionTime.SetNow();
     if (response.IsSuccess())
         history.CommandStatus = TypeActionStatusType(ActionStatusDone);

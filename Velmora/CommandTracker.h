@@ -2,6 +2,7 @@
 
 #include "ClearingMessages.h"
 #include "CommandHistory.h"
+#include "CommandHistoryStore.h"
 #include "CommandHistoryTypes.h"
 #include "VLXClientData.h"
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <vector>
 
 // The tracking of the commands the windows send: which window sent which client sequence
@@ -28,11 +28,12 @@ public:
 
     // Ties the number to the window, replacing an earlier tie of that number.
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
-    // The window that sent the number; null when none did.
+    // The window that sent the number; null when none did. Valid until the next tie.
     const HWND* SenderOf(int32_t sequenceNumber) const;
     // Stores the row under its number, replacing a stored row.
-    void SetVLXCommandHistory(const CommandHistory& row);
-    const std::map<int32_t, CommandHistory>& History() const { return mCommandHistory; }
+    void SetVLXCommandHistory(CommandHistory&& row);
+    void SetVLXCommandHistory(const CommandHistory& row) { mCommandHistory.Set(row); }
+    const CommandHistoryStore& History() const { return mCommandHistory; }
     // A command that could not go out: its row, if any, is Failed "Not connected", never Sent.
     void MarkNotConnected(int32_t sequenceNumber);
 
@@ -53,8 +54,8 @@ public:
     static EnumActionType GetActionType(EditBOMode mode);
 
 private:
-    std::map<int32_t, HWND> mCommandMap;
-    std::map<int32_t, CommandHistory> mCommandHistory;
+    SequenceIndex<HWND> mCommandMap;
+    CommandHistoryStore mCommandHistory;
     std::deque<ClearingXR> mResponses;
     uint64_t mDroppedResponses = 0;
 };

@@ -184,10 +184,9 @@ void VLXEventManager::ResumeAfterReconnection()
     if (MEventClientClearing* active = ActiveConnection())
         active->mReconnected = false;
     // Commands tried while the connection was away keep their history rows.
-    const std::map<int32_t, CommandHistory> history = mTracker.History();
+    const CommandHistoryStore history = mTracker.History();
     ClearAllData();
-    for (const auto& entry : history)
-        mTracker.SetVLXCommandHistory(entry.second);
+    history.ForEach([this](const CommandHistory& line) { mTracker.SetVLXCommandHistory(line); });
     mResuming = true;
     Login();
 }

@@ -159,7 +159,8 @@ public:
                         const CommandHistory& row) override;
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
-    void SetVLXCommandHistory(const CommandHistory& row);
+    void SetVLXCommandHistory(CommandHistory&& row);
+    void SetVLXCommandHistory(const CommandHistory& row) { SetVLXCommandHistory(CommandHistory(row)); }
 
     // Report schedule and user report settings.
     void InitUserReportSettings();
@@ -183,8 +184,7 @@ public:
                         int32_t reportType = Reports2B::kSettingsReportType) override;
 
 protected:
-    bool SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                         const CommandHistory& row) override;
+    bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row) override;
 
 private:
     // The connection in use: the live one on live data, else the historical one.

@@ -8,6 +8,7 @@
 #include "MSourcePath.h"
 
 #include <string>
+#include <utility>
 
 // ---- Window feed ------------------------------------------------------------------------
 
@@ -77,10 +78,11 @@ void VLXEventManager::RegisterClientSequence(HWND window, int32_t sequenceNumber
     mTracker.RegisterClientSequence(window, sequenceNumber);
 }
 
-void VLXEventManager::SetVLXCommandHistory(const CommandHistory& row)
+void VLXEventManager::SetVLXCommandHistory(CommandHistory&& row)
 {
-    mTracker.SetVLXCommandHistory(row);
-    mFeed.QueueHistoryLine(row.SequenceNumber.Get());
+    const int32_t sequence = row.SequenceNumber.Get();
+    mTracker.SetVLXCommandHistory(std::move(row));
+    mFeed.QueueHistoryLine(sequence);
 }
 
 const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUpdate()
@@ -89,12 +91,12 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
 }
 
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                      const CommandHistory& row)
+                                      CommandHistory&& row)
 {
     ClearingSS envelope;
     envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
     envelope.SetBody(text);
-    SetVLXCommandHistory(row);
+    SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
     return SendData(envelope);
 }

@@ -57,7 +57,7 @@ bool WindowFeed::NeedToUpdateClient(ChildType type) const
 }
 
 void WindowFeed::FullLoad(const VLXClientData& record, const ClientStore& store,
-                          const std::map<int32_t, CommandHistory>& history)
+                          const CommandHistoryStore& history)
 {
     switch (record.mChildType)
     {
@@ -71,22 +71,23 @@ void WindowFeed::FullLoad(const VLXClientData& record, const ClientStore& store,
         LoadAll<SAllocationKey>(record.mView, store.AllocationKeys());
         break;
     case ChildCommandHistory:
-        LoadAll<CommandHistory>(record.mView, history);
+        if (auto* lines = dynamic_cast<TInterfaceViewBase<CommandHistory>*>(record.mView))
+            history.ForEach([lines](const CommandHistory& line) { lines->AddData(line); });
         break;
     default:
         break;
     }
 }
 
-void WindowFeed::Feed(const ClientStore& store, const std::map<int32_t, CommandHistory>& history)
+void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& history)
 {
     // The changed history lines, each once, looked up in the history as it stands now.
     std::sort(mHistoryChanged.begin(), mHistoryChanged.end());
     mHistoryChanged.erase(std::unique(mHistoryChanged.begin(), mHistoryChanged.end()), mHistoryChanged.end());
     mHistoryToUpdate.clear();
     for (const int32_t sequence : mHistoryChanged)
-        if (const auto line = history.find(sequence); line != history.end())
-            mHistoryToUpdate.push_back(&line->second);
+        if (const CommandHistory* line = history.Find(sequence))
+            mHistoryToUpdate.push_back(line);
     // The window's handler runs inside SendMessage and may remove windows: walk by key.
     for (auto record = mClientData.begin(); record != mClientData.end();)
     {

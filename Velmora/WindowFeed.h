@@ -2,6 +2,7 @@
 
 #include "BaseKey.h"
 #include "CommandHistory.h"
+#include "CommandHistoryStore.h"
 #include "PendingRows.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
@@ -41,7 +42,7 @@ public:
 
     // One pass: every window in handle order gets its full load and WM_APP+1, or WM_APP+1 when
     // rows of its kind are pending; then the pending lists and the selection request are cleared.
-    void Feed(const ClientStore& store, const std::map<int32_t, CommandHistory>& history);
+    void Feed(const ClientStore& store, const CommandHistoryStore& history);
     // Every window's data source is emptied and its full load due again; each gets WM_APP+1.
     // The pending lists are emptied first (the full load brings every row); the deleted rows
     // stay alive until ClearPending.
@@ -74,7 +75,7 @@ public:
 private:
     // Hands every stored item of the window's kind to its data source.
     static void FullLoad(const VLXClientData& record, const ClientStore& store,
-                         const std::map<int32_t, CommandHistory>& history);
+                         const CommandHistoryStore& history);
 
     std::map<HWND, VLXClientData> mClientData;
     PendingRows<SBroadcastTradeAllocation> mTradesToUpdate;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class AllocationKey;
@@ -98,7 +99,7 @@ public:
     // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
     // out, writes the command to the activity log as sent under commandName. Returns the number.
     template <class Command>
-    int32_t SendCommand(HWND window, Command& command, const std::string& commandName, CommandHistory row,
+    int32_t SendCommand(HWND window, Command& command, const char* commandName, CommandHistory row,
                         std::optional<int32_t> drawn = std::nullopt)
     {
         const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
@@ -110,7 +111,9 @@ public:
         command.ObjectIterator(writer);
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
-                            std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())), row))
+                            std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
+                            std::move(row)) &&
+            GetLogger().IsActive())
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
     }
@@ -128,5 +131,5 @@ protected:
     // The envelope of a command text under its number: history row, tie to the window, send.
     // True when it went out.
     virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                 const CommandHistory& row) = 0;
+                                 CommandHistory&& row) = 0;
 };

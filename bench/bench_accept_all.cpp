@@ -3,11 +3,12 @@
 // server, against writing the same commands with the wire writer into one buffer in the same
 // run. Measured: the time of the operation (every command built, its history line stored, its
 // number tied to the window and its envelope handed to the connection), the time until the
-// server has received every frame, and the heap the session grew by per command (history line
-// and registration).
+// server has received every frame, the heap the session grew by per command (history line,
+// registration and queued frame), and the heap the command tracking keeps per history line.
 
 #include "AllocationCommands.h"
 #include "BenchLoopback.h"
+#include "CommandTracker.h"
 #include "ExecutablePath.h"
 #include "MMsgFormat.h"
 #include "Prompt.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -111,6 +113,23 @@ void Serve(int listener, std::atomic<int64_t>& frames)
     ::close(peer);
 }
 
+// The heap that the command tracking holds per command once its frame has gone: the history line
+// as Accept All writes it, its texts and its number's entries.
+double HeapPerHistoryLine(const std::vector<SBroadcastTradeAllocation>& rows)
+{
+    CommandTracker tracker;
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    for (int32_t i = 0; i < sRows; ++i)
+    {
+        CommandHistory line =
+            AllocationCommands::HistoryLine(EditBOCreate, AllocationCommands::Description(rows[i]));
+        line.SequenceNumber = i + 1;
+        tracker.SetVLXCommandHistory(std::move(line));
+        tracker.RegisterClientSequence(1000000, i + 1);
+    }
+    return double(mallinfo2().uordblks - heapBefore) / sRows;
+}
+
 void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
 {
     const std::vector<SBroadcastTradeAllocation> rows = MakeRows();
@@ -164,6 +183,7 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
     // The first iteration touches fresh memory; the last one reuses what the earlier freed.
     state.counters["last_iteration_ms"] = lastSeconds * 1000;
     state.counters["history_line_size"] = sizeof(CommandHistory);
+    state.counters["heap_bytes_per_history_line"] = HeapPerHistoryLine(rows);
     Prompt::SetResponder(previous);
     ExecutablePath::Override("");
     std::filesystem::remove_all(directory);

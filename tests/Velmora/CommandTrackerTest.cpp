@@ -68,15 +68,15 @@ TEST(CommandTracker, ResponsesMarkTheRowsOfOpenSenders)
         EXPECT_EQ(tracker.RegisterResponse(
                       Response(c.sequence, c.errorNumber, "text " + std::to_string(c.sequence)), isOpen),
                   c.outcome);
-        const auto row = tracker.History().find(static_cast<int32_t>(c.sequence));
-        if (row == tracker.History().end())
+        const CommandHistory* row = tracker.History().Find(static_cast<int32_t>(c.sequence));
+        if (row == nullptr)
             continue;
-        EXPECT_EQ(row->second.CommandStatus.Get(), c.status);
-        EXPECT_EQ(row->second.ErrorCode.GetString(), std::string(c.errorCode));
-        EXPECT_EQ(row->second.ErrorMessage.GetString(), std::string(c.errorMessage));
+        EXPECT_EQ(row->CommandStatus.Get(), c.status);
+        EXPECT_EQ(row->ErrorCode.GetString(), std::string(c.errorCode));
+        EXPECT_EQ(row->ErrorMessage.GetString(), std::string(c.errorMessage));
         if (c.outcome == Outcome::Marked)
         {
-            EXPECT_GE(row->second.ExecutionTime.GetValue(), before);
+            EXPECT_GE(row->ExecutionTime.GetValue(), before);
         }
     }
 
@@ -100,9 +100,10 @@ TEST(CommandTracker, CommandsThatCannotGoOutAreMarkedFailed)
     tracker.MarkNotConnected(3);
     tracker.MarkNotConnected(9); // no row: nothing
     ASSERT_EQ(tracker.History().size(), 1u);
-    const CommandHistory& row = tracker.History().at(3);
-    EXPECT_EQ(row.CommandStatus.Get(), ActionStatusFailed);
-    EXPECT_EQ(row.ErrorMessage.GetString(), std::string("Not connected"));
+    const CommandHistory* row = tracker.History().Find(3);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(row->ErrorMessage.GetString(), std::string("Not connected"));
 }
 
 TEST(CommandTracker, KeepsTheLastResponsesAndCountsTheOthers)

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 namespace
@@ -20,6 +19,13 @@ std::size_t NewDataCount(const RecordingWindow& window)
     for (const auto& message : window.Received())
         count += message == RecordingWindow::Message{WM_VLX_NEW_DATA, 0, 0};
     return count;
+}
+
+CommandHistory FeedHistoryLine(int32_t sequence)
+{
+    CommandHistory line;
+    line.SequenceNumber = sequence;
+    return line;
 }
 
 SAgreement AgreementRow(int32_t id)
@@ -33,7 +39,7 @@ class WindowFeedTest : public ::testing::Test
 {
 protected:
     ClientStore store;
-    std::map<int32_t, CommandHistory> history;
+    CommandHistoryStore history;
     WindowFeed feed;
     RecordingWindow tradeWindow, agreementWindow, keyWindow, historyWindow;
     FakeView<SBroadcastTradeAllocation> trades;
@@ -46,7 +52,7 @@ protected:
         store.StoreAgreement(AgreementRow(1));
         store.StoreAgreement(AgreementRow(2));
         store.StoreTradeAllocation(SBroadcastTradeAllocation(BroadcastTradeAllocation(BaseKey(5, 1))));
-        history[4] = CommandHistory();
+        history.Set(FeedHistoryLine(4));
         Register(tradeWindow, &trades, ChildTradeAllocation);
         Register(agreementWindow, &agreements, ChildAgreement);
         Register(keyWindow, &keys, ChildAllocationKey);
@@ -114,8 +120,7 @@ TEST_F(WindowFeedTest, SelectionRequestReachesTradeWindowsOnce)
 TEST_F(WindowFeedTest, HistoryWindowsGetOnlyTheChangedLinesOncePerPass)
 {
     feed.Feed(store, history); // the full loads
-    history[4].SequenceNumber = 4;
-    history[5].SequenceNumber = 5;
+    history.Set(FeedHistoryLine(5));
     for (int32_t sequence : {5, 4, 5, 9}) // 9 has no line
         feed.QueueHistoryLine(sequence);
     std::vector<int32_t> seen;

@@ -7,10 +7,10 @@
 class MComVectorMessageMaster : public MComVectorMessageMasterBase<MMsgVector>
 {
 public:
-    // Sizes of the store: first block and growth block in KB, index capacity.
-    MComVectorMessageMaster(size_t firstBlockKB, size_t growthBlockKB, size_t indexCapacity)
+    // Sizes of the store: first block and growth block in KB, entries per index block.
+    MComVectorMessageMaster(size_t firstBlockKB, size_t growthBlockKB, size_t indexBlockEntries)
         : MComVectorMessageMasterBase<MMsgVector>(&mVector),
-          mVector(firstBlockKB, growthBlockKB, indexCapacity)
+          mVector(firstBlockKB, growthBlockKB, indexBlockEntries)
     {
     }
     ~MComVectorMessageMaster() override { clear(); }

@@ -11,10 +11,10 @@ namespace
 const char* const kHeaderSource = "Code/CommonLib/MComLib/MMsgVector";
 } // namespace
 
-MMsgVector::MMsgVector(size_t firstBlockKB, size_t growthBlockKB, size_t indexCapacity)
-    : mFirstBlockKB(firstBlockKB), mGrowthBlockKB(growthBlockKB)
+MMsgVector::MMsgVector(size_t firstBlockKB, size_t growthBlockKB, size_t indexBlockEntries)
+    : mFirstBlockKB(firstBlockKB), mGrowthBlockKB(growthBlockKB),
+      mIndexBlock(indexBlockEntries ? indexBlockEntries : 1)
 {
-    mIndex.reserve(indexCapacity);
 }
 
 bool MMsgVector::CheckLength(size_t length) const
@@ -40,16 +40,20 @@ char* MMsgVector::InternalReserve(size_t length)
 
 void MMsgVector::Commit(size_t length)
 {
+    if (mCount == mIndex.size() * mIndexBlock)
+        mIndex.push_back(std::make_unique_for_overwrite<MsgInfo[]>(mIndexBlock));
     MsgContainer& last = mBlocks.back();
-    mIndex.push_back(MsgInfo{last.Begin() + last.mWrite, static_cast<uint16_t>(length)});
+    mIndex[mCount / mIndexBlock][mCount % mIndexBlock] =
+        MsgInfo{last.Begin() + last.mWrite, static_cast<uint16_t>(length)};
+    ++mCount;
     last.mWrite += length;
 }
 
 void MMsgVector::RemoveLast()
 {
-    if (mIndex.empty())
+    if (mCount == 0)
         return;
-    const size_t length = mIndex.back().mLength;
+    const size_t length = (*this)[mCount - 1].mLength;
     if (!mBlocks.empty())
     {
         if (mBlocks.back().mWrite >= length)
@@ -61,7 +65,7 @@ void MMsgVector::RemoveLast()
                 mBlocks.back().mWrite -= length;
         }
     }
-    mIndex.pop_back();
+    --mCount;
 }
 
 void MMsgVector::Purge()
@@ -70,11 +74,14 @@ void MMsgVector::Purge()
         mBlocks.erase(mBlocks.begin() + 1, mBlocks.end());
     if (!mBlocks.empty())
         mBlocks.front().mWrite = 0;
-    mIndex.clear();
+    if (mIndex.size() > 1)
+        mIndex.erase(mIndex.begin() + 1, mIndex.end());
+    mCount = 0;
 }
 
 void MMsgVector::Clear()
 {
     mBlocks.clear();
     mIndex.clear();
+    mCount = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Chunked in-memory message store: messages back to back in large blocks, with an index of
-// (pointer, 16-bit length) per message in queue order.
+// (pointer, 16-bit length) per message in queue order, itself in blocks of a fixed count of
+// entries, so that neither the messages nor the index are ever moved while the queue grows.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,8 @@ struct MsgInfo
 class MMsgVector
 {
 public:
-    MMsgVector(size_t firstBlockKB, size_t growthBlockKB, size_t indexCapacity);
+    // Blocks of firstBlockKB then growthBlockKB KB; index blocks of indexBlockEntries entries.
+    MMsgVector(size_t firstBlockKB, size_t growthBlockKB, size_t indexBlockEntries);
 
     // Pointer to length free bytes at the end of the last block (a new block when it is full).
     // Ends the process when the message is longer than a growth block.
@@ -44,8 +46,8 @@ public:
     }
     size_t FirstAvailable() const { return 0; }
 
-    size_t Count() const { return mIndex.size(); }
-    const MsgInfo& operator[](size_t index) const { return mIndex[index]; }
+    size_t Count() const { return mCount; }
+    const MsgInfo& operator[](size_t index) const { return mIndex[index / mIndexBlock][index % mIndexBlock]; }
     // Drops the newest message.
     void RemoveLast();
     // Frees every block but the first and empties the index.
@@ -59,5 +61,7 @@ private:
     std::vector<MsgContainer> mBlocks;
     size_t mFirstBlockKB;
     size_t mGrowthBlockKB;
-    std::vector<MsgInfo> mIndex;
+    size_t mIndexBlock;
+    std::vector<std::unique_ptr<MsgInfo[]>> mIndex;
+    size_t mCount = 0;
 };

@@ -13,14 +13,16 @@
 // Growable text: capacity, length and an owned buffer of capacity + 1 characters,
 // without terminator. A new value has capacity Initial (or its length when longer); a
 // text longer than the capacity replaces the buffer by one of max(length, capacity +
-// Step) characters.
+// Step) characters. An empty new value takes its buffer only when a text is first stored:
+// most records leave some of their texts empty.
 template <uint64_t Initial, uint64_t Step, class V>
 class MString : public MValueForms<MString<Initial, Step, V>>
 {
 public:
-    MString() : mCapacity(Initial), mLength(0), mBuffer(new char[Initial + 1]) {}
+    MString() : mCapacity(Initial), mLength(0), mBuffer(NoBuffer()) {}
     MString(const char* text, uint64_t length)
-        : mCapacity(length > Initial ? length : Initial), mLength(length), mBuffer(new char[mCapacity + 1])
+        : mCapacity(length > Initial ? length : Initial), mLength(length),
+          mBuffer(length ? new char[mCapacity + 1] : NoBuffer())
     {
         if (length)
             std::memcpy(mBuffer, text, length);
@@ -53,7 +55,11 @@ public:
         Assign(text, text ? std::strlen(text) : 0);
         return *this;
     }
-    ~MString() { delete[] mBuffer; }
+    ~MString()
+    {
+        if (mBuffer != NoBuffer())
+            delete[] mBuffer;
+    }
 
     const char* GetBuffer() const { return mBuffer; }
     uint64_t GetSize() const { return mLength; }
@@ -112,15 +118,27 @@ public:
     static const char* InterfaceValidate(const char* text) { return MValidateText<V>(text); }
 
 private:
+    // The empty text of a value whose buffer is not taken yet; never written.
+    static char* NoBuffer()
+    {
+        static char none[1] = {};
+        return none;
+    }
+
     void Reserve(uint64_t length, bool keep)
     {
-        if (length <= mCapacity && mBuffer)
+        const bool pending = mBuffer == NoBuffer();
+        if (length <= mCapacity && mBuffer && (!pending || length == 0))
             return;
-        const uint64_t capacity = length > mCapacity + Step ? length : mCapacity + Step;
+        // A pending buffer is the one of capacity Initial that the value would have had from the start.
+        const uint64_t capacity = pending && length <= mCapacity ? mCapacity
+                                  : length > mCapacity + Step    ? length
+                                                                 : mCapacity + Step;
         char* grown = new char[capacity + 1];
         if (keep && mLength)
             std::memcpy(grown, mBuffer, mLength);
-        delete[] mBuffer;
+        if (!pending)
+            delete[] mBuffer;
         mBuffer = grown;
         mCapacity = capacity;
     }

@@ -89,6 +89,40 @@ TEST(MComVectorMessageMaster, NewestMessagesAreRemovedBlockByBlock)
     EXPECT_TRUE(queue.GetStore().Blocks().empty());
 }
 
+// The index grows by blocks of entries: messages across several index blocks keep their order and
+// their bytes, the newest are removed across a block's edge, and a purge starts the index again.
+TEST(MComVectorMessageMaster, IndexSpansBlocksOfEntries)
+{
+    MComVectorMessageMaster queue(1, 1, 4);
+    const auto text = [](int i) { return "m" + std::to_string(i); };
+    for (int i = 0; i < 11; ++i)
+        queue.push_back(text(i));
+    size_t length = 0;
+    const char* first = queue.GetMsg(length, 0);
+    ASSERT_EQ(queue.GetNbElement(), 11u);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(Msg(queue, i), text(i));
+    EXPECT_EQ(Msg(queue, 11), "<null>");
+
+    queue.Remove(4); // 10, 9, 8 and, across the edge of the second index block, 7
+    ASSERT_EQ(queue.GetNbElement(), 7u);
+    for (int i = 7; i < 13; ++i)
+        queue.push_back("n" + std::to_string(i));
+    ASSERT_EQ(queue.GetNbElement(), 13u);
+    EXPECT_EQ(Msg(queue, 6), "m6");
+    EXPECT_EQ(Msg(queue, 7), "n7");
+    EXPECT_EQ(Msg(queue, 12), "n12");
+    EXPECT_EQ(queue.GetMsg(length, 0), first); // nothing moved
+
+    queue.RemoveSentMessages();
+    queue.SetPos(13);
+    EXPECT_FALSE(queue.StillMessageToSend());
+    EXPECT_EQ(queue.GetNbElement(), 0u);
+    queue.push_back(std::string("after"));
+    EXPECT_EQ(Msg(queue, 0), "after");
+    EXPECT_EQ(queue.GetNbElement(), 1u);
+}
+
 TEST(MComVectorMessageMaster, LengthsBeyondSixteenBitsAreRefused)
 {
     MComVectorMessageMaster queue(100, 100, 10);

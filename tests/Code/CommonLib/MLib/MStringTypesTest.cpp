@@ -107,6 +107,58 @@ TEST(MString, GrowthSteps)
     EXPECT_TRUE(a < b);
 }
 
+// Empty values take their buffer only when a text is stored: capacities are the same as if they
+// had it from the start, and no two values ever share what one of them writes.
+TEST(MString, EmptyValuesTakeTheirBufferOnFirstText)
+{
+    using Text = MString<10, 10, MValAccept>;
+    struct Case
+    {
+        std::size_t length;
+        uint64_t capacity;
+    };
+    for (const Case c : {Case{0, 10}, Case{1, 10}, Case{10, 10}, Case{15, 20}, Case{25, 25}})
+    {
+        SCOPED_TRACE(c.length);
+        const std::string text(c.length, 'q');
+        const Text empty;
+        Text assigned, appended, copied(empty), fromEmpty("");
+        assigned.Assign(text.data(), text.size());
+        appended.Append(text.data(), text.size());
+        copied = text.c_str();
+        fromEmpty.SetCharArray(text.data(), text.size(), false);
+        for (const Text* value : {&assigned, &appended, &copied, &fromEmpty})
+        {
+            EXPECT_EQ(value->GetString(), text);
+            EXPECT_EQ(value->GetCapacity(), c.capacity);
+        }
+    }
+
+    Text first, second, third;
+    EXPECT_NE(first.GetBuffer(), nullptr);
+    EXPECT_EQ(first.GetString(), "");
+    first.Assign("abc", 3);
+    EXPECT_EQ(second.GetString(), "");
+    second.Append("de", 2);
+    second.Append("fgh", 3);
+    EXPECT_EQ(second.GetString(), "defgh");
+    EXPECT_EQ(first.GetString(), "abc");
+    third = std::move(first); // swaps: first now holds the empty value
+    EXPECT_EQ(third.GetString(), "abc");
+    EXPECT_EQ(first.GetString(), "");
+    first.Assign("xyz", 3);
+    EXPECT_EQ(first.GetString(), "xyz");
+    Text moved(std::move(second));
+    Text emptySource;
+    Text emptyMoved(std::move(emptySource));
+    EXPECT_EQ(moved.GetString(), "defgh");
+    EXPECT_EQ(emptyMoved.GetCapacity(), 10u);
+    emptyMoved.Assign("0123456789A", 11);
+    EXPECT_EQ(emptyMoved.GetCapacity(), 20u);
+    EXPECT_TRUE(Text() == Text(""));
+    EXPECT_TRUE(Text() < Text("a"));
+}
+
 TEST(MChar, EmptyTextGivesBlank)
 {
     MChar value('x');

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CommandHistory.h"
+#include "SequenceIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The command-history lines by client sequence number. A line stays where it was first stored
+// until the store is cleared (the history window's data source points at it); a line stored again
+// under its number is replaced in place. Lines sit in blocks of a fixed count, each allocated once.
+class CommandHistoryStore
+{
+public:
+    CommandHistoryStore() = default;
+    CommandHistoryStore(const CommandHistoryStore& other);
+    CommandHistoryStore(CommandHistoryStore&&) noexcept = default;
+    CommandHistoryStore& operator=(CommandHistoryStore other) noexcept;
+
+    // The line of the number; null when none is stored.
+    CommandHistory* Find(int32_t sequence);
+    const CommandHistory* Find(int32_t sequence) const;
+    // Stores the row under its own number.
+    void Set(CommandHistory&& row);
+    void Set(const CommandHistory& row) { Set(CommandHistory(row)); }
+
+    // Calls visit with every line, in ascending number.
+    template <class Visit> void ForEach(Visit&& visit) const
+    {
+        for (const auto& entry : mIndex)
+            visit(Line(entry.mValue));
+    }
+
+    std::size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    void clear();
+
+private:
+    static constexpr std::size_t kBlockLines = 1024;
+
+    const CommandHistory& Line(uint32_t place) const
+    {
+        return mBlocks[place / kBlockLines][place % kBlockLines];
+    }
+
+    SequenceIndex<uint32_t> mIndex;                   // number to place in storing order
+    std::vector<std::vector<CommandHistory>> mBlocks; // each reserved to kBlockLines, never grown past it
+    std::size_t mCount = 0;
+};
