@@ -9,6 +9,7 @@
 #include "TradeAllocationIndexes.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -61,8 +62,10 @@ ClientStore::ClientStore(std::pmr::memory_resource* upstream)
 void ClientStore::Clear()
 {
     mFirms.clear();
+    mFirmsByCode.clear();
     mAgreements.clear();
     mAllocationKeys.clear();
+    mAllocationKeysByQuickId.clear();
     mTradeAllocations.clear();
     mTradeArena.Release();
 }
@@ -71,12 +74,22 @@ void ClientStore::Clear()
 
 void ClientStore::StoreFirm(const Firm& firm)
 {
-    mFirms.insert_or_assign(firm.BaseKey, firm);
+    const auto [position, inserted] = mFirms.try_emplace(firm.BaseKey, firm);
+    if (!inserted)
+    {
+        mFirmsByCode.erase({FirmCodeKey(position->second.Symbol.GetString()), position->first});
+        position->second = firm;
+    }
+    mFirmsByCode.emplace(FirmCodeKey(position->second.Symbol.GetString()), position->first);
 }
 
 void ClientStore::EraseFirm(const BaseKey& key)
 {
-    mFirms.erase(key);
+    const auto position = mFirms.find(key);
+    if (position == mFirms.end())
+        return;
+    mFirmsByCode.erase({FirmCodeKey(position->second.Symbol.GetString()), key});
+    mFirms.erase(position);
 }
 
 const SAgreement& ClientStore::StoreAgreement(SAgreement&& row)
@@ -99,12 +112,53 @@ const SAllocationKey& ClientStore::StoreAllocationKey(SAllocationKey&& row)
                                ? TypeFirmIdentification("000*")
                                : GetFirmSymbol(row.GiveUpFirmBaseKey);
     const BaseKey key = row.BaseKey;
-    return mAllocationKeys.insert_or_assign(key, std::move(row)).first->second;
+    const auto [position, inserted] = mAllocationKeys.try_emplace(key, std::move(row));
+    if (!inserted)
+    {
+        UnindexAllocationKey(key, position->second);
+        position->second = std::move(row);
+    }
+    IndexAllocationKey(key, position->second);
+    return position->second;
 }
 
 bool ClientStore::EraseAllocationKey(const BaseKey& key)
 {
-    return mAllocationKeys.erase(key) != 0;
+    return !ExtractAllocationKey(key).empty();
+}
+
+std::map<BaseKey, SAllocationKey>::node_type ClientStore::ExtractAllocationKey(const BaseKey& key)
+{
+    auto node = mAllocationKeys.extract(key);
+    if (!node.empty())
+        UnindexAllocationKey(node.key(), node.mapped());
+    return node;
+}
+
+void ClientStore::IndexAllocationKey(const BaseKey& key, const SAllocationKey& row)
+{
+    mAllocationKeysByQuickId.insert(QuickIdEntry{row.QuickId, key});
+}
+
+void ClientStore::UnindexAllocationKey(const BaseKey& key, const SAllocationKey& row)
+{
+    mAllocationKeysByQuickId.erase(QuickIdEntry{row.QuickId, key});
+}
+
+bool ClientStore::QuickIdOrder::operator()(const QuickIdEntry& left, const QuickIdEntry& right) const
+{
+    const int order = std::strcmp(left.QuickId.GetString(), right.QuickId.GetString());
+    return order != 0 ? order < 0 : left.Key < right.Key;
+}
+
+bool ClientStore::QuickIdOrder::operator()(const QuickIdEntry& left, const char* right) const
+{
+    return std::strcmp(left.QuickId.GetString(), right) < 0;
+}
+
+bool ClientStore::QuickIdOrder::operator()(const char* left, const QuickIdEntry& right) const
+{
+    return std::strcmp(left, right.QuickId.GetString()) < 0;
 }
 
 SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllocation&& row)
@@ -165,24 +219,45 @@ TypeFirmIdentification ClientStore::GetFirmSymbol(const BaseKey& key) const
     return firm == mFirms.end() ? TypeFirmIdentification() : firm->second.Symbol;
 }
 
-std::string ClientStore::NormalFirmCode(const char* code)
+namespace
+{
+// Writes the one form of a firm code to out (16 characters); returns its length, at most 8.
+uint64_t WriteNormalFirmCode(const char* code, char* out)
 {
     // The stored form: a prefixed code ("QPX101") loses its prefix and is '0'-filled to 4.
     const size_t length = std::strlen(code);
-    char out[16];
     if (length > 3 && std::strncmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
-        return std::string(out, TypeFirmIdentification::FromPrefixed(code, length, out));
+        return TypeFirmIdentification::FromPrefixed(code, length, out);
     // The firm code's own reading of a text: short codes '0'-filled to 4.
-    return TypeFirmIdentification(code).GetString();
+    const TypeFirmIdentification read(code);
+    const uint64_t size = read.GetSize();
+    std::memcpy(out, read.GetString(), size);
+    return size;
+}
+} // namespace
+
+std::string ClientStore::NormalFirmCode(const char* code)
+{
+    char out[16];
+    return std::string(out, WriteNormalFirmCode(code, out));
+}
+
+uint64_t ClientStore::FirmCodeKey(const char* code)
+{
+    // At most 8 characters and no NUL among them, so the zero-padded bytes tell codes apart.
+    char out[16];
+    const uint64_t length = WriteNormalFirmCode(code, out);
+    uint64_t packed = 0;
+    std::memcpy(&packed, out, length < sizeof packed ? length : sizeof packed);
+    return packed;
 }
 
 BaseKey ClientStore::FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const
 {
-    const std::string wanted = NormalFirmCode(symbol.GetString());
-    for (const auto& [key, firm] : mFirms)
-        if (NormalFirmCode(firm.Symbol.GetString()) == wanted)
-            return key;
-    return BaseKey();
+    const uint64_t wanted = FirmCodeKey(symbol.GetString());
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    const auto first = mFirmsByCode.lower_bound({wanted, BaseKey(lowest, lowest)});
+    return first != mFirmsByCode.end() && first->first == wanted ? first->second : BaseKey();
 }
 
 void ClientStore::GetFirmList(std::vector<TypeFirmIdentification>& list) const
@@ -215,24 +290,31 @@ std::string ClientStore::GetQuickId(const BaseKey& key) const
     return stored == mAllocationKeys.end() ? std::string() : std::string(stored->second.QuickId.GetString());
 }
 
+const BaseKey* ClientStore::FirstAllocationKeyWithQuickId(const char* quickId) const
+{
+    const auto first = mAllocationKeysByQuickId.lower_bound(quickId);
+    if (first == mAllocationKeysByQuickId.end() || std::strcmp(first->QuickId.GetString(), quickId) != 0)
+        return nullptr;
+    return &first->Key;
+}
+
 BaseKey ClientStore::GetAllocationKeyBaseKey(const std::string& quickId) const
 {
-    const TypeQuickId wanted(quickId);
-    for (const auto& [key, stored] : mAllocationKeys)
-        if (std::strcmp(stored.QuickId.GetString(), wanted.GetString()) == 0)
-            return key;
-    return BaseKey();
+    // Read as a quick id: cut to its length and at a NUL.
+    const BaseKey* stored = FirstAllocationKeyWithQuickId(TypeQuickId(quickId).GetString());
+    return stored ? *stored : BaseKey();
 }
 
 bool ClientStore::GetAllocationKey(AllocationKey& key, const std::string& quickId) const
 {
-    for (const auto& entry : mAllocationKeys)
-        if (quickId == entry.second.QuickId.GetString())
-        {
-            key = entry.second.GetRecord();
-            return true;
-        }
-    return false;
+    // The whole text must equal a stored quick id: a longer text or one holding a NUL is none.
+    if (quickId.size() > TypeQuickId::GetMaxSize() || std::strlen(quickId.c_str()) != quickId.size())
+        return false;
+    const BaseKey* stored = FirstAllocationKeyWithQuickId(quickId.c_str());
+    if (!stored)
+        return false;
+    key = mAllocationKeys.find(*stored)->second.GetRecord();
+    return true;
 }
 
 void ClientStore::GetQuickIdList(std::vector<std::string>& list) const

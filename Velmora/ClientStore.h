@@ -8,9 +8,12 @@
 #include "SBroadcastTradeAllocation.h"
 #include "TypeFirmIdentification.h"
 
+#include <cstdint>
 #include <map>
 #include <memory_resource>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AllocationKey;
@@ -51,10 +54,7 @@ public:
     // Takes the firm codes stored now ("000*" for any give-up firm); returns the stored row.
     const SAllocationKey& StoreAllocationKey(SAllocationKey&& row);
     bool EraseAllocationKey(const BaseKey& key);
-    std::map<BaseKey, SAllocationKey>::node_type ExtractAllocationKey(const BaseKey& key)
-    {
-        return mAllocationKeys.extract(key);
-    }
+    std::map<BaseKey, SAllocationKey>::node_type ExtractAllocationKey(const BaseKey& key);
     // Stores the row under its key, replacing a stored one; returns the stored row.
     SBroadcastTradeAllocation& StoreTradeAllocation(SBroadcastTradeAllocation&& row);
     // A new row made from the stored parent of the sub-allocation; null when the parent is unknown.
@@ -108,9 +108,36 @@ private:
     static bool IsGroupDelete(const BroadcastTradeAllocationGroupPriceUpdate& message);
     static const std::vector<BaseKey>& TradeListOf(const BroadcastTradeAllocationGroupPriceUpdate& message);
 
+    // A firm code's one form packed into 8 bytes: equal codes, equal numbers.
+    static uint64_t FirmCodeKey(const char* code);
+    // Key of the first allocation key in key order whose quick id is quickId; null when none is.
+    const BaseKey* FirstAllocationKeyWithQuickId(const char* quickId) const;
+    void IndexAllocationKey(const BaseKey& key, const SAllocationKey& row);
+    void UnindexAllocationKey(const BaseKey& key, const SAllocationKey& row);
+
+    // An index entry of an allocation key: its quick id, then its key.
+    struct QuickIdEntry
+    {
+        TypeQuickId QuickId;
+        BaseKey Key;
+    };
+    // Orders entries by quick id then key, and finds the first entry of a quick id by its text.
+    struct QuickIdOrder
+    {
+        using is_transparent = void;
+        bool operator()(const QuickIdEntry& left, const QuickIdEntry& right) const;
+        bool operator()(const QuickIdEntry& left, const char* right) const;
+        bool operator()(const char* left, const QuickIdEntry& right) const;
+    };
+
     std::map<BaseKey, Firm> mFirms;
+    // Every stored firm by its code's one form, then key: the first entry of a code is the
+    // firm a scan in key order would find. Changed with mFirms, never apart.
+    std::set<std::pair<uint64_t, BaseKey>> mFirmsByCode;
     std::map<BaseKey, SAgreement> mAgreements;
     std::map<BaseKey, SAllocationKey> mAllocationKeys;
+    // Every stored allocation key by quick id, then key; changed with mAllocationKeys.
+    std::set<QuickIdEntry, QuickIdOrder> mAllocationKeysByQuickId;
     // Trade-allocation rows are never erased one by one: their nodes come from an arena of
     // pre-mapped blocks that is released when the store is emptied.
     BlockArena mTradeArena;

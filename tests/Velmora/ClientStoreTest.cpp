@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory_resource>
 #include <new>
 #include <string>
@@ -159,4 +160,140 @@ TEST(ClientStore, FirmCodesCompareInOneForm)
     };
     for (const auto& [code, normal] : cases)
         EXPECT_EQ(ClientStore::NormalFirmCode(code), normal) << code;
+}
+
+namespace
+{
+// The lookups as plain scans in key order, to hold the indexed ones against.
+BaseKey ScanFirstFirmWithSymbol(const ClientStore& store, const TypeFirmIdentification& symbol)
+{
+    const std::string wanted = ClientStore::NormalFirmCode(symbol.GetString());
+    for (const auto& [key, firm] : store.Firms())
+        if (ClientStore::NormalFirmCode(firm.Symbol.GetString()) == wanted)
+            return key;
+    return BaseKey();
+}
+
+BaseKey ScanFirstQuickId(const ClientStore& store, const std::string& quickId)
+{
+    const TypeQuickId wanted(quickId);
+    for (const auto& [key, stored] : store.AllocationKeys())
+        if (std::strcmp(stored.QuickId.GetString(), wanted.GetString()) == 0)
+            return key;
+    return BaseKey();
+}
+
+const SAllocationKey* ScanAllocationKeyNamed(const ClientStore& store, const std::string& quickId)
+{
+    for (const auto& entry : store.AllocationKeys())
+        if (quickId == entry.second.QuickId.GetString())
+            return &entry.second;
+    return nullptr;
+}
+
+struct StoreIndexStep
+{
+    enum Kind
+    {
+        AddFirm,
+        DropFirm,
+        AddKey,
+        ExtractKey,
+        DropKey,
+        Reset
+    } kind;
+    int32_t id;
+    const char* code;  // firm code or quick id stored
+    std::string probe; // firm code (firm steps and reset) or quick id looked up after the change
+    const char* found;
+};
+} // namespace
+
+// Firm and quick-id lookups go through indexes kept with the stores: after every kind of change
+// they find what a scan in key order finds, the lowest key winning among equal codes.
+TEST(ClientStore, CodeIndexesFindWhatAScanFinds)
+{
+    const std::string longId = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const StoreIndexStep steps[] = {
+        {StoreIndexStep::AddFirm, 5, "0100", "100", "1:5"},
+        {StoreIndexStep::AddFirm, 2, "QPX100", "0100", "1:2"}, // same code prefixed; lower key wins
+        {StoreIndexStep::AddFirm, 9, "0100", "QPX0100", "1:2"},
+        {StoreIndexStep::DropFirm, 2, "", "0100", "1:5"},
+        {StoreIndexStep::AddFirm, 5, "0042", "0100", "1:9"}, // replaced under another code
+        {StoreIndexStep::AddFirm, 5, "0042", "42", "1:5"},   // replaced by the same
+        {StoreIndexStep::AddFirm, 3, "abc", "ABC", "0:0"},   // case counts
+        {StoreIndexStep::AddFirm, 4, "", "", "1:4"},         // a firm without code
+        {StoreIndexStep::AddFirm, 6, " 100", "100", "1:9"},  // blanks are kept
+        {StoreIndexStep::AddFirm, 7, "QPX123456789", "12345", "1:7"},
+        {StoreIndexStep::DropFirm, 77, "", "0100", "1:9"}, // unknown
+        {StoreIndexStep::AddKey, 4, "Q1", "Q1", "3:4"},
+        {StoreIndexStep::AddKey, 2, "Q1", "Q1", "3:2"},
+        {StoreIndexStep::AddKey, 2, "Q7", "Q1", "3:4"}, // replaced under another quick id
+        {StoreIndexStep::AddKey, 8, longId.c_str(), longId, "3:8"},
+        {StoreIndexStep::AddKey, 6, "", "", "3:6"},
+        {StoreIndexStep::ExtractKey, 4, "", "Q1", "0:0"},
+        {StoreIndexStep::AddKey, 1, "q1", "Q1", "0:0"},
+        {StoreIndexStep::AddKey, 3, "Q1 ", std::string("Q1 \0x", 5), "3:3"},
+        {StoreIndexStep::DropKey, 2, "", "Q7", "0:0"},
+        {StoreIndexStep::DropKey, 2, "", "Q7", "0:0"}, // gone already
+        {StoreIndexStep::Reset, 0, "", "0100", "0:0"},
+        {StoreIndexStep::AddFirm, 1, "100", "0100", "1:1"},
+        {StoreIndexStep::AddKey, 4, "Q1", "Q1", "3:4"},
+    };
+    const std::string firmProbes[] = {"0100", "100",  "QPX100", "QPX0100",  "0042",         "abc", "ABC",
+                                      "",     " 100", "12345",  "QPX12345", "QPX123456789", "9999"};
+    const std::string quickIdProbes[] = {
+        "Q1", "q1", "Q1 ", "Q7", "", longId, longId.substr(0, 20), std::string("Q1\0x", 4), "Q9"};
+
+    ClientStore store;
+    for (const StoreIndexStep& step : steps)
+    {
+        const std::string where = std::to_string(&step - steps) + ": " + step.code + " -> " + step.probe;
+        switch (step.kind)
+        {
+        case StoreIndexStep::AddFirm:
+            store.StoreFirm(MakeFirm(step.id, step.code));
+            break;
+        case StoreIndexStep::DropFirm:
+            store.EraseFirm(BaseKey(1, step.id));
+            break;
+        case StoreIndexStep::AddKey:
+        {
+            SAllocationKey key(AllocationKey(TypeQuickId(step.code), BaseKey(1, 5), TypeClassModel()));
+            key.BaseKey = BaseKey(3, step.id);
+            store.StoreAllocationKey(std::move(key));
+            break;
+        }
+        case StoreIndexStep::ExtractKey:
+            EXPECT_FALSE(store.ExtractAllocationKey(BaseKey(3, step.id)).empty()) << where;
+            break;
+        case StoreIndexStep::DropKey:
+            store.EraseAllocationKey(BaseKey(3, step.id));
+            break;
+        case StoreIndexStep::Reset:
+            store.Clear();
+            break;
+        }
+        const bool firmStep = step.kind <= StoreIndexStep::DropFirm || step.kind == StoreIndexStep::Reset;
+        const BaseKey found = firmStep ? store.FirstFirmWithSymbol(TypeFirmIdentification(step.probe.c_str()))
+                                       : store.GetAllocationKeyBaseKey(step.probe);
+        EXPECT_EQ(found.GetString(), step.found) << where;
+
+        for (const std::string& probe : firmProbes)
+        {
+            const TypeFirmIdentification symbol(probe.c_str());
+            EXPECT_EQ(store.FirstFirmWithSymbol(symbol), ScanFirstFirmWithSymbol(store, symbol))
+                << where << " / " << probe;
+        }
+        for (const std::string& probe : quickIdProbes)
+        {
+            EXPECT_EQ(store.GetAllocationKeyBaseKey(probe), ScanFirstQuickId(store, probe))
+                << where << " / " << probe;
+            AllocationKey key;
+            const SAllocationKey* scanned = ScanAllocationKeyNamed(store, probe);
+            ASSERT_EQ(store.GetAllocationKey(key, probe), scanned != nullptr) << where << " / " << probe;
+            if (scanned)
+                EXPECT_EQ(key, scanned->GetRecord()) << where << " / " << probe;
+        }
+    }
 }
