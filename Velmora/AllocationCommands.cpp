@@ -1,5 +1,7 @@
 #include "AllocationCommands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -12,10 +14,21 @@ std::string Description(const BroadcastTradeAllocation& row)
 
 std::string Description(const BroadcastTradeAllocation& row, int64_t volume)
 {
-    std::string text = row.AllocationSymbol.GetString();
-    text += " - ";
-    text += std::to_string(volume);
-    return text;
+    return std::string(DescriptionText(row, volume).View());
+}
+
+DescriptionText::DescriptionText(const BroadcastTradeAllocation& row)
+    : DescriptionText(row, row.AllocationVolume.Get())
+{
+}
+
+DescriptionText::DescriptionText(const BroadcastTradeAllocation& row, int64_t volume)
+{
+    const std::size_t symbol = row.AllocationSymbol.GetSize();
+    std::memcpy(mText, row.AllocationSymbol.GetString(), symbol);
+    std::memcpy(mText + symbol, " - ", 3);
+    const std::to_chars_result written = std::to_chars(mText + symbol + 3, mText + kRoom, volume);
+    mSize = static_cast<std::size_t>(written.ptr - mText);
 }
 
 CommandNewAllocation MakeNewAllocation(const WindowSession& session, const BroadcastTradeAllocation& row,
@@ -41,8 +54,8 @@ CommandNewAllocation MakeNewAllocation(const WindowSession& session, const Broad
     else
     {
         command.AllocationKeyBaseKey = session.GetAllocationKeyBaseKey(row.QuickId.GetString());
-        command.GiveUpFirmBaseKey = session.GetFirmBaseKey(giveBack ? row.FirmIdentification.GetString()
-                                                                    : row.GiveUpFirm.GetString());
+        command.GiveUpFirmBaseKey =
+            session.GetFirmBaseKey(giveBack ? row.FirmIdentification : row.GiveUpFirm);
         command.CMTA = row.CMTA;
         command.QuickId = row.QuickId;
     }
@@ -60,25 +73,26 @@ CommandCancelAllocation MakeCancelAllocation(const WindowSession& session,
     return command;
 }
 
-CommandHistory HistoryLine(EditBOMode mode, const std::string& description)
+CommandHistory HistoryLine(EditBOMode mode, std::string_view description)
 {
     CommandHistory line;
     line.CommandAction = TypeActionType(WindowSession::GetActionType(mode));
     line.BusinessItem = TypeBusinessItemType(BusinessItemAllocation);
     line.CommandStatus = TypeActionStatusType(ActionStatusSent);
-    line.Description = description.c_str();
+    // The text up to a NUL, as a C string would give it.
+    line.Description.Assign(description.data(), std::min(description.find('\0'), description.size()));
     return line;
 }
 
-int32_t Send(WindowSession& session, HWND window, CommandNewAllocation& command,
-             const std::string& description, std::optional<int32_t> drawn)
+int32_t Send(WindowSession& session, HWND window, CommandNewAllocation& command, std::string_view description,
+             std::optional<int32_t> drawn)
 {
     return session.SendCommand(window, command, "CommandNewAllocation",
                                HistoryLine(EditBOCreate, description), drawn);
 }
 
 int32_t Send(WindowSession& session, HWND window, CommandCancelAllocation& command,
-             const std::string& description, std::optional<int32_t> drawn)
+             std::string_view description, std::optional<int32_t> drawn)
 {
     return session.SendCommand(window, command, "CommandCancelAllocation",
                                HistoryLine(EditBODelete, description), drawn);

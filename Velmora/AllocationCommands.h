@@ -11,6 +11,7 @@
 #include "CommandNewAllocation.h"
 #include "WindowSession.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,25 @@ namespace AllocationCommands
 // its command's history line.
 std::string Description(const BroadcastTradeAllocation& row);
 std::string Description(const BroadcastTradeAllocation& row, int64_t volume);
+
+// The same description written in place, for a history line that takes its own copy.
+class DescriptionText
+{
+public:
+    explicit DescriptionText(const BroadcastTradeAllocation& row);
+    DescriptionText(const BroadcastTradeAllocation& row, int64_t volume);
+    DescriptionText(const DescriptionText&) = delete;
+    DescriptionText& operator=(const DescriptionText&) = delete;
+
+    std::string_view View() const { return std::string_view(mText, mSize); }
+
+private:
+    // The symbol, " - " and a 64-bit volume with its sign.
+    static constexpr std::size_t kRoom =
+        decltype(BroadcastTradeAllocation::AllocationSymbol)::GetMaxSize() + 3 + 20;
+    char mText[kRoom];
+    std::size_t mSize = 0;
+};
 
 // The new allocation of one trade row: the user's firm, the row as previous allocation, its
 // volume and class model; with a key (BaseKey not 0:0) the key's give-up firm, quick id and
@@ -38,13 +58,13 @@ CommandCancelAllocation MakeCancelAllocation(const WindowSession& session,
 
 // The history line of an allocation command: Add (new) or Delete (cancel), "VLRAllocation",
 // Sent, with the description.
-CommandHistory HistoryLine(EditBOMode mode, const std::string& description);
+CommandHistory HistoryLine(EditBOMode mode, std::string_view description);
 
 // Sends a command through the session's one command path; returns its sequence number.
-int32_t Send(WindowSession& session, HWND window, CommandNewAllocation& command,
-             const std::string& description, std::optional<int32_t> drawn = std::nullopt);
+int32_t Send(WindowSession& session, HWND window, CommandNewAllocation& command, std::string_view description,
+             std::optional<int32_t> drawn = std::nullopt);
 int32_t Send(WindowSession& session, HWND window, CommandCancelAllocation& command,
-             const std::string& description, std::optional<int32_t> drawn = std::nullopt);
+             std::string_view description, std::optional<int32_t> drawn = std::nullopt);
 
 // The text message "MS" under the sequence number: a Waiting line of "VLRTradeAllocation"
 // with the mode and description, the number tied to the window, the envelope sent. True.

@@ -219,36 +219,40 @@ TypeFirmIdentification ClientStore::GetFirmSymbol(const BaseKey& key) const
     return firm == mFirms.end() ? TypeFirmIdentification() : firm->second.Symbol;
 }
 
-namespace
-{
-// Writes the one form of a firm code to out (16 characters); returns its length, at most 8.
-uint64_t WriteNormalFirmCode(const char* code, char* out)
+std::string ClientStore::NormalFirmCode(const char* code)
 {
     // The stored form: a prefixed code ("QPX101") loses its prefix and is '0'-filled to 4.
     const size_t length = std::strlen(code);
-    if (length > 3 && std::strncmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
-        return TypeFirmIdentification::FromPrefixed(code, length, out);
-    // The firm code's own reading of a text: short codes '0'-filled to 4.
-    const TypeFirmIdentification read(code);
-    const uint64_t size = read.GetSize();
-    std::memcpy(out, read.GetString(), size);
-    return size;
-}
-} // namespace
-
-std::string ClientStore::NormalFirmCode(const char* code)
-{
     char out[16];
-    return std::string(out, WriteNormalFirmCode(code, out));
+    if (length > 3 && std::strncmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
+        return std::string(out, TypeFirmIdentification::FromPrefixed(code, length, out));
+    // The firm code's own reading of a text: short codes '0'-filled to 4.
+    return TypeFirmIdentification(code).GetString();
 }
 
 uint64_t ClientStore::FirmCodeKey(const char* code)
 {
-    // At most 8 characters and no NUL among them, so the zero-padded bytes tell codes apart.
+    // NormalFirmCode's form written in place: at most 8 characters and no NUL among them, so
+    // the zero-padded bytes tell codes apart. Only the first 12 characters can matter.
+    const size_t length = ::strnlen(code, 12);
     char out[16];
-    const uint64_t length = WriteNormalFirmCode(code, out);
+    uint64_t size = 0;
+    if (length > 3 && std::memcmp(code, TrdFirmId::sFirmPrefix, 3) == 0)
+        size = TypeFirmIdentification::FromPrefixed(code, length, out);
+    else if (length > 0 && length < 4)
+    {
+        // Short codes are '0'-filled to 4, as the firm code reads a text.
+        std::memset(out, '0', 4 - length);
+        std::memcpy(out + 4 - length, code, length);
+        size = 4;
+    }
+    else
+    {
+        size = length < 8 ? length : 8;
+        std::memcpy(out, code, size);
+    }
     uint64_t packed = 0;
-    std::memcpy(&packed, out, length < sizeof packed ? length : sizeof packed);
+    std::memcpy(&packed, out, size);
     return packed;
 }
 

@@ -86,8 +86,8 @@ int32_t TradeAllocationCommands::DefaultAllocation(int32_t row, bool giveBack, c
 {
     const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
     CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, trade, giveBack, key);
-    return AllocationCommands::Send(mSession, mRows.WindowHandle(), command,
-                                    AllocationCommands::Description(trade));
+    const AllocationCommands::DescriptionText description(trade);
+    return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
 
 void TradeAllocationCommands::DeleteAllocationActionExecute()
@@ -105,8 +105,8 @@ int32_t TradeAllocationCommands::DeleteAllocation(int32_t row)
 {
     const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
     CommandCancelAllocation command = AllocationCommands::MakeCancelAllocation(mSession, trade);
-    return AllocationCommands::Send(mSession, mRows.WindowHandle(), command,
-                                    AllocationCommands::Description(trade));
+    const AllocationCommands::DescriptionText description(trade);
+    return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
 
 void TradeAllocationCommands::DeleteAllAllocation()

@@ -118,6 +118,7 @@ public:
     // Store lookups.
     TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const override;
     BaseKey GetFirmBaseKey(const std::string& symbol) const override;
+    BaseKey GetFirmBaseKey(const TypeFirmIdentification& symbol) const override;
     BaseKey GetUserFirmBaseKey() const override;
     void GetFirmList(std::vector<TypeFirmIdentification>& list) const override;
     void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const override;

@@ -145,6 +145,11 @@ BaseKey VLXEventManager::GetFirmBaseKey(const std::string& symbol) const
     return mStore.FirstFirmWithSymbol(TypeFirmIdentification(symbol.c_str()));
 }
 
+BaseKey VLXEventManager::GetFirmBaseKey(const TypeFirmIdentification& symbol) const
+{
+    return mStore.FirstFirmWithSymbol(symbol);
+}
+
 BaseKey VLXEventManager::GetUserFirmBaseKey() const
 {
     return mStore.FirstFirmWithSymbol(mUserFirm);

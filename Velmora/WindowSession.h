@@ -11,6 +11,7 @@
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ public:
     // ---- Store lookups --------------------------------------------------------------------
     virtual TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const = 0;
     virtual BaseKey GetFirmBaseKey(const std::string& symbol) const = 0;
+    // The same lookup for a code already held as a firm code, without a text in between.
+    virtual BaseKey GetFirmBaseKey(const TypeFirmIdentification& symbol) const = 0;
     virtual BaseKey GetUserFirmBaseKey() const = 0;
     virtual void GetFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
     virtual void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
@@ -103,9 +106,11 @@ public:
                         std::optional<int32_t> drawn = std::nullopt)
     {
         const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
-        command.UserId = TrimmedUserId().c_str();
-        const std::string number = std::to_string(sequence);
-        command.ClientSequenceNumber.Assign(number.data(), number.size());
+        const std::string_view userId = TrimmedUserId();
+        command.UserId.Assign(userId.data(), userId.size());
+        char number[16];
+        const auto written = std::to_chars(number, number + sizeof number, sequence);
+        command.ClientSequenceNumber.Assign(number, static_cast<uint64_t>(written.ptr - number));
         char buffer[kCommandBufferSize];
         MMsgFormat writer(buffer, static_cast<int32_t>(sizeof buffer), true);
         command.ObjectIterator(writer);
@@ -126,8 +131,8 @@ public:
 protected:
     ~WindowSession() = default;
 
-    // The user id without its trailing blanks.
-    std::string TrimmedUserId() const;
+    // The user id without its trailing blanks, a view of the stored one.
+    std::string_view TrimmedUserId() const;
     // The envelope of a command text under its number: history row, tie to the window, send.
     // True when it went out.
     virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text,

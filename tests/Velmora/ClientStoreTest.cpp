@@ -225,7 +225,9 @@ TEST(ClientStore, CodeIndexesFindWhatAScanFinds)
         {StoreIndexStep::AddFirm, 4, "", "", "1:4"},         // a firm without code
         {StoreIndexStep::AddFirm, 6, " 100", "100", "1:9"},  // blanks are kept
         {StoreIndexStep::AddFirm, 7, "QPX123456789", "12345", "1:7"},
-        {StoreIndexStep::DropFirm, 77, "", "0100", "1:9"}, // unknown
+        {StoreIndexStep::AddFirm, 8, "QPX7", "7", "1:8"},
+        {StoreIndexStep::AddFirm, 10, "QPX", "0QPX", "1:10"}, // too short to carry the prefix
+        {StoreIndexStep::DropFirm, 77, "", "0100", "1:9"},    // unknown
         {StoreIndexStep::AddKey, 4, "Q1", "Q1", "3:4"},
         {StoreIndexStep::AddKey, 2, "Q1", "Q1", "3:2"},
         {StoreIndexStep::AddKey, 2, "Q7", "Q1", "3:4"}, // replaced under another quick id
@@ -240,8 +242,9 @@ TEST(ClientStore, CodeIndexesFindWhatAScanFinds)
         {StoreIndexStep::AddFirm, 1, "100", "0100", "1:1"},
         {StoreIndexStep::AddKey, 4, "Q1", "Q1", "3:4"},
     };
-    const std::string firmProbes[] = {"0100", "100",  "QPX100", "QPX0100",  "0042",         "abc", "ABC",
-                                      "",     " 100", "12345",  "QPX12345", "QPX123456789", "9999"};
+    const std::string firmProbes[] = {"0100", "100",     "QPX100", "QPX0100",  "0042",         "abc",  "ABC",
+                                      "",     " 100",    "12345",  "QPX12345", "QPX123456789", "9999", "7",
+                                      "0007", "QPX0007", "QPX",    "0QPX",     "QP",           "Q"};
     const std::string quickIdProbes[] = {
         "Q1", "q1", "Q1 ", "Q7", "", longId, longId.substr(0, 20), std::string("Q1\0x", 4), "Q9"};
 
