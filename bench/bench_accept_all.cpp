@@ -5,8 +5,11 @@
 // number tied to the window and its envelope handed to the connection), the time until the
 // server has received every frame, the heap the session grew by per command (history line,
 // registration and queued frame), and the heap the command tracking keeps per history line.
+// A second run does the same with a session that holds a firm list and allocation keys, each
+// row naming a give-up firm and a quick id, so every command looks both up.
 
 #include "AllocationCommands.h"
+#include "AllocationKey.h"
 #include "BenchLoopback.h"
 #include "CommandTracker.h"
 #include "ExecutablePath.h"
@@ -14,6 +17,7 @@
 #include "Prompt.h"
 #include "SBroadcastTradeAllocation.h"
 #include "TradeAllocationCommands.h"
+#include "TrdFirmId.h"
 #include "VLXEventManager.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,6 +38,8 @@
 namespace
 {
 constexpr int32_t sRows = 100000;
+constexpr int32_t sFirms = 2000;
+constexpr int32_t sAllocationKeys = 500;
 using Clock = std::chrono::steady_clock;
 
 std::vector<SBroadcastTradeAllocation> MakeRows()
@@ -53,6 +60,54 @@ std::vector<SBroadcastTradeAllocation> MakeRows()
         rows.emplace_back(row);
     }
     return rows;
+}
+
+// The rows naming give-up firms and quick ids of the lists the session holds.
+std::vector<SBroadcastTradeAllocation> MakeRowsWithFirms()
+{
+    std::vector<SBroadcastTradeAllocation> rows = MakeRows();
+    for (int32_t i = 0; i < sRows; ++i)
+    {
+        rows[i].GiveUpFirm = TypeFirmIdentification(std::to_string(1000 + i % sFirms).c_str());
+        rows[i].QuickId = ("QUICK-" + std::to_string(i % sAllocationKeys)).c_str();
+    }
+    return rows;
+}
+
+// Hands the session a record as the server writes it (firm codes in their stored form).
+template <class Record>
+void DeliverRecord(VLXEventManager& session,
+                   void (VLXEventManager::*handler)(MMsgFormat&, const TypeMsgNumber&), Record record)
+{
+    const bool saved = TrdFirmId::sMsgFormatOutputIn4DigitForm;
+    TrdFirmId::sMsgFormatOutputIn4DigitForm = true;
+    MMsgWriter writer;
+    record.ObjectIterator(writer);
+    TrdFirmId::sMsgFormatOutputIn4DigitForm = saved;
+    std::string body(writer.GetBuffer(), writer.GetBufferLen());
+    MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
+    (session.*handler)(reader, TypeMsgNumber(0));
+}
+
+// The firm list (the user's firm "0042" last in key order) and the allocation keys.
+void StoreFirmAndKeyLists(VLXEventManager& session)
+{
+    for (int32_t i = 0; i < sFirms; ++i)
+    {
+        Firm firm{TypeFirmIdentification(std::to_string(1000 + i).c_str())};
+        firm.BaseKey = BaseKey(1, i + 1);
+        DeliverRecord(session, &VLXEventManager::ProcessFirmMessage, firm);
+    }
+    Firm own{TypeFirmIdentification("0042")};
+    own.BaseKey = BaseKey(1, sFirms + 1);
+    DeliverRecord(session, &VLXEventManager::ProcessFirmMessage, own);
+    for (int32_t i = 0; i < sAllocationKeys; ++i)
+    {
+        AllocationKey key(TypeQuickId(("QUICK-" + std::to_string(i)).c_str()), own.BaseKey, TypeClassModel());
+        key.BaseKey = BaseKey(3, i + 1);
+        key.GiveUpFirmBaseKey = BaseKey(1, i + 1);
+        DeliverRecord(session, &VLXEventManager::ProcessAllocationKey, key);
+    }
 }
 
 class Rows : public TradeAllocationRows
@@ -130,9 +185,16 @@ double HeapPerHistoryLine(const std::vector<SBroadcastTradeAllocation>& rows)
     return double(mallinfo2().uordblks - heapBefore) / sRows;
 }
 
-void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
+struct AcceptAllFigures
 {
-    const std::vector<SBroadcastTradeAllocation> rows = MakeRows();
+    double heapPerCommand = 0, receivedSeconds = 0, lastSeconds = 0;
+};
+
+// Accept All over the rows on a loopback session, prepared after its login.
+AcceptAllFigures AcceptAllOnLoopback(benchmark::State& state,
+                                     const std::vector<SBroadcastTradeAllocation>& rows,
+                                     const std::function<void(VLXEventManager&)>& prepare)
+{
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
@@ -141,7 +203,10 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
     AnswerOk answer;
     PromptResponder* previous = Prompt::SetResponder(&answer);
 
-    double heapPerCommand = 0, receivedSeconds = 0, lastSeconds = 0;
+    AcceptAllFigures figures;
+    double& heapPerCommand = figures.heapPerCommand;
+    double& receivedSeconds = figures.receivedSeconds;
+    double& lastSeconds = figures.lastSeconds;
     for (auto _ : state)
     {
         int port = 0;
@@ -159,6 +224,8 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
             session.Login("bench", "secret", MDate(), true);
             while (!session.IsReady())
                 session.Process();
+            if (prepare)
+                prepare(session);
             Rows view(rows);
             TradeAllocationCommands commands(view, session);
             // Memory freed by the previous iteration is not given back first: the session reuses it
@@ -178,17 +245,35 @@ void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
         server.join();
         ::close(listener);
     }
-    state.counters["heap_bytes_per_command"] = heapPerCommand;
-    state.counters["until_received_ms"] = receivedSeconds * 1000;
-    // The first iteration touches fresh memory; the last one reuses what the earlier freed.
-    state.counters["last_iteration_ms"] = lastSeconds * 1000;
-    state.counters["history_line_size"] = sizeof(CommandHistory);
-    state.counters["heap_bytes_per_history_line"] = HeapPerHistoryLine(rows);
     Prompt::SetResponder(previous);
     ExecutablePath::Override("");
     std::filesystem::remove_all(directory);
+    return figures;
+}
+
+void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
+{
+    const std::vector<SBroadcastTradeAllocation> rows = MakeRows();
+    const AcceptAllFigures figures = AcceptAllOnLoopback(state, rows, nullptr);
+    state.counters["heap_bytes_per_command"] = figures.heapPerCommand;
+    state.counters["until_received_ms"] = figures.receivedSeconds * 1000;
+    // The first iteration touches fresh memory; the last one reuses what the earlier freed.
+    state.counters["last_iteration_ms"] = figures.lastSeconds * 1000;
+    state.counters["history_line_size"] = sizeof(CommandHistory);
+    state.counters["heap_bytes_per_history_line"] = HeapPerHistoryLine(rows);
 }
 BENCHMARK(BM_AcceptAllOnLoopbackSession)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same with 2,001 firms and 500 allocation keys stored: each command looks up the user's
+// firm, the row's give-up firm and the row's quick id.
+void BM_AcceptAllWithFirmAndKeyLists(benchmark::State& state)
+{
+    const std::vector<SBroadcastTradeAllocation> rows = MakeRowsWithFirms();
+    const AcceptAllFigures figures = AcceptAllOnLoopback(state, rows, StoreFirmAndKeyLists);
+    state.counters["until_received_ms"] = figures.receivedSeconds * 1000;
+    state.counters["last_iteration_ms"] = figures.lastSeconds * 1000;
+}
+BENCHMARK(BM_AcceptAllWithFirmAndKeyLists)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The baseline: the same commands, completed and written with the wire writer, framed into one
 // buffer.
