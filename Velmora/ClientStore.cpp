@@ -8,8 +8,10 @@
 #include "BroadcastTradeAllocationPriceUpdate.h"
 #include "TradeAllocationIndexes.h"
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
+#include <functional>
+#include <string_view>
 
 namespace
 {
@@ -52,6 +54,31 @@ void VisitRelatedTrades(Store& store, const BaseKey& key, bool deleting, Visit v
             visit(row);
     }
 }
+// The code indexes: every stored row's key under its code, each list kept in key order.
+template <class Index, class Code> void AddKey(Index& index, const Code& code, const BaseKey& key)
+{
+    std::vector<BaseKey>& keys = index[code];
+    keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
+}
+
+template <class Index, class Code> void RemoveKey(Index& index, const Code& code, const BaseKey& key)
+{
+    const auto entry = index.find(code);
+    if (entry == index.end())
+        return;
+    std::vector<BaseKey>& keys = entry->second;
+    const auto position = std::lower_bound(keys.begin(), keys.end(), key);
+    if (position != keys.end() && *position == key)
+        keys.erase(position);
+    if (keys.empty())
+        index.erase(entry);
+}
+
+template <class Index, class Code> const BaseKey* FirstKey(const Index& index, const Code& code)
+{
+    const auto entry = index.find(code);
+    return entry == index.end() ? nullptr : &entry->second.front();
+}
 } // namespace
 
 ClientStore::ClientStore(std::pmr::memory_resource* upstream)
@@ -77,10 +104,10 @@ void ClientStore::StoreFirm(const Firm& firm)
     const auto [position, inserted] = mFirms.try_emplace(firm.BaseKey, firm);
     if (!inserted)
     {
-        mFirmsByCode.erase({FirmCodeKey(position->second.Symbol.GetString()), position->first});
+        RemoveKey(mFirmsByCode, FirmCodeKey(position->second.Symbol.GetString()), position->first);
         position->second = firm;
     }
-    mFirmsByCode.emplace(FirmCodeKey(position->second.Symbol.GetString()), position->first);
+    AddKey(mFirmsByCode, FirmCodeKey(position->second.Symbol.GetString()), position->first);
 }
 
 void ClientStore::EraseFirm(const BaseKey& key)
@@ -88,7 +115,7 @@ void ClientStore::EraseFirm(const BaseKey& key)
     const auto position = mFirms.find(key);
     if (position == mFirms.end())
         return;
-    mFirmsByCode.erase({FirmCodeKey(position->second.Symbol.GetString()), key});
+    RemoveKey(mFirmsByCode, FirmCodeKey(position->second.Symbol.GetString()), key);
     mFirms.erase(position);
 }
 
@@ -115,10 +142,10 @@ const SAllocationKey& ClientStore::StoreAllocationKey(SAllocationKey&& row)
     const auto [position, inserted] = mAllocationKeys.try_emplace(key, std::move(row));
     if (!inserted)
     {
-        UnindexAllocationKey(key, position->second);
+        RemoveKey(mAllocationKeysByQuickId, position->second.QuickId, key);
         position->second = std::move(row);
     }
-    IndexAllocationKey(key, position->second);
+    AddKey(mAllocationKeysByQuickId, position->second.QuickId, key);
     return position->second;
 }
 
@@ -131,34 +158,13 @@ std::map<BaseKey, SAllocationKey>::node_type ClientStore::ExtractAllocationKey(c
 {
     auto node = mAllocationKeys.extract(key);
     if (!node.empty())
-        UnindexAllocationKey(node.key(), node.mapped());
+        RemoveKey(mAllocationKeysByQuickId, node.mapped().QuickId, node.key());
     return node;
 }
 
-void ClientStore::IndexAllocationKey(const BaseKey& key, const SAllocationKey& row)
+std::size_t ClientStore::QuickIdHash::operator()(const TypeQuickId& quickId) const
 {
-    mAllocationKeysByQuickId.insert(QuickIdEntry{row.QuickId, key});
-}
-
-void ClientStore::UnindexAllocationKey(const BaseKey& key, const SAllocationKey& row)
-{
-    mAllocationKeysByQuickId.erase(QuickIdEntry{row.QuickId, key});
-}
-
-bool ClientStore::QuickIdOrder::operator()(const QuickIdEntry& left, const QuickIdEntry& right) const
-{
-    const int order = std::strcmp(left.QuickId.GetString(), right.QuickId.GetString());
-    return order != 0 ? order < 0 : left.Key < right.Key;
-}
-
-bool ClientStore::QuickIdOrder::operator()(const QuickIdEntry& left, const char* right) const
-{
-    return std::strcmp(left.QuickId.GetString(), right) < 0;
-}
-
-bool ClientStore::QuickIdOrder::operator()(const char* left, const QuickIdEntry& right) const
-{
-    return std::strcmp(left, right.QuickId.GetString()) < 0;
+    return std::hash<std::string_view>()(std::string_view(quickId.GetString()));
 }
 
 SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllocation&& row)
@@ -258,10 +264,8 @@ uint64_t ClientStore::FirmCodeKey(const char* code)
 
 BaseKey ClientStore::FirstFirmWithSymbol(const TypeFirmIdentification& symbol) const
 {
-    const uint64_t wanted = FirmCodeKey(symbol.GetString());
-    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
-    const auto first = mFirmsByCode.lower_bound({wanted, BaseKey(lowest, lowest)});
-    return first != mFirmsByCode.end() && first->first == wanted ? first->second : BaseKey();
+    const BaseKey* first = FirstKey(mFirmsByCode, FirmCodeKey(symbol.GetString()));
+    return first ? *first : BaseKey();
 }
 
 void ClientStore::GetFirmList(std::vector<TypeFirmIdentification>& list) const
@@ -294,18 +298,15 @@ std::string ClientStore::GetQuickId(const BaseKey& key) const
     return stored == mAllocationKeys.end() ? std::string() : std::string(stored->second.QuickId.GetString());
 }
 
-const BaseKey* ClientStore::FirstAllocationKeyWithQuickId(const char* quickId) const
+const BaseKey* ClientStore::FirstAllocationKeyWithQuickId(const TypeQuickId& quickId) const
 {
-    const auto first = mAllocationKeysByQuickId.lower_bound(quickId);
-    if (first == mAllocationKeysByQuickId.end() || std::strcmp(first->QuickId.GetString(), quickId) != 0)
-        return nullptr;
-    return &first->Key;
+    return FirstKey(mAllocationKeysByQuickId, quickId);
 }
 
 BaseKey ClientStore::GetAllocationKeyBaseKey(const std::string& quickId) const
 {
     // Read as a quick id: cut to its length and at a NUL.
-    const BaseKey* stored = FirstAllocationKeyWithQuickId(TypeQuickId(quickId).GetString());
+    const BaseKey* stored = FirstAllocationKeyWithQuickId(TypeQuickId(quickId));
     return stored ? *stored : BaseKey();
 }
 
@@ -314,7 +315,7 @@ bool ClientStore::GetAllocationKey(AllocationKey& key, const std::string& quickI
     // The whole text must equal a stored quick id: a longer text or one holding a NUL is none.
     if (quickId.size() > TypeQuickId::GetMaxSize() || std::strlen(quickId.c_str()) != quickId.size())
         return false;
-    const BaseKey* stored = FirstAllocationKeyWithQuickId(quickId.c_str());
+    const BaseKey* stored = FirstAllocationKeyWithQuickId(TypeQuickId(quickId));
     if (!stored)
         return false;
     key = mAllocationKeys.find(*stored)->second.GetRecord();

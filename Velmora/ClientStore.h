@@ -8,12 +8,12 @@
 #include "SBroadcastTradeAllocation.h"
 #include "TypeFirmIdentification.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
-#include <set>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 class AllocationKey;
@@ -111,33 +111,24 @@ private:
     // A firm code's one form packed into 8 bytes: equal codes, equal numbers.
     static uint64_t FirmCodeKey(const char* code);
     // Key of the first allocation key in key order whose quick id is quickId; null when none is.
-    const BaseKey* FirstAllocationKeyWithQuickId(const char* quickId) const;
-    void IndexAllocationKey(const BaseKey& key, const SAllocationKey& row);
-    void UnindexAllocationKey(const BaseKey& key, const SAllocationKey& row);
+    const BaseKey* FirstAllocationKeyWithQuickId(const TypeQuickId& quickId) const;
 
-    // An index entry of an allocation key: its quick id, then its key.
-    struct QuickIdEntry
+    // Hashes a quick id by its text.
+    struct QuickIdHash
     {
-        TypeQuickId QuickId;
-        BaseKey Key;
+        std::size_t operator()(const TypeQuickId& quickId) const;
     };
-    // Orders entries by quick id then key, and finds the first entry of a quick id by its text.
-    struct QuickIdOrder
-    {
-        using is_transparent = void;
-        bool operator()(const QuickIdEntry& left, const QuickIdEntry& right) const;
-        bool operator()(const QuickIdEntry& left, const char* right) const;
-        bool operator()(const char* left, const QuickIdEntry& right) const;
-    };
+    // The keys of the stored rows sharing a code, in key order: the first is the one a scan of
+    // the store in key order finds. Nearly always one key.
+    using KeysOfCode = std::vector<BaseKey>;
 
     std::map<BaseKey, Firm> mFirms;
-    // Every stored firm by its code's one form, then key: the first entry of a code is the
-    // firm a scan in key order would find. Changed with mFirms, never apart.
-    std::set<std::pair<uint64_t, BaseKey>> mFirmsByCode;
+    // The keys of the stored firms by their code's one form; changed with mFirms, never apart.
+    std::unordered_map<uint64_t, KeysOfCode> mFirmsByCode;
     std::map<BaseKey, SAgreement> mAgreements;
     std::map<BaseKey, SAllocationKey> mAllocationKeys;
-    // Every stored allocation key by quick id, then key; changed with mAllocationKeys.
-    std::set<QuickIdEntry, QuickIdOrder> mAllocationKeysByQuickId;
+    // The keys of the stored allocation keys by quick id; changed with mAllocationKeys.
+    std::unordered_map<TypeQuickId, KeysOfCode, QuickIdHash> mAllocationKeysByQuickId;
     // Trade-allocation rows are never erased one by one: their nodes come from an arena of
     // pre-mapped blocks that is released when the store is emptied.
     BlockArena mTradeArena;
