@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -468,4 +471,32 @@ TEST(AllocationTextTest, TradeMessageText)
     EXPECT_EQ(AllocationCommands::FormatScaled(-15000000, 7), "-1.5000000");
     EXPECT_EQ(AllocationCommands::FormatScaled(0, 7), "0.0000000");
     EXPECT_EQ(AllocationCommands::FormatScaled(INT64_MIN, 4), "-922337203685477.5808");
+}
+
+// The description is the symbol, " - " and the volume, whole at the symbol's full width and at
+// any 64-bit volume; a history line takes it up to a NUL.
+TEST(AllocationTextTest, DescriptionAndItsHistoryLine)
+{
+    const std::string full(30, 'S');
+    const std::pair<const char*, int64_t> cases[] = {
+        {"OESX 3000 C", 12}, {"", 0}, {full.c_str(), -1}, {full.c_str(), INT64_MIN}, {"X", INT64_MAX},
+    };
+    for (const auto& [symbol, volume] : cases)
+    {
+        BroadcastTradeAllocation row;
+        row.AllocationSymbol = symbol;
+        const std::string expected = std::string(symbol) + " - " + std::to_string(volume);
+        EXPECT_EQ(AllocationCommands::Description(row, volume), expected);
+        EXPECT_EQ(AllocationCommands::DescriptionText(row, volume).View(), expected);
+        EXPECT_EQ(AllocationCommands::HistoryLine(EditBOCreate, expected).Description.GetString(), expected);
+    }
+    {
+        BroadcastTradeAllocation row;
+        row.AllocationSymbol = "SYM";
+        row.AllocationVolume = 40;
+        EXPECT_EQ(AllocationCommands::DescriptionText(row).View(), "SYM - 40");
+    }
+    const CommandHistory cut =
+        AllocationCommands::HistoryLine(EditBODelete, std::string_view("SYM - 4\0junk", 12));
+    EXPECT_EQ(cut.Description.GetString(), "SYM - 4");
 }
