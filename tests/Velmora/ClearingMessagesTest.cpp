@@ -14,14 +14,14 @@
 
 namespace
 {
-MDate DateOf(const char* yyyymmdd)
+MDate DateOfClearingMessages(const char* yyyymmdd)
 {
     MDate date(MDate::NoInit);
     date = yyyymmdd;
     return date;
 }
 
-std::string Blanks(std::size_t n)
+std::string BlanksClearingMessages(std::size_t n)
 {
     return std::string(n, ' ');
 }
@@ -30,7 +30,7 @@ ClearingRS Login(const std::string& userId, const std::string& password, const s
 {
     ClearingRS request;
     request.SetUserId(userId);
-    request.SetDate(DateOf("20240305"));
+    request.SetDate(DateOfClearingMessages("20240305"));
     request.ComputeMD5(password);
     request.SetProtocolVersion("A3");
     request.SetFileDescription(description);
@@ -41,7 +41,8 @@ ClearingRS Login(const std::string& userId, const std::string& password, const s
 TEST(ClearingRSTest, FreshRequestBytes)
 {
     const ClearingRS request;
-    EXPECT_EQ(request.Bytes(), "RS000000000" + Blanks(10) + "000000000000" + "A0" + Blanks(64));
+    EXPECT_EQ(request.Bytes(), "RS000000000" + BlanksClearingMessages(10) + "000000000000" + "A0" +
+                                   BlanksClearingMessages(64));
 }
 
 TEST(ClearingRSTest, LoginRequestBytes)
@@ -53,9 +54,9 @@ TEST(ClearingRSTest, LoginRequestBytes)
     const std::string description70(70, 'd');
     const Case cases[] = {
         {"alice", "secret", "Velmora clearing client",
-         "RS020240305alice     BjE31Hi0AGM=A3Velmora clearing client" + Blanks(41)},
+         "RS020240305alice     BjE31Hi0AGM=A3Velmora clearing client" + BlanksClearingMessages(41)},
         // An empty password: the digest of the 21 request bytes alone.
-        {"alice", "", "", "RS020240305alice     7t49VzgTHqY=A3" + Blanks(64)},
+        {"alice", "", "", "RS020240305alice     7t49VzgTHqY=A3" + BlanksClearingMessages(64)},
         // A 12-character user id is sent as its first 10; a 70-character text as its first 64.
         {"abcdefghijkl", "pw", description70, "RS020240305abcdefghijwIEbdmJiZeA=A3" + std::string(64, 'd')},
     };

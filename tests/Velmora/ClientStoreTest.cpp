@@ -18,7 +18,7 @@
 
 namespace
 {
-Firm MakeFirm(int32_t id, const char* symbol)
+Firm MakeFirmClientStore(int32_t id, const char* symbol)
 {
     Firm firm{TypeFirmIdentification(symbol)};
     firm.BaseKey = BaseKey(1, id);
@@ -62,7 +62,7 @@ private:
 TEST(ClientStore, RowsTakeTheFirmCodesStoredWhenTheyArrive)
 {
     ClientStore store;
-    store.StoreFirm(MakeFirm(1, "0042"));
+    store.StoreFirm(MakeFirmClientStore(1, "0042"));
     SAgreement agreement(Agreement(BaseKey(1, 1), BaseKey(1, 2), TypeClassModel()));
     agreement.BaseKey = BaseKey(2, 1);
     const SAgreement& stored = store.StoreAgreement(std::move(agreement));
@@ -74,7 +74,7 @@ TEST(ClientStore, RowsTakeTheFirmCodesStoredWhenTheyArrive)
     key.GiveUpFirmBaseKey = BaseKey(ClientStore::kAnyGiveUpFirmSession, 7);
     EXPECT_STREQ(store.StoreAllocationKey(std::move(key)).GiveUpFirmSymbol.GetString(), "000*");
 
-    store.StoreFirm(MakeFirm(1, "0100")); // replaces; stored rows keep their codes
+    store.StoreFirm(MakeFirmClientStore(1, "0100")); // replaces; stored rows keep their codes
     EXPECT_STREQ(store.Agreements().at(BaseKey(2, 1)).FirmSymbol.GetString(), "0042");
     EXPECT_EQ(store.FirstFirmWithSymbol(TypeFirmIdentification("0100")).GetString(), "1:1");
     store.EraseFirm(BaseKey(1, 1));
@@ -255,7 +255,7 @@ TEST(ClientStore, CodeIndexesFindWhatAScanFinds)
         switch (step.kind)
         {
         case StoreIndexStep::AddFirm:
-            store.StoreFirm(MakeFirm(step.id, step.code));
+            store.StoreFirm(MakeFirmClientStore(step.id, step.code));
             break;
         case StoreIndexStep::DropFirm:
             store.EraseFirm(BaseKey(1, step.id));

@@ -12,7 +12,7 @@
 
 namespace
 {
-Agreement MakeAgreement(int32_t id)
+Agreement MakeAgreementInterfaceViews(int32_t id)
 {
     Agreement agreement(BaseKey(1, id), BaseKey(1, id + 100), TypeClassModel());
     agreement.BaseKey = BaseKey(2, id);
@@ -50,7 +50,8 @@ class InterfaceViews : public StoreFixture
 protected:
     void AddAgreement(int32_t id)
     {
-        Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(MakeAgreement(id)), 5);
+        Deliver(*session, &VLXEventManager::ProcessAgreementMessage,
+                WireBody(MakeAgreementInterfaceViews(id)), 5);
     }
 };
 } // namespace
@@ -107,7 +108,7 @@ TEST_F(InterfaceViews, NewWindowGetsItsFullLoadFollowsChangesAndIsEmptiedBeforeT
 
     AddAgreement(7);
     AddAgreement(2);
-    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreement(1)), 42);
+    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreementInterfaceViews(1)), 42);
     session->UpdateClientData();
     EXPECT_EQ(window.Identifiers(), (std::vector<int32_t>{2, 3, 7}));
     EXPECT_EQ(window.mView->get_NbAllRow(), 4u);

@@ -18,36 +18,36 @@
 
 namespace
 {
-constexpr UINT kNewData = WM_APP + 1;
+constexpr UINT kNewDataSessionStoreEndToEnd = WM_APP + 1;
 const std::string kFE(1, '\xFE');
 // A creation date the wire form carries exactly (milliseconds).
-constexpr int64_t kCreated = 1797379200250000000;
+constexpr int64_t kCreatedSessionStoreEndToEnd = 1797379200250000000;
 
-std::string ReadAll(const std::string& path)
+std::string ReadAllSessionStoreEndToEnd(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-MDate DateOf(const char* yyyymmdd)
+MDate DateOfSessionStoreEndToEnd(const char* yyyymmdd)
 {
     MDate date(MDate::NoInit);
     date = yyyymmdd;
     return date;
 }
 
-Firm MakeFirm(int32_t id, const char* symbol)
+Firm MakeFirmSessionStoreEndToEnd(int32_t id, const char* symbol)
 {
     Firm firm{TypeFirmIdentification(symbol)};
     firm.BaseKey = BaseKey(1, id);
     return firm;
 }
 
-Agreement MakeAgreement(int32_t id)
+Agreement MakeAgreementSessionStoreEndToEnd(int32_t id)
 {
     Agreement agreement(BaseKey(1, 10), BaseKey(1, 11), TypeClassModel());
     agreement.BaseKey = BaseKey(3, id);
-    agreement.CreationDate.SetValue(kCreated);
+    agreement.CreationDate.SetValue(kCreatedSessionStoreEndToEnd);
     agreement.ManualAllocation = true;
     agreement.ClassModel.Set(2);
     return agreement;
@@ -71,7 +71,7 @@ template <class T> struct FedWindow
         mWindow.SetHandler(
             [this, type](const RecordingWindow::Message& message)
             {
-                if (message.message != kNewData)
+                if (message.message != kNewDataSessionStoreEndToEnd)
                     return LRESULT(0);
                 ++mNewData;
                 if (type == ChildTradeAllocation)
@@ -131,7 +131,7 @@ protected:
         MakeSession();
         session->Connect(true);
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
-        session->Login("alice", "secret", DateOf("20240305"), true);
+        session->Login("alice", "secret", DateOfSessionStoreEndToEnd("20240305"), true);
     }
 };
 } // namespace
@@ -153,14 +153,14 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(4, "0042", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
-        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(1))))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreementSessionStoreEndToEnd(1))))
         .Send(VlxTestServer::Business(3, 11, WireBody(MakeTrade(1, 3))))
         .Send(VlxTestServer::Business(4, 11, WireBody(MakeTrade(2, 4))))
         .Pause(300)
         .Send(VlxTestServer::Business(5, 11, WireBody(changed)))
-        .Send(VlxTestServer::Business(6, 42, WireBody(MakeAgreement(1))))
-        .Send(VlxTestServer::Business(7, 43, WireBody(MakeAgreement(8)))) // no such key
+        .Send(VlxTestServer::Business(6, 42, WireBody(MakeAgreementSessionStoreEndToEnd(1))))
+        .Send(VlxTestServer::Business(7, 43, WireBody(MakeAgreementSessionStoreEndToEnd(8)))) // no such key
         .Send(VlxTestServer::Business(8, 10, WireBody(sub)))
         .Send(VlxTestServer::Business(9, 10, WireBody(orphan))) // no such parent
         .Send(VlxTestServer::Business(10, 134, WireBody(lost))) // no such row
@@ -179,7 +179,7 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();
     // Each new trade allocation is logged as received twice: the record, then its row.
-    const std::string log = ReadAll(programDir / "activity.log");
+    const std::string log = ReadAllSessionStoreEndToEnd(programDir / "activity.log");
     EXPECT_NE(log.find("] - BroadcastTradeAllocation received (BaseKey.Session [5],BaseKey.Identifier [1],"),
               std::string::npos);
     EXPECT_NE(log.find("] - SBroadcastTradeAllocation received (BaseKey.Session [5],BaseKey.Identifier [2],"),
@@ -207,11 +207,10 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
 namespace
 {
 // The command body of CommandDeleteAgreement from user "alice" with client sequence number n
-// for the agreement of MakeAgreement(id), written out by its layout: the command type 0x87,
-// the user id, the system and user keys and user sequences (six zeros), the client id and the
-// client sequence number (nine digits each), then the agreement: key, creation seconds and
-// milliseconds, update session, firm key, source firm key, manual allocation, class model
-// and exchange record.
+// for the agreement of MakeAgreementSessionStoreEndToEnd(id), written out by its layout: the command type
+// 0x87, the user id, the system and user keys and user sequences (six zeros), the client id and the client
+// sequence number (nine digits each), then the agreement: key, creation seconds and milliseconds, update
+// session, firm key, source firm key, manual allocation, class model and exchange record.
 std::string DeleteAgreementBody(int n, int id)
 {
     std::string zeros;
@@ -257,7 +256,7 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
         CommandDeleteAgreement command;
         command.UserId = "alice";
         command.ClientSequenceNumber = std::to_string(sequence).c_str();
-        command.Record = MakeAgreement(id);
+        command.Record = MakeAgreementSessionStoreEndToEnd(id);
         char buffer[4096];
         MMsgFormat writer(buffer, sizeof buffer, true);
         command.ObjectIterator(writer);
@@ -277,7 +276,7 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     ASSERT_TRUE(PumpUntil([&] { return session->GetResponse(second); }));
     session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();
-    const std::string log = ReadAll(programDir / "activity.log");
+    const std::string log = ReadAllSessionStoreEndToEnd(programDir / "activity.log");
     EXPECT_NE(log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [2],Body [\x87"
                        "alice"),
               std::string::npos);
@@ -320,7 +319,7 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
     windows.RegisterClient(sender.Id());
 
     CommandDeleteAgreement command;
-    command.Record = MakeAgreement(4);
+    command.Record = MakeAgreementSessionStoreEndToEnd(4);
     CommandHistory row;
     row.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
     row.CommandStatus = TypeActionStatusType(ActionStatusSent);
@@ -353,7 +352,7 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
     EXPECT_EQ(line.Description.GetString(), "Agreement between: 0011 and 0010");
 
     // The envelope is logged as it goes out, the command after it.
-    const std::string log = ReadAll(programDir / "activity.log");
+    const std::string log = ReadAllSessionStoreEndToEnd(programDir / "activity.log");
     const std::size_t envelope = log.find("] - ClearingSS sent (MsgType [SS],SeqNumber [1],");
     const std::size_t logged = log.find("] - CommandDeleteAgreement sent (");
     ASSERT_NE(envelope, std::string::npos);
@@ -372,7 +371,7 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
     RecordingWindow sender("Agreements");
     session->RegisterClient(sender.Id());
     CommandDeleteAgreement command;
-    command.Record = MakeAgreement(4);
+    command.Record = MakeAgreementSessionStoreEndToEnd(4);
     CommandHistory row;
     row.CommandStatus = TypeActionStatusType(ActionStatusSent);
     EXPECT_EQ(session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row), 1);
@@ -390,7 +389,7 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
     }
     EXPECT_EQ(history.mView.mRows[1].SequenceNumber.Get(), 41);
     EXPECT_TRUE(records.Contains("Command 000000041 not sent: not connected"));
-    const std::string log = ReadAll(programDir / "activity.log");
+    const std::string log = ReadAllSessionStoreEndToEnd(programDir / "activity.log");
     EXPECT_EQ(log.find("ClearingSS sent"), std::string::npos);
     EXPECT_EQ(log.find("CommandDeleteAgreement sent"), std::string::npos);
 }
@@ -420,15 +419,15 @@ TEST_F(SessionStoreEndToEnd, ConnectionLostDuringTheDownloadReconnectsAndDownloa
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(3, "0042", "2"))
-        .Send(VlxTestServer::Business(1, 5, WireBody(MakeAgreement(1))))
+        .Send(VlxTestServer::Business(1, 5, WireBody(MakeAgreementSessionStoreEndToEnd(1))))
         .Hold(300)
         .CloseClient()
         .Accept(15000)
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(3, "0042", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
-        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(2))))
-        .Send(VlxTestServer::Business(3, 5, WireBody(MakeAgreement(3))));
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreementSessionStoreEndToEnd(2))))
+        .Send(VlxTestServer::Business(3, 5, WireBody(MakeAgreementSessionStoreEndToEnd(3))));
     server.Start();
     LogInAsAlice();
     FedWindow<SAgreement> agreements(*session, ChildAgreement);
@@ -449,7 +448,8 @@ TEST_F(SessionStoreEndToEnd, StalledDownloadIsDroppedAndTakenAgain)
 {
     std::vector<std::string> flood;
     for (uint32_t i = 1; i <= 3000; ++i)
-        flood.push_back(VlxTestServer::Business(i, 5, WireBody(MakeAgreement(int32_t(100 + i)))));
+        flood.push_back(
+            VlxTestServer::Business(i, 5, WireBody(MakeAgreementSessionStoreEndToEnd(int32_t(100 + i)))));
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(5000, "0042", "2"))
@@ -457,15 +457,15 @@ TEST_F(SessionStoreEndToEnd, StalledDownloadIsDroppedAndTakenAgain)
         .Accept(15000)
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(2, "0042", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
-        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(7))));
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreementSessionStoreEndToEnd(7))));
     server.Start();
     WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
              "DownloadTimeOut=1\n");
     MakeSession();
     session->Connect(true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfSessionStoreEndToEnd("20240305"), true);
     FedWindow<SAgreement> agreements(*session, ChildAgreement);
     PassTimer timer;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -489,15 +489,15 @@ TEST_F(SessionStoreEndToEnd, CommandsAroundAReconnectionAreFailedAndKept)
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(1, "QPX42", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
         .Hold(300)
         .CloseClient()
         .Accept(15000)
         .Expect("RS")
         .Pause(500)
         .Send(VlxTestServer::LoginAccepted(2, "QPX42", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))))
-        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreement(2))));
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
+        .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreementSessionStoreEndToEnd(2))));
     server.Start();
     LogInAsAlice();
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
@@ -507,7 +507,7 @@ TEST_F(SessionStoreEndToEnd, CommandsAroundAReconnectionAreFailedAndKept)
     RecordingWindow sender("Agreements");
     session->RegisterClient(sender.Id());
     CommandDeleteAgreement command;
-    command.Record = MakeAgreement(4);
+    command.Record = MakeAgreementSessionStoreEndToEnd(4);
     CommandHistory row;
     row.CommandStatus = TypeActionStatusType(ActionStatusSent);
     ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }, 5000));
@@ -537,7 +537,7 @@ TEST_F(SessionStoreEndToEnd, UnknownFirmOfTheLoginReplyIsReported)
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(1, "0077", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirm(1, "0042"))));
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))));
     server.Start();
     LogInAsAlice();
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));

@@ -15,10 +15,10 @@
 
 namespace
 {
-constexpr UINT kNewData = WM_APP + 1;
-const RecordingWindow::Message kNewDataMessage{kNewData, 0, 0};
+constexpr UINT kNewDataVLXEventManagerFeed = WM_APP + 1;
+const RecordingWindow::Message kNewDataMessage{kNewDataVLXEventManagerFeed, 0, 0};
 
-Agreement MakeAgreement(int32_t id)
+Agreement MakeAgreementVLXEventManagerFeed(int32_t id)
 {
     Agreement agreement(BaseKey(1, id), BaseKey(1, id + 100), TypeClassModel());
     agreement.BaseKey = BaseKey(2, id);
@@ -57,7 +57,8 @@ class SessionFeed : public StoreFixture
 protected:
     void AddAgreement(int32_t id)
     {
-        Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(MakeAgreement(id)), 5);
+        Deliver(*session, &VLXEventManager::ProcessAgreementMessage,
+                WireBody(MakeAgreementVLXEventManagerFeed(id)), 5);
     }
     void Respond(uint32_t sequence, const std::string& errorNumber, const std::string& text)
     {
@@ -99,7 +100,8 @@ TEST_F(SessionFeed, NewWindowsGetAFullLoadThenOnlyWhatIsPendingForTheirKind)
             seenDeleted = session->GetAgreementsToDelete().size();
             return LRESULT(0);
         });
-    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreement(2)), 42);
+    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreementVLXEventManagerFeed(2)),
+            42);
     session->UpdateClientData();
     EXPECT_EQ(agreements.NewDataCount(), 2u);
     EXPECT_EQ(seenDeleted, 1u);

@@ -13,22 +13,22 @@
 namespace
 {
 // A creation date the wire form carries exactly (milliseconds).
-constexpr int64_t kCreated = 1700000000123000000;
+constexpr int64_t kCreatedVLXEventManagerStore = 1700000000123000000;
 
-Firm MakeFirm(int32_t id, const char* symbol)
+Firm MakeFirmVLXEventManagerStore(int32_t id, const char* symbol)
 {
     Firm firm{TypeFirmIdentification(symbol)};
     firm.BaseKey = BaseKey(1, id);
     return firm;
 }
 
-Agreement MakeAgreement(int32_t id, BaseKey firm, BaseKey source, unsigned char model = 0)
+Agreement MakeAgreementVLXEventManagerStore(int32_t id, BaseKey firm, BaseKey source, unsigned char model = 0)
 {
     TypeClassModel classModel;
     classModel.Set(model);
     Agreement agreement(firm, source, classModel);
     agreement.BaseKey = BaseKey(2, id);
-    agreement.CreationDate.SetValue(kCreated);
+    agreement.CreationDate.SetValue(kCreatedVLXEventManagerStore);
     return agreement;
 }
 
@@ -37,7 +37,7 @@ AllocationKey MakeKey(int32_t id, const char* quickId, BaseKey firm, BaseKey giv
     AllocationKey key(TypeQuickId(quickId), firm, TypeClassModel());
     key.BaseKey = BaseKey(3, id);
     key.GiveUpFirmBaseKey = giveUp;
-    key.CreationDate.SetValue(kCreated);
+    key.CreationDate.SetValue(kCreatedVLXEventManagerStore);
     return key;
 }
 
@@ -54,7 +54,8 @@ class SessionStore : public StoreFixture
 protected:
     void AddFirm(int32_t id, const char* symbol, int32_t number = 18)
     {
-        Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(MakeFirm(id, symbol)), number);
+        Deliver(*session, &VLXEventManager::ProcessFirmMessage,
+                WireBody(MakeFirmVLXEventManagerStore(id, symbol)), number);
     }
 };
 } // namespace
@@ -86,11 +87,11 @@ TEST_F(SessionStore, FirmsAreStoredReplacedAndDeletedByMessageNumber)
 TEST_F(SessionStore, AgreementsTakeTheFirmSymbolsStoredWhenTheyArrive)
 {
     AddFirm(1, "0042");
-    const Agreement early = MakeAgreement(1, BaseKey(1, 1), BaseKey(1, 2));
+    const Agreement early = MakeAgreementVLXEventManagerStore(1, BaseKey(1, 1), BaseKey(1, 2));
     Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(early), 5);
     AddFirm(2, "0100"); // arrives after: the stored row keeps its empty symbol
     Deliver(*session, &VLXEventManager::ProcessAgreementMessage,
-            WireBody(MakeAgreement(2, BaseKey(1, 2), BaseKey(1, 1), 1)), 128);
+            WireBody(MakeAgreementVLXEventManagerStore(2, BaseKey(1, 2), BaseKey(1, 1), 1)), 128);
 
     ASSERT_EQ(session->GetAgreementsToUpdate().size(), 2u);
     const SAgreement& first = session->GetAgreementsToUpdate()[0];
@@ -102,14 +103,15 @@ TEST_F(SessionStore, AgreementsTakeTheFirmSymbolsStoredWhenTheyArrive)
     EXPECT_EQ(Symbols(firms), (std::vector<std::string>{"0042", "0100"}));
 
     // Unique unless another key has the same firm, source firm and class model.
-    SAgreement probe(MakeAgreement(9, BaseKey(1, 1), BaseKey(1, 2)));
+    SAgreement probe(MakeAgreementVLXEventManagerStore(9, BaseKey(1, 1), BaseKey(1, 2)));
     EXPECT_FALSE(session->IsAgreementUnique(probe));
     probe.BaseKey = BaseKey(2, 1);
     EXPECT_TRUE(session->IsAgreementUnique(probe));
 
     // Deleting: the stored row is queued, kept alive until the feed; an unknown one changes nothing.
     Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(early), 42);
-    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(MakeAgreement(7, {}, {})), 42);
+    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement,
+            WireBody(MakeAgreementVLXEventManagerStore(7, {}, {})), 42);
     ASSERT_EQ(session->GetAgreementsToDelete().size(), 1u);
     EXPECT_EQ(session->GetAgreementsToDelete()[0].BaseKey, early.BaseKey);
     EXPECT_FALSE(session->GetAgreementsToDelete()[0].FirmSymbol.IsEmpty()); // the stored row

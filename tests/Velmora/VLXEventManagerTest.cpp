@@ -26,14 +26,14 @@ constexpr UINT kLoginEnded = 0x800D;
 
 using Messages = std::vector<std::pair<UINT, WPARAM>>;
 
-MDate DateOf(const char* yyyymmdd)
+MDate DateOfVLXEventManager(const char* yyyymmdd)
 {
     MDate date(MDate::NoInit);
     date = yyyymmdd;
     return date;
 }
 
-std::string Blanks(std::size_t n)
+std::string BlanksVLXEventManager(std::size_t n)
 {
     return std::string(n, ' ');
 }
@@ -42,9 +42,9 @@ std::string Blanks(std::size_t n)
 // service type, "0" and the date, the user id blank-padded to 10, the 12-character digest (the
 // last 8 bytes of the MD5 of the first 21 bytes and the password, in Base64), the protocol
 // version and the file description blank-padded to 64.
-const std::string kAliceLogin = "RS020240305alice     BjE31Hi0AGM=A3Velmora" + Blanks(57);
+const std::string kAliceLogin = "RS020240305alice     BjE31Hi0AGM=A3Velmora" + BlanksVLXEventManager(57);
 
-std::string ReadAll(const std::string& path)
+std::string ReadAllVLXEventManager(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -126,7 +126,7 @@ TEST_F(VLXEventManagerTest, AcceptedLoginSendsTheRequestBytesAndKeepsNoSecretInT
     MakeConnectedSession();
     session->StartLogging(programDir / "activity.log");
 
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     ASSERT_TRUE(live.Finish()) << live.Error();
 
@@ -147,7 +147,7 @@ TEST_F(VLXEventManagerTest, AcceptedLoginSendsTheRequestBytesAndKeepsNoSecretInT
     EXPECT_TRUE(session->CanSendCommand());
 
     session->StopLogging();
-    const std::string log = ReadAll(programDir / "activity.log");
+    const std::string log = ReadAllVLXEventManager(programDir / "activity.log");
     EXPECT_EQ(log.rfind("Application: Velmora --- Version: ", 0), 0u);
     // Every entry the pump takes is logged raw first, the window-message entry by its title; the
     // answer then as the response it was read as.
@@ -187,7 +187,7 @@ TEST_F(VLXEventManagerTest, LoginStaysLoadingUntilTheTargetSequenceNumber)
             return std::make_unique<RecordingProgress>(progress, *session);
         });
 
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     // The answer arrives; from then on one call of the pump runs until the download is done.
     ASSERT_TRUE(PumpUntil([&] { return progress.closes > 0; }));
     EXPECT_TRUE(session->IsReady());
@@ -225,7 +225,7 @@ TEST_F(VLXEventManagerTest, RefusedLoginPostsItsMessagesInOrder)
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(c.live); }));
         const std::size_t boxesBefore = prompt.Boxes().size();
 
-        session->Login("alice", "secret", DateOf("20240305"), c.live);
+        session->Login("alice", "secret", DateOfVLXEventManager("20240305"), c.live);
         ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 3; }));
         ASSERT_TRUE(server.Finish()) << server.Error();
 
@@ -255,7 +255,7 @@ TEST_F(VLXEventManagerTest, UnsafeUserIdIsRefusedWithoutARequest)
     live.Accept();
     live.Start();
     MakeConnectedSession();
-    session->Login("../etc", "secret", DateOf("20240305"), true);
+    session->Login("../etc", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 2; }));
     EXPECT_EQ(MainMessages(), (Messages{{kLoginEnded, 0}, {kLoginFailed, 1}}));
     EXPECT_FALSE(session->IsLoggedIn());
@@ -274,7 +274,7 @@ TEST_F(VLXEventManagerTest, ServerTextIsShownAndBusinessBeforeLoginEndsTheCall)
         .Send(VlxTestServer::LoginAccepted(0, "123", "1"));
     live.Start();
     MakeConnectedSession();
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     ASSERT_TRUE(live.Finish()) << live.Error();
 
@@ -296,12 +296,13 @@ TEST_F(VLXEventManagerTest, HistoricalLoginUsesTheHistoricalConnectionAndDate)
     historical.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "45", "3"));
     historical.Start();
     MakeConnectedSession(false);
-    session->Login("bob", "hist-pw", DateOf("20240102"), false);
+    session->Login("bob", "hist-pw", DateOfVLXEventManager("20240102"), false);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     ASSERT_TRUE(historical.Finish()) << historical.Error();
 
     ASSERT_EQ(historical.Received().size(), 1u);
-    EXPECT_EQ(historical.Received()[0], "RS020240102bob       dROfIYRn7N4=A3Velmora" + Blanks(57));
+    EXPECT_EQ(historical.Received()[0],
+              "RS020240102bob       dROfIYRn7N4=A3Velmora" + BlanksVLXEventManager(57));
     EXPECT_EQ(live.Connections(), 0);
     EXPECT_FALSE(session->AreLiveData());
     EXPECT_EQ(session->GetCurrentAppEvent()->GetEventId(), 4);
@@ -314,7 +315,7 @@ TEST_F(VLXEventManagerTest, LongUserIdAndPasswordAreCut)
 {
     MakeSession(); // no connection: the values are stored, nothing is sent
     const std::string password(50, 'p');
-    session->Login("abcdefghijkl", password, DateOf("20240305"), true);
+    session->Login("abcdefghijkl", password, DateOfVLXEventManager("20240305"), true);
     EXPECT_EQ(session->GetUserId(), "abcdefghij");
     EXPECT_TRUE(session->ValidateUserPassword(password));
     EXPECT_TRUE(session->ValidateUserPassword(password.substr(0, 40)));
@@ -331,7 +332,7 @@ TEST_F(VLXEventManagerTest, LogoutDisconnectsEmptiesTheWindowsAndSendsNothing)
     RecordingWindow grid("Agreements");
     session->RegisterClient(grid.Id());
     session->StartLogging(programDir / "activity.log");
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     grid.Clear();
 
@@ -344,7 +345,7 @@ TEST_F(VLXEventManagerTest, LogoutDisconnectsEmptiesTheWindowsAndSendsNothing)
     EXPECT_EQ(session->GetUserId(), "alice     ");
     EXPECT_EQ(grid.Received(), (std::vector<RecordingWindow::Message>{{WM_APP + 1, 0, 0}}));
     session->StopLogging();
-    EXPECT_NE(ReadAll(programDir / "activity.log").find("Logout(alice)"), std::string::npos);
+    EXPECT_NE(ReadAllVLXEventManager(programDir / "activity.log").find("Logout(alice)"), std::string::npos);
     ASSERT_TRUE(live.Finish()) << live.Error();
     EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
 }
@@ -363,7 +364,7 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
         .Send(VlxTestServer::ServerText(3, "still here"));
     live.Start();
     MakeConnectedSession();
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
     ASSERT_TRUE(live.Finish()) << live.Error();
     EXPECT_TRUE(session->IsReady());
@@ -424,14 +425,14 @@ TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
     live.Start();
     MakeConnectedSession();
     session->StartLogging(programDir / "activity.log");
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
     ASSERT_TRUE(live.Finish()) << live.Error();
     session->StopLogging();
 
     // After the "[hh:mm:ss.mmm] - " prefix of each line.
     std::vector<std::string> bodies;
-    std::istringstream log(ReadAll(programDir / "activity.log"));
+    std::istringstream log(ReadAllVLXEventManager(programDir / "activity.log"));
     for (std::string line; std::getline(log, line);)
         bodies.push_back(line.size() > 17 ? line.substr(17) : std::string());
     std::vector<std::string> decoded;
@@ -474,7 +475,7 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     session->RegisterClient(grid.Id());
     session->Connect(true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady() && session->HasAllocationKeys(); }));
 
     // Commands the first server will never read: more than the socket buffers take.
@@ -543,7 +544,7 @@ TEST_F(VLXEventManagerTest, TimerEntryPointsRecordWhatIsThrownBelowAndGoOn)
     MakeConnectedSession();
     int updates = 0;
     session->SetStartupProgressFactory([&](int32_t) { return std::make_unique<FailingProgress>(updates); });
-    session->Login("alice", "secret", DateOf("20240305"), true);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     ASSERT_TRUE(live.Finish()) << live.Error();
     EXPECT_EQ(updates, 2);

@@ -34,7 +34,7 @@ struct TradeSpec
     bool cancelled = false;
 };
 
-BroadcastTradeAllocation Trade(const TradeSpec& spec)
+BroadcastTradeAllocation TradeRow(const TradeSpec& spec)
 {
     BroadcastTradeAllocation row(BaseKey(5, spec.id));
     row.TradeIdentifier = spec.tradeId;
@@ -66,7 +66,7 @@ protected:
     void AddAll(std::initializer_list<TradeSpec> specs)
     {
         for (const TradeSpec& spec : specs)
-            Add(Trade(spec));
+            Add(TradeRow(spec));
     }
     std::vector<std::string> Related(const BaseKey& key, bool deleting)
     {
@@ -82,7 +82,7 @@ protected:
 // the store holds it.
 TEST_F(SessionTrades, NewRowsSplitOwnerDataAndHideTheOppositeTraderFromOrdinaryUsers)
 {
-    BroadcastTradeAllocation row = Trade({.id = 1, .tradeId = 10});
+    BroadcastTradeAllocation row = TradeRow({.id = 1, .tradeId = 10});
     row.SetOwnerData("ORDER-7", "memo text");
     row.OppositeTraderIdentification = "0042001";
     Add(row);
@@ -115,17 +115,17 @@ TEST_F(SessionTrades, AllocationHistoryAndReceivedGiveUps)
         {.id = 7, .tradeId = 10, .previous = 2},
     });
     std::vector<SBroadcastTradeAllocation> history{
-        SBroadcastTradeAllocation(Trade({.id = 99, .tradeId = 0}))};
-    session->FindAllocationHistory(Trade({.id = 1, .tradeId = 10}), history);
+        SBroadcastTradeAllocation(TradeRow({.id = 99, .tradeId = 0}))};
+    session->FindAllocationHistory(TradeRow({.id = 1, .tradeId = 10}), history);
     EXPECT_EQ(Keys(history), (std::vector<std::string>{"5:99", "5:2", "5:4"})); // appended
 
     // An allocation whose previous identifier names a stored give-up.
     BroadcastTradeAllocation giveUp;
-    EXPECT_TRUE(session->IsGiveUpReceived(Trade({.id = 8, .tradeId = 10, .previous = 4}), giveUp));
+    EXPECT_TRUE(session->IsGiveUpReceived(TradeRow({.id = 8, .tradeId = 10, .previous = 4}), giveUp));
     EXPECT_EQ(giveUp.BaseKey.GetString(), "5:4");
-    EXPECT_FALSE(session->IsGiveUpReceived(Trade({.id = 8, .tradeId = 10, .previous = 2}), giveUp));
+    EXPECT_FALSE(session->IsGiveUpReceived(TradeRow({.id = 8, .tradeId = 10, .previous = 2}), giveUp));
     EXPECT_FALSE(session->IsGiveUpReceived(
-        Trade({.id = 8, .tradeId = 10, .clearingType = kGiveUp, .previous = 4}), giveUp));
+        TradeRow({.id = 8, .tradeId = 10, .clearingType = kGiveUp, .previous = 4}), giveUp));
 }
 
 TEST_F(SessionTrades, RelatedRowsOfAGroupPriceUpdate)
@@ -149,7 +149,7 @@ TEST_F(SessionTrades, RelatedRowsOfAGroupPriceUpdate)
 // was; one whose parent is not stored is dropped.
 TEST_F(SessionTrades, SubAllocationsBecomeRowsOfTheirOwn)
 {
-    BroadcastTradeAllocation parent = Trade({.id = 1, .tradeId = 10, .volume = 5});
+    BroadcastTradeAllocation parent = TradeRow({.id = 1, .tradeId = 10, .volume = 5});
     parent.SetOwnerData("ORD", "memo");
     parent.OppositeTraderIdentification = "0042001";
     Add(parent);
@@ -183,7 +183,7 @@ TEST_F(SessionTrades, SubAllocationsBecomeRowsOfTheirOwn)
 // trade) and queues one copy; a message for a row that is not stored changes nothing.
 TEST_F(SessionTrades, UpdateMessagesChangeStoredRowsOnly)
 {
-    Add(Trade({.id = 1, .tradeId = 10, .clearingType = kGiveUp}));
+    Add(TradeRow({.id = 1, .tradeId = 10, .clearingType = kGiveUp}));
     struct Case
     {
         const char* name;
@@ -249,7 +249,7 @@ TEST_F(SessionTrades, GroupPriceUpdatesTheRelatedRows)
     for (const TradeSpec& spec : std::initializer_list<TradeSpec>{
              {.id = 1, .tradeId = 10}, {.id = 2, .tradeId = 10, .cancelled = true}, {.id = 5, .tradeId = 20}})
     {
-        BroadcastTradeAllocation row = Trade(spec);
+        BroadcastTradeAllocation row = TradeRow(spec);
         row.OriginalPrice = 100;
         row.AllocationPrice = 100;
         Add(row);

@@ -14,7 +14,7 @@ namespace
 using Limit = MEFloat<4, 9999999990000ll>;
 const std::string kFloatDelimiter = "\xfe";
 
-std::string Wire(Limit value)
+std::string WireMEFloat(Limit value)
 {
     std::string buffer(64, '\0');
     MMsgFormat format(buffer.data(), static_cast<int32_t>(buffer.size()), true);
@@ -35,10 +35,10 @@ TEST(MEFloat, FormsOfTheEmptyValueAndNumbers)
 {
     Limit cleared(3);
     cleared.Clear();
-    EXPECT_EQ(Wire(cleared), "2328" + kFloatDelimiter + "1316124912" + kFloatDelimiter);
+    EXPECT_EQ(WireMEFloat(cleared), "2328" + kFloatDelimiter + "1316124912" + kFloatDelimiter);
     EXPECT_EQ(MEFloatUtil::Text(cleared.Get(), 4), "999999999.0000");
     EXPECT_EQ(Short(cleared), "999999999");
-    EXPECT_EQ(Wire(Limit(125000)), "0" + kFloatDelimiter + "125000" + kFloatDelimiter);
+    EXPECT_EQ(WireMEFloat(Limit(125000)), "0" + kFloatDelimiter + "125000" + kFloatDelimiter);
     EXPECT_EQ(MEFloatUtil::Text(-5000, 4), "-0.5000");
 
     const struct
@@ -51,7 +51,7 @@ TEST(MEFloat, FormsOfTheEmptyValueAndNumbers)
 
     for (int64_t value : {int64_t(-5), int64_t(9999999990000), int64_t(INT64_MIN), int64_t(123)})
     {
-        std::string message = Wire(Limit(value)) + "X";
+        std::string message = WireMEFloat(Limit(value)) + "X";
         MMsgFormat format(message.data(), static_cast<int32_t>(message.size()), false);
         Limit back;
         back.SetMsgFormat(format);

@@ -14,7 +14,7 @@ namespace
 {
 const std::string kNoteDelimiter = "\xfe";
 
-template <class R> std::string OwnWire(R& record)
+template <class R> std::string OwnWireTrdClearingNotification(R& record)
 {
     const std::string all = WriteWire(record);
     TrdBaseObject& header = record;
@@ -102,9 +102,10 @@ TEST(TrdNotification, DefaultsWalksAndWire)
     EXPECT_EQ(notification.SubType.Get(), 'P');
     EXPECT_EQ(notification.State.Get(), 'N');
     EXPECT_EQ(std::string(notification.DescriptionCode.GetKey(), 4), "0000");
-    EXPECT_EQ(OwnWire(notification), "  " + std::string(12, ' ') + "APPN" + std::string(6, ' ') +
-                                         kNoteDelimiter + std::string(11, ' ') + "0000" +
-                                         std::string(200, ' ') + std::string(16, ' ') + kNoteDelimiter);
+    EXPECT_EQ(OwnWireTrdClearingNotification(notification),
+              "  " + std::string(12, ' ') + "APPN" + std::string(6, ' ') + kNoteDelimiter +
+                  std::string(11, ' ') + "0000" + std::string(200, ' ') + std::string(16, ' ') +
+                  kNoteDelimiter);
 
     for (uint64_t i = 0; i < 14; ++i)
     {

@@ -77,7 +77,7 @@ template <> TrdCpu Default<TrdCpu>()
                   MZString<1000, MValAccept>(), MBool(), MChar(), TypeTrdCpuFlagSet());
 }
 
-template <class R> std::string OwnWire(R& record)
+template <class R> std::string OwnWireTrdRecords(R& record)
 {
     const std::string all = WriteWire(record);
     TrdBaseObject& header = record;
@@ -89,7 +89,7 @@ template <class R> std::string OwnWire(R& record)
 // The default record's walk, wire form and tables, then a record with every field changed,
 // built by Make from a header through the header-and-fields constructor, and its round trip.
 template <class R, class Descriptor>
-void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
+void CheckTrdRecords(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
 {
     R record = Default<R>();
     Counter counter;
@@ -97,7 +97,7 @@ void Check(const RecordCase& c, std::function<R(const TrdBaseObject&)> make)
     EXPECT_EQ(counter.mCounts, c.counts) << c.name;
     if (!c.defaultWire.empty()) // empty: the default holds today's dates
     {
-        EXPECT_EQ(OwnWire(record), c.defaultWire) << c.name;
+        EXPECT_EQ(OwnWireTrdRecords(record), c.defaultWire) << c.name;
     }
 
     Descriptor descriptor(&record);
@@ -140,7 +140,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "109", 0, 0}, {1, nullptr, 0, 0}, {5, "167", 0, 0}},
          [](const RecordCase& c)
          {
-             Check<TrdAgreement, MTObjectClassFunction<TrdAgreement>>(
+             CheckTrdRecords<TrdAgreement, MTObjectClassFunction<TrdAgreement>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -156,7 +156,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{2, "76", 0, 0}, {5, nullptr, 0, 0}, {6, "5078", 0, 0}},
          [](const RecordCase& c)
          {
-             Check<TrdAllocationUser, MTObjectClassFunction<TrdAllocationUser>>(
+             CheckTrdRecords<TrdAllocationUser, MTObjectClassFunction<TrdAllocationUser>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -174,7 +174,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "109", 3, 8}, {1, nullptr, 0, 12}, {3, "10003", 5, 11}, {4, "600", 3, 5}},
          [](const RecordCase& c)
          {
-             Check<TrdAtrParticipant, MTObjectClassFunctionWithLength<TrdAtrParticipant>>(
+             CheckTrdRecords<TrdAtrParticipant, MTObjectClassFunctionWithLength<TrdAtrParticipant>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -191,7 +191,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "20011", 0, 0}, {3, nullptr, 0, 0}},
          [](const RecordCase& c)
          {
-             Check<TrdBoardLotItem, MTObjectClassFunction<TrdBoardLotItem>>(
+             CheckTrdRecords<TrdBoardLotItem, MTObjectClassFunction<TrdBoardLotItem>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -206,7 +206,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "22", 0, 0}, {2, nullptr, 0, 0}, {8, "5295", 0, 0}},
          [](const RecordCase& c)
          {
-             Check<TrdCircuitBreakerTable, MTObjectClassFunction<TrdCircuitBreakerTable>>(
+             CheckTrdRecords<TrdCircuitBreakerTable, MTObjectClassFunction<TrdCircuitBreakerTable>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -231,7 +231,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
           {20, "4522", 4, 18}},
          [](const RecordCase& c)
          {
-             Check<TrdCircuitBreakerItem, MTObjectClassFunctionWithLength<TrdCircuitBreakerItem>>(
+             CheckTrdRecords<TrdCircuitBreakerItem, MTObjectClassFunctionWithLength<TrdCircuitBreakerItem>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -255,8 +255,8 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "311", 3, 16}, {3, "1369", 4, 19}, {8, "827", 3, 13}},
          [](const RecordCase& c)
          {
-             Check<TrdContractAndPriceAdjustment,
-                   MTObjectClassFunctionWithLength<TrdContractAndPriceAdjustment>>(
+             CheckTrdRecords<TrdContractAndPriceAdjustment,
+                             MTObjectClassFunctionWithLength<TrdContractAndPriceAdjustment>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -275,7 +275,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "20041", 5, 4}, {3, nullptr, 0, 5}, {4, nullptr, 0, 12}, {6, "600", 3, 8}},
          [](const RecordCase& c)
          {
-             Check<TrdCpu, MTObjectClassFunctionWithLength<TrdCpu>>(
+             CheckTrdRecords<TrdCpu, MTObjectClassFunctionWithLength<TrdCpu>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -293,7 +293,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "724", 3, 2}, {9, "2844", 4, 26}, {10, "2845", 4, 31}},
          [](const RecordCase& c)
          {
-             Check<TrdExchange, MTObjectClassFunctionWithLength<TrdExchange>>(
+             CheckTrdRecords<TrdExchange, MTObjectClassFunctionWithLength<TrdExchange>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -313,7 +313,8 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "9149", 4, 10}, {1, "453", 3, 26}, {7, "2818", 4, 19}},
          [](const RecordCase& c)
          {
-             Check<TrdExpiryDateCreationItem, MTObjectClassFunctionWithLength<TrdExpiryDateCreationItem>>(
+             CheckTrdRecords<TrdExpiryDateCreationItem,
+                             MTObjectClassFunctionWithLength<TrdExpiryDateCreationItem>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -332,7 +333,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "6227", 4, 4}, {1, "10003", 5, 11}, {5, "123", 3, 15}, {6, "2330", 4, 14}},
          [](const RecordCase& c)
          {
-             Check<TrdFeGateway, MTObjectClassFunctionWithLength<TrdFeGateway>>(
+             CheckTrdRecords<TrdFeGateway, MTObjectClassFunctionWithLength<TrdFeGateway>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -350,7 +351,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "4526", 0, 0}, {3, "5568", 0, 0}},
          [](const RecordCase& c)
          {
-             Check<TrdFirmUnit, MTObjectClassFunction<TrdFirmUnit>>(
+             CheckTrdRecords<TrdFirmUnit, MTObjectClassFunction<TrdFirmUnit>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -366,7 +367,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "20041", 5, 4}, {9, "5572", 4, 39}, {12, "6555", 4, 22}, {13, "5068", 4, 11}},
          [](const RecordCase& c)
          {
-             Check<TrdFirm, MTObjectClassFunctionWithLength<TrdFirm>>(
+             CheckTrdRecords<TrdFirm, MTObjectClassFunctionWithLength<TrdFirm>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -393,7 +394,7 @@ TEST(TrdRecords, DefaultsWalksTablesAndWire)
          {{0, "231", 3, 10}, {11, "347", 3, 38}, {12, "1842", 4, 13}},
          [](const RecordCase& c)
          {
-             Check<TrdFlexCreation, MTObjectClassFunctionWithLength<TrdFlexCreation>>(
+             CheckTrdRecords<TrdFlexCreation, MTObjectClassFunctionWithLength<TrdFlexCreation>>(
                  c,
                  [](const TrdBaseObject& h)
                  {
@@ -466,7 +467,7 @@ TEST(TrdRecords, FeGatewayFields)
     gateway.ScheduleStartTime = MTime(34200000000000, true);
     gateway.ScheduleEndTime = MTime(-1000000000, false);
     gateway.OpeningDaysSet.SetCharArray("Monday,Friday", 13, true);
-    const std::string wire = OwnWire(gateway);
+    const std::string wire = OwnWireTrdRecords(gateway);
     EXPECT_EQ(wire, D + D + "0" + D + "0" + D + "34200" + D + "0" + D + "-" + "17" + D);
 
     TrdFeGateway copy(gateway);
@@ -515,9 +516,9 @@ TEST(TrdRecords, FieldFormsOnTheWire)
     // A group state travels as '0' plus its index.
     TrdCpu cpu = Default<TrdCpu>();
     cpu.FrozenCpuGroupState = TypeDrexGroupState(10);
-    EXPECT_EQ(OwnWire(cpu).substr(1, 3), "?:" + D);
+    EXPECT_EQ(OwnWireTrdRecords(cpu).substr(1, 3), "?:" + D);
     cpu.FrozenCpuGroupState = TypeDrexGroupState(51);
-    EXPECT_EQ(OwnWire(cpu).substr(1, 3), "?c" + D);
+    EXPECT_EQ(OwnWireTrdRecords(cpu).substr(1, 3), "?c" + D);
 
     // The null time of day reads 00:00:00.000.
     EXPECT_EQ(MTime(-1000000000, false).GetText(':', ':'), "00:00:00.000");

@@ -24,7 +24,7 @@ template <class T> void ReadValueWire(T& value, std::string message)
     value.SetMsgFormat(format);
 }
 
-template <class T> std::string CharArray(const T& value)
+template <class T> std::string CharArrayTrdValueTypes(const T& value)
 {
     uint64_t length = 0;
     bool terminated = false;
@@ -32,7 +32,7 @@ template <class T> std::string CharArray(const T& value)
     return std::string(text, length);
 }
 
-template <class T> std::string Cell(T& value)
+template <class T> std::string CellTrdValueTypes(T& value)
 {
     std::unique_ptr<MInterface> column(MNewInterface(&value));
     uint64_t length = 0;
@@ -40,7 +40,7 @@ template <class T> std::string Cell(T& value)
     return std::string(text, length);
 }
 
-template <class T> std::string Description(T& value)
+template <class T> std::string DescriptionTrdValueTypes(T& value)
 {
     std::string out;
     MDescFormat format(",", 0, false);
@@ -68,15 +68,15 @@ TEST(TrdValueTypes, SetsWithBitsAboveTheirMembers)
     ReadValueWire(flags, "4294967295" + kValueDelimiter);
     EXPECT_EQ(flags.Get(), 4294967295u);
     const std::string all = AllNames<TypeTrdFirmFlagsSet>();
-    EXPECT_EQ(CharArray(flags), all);
-    EXPECT_EQ(Cell(flags), all);
-    EXPECT_NE(Description(flags).find("[" + all + "]"), std::string::npos);
+    EXPECT_EQ(CharArrayTrdValueTypes(flags), all);
+    EXPECT_EQ(CellTrdValueTypes(flags), all);
+    EXPECT_NE(DescriptionTrdValueTypes(flags).find("[" + all + "]"), std::string::npos);
     EXPECT_LE(all.size(), TypeTrdFirmFlagsSet::msBufferIO().mCapacity);
     EXPECT_NE(flags, TypeTrdFirmFlagsSet(TypeTrdFirmFlagsSet::msFullSet));
 
     // Only unnamed bits: no name at all, and not "None" (the set is not empty).
     TypeTrdCycleIdSet cycles(1u << 31);
-    EXPECT_EQ(CharArray(cycles), "");
+    EXPECT_EQ(CharArrayTrdValueTypes(cycles), "");
     EXPECT_NE(cycles, TypeTrdCycleIdSet());
 
     // A named set keeps its member bits from the wire; bits put above them another way are
@@ -85,7 +85,7 @@ TEST(TrdValueTypes, SetsWithBitsAboveTheirMembers)
     ReadValueWire(privileges, "-1" + kValueDelimiter);
     EXPECT_EQ(privileges.Get(), 67108863);
     privileges.Set(-1);
-    std::string text = CharArray(privileges);
+    std::string text = CharArrayTrdValueTypes(privileges);
     EXPECT_LE(text.size(), 256u);
     EXPECT_EQ(text.substr(0, 2), "A,");
     EXPECT_EQ(text.find("All"), std::string::npos);

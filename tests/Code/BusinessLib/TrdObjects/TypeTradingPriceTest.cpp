@@ -13,7 +13,7 @@
 
 namespace
 {
-std::string Wire(int64_t value)
+std::string WireTypeTradingPrice(int64_t value)
 {
     TypeTradingPrice price(value);
     std::string buffer(64, '\0');
@@ -33,7 +33,7 @@ int64_t ReadWire(std::string message, int64_t* position = nullptr)
     return price.Get();
 }
 
-int64_t FromText(const std::string& text)
+int64_t FromTextTypeTradingPrice(const std::string& text)
 {
     TypeTradingPrice price(42);
     price.SetCharArray(text.data(), text.size(), false);
@@ -66,7 +66,7 @@ TEST(TypeTradingPrice, TextForms)
         bool terminated = false;
         const char* text = price.GetCharArray(length, terminated);
         EXPECT_EQ(std::string(text, length), c.text);
-        EXPECT_EQ(FromText(c.text), c.value) << c.text;
+        EXPECT_EQ(FromTextTypeTradingPrice(c.text), c.value) << c.text;
     }
     EXPECT_EQ(TypeTradingPrice(125000).GetString(2), "12.50");
     TypeTradingPrice cleared(7);
@@ -75,13 +75,13 @@ TEST(TypeTradingPrice, TextForms)
     EXPECT_EQ(TypeTradingPrice().Get(), TypeTradingPrice::Empty);
 }
 
-TEST(TypeTradingPrice, Wire)
+TEST(TypeTradingPrice, WireTypeTradingPrice)
 {
-    EXPECT_EQ(Wire(TypeTradingPrice::Empty), "E" + kPriceDelimiter);
-    EXPECT_EQ(Wire(TypeTradingPrice::MarketBuy), "MB" + kPriceDelimiter);
-    EXPECT_EQ(Wire(TypeTradingPrice::MarketSell), "MS" + kPriceDelimiter);
-    EXPECT_EQ(Wire(125000), "125000" + kPriceDelimiter);
-    EXPECT_EQ(Wire(-5), "-5" + kPriceDelimiter);
+    EXPECT_EQ(WireTypeTradingPrice(TypeTradingPrice::Empty), "E" + kPriceDelimiter);
+    EXPECT_EQ(WireTypeTradingPrice(TypeTradingPrice::MarketBuy), "MB" + kPriceDelimiter);
+    EXPECT_EQ(WireTypeTradingPrice(TypeTradingPrice::MarketSell), "MS" + kPriceDelimiter);
+    EXPECT_EQ(WireTypeTradingPrice(125000), "125000" + kPriceDelimiter);
+    EXPECT_EQ(WireTypeTradingPrice(-5), "-5" + kPriceDelimiter);
 
     const struct
     {
@@ -148,7 +148,7 @@ TEST(TypeTradingPrice, ConversionAndValidation)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(FromText(c.text), c.value) << c.text;
+        EXPECT_EQ(FromTextTypeTradingPrice(c.text), c.value) << c.text;
         const char* check = TypeTradingPrice::Validate(c.text.c_str());
         EXPECT_EQ(check ? std::string(check) : "", c.check ? std::string(c.check) : "") << c.text;
     }
