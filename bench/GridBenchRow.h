@@ -1,7 +1,6 @@
 #pragma once
-// What the grid benchmarks share: an allocation counter (bytes held through operator new, with
-// a size header per block; one benchmark program per source, so each has its own) and the row
-// of six fields they store, sort, filter and paint.
+// The row of six fields the grid benchmarks store, sort, filter, paint and export, and the
+// store of 200,000 of them in key order, as a full load hands them over.
 
 #include "BaseKey.h"
 #include "MFloat.h"
@@ -9,49 +8,10 @@
 #include "MRecord.h"
 #include "MZString.h"
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<int64_t> gLiveBytes{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size + 16);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    gLiveBytes += static_cast<int64_t>(size);
-    return static_cast<char*>(block) + 16;
-}
-void operator delete(void* p) noexcept
-{
-    if (p == nullptr)
-        return;
-    void* block = static_cast<char*>(p) - 16;
-    gLiveBytes -= static_cast<int64_t>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept
-{
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -76,4 +36,28 @@ struct GridBenchRow
         return nullptr;
     }
 };
+
+constexpr size_t kGridBenchRows = 200000;
+
+// The same rows in every run: keys 1:1 upward, groups, names, prices and quantities drawn from
+// one seed.
+inline const std::vector<GridBenchRow>& GridBenchStore()
+{
+    static const std::vector<GridBenchRow> rows = []
+    {
+        std::mt19937 random(42);
+        std::vector<GridBenchRow> r(kGridBenchRows);
+        for (size_t i = 0; i < kGridBenchRows; ++i)
+        {
+            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
+            r[i].Group = static_cast<int32_t>(random() % 1000);
+            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
+            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
+            r[i].Quantity = static_cast<int32_t>(random() % 500);
+            r[i].Client = "C";
+        }
+        return r;
+    }();
+    return rows;
+}
 } // namespace

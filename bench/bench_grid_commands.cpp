@@ -8,6 +8,7 @@
 #include "MIntX.h"
 #include "MRecord.h"
 #include "MZString.h"
+#include "OffscreenApp.h"
 #include "Prompt.h"
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
@@ -50,16 +51,6 @@ constexpr size_t kRows = 200000;
 constexpr int kNameColumn = 4; // row number, session, identifier, group, name
 constexpr uint64_t kClientField = 5;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_grid_commands";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Answers every message box at once: the search that finds nothing ends with one.
 class SilentPrompts : public PromptResponder
 {
@@ -94,7 +85,7 @@ struct Window
     std::unique_ptr<TBaseGridForm> form;
     Window()
     {
-        App();
+        OffscreenApp("bench_grid_commands");
         Prompt::SetResponder(&prompts);
         auto* view = new TInterfaceView<CommandRow>("CommandRow");
         BaseGridConfig config;

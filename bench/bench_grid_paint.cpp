@@ -4,11 +4,9 @@
 // the rows and painting its first screen against copying the row pointers plus that bare
 // paint; and the window's memory per row beyond the rows, read from an allocation counter.
 
+#include "BenchAllocationCounter.h"
 #include "GridBenchRow.h"
-#include "MFloat.h"
-#include "MIntX.h"
-#include "MRecord.h"
-#include "MZString.h"
+#include "OffscreenApp.h"
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
 
@@ -18,11 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,39 +25,9 @@ namespace
 {
 using PaintRow = GridBenchRow;
 
-constexpr size_t kRows = 200000;
+constexpr size_t kRows = kGridBenchRows;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_grid_paint";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
-const std::vector<PaintRow>& Store()
-{
-    static const std::vector<PaintRow> rows = []
-    {
-        std::mt19937 random(42);
-        std::vector<PaintRow> r(kRows);
-        for (size_t i = 0; i < kRows; ++i)
-        {
-            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
-            r[i].Group = static_cast<int32_t>(random() % 1000);
-            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
-            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
-            r[i].Quantity = static_cast<int32_t>(random() % 500);
-            r[i].Client = "C";
-        }
-        return r;
-    }();
-    return rows;
-}
 
 // A data window over the whole store, as after its full load and first WM_APP+1.
 std::unique_ptr<TBaseGridForm> OpenWindow(size_t rows)
@@ -74,7 +39,7 @@ std::unique_ptr<TBaseGridForm> OpenWindow(size_t rows)
     window->resize(kWidth, kHeight);
     window->show();
     for (size_t i = 0; i < rows; ++i)
-        view->AddData(Store()[i]);
+        view->AddData(GridBenchStore()[i]);
     SendMessage(window->Handle(), WM_APP + 1, 0, 0);
     return window;
 }
@@ -116,7 +81,7 @@ void BarePaint(const Screen& screen, QImage& image)
 
 void BM_WindowRepaintOneScreen(benchmark::State& state)
 {
-    App();
+    OffscreenApp("bench_grid_paint");
     auto window = OpenWindow(kRows);
     QImage image(window->BusinessObjectGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
@@ -129,7 +94,7 @@ BENCHMARK(BM_WindowRepaintOneScreen)->Unit(benchmark::kMillisecond);
 
 void BM_BarePainterOneScreen(benchmark::State& state)
 {
-    App();
+    OffscreenApp("bench_grid_paint");
     auto window = OpenWindow(kRows);
     const Screen screen = VisibleCells(*window);
     QImage image(window->BusinessObjectGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -144,8 +109,8 @@ BENCHMARK(BM_BarePainterOneScreen)->Unit(benchmark::kMillisecond);
 
 void BM_WindowOpenAndFirstPaint(benchmark::State& state)
 {
-    App();
-    Store();
+    OffscreenApp("bench_grid_paint");
+    GridBenchStore();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
     {
@@ -162,7 +127,7 @@ BENCHMARK(BM_WindowOpenAndFirstPaint)->Unit(benchmark::kMillisecond);
 // The part of opening that does not depend on the rows: a window without rows, painted.
 void BM_WindowOpenEmptyAndFirstPaint(benchmark::State& state)
 {
-    App();
+    OffscreenApp("bench_grid_paint");
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
     {
@@ -178,7 +143,7 @@ BENCHMARK(BM_WindowOpenEmptyAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_CopyPointersAndBarePaint(benchmark::State& state)
 {
-    App();
+    OffscreenApp("bench_grid_paint");
     auto window = OpenWindow(kRows);
     const Screen screen = VisibleCells(*window);
     QImage image(window->BusinessObjectGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -186,7 +151,7 @@ void BM_CopyPointersAndBarePaint(benchmark::State& state)
     {
         std::vector<const PaintRow*> pointers(kRows);
         for (size_t i = 0; i < kRows; ++i)
-            pointers[i] = &Store()[i];
+            pointers[i] = &GridBenchStore()[i];
         benchmark::DoNotOptimize(pointers.data());
         BarePaint(screen, image);
         benchmark::DoNotOptimize(image.bits());
@@ -197,8 +162,8 @@ BENCHMARK(BM_CopyPointersAndBarePaint)->Unit(benchmark::kMillisecond);
 // Bytes per row a window over the store holds beyond a window without rows.
 void BM_WindowMemoryPerRow(benchmark::State& state)
 {
-    App();
-    Store();
+    OffscreenApp("bench_grid_paint");
+    GridBenchStore();
     double perRow = 0;
     for (auto _ : state)
     {

@@ -3,6 +3,7 @@
 // against std::sort of the same two keys extracted into a plain vector, and the memory the
 // data source takes per row beyond the rows themselves, read from an allocation counter.
 
+#include "BenchAllocationCounter.h"
 #include "GridBenchRow.h"
 #include "MFloat.h"
 #include "MIntX.h"
@@ -24,30 +25,9 @@ namespace
 {
 using BenchRow = GridBenchRow;
 
-constexpr size_t kRows = 200000;
+constexpr size_t kRows = kGridBenchRows;
 constexpr uint64_t kGroupField = 2; // after BaseKey.Session and BaseKey.Identifier
 constexpr uint64_t kPriceField = 4;
-
-// The client store: rows in key order, as a full load hands them over.
-const std::vector<BenchRow>& Store()
-{
-    static const std::vector<BenchRow> rows = []
-    {
-        std::mt19937 random(42);
-        std::vector<BenchRow> r(kRows);
-        for (size_t i = 0; i < kRows; ++i)
-        {
-            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
-            r[i].Group = static_cast<int32_t>(random() % 1000);
-            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
-            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
-            r[i].Quantity = static_cast<int32_t>(random() % 500);
-            r[i].Client = "C";
-        }
-        return r;
-    }();
-    return rows;
-}
 
 // A data source over the whole store, filtered on half of the groups and sorted by group
 // ascending, then price descending.
@@ -56,7 +36,7 @@ struct LoadedView
     TInterfaceView<BenchRow> view{"BenchRow"};
     LoadedView()
     {
-        for (const BenchRow& row : Store())
+        for (const BenchRow& row : GridBenchStore())
             view.AddData(row);
         ColumnFilter filter;
         filter.ColumnDefaultTitle = "Group";
@@ -93,7 +73,8 @@ void BM_StdSortExtractedKeys(benchmark::State& state)
     };
     std::vector<Keys> extracted(kRows);
     for (size_t i = 0; i < kRows; ++i)
-        extracted[i] = {Store()[i].Group.mValue, Store()[i].Price.mValue, static_cast<uint32_t>(i)};
+        extracted[i] = {GridBenchStore()[i].Group.mValue, GridBenchStore()[i].Price.mValue,
+                        static_cast<uint32_t>(i)};
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -119,7 +100,7 @@ void BM_ViewMemoryPerRow(benchmark::State& state)
 {
     const bool shuffled = state.range(0) != 0;
     std::vector<const BenchRow*> arrival;
-    for (const BenchRow& row : Store())
+    for (const BenchRow& row : GridBenchStore())
         arrival.push_back(&row);
     if (shuffled)
         std::shuffle(arrival.begin(), arrival.end(), std::mt19937(7));
@@ -166,11 +147,11 @@ namespace
 // A full load: every stored row handed to a new data source in key order.
 void BM_ViewFullLoad(benchmark::State& state)
 {
-    Store();
+    GridBenchStore();
     for (auto _ : state)
     {
         TInterfaceView<BenchRow> view("BenchRow");
-        for (const BenchRow& row : Store())
+        for (const BenchRow& row : GridBenchStore())
             view.AddData(row);
         benchmark::DoNotOptimize(view.get_NbRow());
         state.PauseTiming();

@@ -7,6 +7,7 @@
 #include "MIntX.h"
 #include "MRecord.h"
 #include "MZString.h"
+#include "OffscreenApp.h"
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
 
@@ -42,16 +43,6 @@ struct LinkedRow
 
 constexpr size_t kRows = 200000;
 constexpr int kGroups = 10;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_linked_filters";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class BenchSession : public EventManager
 {
@@ -104,7 +95,7 @@ struct Linked
     std::unique_ptr<LinkedWindow> dependent;
     Linked()
     {
-        App();
+        OffscreenApp("bench_linked_filters");
         source = std::make_unique<LinkedWindow>("Source Window: 1", &session);
         dependent = std::make_unique<LinkedWindow>("Dependent Window: 2", &session);
         for (const LinkedRow& row : sourceRows)

@@ -4,79 +4,21 @@
 // source into one buffer; the bytes of the collected lines, held until the worker has written
 // them, as the counter line_bytes.
 
-#include "MFloat.h"
-#include "MIntX.h"
-#include "MRecord.h"
-#include "MZString.h"
+#include "GridBenchRow.h"
+#include "OffscreenApp.h"
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace
 {
-using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
-using Decimal = MFloat<4, 0>;
-using Text16 = MZString<16, MValAccept>;
-
-struct ExportRow
-{
-#define EXPORT_ROW_FIELDS(X)                                                                                 \
-    X((::BaseKey), BaseKey)                                                                                  \
-    X((Long), Group)                                                                                         \
-    X((Text16), Name)                                                                                        \
-    X((Decimal), Price)                                                                                      \
-    X((Long), Quantity)                                                                                      \
-    X((Text16), Client)
-    M_RECORD_FIELDS(EXPORT_ROW_FIELDS)
-    M_RECORD_WALKS(ExportRow, EXPORT_ROW_FIELDS)
-#undef EXPORT_ROW_FIELDS
-    static const char* GetTag(uint64_t)
-    {
-        return nullptr;
-    }
-};
-
-constexpr size_t kRows = 200000;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_window_csv_export";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
-const std::vector<ExportRow>& Store()
-{
-    static const std::vector<ExportRow> rows = []
-    {
-        std::mt19937 random(42);
-        std::vector<ExportRow> r(kRows);
-        for (size_t i = 0; i < kRows; ++i)
-        {
-            r[i].BaseKey = ::BaseKey(1, static_cast<int32_t>(i + 1));
-            r[i].Group = static_cast<int32_t>(random() % 1000);
-            r[i].Name = ("N" + std::to_string(random() % 100000)).c_str();
-            r[i].Price.mValue = static_cast<int64_t>(random() % 10000000);
-            r[i].Quantity = static_cast<int32_t>(random() % 500);
-            r[i].Client = "C";
-        }
-        return r;
-    }();
-    return rows;
-}
+using ExportRow = GridBenchRow;
 
 struct ExportFixture
 {
@@ -86,7 +28,7 @@ struct ExportFixture
 
     ExportFixture()
     {
-        App();
+        OffscreenApp("bench_window_csv_export");
         char pattern[] = "/tmp/velmora-bench-csv-XXXXXX";
         dir = ::mkdtemp(pattern);
         auto* view = new TInterfaceView<ExportRow>("ExportRow");
@@ -95,7 +37,7 @@ struct ExportFixture
         config.WindowTitle = "ExportRow Data Window: 1";
         config.CSVExportDir = dir;
         window = std::make_unique<TBaseGridForm>(nullptr, view, titles.get(), &config);
-        for (const ExportRow& row : Store())
+        for (const ExportRow& row : GridBenchStore())
             view->AddData(row);
         SendMessage(window->Handle(), WM_APP + 1, 0, 0);
     }
