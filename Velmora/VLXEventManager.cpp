@@ -12,6 +12,7 @@
 #include "MSocketAddress.h"
 #include "MSocketAddressList.h"
 #include "MSourcePath.h"
+#include "MStringUtil.h"
 #include "Prompt.h"
 #include "TrdBaseBusiness.h"
 #include "TrdFirmId.h"
@@ -35,14 +36,6 @@ int64_t SteadyNowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::string TrimRight(std::string_view text)
-{
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ')
-        --end;
-    return std::string(text.substr(0, end));
 }
 
 void Wipe(std::string& secret)
@@ -451,7 +444,7 @@ void VLXEventManager::Login()
     if (active == nullptr || !active->IsConnected())
         return;
 
-    const std::string userId = TrimRight(mUserId);
+    const std::string userId = TrimRightBlanks(mUserId);
     if (!IniLookup::IsSafeUserId(userId))
     {
         RefuseLogin("Invalid user id");
@@ -504,15 +497,16 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     if (active != nullptr)
         active->mReconnected = false;
     mTargetSequenceNumber = static_cast<int32_t>(response.Header().GetSeqNumber());
-    const std::string firm = TrimRight(response.GetFirmId());
+    const std::string firm = TrimRightBlanks(response.GetFirmId());
     mUserFirm.Assign(firm.data(), firm.size());
     const char* access = response.GetErrorMessage();
     MEnumAlpha<EnumTrdAccessMode, 6>::FindSet(mAccessMode, access, std::strlen(access));
     mLoggedIn = true;
     mLoginErrorMsg.clear();
     // The report settings are read from the user's own ini, where they are saved: open it first.
-    mIniLookup->SetUserIni(TrimRight(mUserId));
-    mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRight(mUserId), mLogger, mMainWindow);
+    mIniLookup->SetUserIni(TrimRightBlanks(mUserId));
+    mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRightBlanks(mUserId), mLogger,
+                                   mMainWindow);
     if (mTargetSequenceNumber != 0)
     {
         mLastDownloadNs = SteadyNowNs();
@@ -535,7 +529,7 @@ void VLXEventManager::Logout()
         active->set_Actif(false);
         active->GetSendQueue().clear();
     }
-    mLogger.LogClientLogin(TrimRight(mUserId), false);
+    mLogger.LogClientLogin(TrimRightBlanks(mUserId), false);
     ClearAllData();
     if (mIniLookup)
         mIniLookup->Logout();

@@ -1,6 +1,7 @@
 #include "TVLXGridForm.h"
 
 #include "MGlobalTime.h"
+#include "MStringUtil.h"
 #include "Prompt.h"
 #include "VLXEventManager.h"
 #include "VLXInterfaceViews.h"
@@ -41,9 +42,7 @@ void TVLXGridForm::Init()
     // Registered first: binding the data source needs the window's feed entry.
     mSession.RegisterClient(Handle());
     mSession.RegisterClientData(Handle(), GetDataSource(), mKind);
-    std::string user = mSession.GetUserId();
-    user.erase(user.find_last_not_of(' ') + 1);
-    SetUserName(user);
+    SetUserName(TrimRightBlanks(mSession.GetUserId()));
     InitInterface();
 }
 

@@ -1,19 +1,9 @@
 #include "ExternalCommand.h"
 
 #include "MError.h"
+#include "MStringUtil.h"
 
 #include <string>
-
-namespace
-{
-// The text without its trailing blanks.
-std::string Trimmed(const char* text)
-{
-    std::string result(text);
-    result.erase(result.find_last_not_of(' ') + 1);
-    return result;
-}
-} // namespace
 
 bool ExternalCommand::CheckSender(DataMgr* manager, const char* commandName, const ::BaseKey* firm) const
 {
@@ -27,7 +17,7 @@ bool ExternalCommand::CheckSender(DataMgr* manager, const char* commandName, con
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: no sending session, command refused", commandName);
         return false;
     }
-    if (Trimmed(UserId.c_str()) != Trimmed(mSession->mUserId.c_str()))
+    if (TrimRightBlanks(UserId.c_str()) != TrimRightBlanks(mSession->mUserId.c_str()))
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
                "%s: user [%s] is not the session's user, command refused", commandName, UserId.c_str());

@@ -1,6 +1,7 @@
 #include "WatcherMessages.h"
 
 #include "MDescFormat.h"
+#include "MStringUtil.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,9 +122,7 @@ uint32_t ReadProcessID(const char* field)
 
 std::string WatcherErrorText(const Watcher_ER_ErrorNotice& notice)
 {
-    std::string text(notice.ErrorText, sizeof notice.ErrorText);
-    const size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+    return TrimRightBlanks(std::string_view(notice.ErrorText, sizeof notice.ErrorText));
 }
 
 const char* WatcherClassName(const char* key)
