@@ -746,8 +746,11 @@ LRESULT TMainForm::WMLoginEnded(WPARAM wParam, LPARAM)
         StatusBar->SetPanelText(0, "Login failed: " + mEventManager.GetLoginErrorMsg());
         return 0;
     }
-    if (mIniLookup != nullptr)
-        mIniLookup->SetUserIni(TrimRightBlanks(mEventManager.GetUserId()));
+    // The session opens the user's ini when it accepts the login; it is opened here only when
+    // that did not happen for this user.
+    const std::string user = TrimRightBlanks(mEventManager.GetUserId());
+    if (mIniLookup != nullptr && !(mIniLookup->HasUserIni() && mIniLookup->GetUserId() == user))
+        mIniLookup->SetUserIni(user);
     InitUserReportConfiguration();
     mLoginEnded = true;
     StatusBar->SetPanelText(0, "");
