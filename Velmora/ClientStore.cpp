@@ -81,8 +81,9 @@ template <class Index, class Code> const BaseKey* FirstKey(const Index& index, c
 }
 } // namespace
 
-ClientStore::ClientStore(std::pmr::memory_resource* upstream)
-    : mTradeAllocations(upstream != nullptr ? upstream : &mTradeArena)
+ClientStore::ClientStore(std::pmr::memory_resource* upstream, std::size_t runRows)
+    : mTradeAllocations(upstream != nullptr ? upstream : &mTradeArena),
+      mTradeRunRows(std::max<std::size_t>(runRows, 1))
 {
 }
 
@@ -95,6 +96,8 @@ void ClientStore::Clear()
     mAllocationKeysByQuickId.clear();
     mTradeAllocations.clear();
     mTradeArena.Release();
+    mNewTrades = 0;
+    mTradeCuts.clear();
 }
 
 // ---- Changes ----------------------------------------------------------------------------
@@ -173,6 +176,8 @@ SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllo
     auto [position, inserted] = mTradeAllocations.try_emplace(key, std::move(row));
     if (!inserted)
         position->second = std::move(row);
+    else if (++mNewTrades % mTradeRunRows == 0)
+        mTradeCuts.push_back(key);
     return position->second;
 }
 

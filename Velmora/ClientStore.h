@@ -31,9 +31,12 @@ public:
     static constexpr int32_t kAnyGiveUpFirmSession = 999;
 
     using TradeMap = std::pmr::map<BaseKey, SBroadcastTradeAllocation>;
+    // Rows of the runs the trade allocations are cut into for work in parallel.
+    static constexpr std::size_t kTradeRunRows = 2048;
 
     // Trade-allocation nodes come from upstream, or from the store's own arena when none is given.
-    explicit ClientStore(std::pmr::memory_resource* upstream = nullptr);
+    // Every runRows-th new trade allocation's key is kept as a cut between runs.
+    explicit ClientStore(std::pmr::memory_resource* upstream = nullptr, std::size_t runRows = kTradeRunRows);
     ClientStore(const ClientStore&) = delete;
     ClientStore& operator=(const ClientStore&) = delete;
 
@@ -72,6 +75,10 @@ public:
     const std::map<BaseKey, SAgreement>& Agreements() const { return mAgreements; }
     const std::map<BaseKey, SAllocationKey>& AllocationKeys() const { return mAllocationKeys; }
     const TradeMap& TradeAllocations() const { return mTradeAllocations; }
+    // Keys that cut the trade allocations into runs of about runRows rows, in the order they
+    // were stored (not sorted): every runRows-th new key. Rows arrive about in key order, and
+    // where they do not the cuts are still a sample of the keys.
+    const std::vector<BaseKey>& TradeAllocationCuts() const { return mTradeCuts; }
 
     // ---- Lookups --------------------------------------------------------------------------
     TypeFirmIdentification GetFirmSymbol(const BaseKey& key) const;
@@ -133,6 +140,9 @@ private:
     // pre-mapped blocks that is released when the store is emptied.
     BlockArena mTradeArena;
     TradeMap mTradeAllocations;
+    std::size_t mTradeRunRows;
+    std::size_t mNewTrades = 0;
+    std::vector<BaseKey> mTradeCuts;
 };
 
 template <class Message>

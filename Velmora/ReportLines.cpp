@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 
 namespace
 {
@@ -84,6 +85,14 @@ uint64_t EightDigits(uint32_t value)
     return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
 }
 
+// The time caches of the process are kept for one thread: the conversions of builders on
+// several threads take turns.
+std::mutex& ConversionLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 char Clean(char c)
 {
     return static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
@@ -94,6 +103,8 @@ char Clean(char c)
 class Line
 {
 public:
+    // A line already made, at its first character.
+    explicit Line(char* text) : mText(text) {}
     template <std::size_t Width> Line(std::string& out, const Pattern<Width>& pattern)
     {
         const std::size_t start = out.size();
@@ -385,6 +396,13 @@ void AppendBsiTrailer(std::string& out, int32_t lineNumber, std::string_view dat
     line.Left(14, 8, date);
 }
 
+void NumberBsiRecord(char* record, int32_t n)
+{
+    Line line(record);
+    line.Number(1, 6, n);
+    line.Number(8, 6, n);
+}
+
 void AppendBsiRecord(std::string& out, int32_t n, const BroadcastTradeAllocation& row,
                      const BroadcastTradeAllocation* giveUp, int decimals)
 {
@@ -510,6 +528,7 @@ const Builder::Execution& Builder::ExecutionOf(const MDateTime& execution)
             return mExecution;
         }
 
+    const std::lock_guard lock(ConversionLock());
     const LocalParts parts = PartsOf(execution);
     const LocalParts trade = TradeDateOf(execution, parts);
     mExecution.valid = parts.valid;
@@ -566,7 +585,11 @@ const char* Builder::DateOf(const MDate& date)
     for (const Date& known : mDates)
         if (known.known && known.value == value)
             return known.valid ? known.text : nullptr;
-    const LocalParts parts = PartsOf(date);
+    const LocalParts parts = [&]
+    {
+        const std::lock_guard lock(ConversionLock());
+        return PartsOf(date);
+    }();
     Date& known = mDates[mNextDate];
     mNextDate = (mNextDate + 1) % kDates;
     known.known = true;

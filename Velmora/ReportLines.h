@@ -24,6 +24,8 @@ std::string TraderShortCode(std::string_view trader);
 // BSI header (line number 0) and trailer (line number m), both dated "yyyymmdd".
 void AppendBsiHeader(std::string& out, std::string_view date);
 void AppendBsiTrailer(std::string& out, int32_t lineNumber, std::string_view date);
+// Gives the BSI record at record (its first character) the number n.
+void NumberBsiRecord(char* record, int32_t n);
 // BSI record number n.
 void AppendBsiRecord(std::string& out, int32_t n, const BroadcastTradeAllocation& row,
                      const BroadcastTradeAllocation* giveUp, int decimals);
@@ -33,7 +35,8 @@ void AppendTrexRecord(std::string& out, const BroadcastTradeAllocation& row,
 
 // The records of one report, the same lines as the functions above. The dates and times of a
 // report's rows repeat: each distinct delivery date is converted once, and so is each day of
-// the executions, whose times of day then come from the counts.
+// the executions, whose times of day then come from the counts. Builders may work on several
+// threads at once: their conversions, which share the process's time caches, take turns.
 class Builder
 {
 public:

@@ -11,12 +11,18 @@
 #include "TradeAllocationIndexes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -29,7 +35,6 @@ using TradeAllocationIndex::ClearingTypeGiveUp;
 using TradeAllocationIndex::StatusCancelAccepted;
 constexpr int32_t kLastLiveSequence = 999;
 constexpr int64_t kRetryDelay = int64_t{60} * 1000000000;
-constexpr std::size_t kFlushSize = 256 * 1024;
 
 bool IsDirectory(const std::string& path)
 {
@@ -62,63 +67,53 @@ std::string SequenceText(int32_t sequence)
     return text;
 }
 
-// The first Give-Up row in key order of each identifier, learnt during a walk of the store in
-// key order. An identifier asked for before its Give-Up row came is remembered, so that the
-// walk knows a line went out without the give-up it shows.
+using Entry = ClientStore::TradeMap::value_type;
+
+struct GiveUpSlot
+{
+    int32_t identifier = 0;
+    const BroadcastTradeAllocation* row = nullptr; // null: a free slot
+};
+using GiveUpRow = std::pair<int32_t, const BroadcastTradeAllocation*>;
+
+// The first Give-Up row in key order of each identifier: open addressing in a table at most
+// half full, filled before any line is made and only read while lines are made.
 class GiveUpIndex
 {
 public:
-    // Room for about a tenth of rows without growing.
-    explicit GiveUpIndex(std::size_t rows) : mSlots(std::bit_ceil(std::max<std::size_t>(rows / 5, 1024))) {}
+    // Works in the given slots.
+    explicit GiveUpIndex(std::vector<GiveUpSlot>& slots) : mSlots(slots) {}
 
-    // Adds a Give-Up row; true when a line asked for its identifier before.
-    bool Add(int32_t identifier, const BroadcastTradeAllocation* row)
+    // Empties the index, with room for the given count of Give-Up rows.
+    void Reset(std::size_t giveUps)
     {
-        bool added = false;
-        Slot& slot = SlotOf(identifier, added);
-        if (slot.row != nullptr)
-            return false;
-        slot.row = row;
-        return !added;
+        mSlots.assign(std::bit_ceil(std::max<std::size_t>(2 * giveUps + 2, 1024)), GiveUpSlot());
     }
-    // The received give-up of an Allocation row among the rows added so far, or null.
-    const BroadcastTradeAllocation* Find(const BroadcastTradeAllocation& row)
+
+    // Adds a Give-Up row unless its identifier has one already (rows come in key order).
+    void Add(int32_t identifier, const BroadcastTradeAllocation* row)
+    {
+        GiveUpSlot& slot = mSlots[SlotOf(identifier)];
+        if (slot.row == nullptr)
+            slot = {identifier, row};
+    }
+    // The received give-up of an Allocation row, or null.
+    const BroadcastTradeAllocation* Find(const BroadcastTradeAllocation& row) const
     {
         if (row.ClearingType.Get() != ClearingTypeAllocation)
             return nullptr;
-        bool added = false;
-        return SlotOf(row.PreviousAllocationIdentifier.Get(), added).row;
+        return mSlots[SlotOf(row.PreviousAllocationIdentifier.Get())].row;
     }
 
 private:
-    struct Slot
+    // The slot of an identifier, or the free slot where it would go.
+    std::size_t SlotOf(int32_t identifier) const
     {
-        bool used = false;
-        int32_t identifier = 0;
-        const BroadcastTradeAllocation* row = nullptr;
-    };
-
-    // The slot of an identifier, taken (and added set) when it had none. Open addressing in a
-    // table at most half full.
-    Slot& SlotOf(int32_t identifier, bool& added)
-    {
-        if (2 * (mUsed + 1) > mSlots.size())
-            Grow();
         const std::size_t mask = mSlots.size() - 1;
-        for (std::size_t i = Hash(identifier) & mask;; i = (i + 1) & mask)
-        {
-            Slot& slot = mSlots[i];
-            if (slot.used && slot.identifier == identifier)
-                return slot;
-            if (!slot.used)
-            {
-                slot.used = true;
-                slot.identifier = identifier;
-                ++mUsed;
-                added = true;
-                return slot;
-            }
-        }
+        std::size_t i = Hash(identifier) & mask;
+        while (mSlots[i].row != nullptr && mSlots[i].identifier != identifier)
+            i = (i + 1) & mask;
+        return i;
     }
     // Identifiers of a session run on one by one: kept in their order, the slots of a Give-Up
     // row and of the row that received it a few rows later lie together (the high half folded
@@ -128,28 +123,13 @@ private:
         const auto value = static_cast<uint32_t>(identifier);
         return value ^ (value >> 16);
     }
-    void Grow()
-    {
-        std::vector<Slot> old(2 * mSlots.size());
-        old.swap(mSlots);
-        const std::size_t mask = mSlots.size() - 1;
-        for (const Slot& slot : old)
-            if (slot.used)
-            {
-                std::size_t i = Hash(slot.identifier) & mask;
-                while (mSlots[i].used)
-                    i = (i + 1) & mask;
-                mSlots[i] = slot;
-            }
-    }
 
-    std::vector<Slot> mSlots;
-    std::size_t mUsed = 0;
+    std::vector<GiveUpSlot>& mSlots;
 };
 
 // Asks for the cache lines of a row of the store (the fields of a report lie in its first
 // 576 bytes) ahead of their use.
-void Prefetch(const ClientStore::TradeMap::value_type* entry)
+void Prefetch(const Entry* entry)
 {
     const char* from = reinterpret_cast<const char*>(entry);
     const std::size_t size = std::min<std::size_t>(sizeof(*entry), 576);
@@ -161,8 +141,7 @@ void Prefetch(const ClientStore::TradeMap::value_type* entry)
 // order: the node as far past the next row as that one is past this one, eight times over, is
 // likely a row soon to come. The lines of its tree links and its key are fetched ahead, so that
 // the walk of the tree finds them at hand; a wrong guess costs only the fetch.
-void PrefetchAhead(const ClientStore::TradeMap::value_type* row,
-                   const ClientStore::TradeMap::value_type* next)
+void PrefetchAhead(const Entry* row, const Entry* next)
 {
     const auto here = reinterpret_cast<std::uintptr_t>(row);
     const auto there = reinterpret_cast<std::uintptr_t>(next);
@@ -177,13 +156,29 @@ bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
     return classModel == 1 ? equityOption : classModel == 2 ? !equityOption : true;
 }
 
-// One report's walk of the store in key order, writing its lines as it goes. What a line
-// depends on further on is learnt on the way: the Give-Up rows, and on live data the first
-// row of the class model that waits for the clearing house. Keys from that row on are not
-// reported yet: a key past it counted as reported would make the next delta skip the rows in
-// between. When a line written before turns out to depend on what came later (an Allocation
-// row before its Give-Up row, a cancel at or past the waiting row), the report is written
-// again by a second walk that knows both from the start.
+} // namespace
+
+struct Reports2B::Scratch
+{
+    // Buffers of lines, of Give-Up rows per run and of the give-up index.
+    std::vector<std::string> lines;
+    std::vector<std::vector<GiveUpRow>> runGiveUps;
+    std::vector<std::vector<const ClientStore::TradeMap::value_type*>> runRows;
+    std::vector<GiveUpSlot> giveUpSlots;
+};
+
+namespace
+{
+// One report, written from the store's rows in key order. A line depends on rows further on:
+// the first Give-Up row of the identifier an Allocation row received, and on live data the
+// first row of the class model that waits for the clearing house. Keys from that row on are
+// not reported yet (a key past it counted as reported would make the next delta skip the rows
+// in between), and an ordinary report stops there.
+//
+// The rows are cut into runs at the store's cuts. A first pass walks the runs on several
+// threads and learns the Give-Up rows and the waiting row; a second makes the runs' lines on
+// several threads, knowing both. The thread that finds the next run to write made writes it,
+// and the runs made after it, in key order; lines are held for a few runs ahead only.
 class ReportWalk
 {
 public:
@@ -200,99 +195,191 @@ public:
         std::string date;
     };
 
-    ReportWalk(const ClientStore::TradeMap& rows, Options options)
-        : mRows(rows), mOptions(std::move(options)), mGiveUps(rows.size())
-    {
-        mOut.reserve(kFlushSize + 2 * ReportLines::kTrexGiveUpWidth);
-    }
+    // Works in scratch, the memory kept from one report to the next.
+    ReportWalk(const ClientStore& store, Reports2B::Scratch& scratch, Options options);
 
-    // Writes the report into fd; false when a write failed. The first walk learns.
-    bool Write(int fd, bool learning);
-    bool NeedsSecondWalk() const { return mAgain; }
+    // Writes the report into fd; false when a write failed.
+    bool Write(int fd);
     // The highest key of the report that counts as reported.
     const BaseKey& Highest() const { return mHighest; }
 
 private:
-    // A cancel key of a line written before the waiting row was known, and whether it was the
-    // change that put the line in the report.
-    struct EarlyCancel
+    struct Run
     {
-        BaseKey cancel;
-        bool decided;
-    };
+        Run(ClientStore::TradeMap::const_iterator first, ClientStore::TradeMap::const_iterator end)
+            : from(first), to(end)
+        {
+        }
 
+        ClientStore::TradeMap::const_iterator from;
+        ClientStore::TradeMap::const_iterator to;
+        // Learnt by the first pass: the run's count of rows, its Give-Up rows in key order and
+        // its first waiting row.
+        std::vector<const Entry*>* rows = nullptr;
+        std::vector<GiveUpRow>* giveUps = nullptr;
+        const BaseKey* waiting = nullptr;
+        // Made by the second: the lines (BSI records numbered from 1 in the run), their count
+        // and the highest key below the waiting row they report.
+        std::string out;
+        int32_t records = 0;
+        BaseKey highest;
+        bool made = false;
+    };
+    // Runs made and not yet written: this many per thread at most.
+    static constexpr std::size_t kRunsAheadPerThread = 2;
+    static constexpr unsigned kMaxThreads = 4;
+    static constexpr std::size_t kFetchAhead = 4;
+
+    void Learn(Run& run) const;
+    void Make(Run& run) const;
     bool BelowBound(const BaseKey& key) const { return mBound == nullptr || key < *mBound; }
-    void Raise(const BaseKey& key)
+    // Runs work() on the calling thread and on up to mThreads - 1 threads more, and rethrows
+    // on the calling thread what one of them threw.
+    template <class Work> void OnThreads(unsigned count, Work work);
+    // Second pass on one thread: makes the next run it may, and writes what is next to write.
+    void MakeAndWrite(int fd);
+    // Writes the made runs that are next, unless another thread does; under the lock held by
+    // lock, which it lets go while it writes.
+    void WriteMade(int fd, std::unique_lock<std::mutex>& lock);
+    // Room for one line: the widest of the layout.
+    std::size_t LineRoom() const
     {
-        if (mHighest < key)
-            mHighest = key;
+        return (mOptions.bsi ? ReportLines::kBsiRecordWidth : ReportLines::kTrexGiveUpWidth) + 2;
     }
-    // The waiting row is known: the cancels of the lines before it are settled.
-    void SetBound(const BaseKey& key);
-    // Writes the lines made so far; nothing more once a write failed.
-    void Flush(int fd, bool& ok)
-    {
-        ok = ok && WriteAll(fd, mOut);
-        mOut.clear();
-    }
+    // Numbers the BSI records of a run from base + 1 on.
+    static void Renumber(std::string& out, int32_t records, int32_t base);
 
     const ClientStore::TradeMap& mRows;
     const Options mOptions;
+    std::vector<Run> mRuns;
+    unsigned mThreads = 1;
     GiveUpIndex mGiveUps;
     const BaseKey* mBound = nullptr;
-    std::vector<EarlyCancel> mEarlyCancels;
-    bool mAgain = false;
+
+    // Under mLock in the passes: what the threads share.
+    std::mutex mLock;
+    std::condition_variable mWrittenMore;
+    std::size_t mWaiting = 0;
+    std::size_t mNext = 0;
+    std::size_t mWritten = 0;
+    bool mWriting = false;
+    bool mOk = true;
+    std::exception_ptr mError;
+    int32_t mRecords = 0;
     BaseKey mHighest;
-    std::string mOut;
+    // Buffers of runs written, for the next runs: new pages cost more than the lines made in
+    // them, so the buffers are kept for the next report too.
+    std::vector<std::string>& mSpare;
 };
 
-bool ReportWalk::Write(int fd, bool learning)
+ReportWalk::ReportWalk(const ClientStore& store, Reports2B::Scratch& scratch, Options options)
+    : mRows(store.TradeAllocations()), mOptions(std::move(options)), mGiveUps(scratch.giveUpSlots),
+      mSpare(scratch.lines)
+{
+    std::vector<BaseKey> cuts = store.TradeAllocationCuts();
+    std::sort(cuts.begin(), cuts.end());
+    auto from = mRows.begin();
+    for (const BaseKey& cut : cuts)
+    {
+        const auto to = mRows.lower_bound(cut);
+        if (to == from)
+            continue;
+        mRuns.emplace_back(from, to);
+        from = to;
+    }
+    if (from != mRows.end() || mRuns.empty())
+        mRuns.emplace_back(from, mRows.end());
+    if (scratch.runGiveUps.size() < mRuns.size())
+        scratch.runGiveUps.resize(mRuns.size());
+    if (scratch.runRows.size() < mRuns.size())
+        scratch.runRows.resize(mRuns.size());
+    for (std::size_t i = 0; i < mRuns.size(); ++i)
+    {
+        mRuns[i].giveUps = &scratch.runGiveUps[i];
+        mRuns[i].giveUps->clear();
+        mRuns[i].rows = &scratch.runRows[i];
+        mRuns[i].rows->clear();
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();
+    mThreads = static_cast<unsigned>(
+        std::min<std::size_t>({mRuns.size(), kMaxThreads, std::max<std::size_t>(hardware, 1)}));
+}
+
+template <class Work> void ReportWalk::OnThreads(unsigned count, Work work)
+{
+    const auto guarded = [&]
+    {
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            std::lock_guard lock(mLock);
+            if (!mError)
+                mError = std::current_exception();
+            mOk = false;
+            mNext = mRuns.size();
+            mWrittenMore.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    try
+    {
+        for (unsigned i = 1; i < count; ++i)
+            threads.emplace_back(guarded);
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads: the others do the work.
+    }
+    guarded();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (mError)
+        std::rethrow_exception(mError);
+}
+
+void ReportWalk::Learn(Run& run) const
+{
+    const Options& o = mOptions;
+    for (auto at = run.from, next = at; at != run.to; at = next)
+    {
+        next = std::next(at);
+        if (next != run.to)
+        {
+            __builtin_prefetch(&next->second.ClearingType);
+            PrefetchAhead(&*at, &*next);
+        }
+        const BroadcastTradeAllocation& row = at->second;
+        run.rows->push_back(&*at);
+        if (row.ClearingType.Get() == ClearingTypeGiveUp)
+            run.giveUps->emplace_back(at->first.Identifier.Get(), &row);
+        if (o.live && run.waiting == nullptr && PassesClassModel(row, o.classModel) &&
+            !row.CanBeInQUARLOReport(o.firm) && row.IsWaitingForQLRH())
+            run.waiting = &at->first;
+    }
+}
+
+void ReportWalk::Make(Run& run) const
 {
     const Options& o = mOptions;
     ReportLines::Builder lines(o.decimals);
-    mOut.clear();
-    mHighest = BaseKey();
-    if (o.bsi)
-        ReportLines::AppendBsiHeader(mOut, o.date);
-    int32_t records = 0;
-    bool ok = true;
-    bool stopped = false;
-    const auto end = mRows.end();
-    for (auto at = mRows.begin(), next = at; at != end; at = next)
+    const std::vector<const Entry*>& rows = *run.rows;
+    run.out.reserve(rows.size() * LineRoom());
+    for (std::size_t i = 0; i < rows.size(); ++i)
     {
-        // The next row's memory is fetched while this one is written.
-        next = std::next(at);
-        if (next != end)
-        {
-            Prefetch(&*next);
-            PrefetchAhead(&*at, &*next);
-        }
-        const auto& entry = *at;
-        const BaseKey& key = entry.first;
-        const BroadcastTradeAllocation& row = entry.second;
-        if (learning && row.ClearingType.Get() == ClearingTypeGiveUp &&
-            mGiveUps.Add(key.Identifier.Get(), &row))
-            mAgain = true;
-        if (stopped || !PassesClassModel(row, o.classModel))
+        // Rows a few ahead are fetched while this one is made.
+        if (i + kFetchAhead < rows.size())
+            Prefetch(rows[i + kFetchAhead]);
+        const BaseKey& key = rows[i]->first;
+        const BroadcastTradeAllocation& row = rows[i]->second;
+        // An ordinary report stops at the waiting row.
+        if (!o.forced && !BelowBound(key))
+            break;
+        if (!PassesClassModel(row, o.classModel) || !row.CanBeInQUARLOReport(o.firm))
             continue;
-        if (!row.CanBeInQUARLOReport(o.firm))
-        {
-            if (o.live && row.IsWaitingForQLRH())
-            {
-                if (learning && mBound == nullptr)
-                    SetBound(key);
-                // Past it only the Give-Up rows are still to learn.
-                stopped = !o.forced;
-                if (stopped && !learning)
-                    break;
-            }
-            continue;
-        }
-        if (learning && mAgain)
-            continue; // written again anyway
         const BaseKey& cancel = row.CancelSequence;
-        const bool early = o.live && learning && mBound == nullptr;
-        bool decidedByCancel = false;
         if (o.global)
         {
             if (row.ClearingStatus.Get() == StatusCancelAccepted)
@@ -307,51 +394,144 @@ bool ReportWalk::Write(int fd, bool learning)
             // A change at or past the waiting row waits for a later report.
             if (!BelowBound(keyNew ? key : cancel))
                 continue;
-            decidedByCancel = !keyNew;
         }
         const BroadcastTradeAllocation* giveUp = mGiveUps.Find(row);
         if (o.bsi)
-            lines.AppendBsiRecord(mOut, ++records, row, giveUp);
+            lines.AppendBsiRecord(run.out, ++run.records, row, giveUp);
         else
-            lines.AppendTrexRecord(mOut, row, giveUp);
+            lines.AppendTrexRecord(run.out, row, giveUp);
         if (o.live)
         {
-            // Keys before the waiting row are below it.
-            if (BelowBound(key))
-                Raise(key);
-            if (BaseKey() < cancel)
-            {
-                if (early)
-                    mEarlyCancels.push_back({cancel, decidedByCancel});
-                else if (BelowBound(cancel))
-                    Raise(cancel);
-            }
+            if (BelowBound(key) && run.highest < key)
+                run.highest = key;
+            if (BaseKey() < cancel && BelowBound(cancel) && run.highest < cancel)
+                run.highest = cancel;
         }
-        if (mOut.size() >= kFlushSize)
-            Flush(fd, ok);
     }
-    if (learning && mBound == nullptr)
-        for (const EarlyCancel& early : mEarlyCancels)
-            Raise(early.cancel);
-    if (o.bsi)
-        ReportLines::AppendBsiTrailer(mOut, records + 1, o.date);
-    Flush(fd, ok);
-    return ok;
 }
 
-void ReportWalk::SetBound(const BaseKey& key)
+void ReportWalk::MakeAndWrite(int fd)
 {
-    mBound = &key;
-    for (const EarlyCancel& early : mEarlyCancels)
+    const std::size_t ahead = kRunsAheadPerThread * mThreads;
+    std::unique_lock lock(mLock);
+    for (;;)
     {
-        if (early.cancel < key)
-            Raise(early.cancel);
-        else if (early.decided)
-            mAgain = true;
+        while (mNext < mRuns.size() && mNext >= mWritten + ahead)
+        {
+            ++mWaiting;
+            mWrittenMore.wait(lock);
+            --mWaiting;
+        }
+        if (mNext == mRuns.size())
+            return;
+        Run& run = mRuns[mNext++];
+        if (!mSpare.empty())
+        {
+            run.out = std::move(mSpare.back());
+            mSpare.pop_back();
+        }
+        lock.unlock();
+        Make(run);
+        lock.lock();
+        run.made = true;
+        WriteMade(fd, lock);
     }
-    mEarlyCancels.clear();
+}
+
+void ReportWalk::WriteMade(int fd, std::unique_lock<std::mutex>& lock)
+{
+    if (mWriting)
+        return; // the thread writing now writes this run too
+    mWriting = true;
+    while (mOk && mWritten < mRuns.size() && mRuns[mWritten].made)
+    {
+        Run& run = mRuns[mWritten];
+        const int32_t base = mRecords;
+        mRecords += run.records;
+        lock.unlock();
+        if (mOptions.bsi && base > 0)
+            Renumber(run.out, run.records, base);
+        const bool ok = WriteAll(fd, run.out);
+        run.out.clear();
+        lock.lock();
+        if (mHighest < run.highest)
+            mHighest = run.highest;
+        mSpare.push_back(std::move(run.out));
+        ++mWritten;
+        if (!ok)
+        {
+            // Nothing more is made.
+            mOk = false;
+            mNext = mRuns.size();
+        }
+        if (mWaiting > 0)
+            mWrittenMore.notify_all();
+    }
+    mWriting = false;
+}
+
+void ReportWalk::Renumber(std::string& out, int32_t records, int32_t base)
+{
+    const std::size_t size = ReportLines::kBsiRecordWidth + 2;
+    for (int32_t i = 0; i < records; ++i)
+        ReportLines::NumberBsiRecord(out.data() + i * size, base + i + 1);
+}
+
+bool ReportWalk::Write(int fd)
+{
+    const Options& o = mOptions;
+    OnThreads(mThreads,
+              [this]
+              {
+                  for (;;)
+                  {
+                      std::size_t index;
+                      {
+                          std::lock_guard lock(mLock);
+                          if (mNext == mRuns.size())
+                              return;
+                          index = mNext++;
+                      }
+                      Learn(mRuns[index]);
+                  }
+              });
+    std::size_t giveUps = 0;
+    for (const Run& run : mRuns)
+        giveUps += run.giveUps->size();
+    mGiveUps.Reset(giveUps);
+    for (Run& run : mRuns)
+    {
+        for (const auto& [identifier, row] : *run.giveUps)
+            mGiveUps.Add(identifier, row);
+        if (mBound == nullptr)
+            mBound = run.waiting;
+    }
+
+    std::string edge;
+    if (o.bsi)
+        ReportLines::AppendBsiHeader(edge, o.date);
+    if (!WriteAll(fd, edge))
+        return false;
+    // The buffers of the runs made ahead, taken here rather than by the threads.
+    std::size_t most = 0;
+    for (const Run& run : mRuns)
+        most = std::max(most, run.rows->size());
+    mSpare.resize(std::max(mSpare.size(), std::min(mRuns.size(), kRunsAheadPerThread * mThreads)));
+    for (std::string& spare : mSpare)
+        spare.reserve(most * LineRoom());
+    mNext = 0;
+    OnThreads(mThreads, [this, fd] { MakeAndWrite(fd); });
+    if (!mOk)
+        return false;
+    edge.clear();
+    if (o.bsi)
+        ReportLines::AppendBsiTrailer(edge, mRecords + 1, o.date);
+    return WriteAll(fd, edge);
 }
 } // namespace
+
+Reports2B::Reports2B() = default;
+Reports2B::~Reports2B() = default;
 
 void Reports2B::GenerateScheduledReports(const ReportContext& context)
 {
@@ -458,13 +638,13 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
     ReportSettings& settings = context.settings;
     const bool live = context.live;
     const BaseKey last = live ? GetLastTradeBaseKey(context.ini, settings.GetUserReportSection()) : BaseKey();
-    ReportWalk walk(context.rows,
+    if (!mScratch)
+        mScratch = std::make_unique<Scratch>();
+    ReportWalk walk(context.store, *mScratch,
                     {&context.userFirm, settings.GetRequiredDecimals(context.ini),
                      settings.GetSchedule().ClassModel, live, generation == ReportGenerationGlobal, bsi,
                      forced, last, MDateTime().GetDateString(0)});
-    bool ok = walk.Write(fd, true);
-    if (walk.NeedsSecondWalk())
-        ok = ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 && walk.Write(fd, false);
+    bool ok = walk.Write(fd);
     ok = ::close(fd) == 0 && ok;
     if (!ok)
         return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class IniLookup;
@@ -22,7 +23,7 @@ enum ReportGeneration : int32_t
 // What a report is written from: the session's rows and settings, for one call.
 struct ReportContext
 {
-    const ClientStore::TradeMap& rows;
+    const ClientStore& store;
     ReportSettings& settings;
     IniLookup& ini;
     const TypeFirmIdentification& userFirm;
@@ -41,6 +42,10 @@ public:
     static constexpr int32_t kTrexReportType = 1;
     // No layout given: the one of the settings.
     static constexpr int32_t kSettingsReportType = -1;
+    struct Scratch;
+
+    Reports2B();
+    ~Reports2B();
 
     // Writes the report due now, if any; a failed one is tried again a minute later at the
     // earliest, and none runs while a manual report (its boxes included) is under way.
@@ -58,6 +63,8 @@ private:
     bool WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced);
     void Report(const ReportContext& context, const std::string& text, bool scheduled, bool failed) const;
 
+    // Memory a report works in, kept for the next report.
+    std::unique_ptr<Scratch> mScratch;
     bool mManualRunning = false;
     // Process-clock time before which a failed scheduled report is not tried again.
     int64_t mRetryAfter = 0;

@@ -86,7 +86,7 @@ struct Fixture
     // A historical report, so that every repetition writes the same name and no bookkeeping.
     bool Report(Reports2B& reports, int32_t layout)
     {
-        ReportContext context{store.TradeAllocations(), settings, *ini, firm, false, 0, nullptr};
+        ReportContext context{store, settings, *ini, firm, false, 0, nullptr};
         const bool written = reports.GenerateReport(context, ReportGenerationGlobal, true, false, layout);
         return written;
     }

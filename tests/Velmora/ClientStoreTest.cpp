@@ -86,6 +86,21 @@ TEST(ClientStore, RowsTakeTheFirmCodesStoredWhenTheyArrive)
     EXPECT_FALSE(store.HasAllocationKeys());
 }
 
+// Every third new key cuts the rows into runs; a replaced row is not new, and emptying the
+// store forgets the cuts.
+TEST(ClientStore, EveryRunRowsNewKeyIsACut)
+{
+    ClientStore store(nullptr, 3);
+    for (const int32_t id : {9, 4, 7, 4, 1, 8, 2})
+        store.StoreTradeAllocation(StoredTradeRow(id, 10));
+    EXPECT_EQ(store.TradeAllocationCuts(), (std::vector<BaseKey>{BaseKey(5, 7), BaseKey(5, 2)}));
+    store.Clear();
+    EXPECT_TRUE(store.TradeAllocationCuts().empty());
+    for (const int32_t id : {3, 5, 6})
+        store.StoreTradeAllocation(StoredTradeRow(id, 10));
+    EXPECT_EQ(store.TradeAllocationCuts(), std::vector<BaseKey>{BaseKey(5, 6)});
+}
+
 // Sub-allocations and updates change stored rows only; a group price hands every row it changes
 // to the caller as it changes it, so a row related to two keys of the list is handed twice.
 TEST(ClientStore, TradeRowsAreChangedInPlaceAndReported)
