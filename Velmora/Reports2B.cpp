@@ -620,7 +620,18 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     }
 
     const bool bsi = (reportType == kSettingsReportType ? schedule.ReportType : reportType) == kBsiReportType;
-    if (!WriteReport(context, fd, generation, bsi, forced))
+    bool written = false;
+    try
+    {
+        written = WriteReport(context, fd, generation, bsi, forced);
+    }
+    catch (...)
+    {
+        // No part of a report is left behind.
+        ::unlink(name.c_str());
+        throw;
+    }
+    if (!written)
     {
         ::unlink(name.c_str());
         Report(context, "Cannot write a report file: " + name, scheduled, true);
@@ -644,7 +655,16 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
                     {&context.userFirm, settings.GetRequiredDecimals(context.ini),
                      settings.GetSchedule().ClassModel, live, generation == ReportGenerationGlobal, bsi,
                      forced, last, MDateTime().GetDateString(0)});
-    bool ok = walk.Write(fd);
+    bool ok = false;
+    try
+    {
+        ok = walk.Write(fd);
+    }
+    catch (...)
+    {
+        ::close(fd);
+        throw;
+    }
     ok = ::close(fd) == 0 && ok;
     if (!ok)
         return false;
