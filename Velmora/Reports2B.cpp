@@ -20,12 +20,29 @@
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
+#include <sched.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+struct Reports2B::Scratch
+{
+    struct GiveUpSlot
+    {
+        int32_t identifier = 0;
+        const BroadcastTradeAllocation* row = nullptr; // null: a free slot
+    };
+    using GiveUpRow = std::pair<int32_t, const BroadcastTradeAllocation*>;
+
+    // Buffers of lines, of each run's rows and Give-Up rows, and of the give-up index.
+    std::vector<std::string> lines;
+    std::vector<std::vector<const ClientStore::TradeMap::value_type*>> runRows;
+    std::vector<std::vector<GiveUpRow>> runGiveUps;
+    std::vector<GiveUpSlot> giveUpSlots;
+};
 
 namespace
 {
@@ -69,12 +86,8 @@ std::string SequenceText(int32_t sequence)
 
 using Entry = ClientStore::TradeMap::value_type;
 
-struct GiveUpSlot
-{
-    int32_t identifier = 0;
-    const BroadcastTradeAllocation* row = nullptr; // null: a free slot
-};
-using GiveUpRow = std::pair<int32_t, const BroadcastTradeAllocation*>;
+using GiveUpSlot = Reports2B::Scratch::GiveUpSlot;
+using GiveUpRow = Reports2B::Scratch::GiveUpRow;
 
 // The first Give-Up row in key order of each identifier: open addressing in a table at most
 // half full, filled before any line is made and only read while lines are made.
@@ -150,25 +163,21 @@ void PrefetchAhead(const Entry* row, const Entry* next)
     __builtin_prefetch(reinterpret_cast<const char*>(ahead));
 }
 
+// The cores the process may run on, at least one.
+std::size_t UsableCores()
+{
+    cpu_set_t cores;
+    if (::sched_getaffinity(0, sizeof(cores), &cores) == 0)
+        return std::max(CPU_COUNT(&cores), 1);
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
 {
     const bool equityOption = row.ClassModel.Get() == ClassModelEquityOption;
     return classModel == 1 ? equityOption : classModel == 2 ? !equityOption : true;
 }
 
-} // namespace
-
-struct Reports2B::Scratch
-{
-    // Buffers of lines, of Give-Up rows per run and of the give-up index.
-    std::vector<std::string> lines;
-    std::vector<std::vector<GiveUpRow>> runGiveUps;
-    std::vector<std::vector<const ClientStore::TradeMap::value_type*>> runRows;
-    std::vector<GiveUpSlot> giveUpSlots;
-};
-
-namespace
-{
 // One report, written from the store's rows in key order. A line depends on rows further on:
 // the first Give-Up row of the identifier an Allocation row received, and on live data the
 // first row of the class model that waits for the clearing house. Keys from that row on are
@@ -300,9 +309,7 @@ ReportWalk::ReportWalk(const ClientStore& store, Reports2B::Scratch& scratch, Op
         mRuns[i].rows = &scratch.runRows[i];
         mRuns[i].rows->clear();
     }
-    const unsigned hardware = std::thread::hardware_concurrency();
-    mThreads = static_cast<unsigned>(
-        std::min<std::size_t>({mRuns.size(), kMaxThreads, std::max<std::size_t>(hardware, 1)}));
+    mThreads = static_cast<unsigned>(std::min<std::size_t>({mRuns.size(), kMaxThreads, UsableCores()}));
 }
 
 template <class Work> void ReportWalk::OnThreads(unsigned count, Work work)
