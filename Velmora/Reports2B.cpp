@@ -242,9 +242,17 @@ private:
     void Learn(Run& run) const;
     void Make(Run& run) const;
     bool BelowBound(const BaseKey& key) const { return mBound == nullptr || key < *mBound; }
-    // Runs work() on the calling thread and on up to mThreads - 1 threads more, and rethrows
-    // on the calling thread what one of them threw.
-    template <class Work> void OnThreads(unsigned count, Work work);
+    // Both passes on the calling thread and on up to mThreads - 1 threads more; rethrows on
+    // the calling thread what one of them threw.
+    void RunThreads(int fd);
+    // Notes what the thread threw, and hands out no more runs.
+    void Fail();
+    // First pass on one thread: learns the next runs.
+    void LearnRuns();
+    // Waits for every thread's first pass; the last one adds up what the runs learnt and
+    // starts the second.
+    void LearntAll();
+    void AddLearnt();
     // Second pass on one thread: makes the next run it may, and writes what is next to write.
     void MakeAndWrite(int fd);
     // Writes the made runs that are next, unless another thread does; under the lock held by
@@ -267,6 +275,9 @@ private:
 
     // Under mLock in the passes: what the threads share.
     std::mutex mLock;
+    std::size_t mParticipants = 0;
+    std::size_t mArrived = 0;
+    bool mKnown = false;
     std::condition_variable mWrittenMore;
     std::size_t mWaiting = 0;
     std::size_t mNext = 0;
@@ -312,39 +323,119 @@ ReportWalk::ReportWalk(const ClientStore& store, Reports2B::Scratch& scratch, Op
     mThreads = static_cast<unsigned>(std::min<std::size_t>({mRuns.size(), kMaxThreads, UsableCores()}));
 }
 
-template <class Work> void ReportWalk::OnThreads(unsigned count, Work work)
+void ReportWalk::RunThreads(int fd)
 {
-    const auto guarded = [&]
+    const auto guarded = [this, fd]
     {
         try
         {
-            work();
+            LearnRuns();
         }
         catch (...)
         {
-            std::lock_guard lock(mLock);
-            if (!mError)
-                mError = std::current_exception();
-            mOk = false;
-            mNext = mRuns.size();
-            mWrittenMore.notify_all();
+            Fail();
+        }
+        LearntAll();
+        try
+        {
+            MakeAndWrite(fd);
+        }
+        catch (...)
+        {
+            Fail();
         }
     };
     std::vector<std::thread> threads;
     try
     {
-        for (unsigned i = 1; i < count; ++i)
+        for (unsigned i = 1; i < mThreads; ++i)
             threads.emplace_back(guarded);
     }
     catch (const std::system_error&)
     {
         // Fewer threads: the others do the work.
     }
+    {
+        std::lock_guard lock(mLock);
+        mParticipants = threads.size() + 1;
+    }
     guarded();
     for (std::thread& thread : threads)
         thread.join();
     if (mError)
         std::rethrow_exception(mError);
+}
+
+void ReportWalk::Fail()
+{
+    std::lock_guard lock(mLock);
+    if (!mError)
+        mError = std::current_exception();
+    mOk = false;
+    mNext = mRuns.size();
+    mWrittenMore.notify_all();
+}
+
+void ReportWalk::LearnRuns()
+{
+    for (;;)
+    {
+        std::size_t index;
+        {
+            std::lock_guard lock(mLock);
+            if (mNext == mRuns.size())
+                return;
+            index = mNext++;
+        }
+        Learn(mRuns[index]);
+    }
+}
+
+void ReportWalk::LearntAll()
+{
+    std::unique_lock lock(mLock);
+    if (++mArrived < mParticipants || mParticipants == 0)
+    {
+        mWrittenMore.wait(lock, [this] { return mKnown; });
+        return;
+    }
+    // The last thread to end its learning adds up what the runs learnt.
+    try
+    {
+        if (mOk)
+            AddLearnt();
+    }
+    catch (...)
+    {
+        if (!mError)
+            mError = std::current_exception();
+        mOk = false;
+    }
+    mNext = mOk ? 0 : mRuns.size();
+    mKnown = true;
+    mWrittenMore.notify_all();
+}
+
+void ReportWalk::AddLearnt()
+{
+    std::size_t giveUps = 0;
+    for (const Run& run : mRuns)
+        giveUps += run.giveUps->size();
+    mGiveUps.Reset(giveUps);
+    for (Run& run : mRuns)
+    {
+        for (const auto& [identifier, row] : *run.giveUps)
+            mGiveUps.Add(identifier, row);
+        if (mBound == nullptr)
+            mBound = run.waiting;
+    }
+    // The buffers of the runs made ahead, taken here rather than by the threads.
+    std::size_t most = 0;
+    for (const Run& run : mRuns)
+        most = std::max(most, run.rows->size());
+    mSpare.resize(std::max(mSpare.size(), std::min(mRuns.size(), kRunsAheadPerThread * mThreads)));
+    for (std::string& spare : mSpare)
+        spare.reserve(most * LineRoom());
 }
 
 void ReportWalk::Learn(Run& run) const
@@ -487,47 +578,12 @@ void ReportWalk::Renumber(std::string& out, int32_t records, int32_t base)
 bool ReportWalk::Write(int fd)
 {
     const Options& o = mOptions;
-    OnThreads(mThreads,
-              [this]
-              {
-                  for (;;)
-                  {
-                      std::size_t index;
-                      {
-                          std::lock_guard lock(mLock);
-                          if (mNext == mRuns.size())
-                              return;
-                          index = mNext++;
-                      }
-                      Learn(mRuns[index]);
-                  }
-              });
-    std::size_t giveUps = 0;
-    for (const Run& run : mRuns)
-        giveUps += run.giveUps->size();
-    mGiveUps.Reset(giveUps);
-    for (Run& run : mRuns)
-    {
-        for (const auto& [identifier, row] : *run.giveUps)
-            mGiveUps.Add(identifier, row);
-        if (mBound == nullptr)
-            mBound = run.waiting;
-    }
-
     std::string edge;
     if (o.bsi)
         ReportLines::AppendBsiHeader(edge, o.date);
     if (!WriteAll(fd, edge))
         return false;
-    // The buffers of the runs made ahead, taken here rather than by the threads.
-    std::size_t most = 0;
-    for (const Run& run : mRuns)
-        most = std::max(most, run.rows->size());
-    mSpare.resize(std::max(mSpare.size(), std::min(mRuns.size(), kRunsAheadPerThread * mThreads)));
-    for (std::string& spare : mSpare)
-        spare.reserve(most * LineRoom());
-    mNext = 0;
-    OnThreads(mThreads, [this, fd] { MakeAndWrite(fd); });
+    RunThreads(fd);
     if (!mOk)
         return false;
     edge.clear();
