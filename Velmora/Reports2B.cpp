@@ -184,10 +184,10 @@ bool PassesClassModel(const BroadcastTradeAllocation& row, int32_t classModel)
 // not reported yet (a key past it counted as reported would make the next delta skip the rows
 // in between), and an ordinary report stops there.
 //
-// The rows are cut into runs at the store's cuts. A first pass walks the runs on several
-// threads and learns the Give-Up rows and the waiting row; a second makes the runs' lines on
-// several threads, knowing both. The thread that finds the next run to write made writes it,
-// and the runs made after it, in key order; lines are held for a few runs ahead only.
+// The rows are cut into runs at the store's cuts, and up to four threads take the runs in key
+// order. A first pass walks the runs and learns their Give-Up rows and waiting rows; a second
+// makes the runs' lines knowing both. The thread that finds the next run to write made writes
+// it, and the runs made after it, in key order; lines are held for a few runs ahead only.
 class ReportWalk
 {
 public:
@@ -222,8 +222,8 @@ private:
 
         ClientStore::TradeMap::const_iterator from;
         ClientStore::TradeMap::const_iterator to;
-        // Learnt by the first pass: the run's count of rows, its Give-Up rows in key order and
-        // its first waiting row.
+        // Learnt by the first pass: the run's rows, its Give-Up rows in key order and its first
+        // waiting row.
         std::vector<const Entry*>* rows = nullptr;
         std::vector<GiveUpRow>* giveUps = nullptr;
         const BaseKey* waiting = nullptr;
@@ -275,6 +275,7 @@ private:
 
     // Under mLock in the passes: what the threads share.
     std::mutex mLock;
+    // Threads taking part, threads whose first pass ended, and whether the second has begun.
     std::size_t mParticipants = 0;
     std::size_t mArrived = 0;
     bool mKnown = false;

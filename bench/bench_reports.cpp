@@ -3,7 +3,9 @@
 // Allocation rows whose give-up was received, in both layouts, against the baseline of
 // fwrite of the same bytes to the same directory. Measured: the time per report and, as the
 // counter extra_rss_kb, how far the resident memory's high-water mark rose during one report
-// over the store already held (the report works on the store, never on a copy of it).
+// over the store already held (the report works on the store, never on a copy of it). The
+// report takes up to four threads, as many as the cores the process may run on: run it under
+// taskset to see it on fewer.
 
 #include "ClientStore.h"
 #include "ExecutablePath.h"
