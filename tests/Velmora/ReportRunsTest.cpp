@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +21,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -223,16 +221,12 @@ TEST(ReportRuns, AFailedWriteStopsEveryThread)
     Fill(runs, MixedRows(1, 0));
     RunsFixture fixture(0);
     Reports2B reports;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 20000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     const std::string failed =
-        fixture.Report(reports, runs, false, ReportGenerationGlobal, false, Reports2B::kTrexReportType);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+        reporttest::WithFileSizeLimit(20000,
+                                      [&] {
+                                          return fixture.Report(reports, runs, false, ReportGenerationGlobal,
+                                                                false, Reports2B::kTrexReportType);
+                                      });
     EXPECT_EQ(failed, "(failed)");
     EXPECT_TRUE(fixture.Files().empty());
 

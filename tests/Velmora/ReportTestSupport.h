@@ -3,8 +3,10 @@
 
 #include "BroadcastTradeAllocation.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 
 namespace reporttest
 {
@@ -68,5 +70,20 @@ inline BroadcastTradeAllocation GiveUpRow()
     Set(row.GiveUpFirm, "XYZ456");
     Set(row.ClientAccountNumber, "@123456");
     return row;
+}
+// What work() returns when run with files limited to bytes, SIGXFSZ ignored, so that a
+// write past the limit fails.
+template <class Work> auto WithFileSizeLimit(rlim_t bytes, Work work)
+{
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const auto result = work();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    return result;
 }
 } // namespace reporttest

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -355,15 +353,8 @@ TEST_F(ReportFiles, FailedWriteRemovesTheFile)
     LoginWith("ReportType=0\n");
     for (int id = 101; id < 111; ++id)
         AddRow(id);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 500;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = session->GenerateReport(1, false, false);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const bool written =
+        reporttest::WithFileSizeLimit(500, [&] { return session->GenerateReport(1, false, false); });
     EXPECT_FALSE(written);
     EXPECT_EQ(File("D123s000"), "(missing)");
     EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000"));
