@@ -11,7 +11,6 @@
 #include "TradeAllocationIndexes.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cerrno>
