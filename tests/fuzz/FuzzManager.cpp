@@ -46,13 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             uint64_t current = 0;
             table.GetCurrentMessage(current);
         }
-        size_t count = 0;
-        const ManagerFieldList* const* classes = ManagerClassesOf(length > 0 ? bytes[0] : ' ', count);
         std::string described;
         MDescFormat out("\n", 30, false);
         out.set_Stream(described);
         if (bytes != nullptr)
-            DescribeManagerMessage(out, "I.Monitor", bytes, length, classes, count);
+            DescribeManagerMessage(out, "I.Monitor", bytes, length);
         handler.Execute(bytes, length);
     }
     return 0;

@@ -149,10 +149,10 @@ template <class T> void MEventClientManager::PushBack(const T& message)
     PushBackControl(&message, sizeof(T));
     if (MTrace::mTraceLevel > 0 && (MTrace::mTraceLevelBitTrace & 0x180) == 0x180)
     {
-        size_t count = 0;
-        const ManagerFieldList* const* classes = ManagerClassesOf(message.MsgType, count);
-        DescribeManagerMessage(TraceDescFormat, std::string("O.") + EnumManagerMsgType.Name(message.MsgType),
-                               reinterpret_cast<const char*>(&message), sizeof(T), classes, count);
+        // The walk runs over a copy: it takes the record as writable.
+        T traced = message;
+        TraceDescFormat.Initialise(std::string("O.") + EnumManagerMsgType.Name(message.MsgType), true);
+        traced.ObjectIterator(TraceDescFormat);
     }
 }
 

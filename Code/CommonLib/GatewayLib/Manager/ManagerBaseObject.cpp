@@ -1,6 +1,7 @@
 #include "ManagerBaseObject.h"
 
 #include "MDescFormat.h"
+#include "MObjectFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,64 +9,155 @@
 
 namespace
 {
-const char* const ManagerMsgTypeString[] = {
-    "AreYouThere", "AreYouThereAck",    "FailoverInfo",         "Heartbeat", "HeartbeatAck", "Logon",
-    "LogonAck",    "RequestToBeMaster", "RequestToBeMasterAck", "Notice",    "Refresh"};
-const char* const ManagerTechnicalStateStrs[] = {"Initializing", "Replay",     "Resync",  "Master",
-                                                 "Slave",        "Standalone", "Suspend", "LinkedSlave"};
-const char* const ManagerResponseString[] = {"Accept", "Refuse"};
-const char* const ManagerFailoverStatusString[] = {"Unknown", "Enabled", "Disabled"};
-
-using F = ManagerField;
-const ManagerField kHeader[] = {{"MsgType", 0, 1, F::Code}, {"GatewayId", 1, 40, F::Text}};
-const ManagerField kInfo[] = {{"Host", 41, 50, F::Text},
-                              {"TechnicalState", 91, 1, F::Code},
-                              {"BusinessState", 92, 20, F::Text},
-                              {"CompileDate", 112, 20, F::Text},
-                              {"WatchMonitorService", 132, 20, F::Text},
-                              {"GatewayVersion", 152, 10, F::Text},
-                              {"Application", 162, 40, F::Text},
-                              {"GatewayName", 202, 40, F::Text},
-                              {"Filler", 242, 10, F::Text}};
-const ManagerField kReqId[] = {{"ReqId", 41, 10, F::Number}};
-const ManagerField kLogonAck[] = {{"Response", 41, 1, F::Code}, {"ApplicationId", 42, 10, F::Number}};
-const ManagerField kResponse[] = {{"Response", 41, 1, F::Code}};
-const ManagerField kRefresh[] = {{"TechnicalState", 41, 1, F::Code}, {"BusinessState", 42, 20, F::Text}};
-const ManagerField kFailover[] = {{"Status", 41, 1, F::Code}};
-const ManagerField kNotice[] = {{"Msg", 41, 3000, F::Rest}};
-
-template <size_t N> constexpr ManagerFieldList List(const char* name, const ManagerField (&fields)[N])
+// The tables are complete before anything reads them.
+const bool kManagerEnumerationsBuilt = []
 {
-    return {name, fields, N};
-}
+    ManagerMsgTypeValue::Initialise();
+    ManagerFailoverStatusValue::Initialise();
+    ManagerResponseValue::Initialise();
+    ManagerTechnicalStateValue::Initialise();
+    return true;
+}();
 
-const ManagerFieldList kAreYouThereAckFields = List("ManagerAreYouThereAck", kReqId);
-const ManagerFieldList kRequestToBeMasterAckFields = List("ManagerRequestToBeMasterAck", kResponse);
+template <size_t N> const char* Attribute(const char* const (&names)[N], uint64_t i)
+{
+    return i < N ? names[i] : nullptr;
+}
 } // namespace
 
-const ManagerEnum EnumManagerMsgType{"AaFHhLlMmNR", ManagerMsgTypeString, 11};
-const ManagerEnum EnumManagerTechnicalState{"IRYMSAPL", ManagerTechnicalStateStrs, 8};
-const ManagerEnum EnumManagerResponse{"AR", ManagerResponseString, 2};
-const ManagerEnum EnumManagerFailoverStatus{" ED", ManagerFailoverStatusString, 3};
-
-const char* ManagerEnum::Name(char code) const
+const char* ManagerHeader::GetAttribut(uint64_t i)
 {
-    for (size_t i = 0; i < mCount; ++i)
-    {
-        if (mCodes[i] == code)
-            return mNames[i];
-    }
-    return mNames[0];
+    static const char* const names[] = {"MsgType", "GatewayId"};
+    return Attribute(names, i);
+}
+void ManagerHeader::ObjectIterator(MObjectFormat& format)
+{
+    MTObjectClassFunction<ManagerHeader> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerMsgTypeValue>(format, MsgType);
+    MWalkFieldAs<ManagerText<40>>(format, GatewayId);
+    format.ClassEnd();
 }
 
-const ManagerFieldList ManagerHeader::msFields = List("ManagerHeader", kHeader);
-const ManagerFieldList ManagerInfo::msFields = List("ManagerInfo", kInfo);
-const ManagerFieldList ManagerAreYouThere::msFields = List("ManagerAreYouThere", kReqId);
-const ManagerFieldList ManagerLogonAck::msFields = List("ManagerLogonAck", kLogonAck);
-const ManagerFieldList ManagerRequestToBeMasterAck::msFields = List("ManagerRequestToBeMasterAck", kResponse);
-const ManagerFieldList ManagerRefresh::msFields = List("ManagerRefresh", kRefresh);
-const ManagerFieldList ManagerFailoverInfo::msFields = List("ManagerFailoverInfo", kFailover);
-const ManagerFieldList ManagerNotice::msFields = List("ManagerNotice", kNotice);
+const char* ManagerInfo::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"Host",        "TechnicalState",      "BusinessState",
+                                        "CompileDate", "WatchMonitorService", "GatewayVersion",
+                                        "Application", "GatewayName",         "Filler"};
+    return Attribute(names, i);
+}
+void ManagerInfo::ObjectIterator(MObjectFormat& format)
+{
+    MTObjectClassFunction<ManagerInfo> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerText<50>>(format, Host);
+    MWalkFieldAs<ManagerTechnicalStateValue>(format, TechnicalState);
+    MWalkFieldAs<ManagerText<20>>(format, BusinessState);
+    MWalkFieldAs<ManagerText<20>>(format, CompileDate);
+    MWalkFieldAs<ManagerText<20>>(format, WatchMonitorService);
+    MWalkFieldAs<ManagerText<10>>(format, GatewayVersion);
+    MWalkFieldAs<ManagerText<40>>(format, Application);
+    MWalkFieldAs<ManagerText<40>>(format, GatewayName);
+    MWalkFieldAs<ManagerText<10>>(format, Filler);
+    format.ClassEnd();
+}
+
+const char* ManagerAreYouThere::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"ReqId"};
+    return Attribute(names, i);
+}
+void ManagerAreYouThere::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    MTObjectClassFunction<ManagerAreYouThere> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerNumber>(format, ReqId);
+    format.ClassEnd();
+}
+
+void ManagerLogon::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    Info.ObjectIterator(format);
+}
+
+const char* ManagerLogonAck::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"Response", "ApplicationId"};
+    return Attribute(names, i);
+}
+void ManagerLogonAck::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    MTObjectClassFunction<ManagerLogonAck> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerResponseValue>(format, Response);
+    MWalkFieldAs<ManagerNumber>(format, ApplicationId);
+    format.ClassEnd();
+}
+
+const char* ManagerRequestToBeMasterAck::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"Response"};
+    return Attribute(names, i);
+}
+void ManagerRequestToBeMasterAck::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    MTObjectClassFunction<ManagerRequestToBeMasterAck> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerResponseValue>(format, Response);
+    format.ClassEnd();
+}
+
+const char* ManagerRefresh::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"TechnicalState", "BusinessState"};
+    return Attribute(names, i);
+}
+void ManagerRefresh::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    MTObjectClassFunction<ManagerRefresh> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerTechnicalStateValue>(format, TechnicalState);
+    MWalkFieldAs<ManagerText<20>>(format, BusinessState);
+    format.ClassEnd();
+}
+
+const char* ManagerFailoverInfo::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"Status"};
+    return Attribute(names, i);
+}
+uint64_t ManagerFailoverInfo::GetAttributeLength(uint64_t i)
+{
+    const char* name = GetAttribut(i);
+    return name != nullptr ? std::strlen(name) : 0;
+}
+void ManagerFailoverInfo::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    MTObjectClassFunctionWithLength<ManagerFailoverInfo> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerFailoverStatusValue>(format, Status);
+    format.ClassEnd();
+}
+
+const char* ManagerNotice::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"Msg"};
+    return Attribute(names, i);
+}
+void ManagerNotice::ObjectIterator(MObjectFormat& format)
+{
+    ManagerHeader::ObjectIterator(format);
+    MTObjectClassFunction<ManagerNotice> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<ManagerNoticeText>(format, Msg);
+    format.ClassEnd();
+}
 
 void SetManagerText(char* field, size_t width, const std::string& text)
 {
@@ -118,77 +210,44 @@ template ManagerRefresh NewManagerMessage<ManagerRefresh>(char);
 template ManagerFailoverInfo NewManagerMessage<ManagerFailoverInfo>(char);
 template ManagerNotice NewManagerMessage<ManagerNotice>(char);
 
-void DescribeManagerMessage(MDescFormat& out, const std::string& root, const char* data, size_t length,
-                            const ManagerFieldList* const* classes, size_t classCount)
+namespace
 {
-    for (size_t c = 0; c < classCount; ++c)
-    {
-        const ManagerFieldList& list = *classes[c];
-        for (size_t f = 0; f < list.mCount; ++f)
-        {
-            const ManagerField& field = list.mFields[f];
-            // Only the received bytes are read; the rest of a field shows as blanks.
-            std::string value;
-            if (field.mOffset < length)
-            {
-                const size_t have = std::min<size_t>(field.mWidth, length - field.mOffset);
-                value.assign(data + field.mOffset, have);
-                if (field.mKind == ManagerField::Rest)
-                    value = value.substr(0, value.find('\0'));
-            }
-            if (field.mKind != ManagerField::Rest && value.size() < field.mWidth)
-                value.append(field.mWidth - value.size(), ' ');
-            if (field.mKind == ManagerField::Number)
-            {
-                const size_t first = value.find_first_not_of('0');
-                value = first == std::string::npos ? std::string() : value.substr(first);
-            }
-            out.Add(root + "." + field.mName, value);
-        }
-    }
+template <class T> void DescribeAs(MDescFormat& out, const std::string& root, const char* data, size_t length)
+{
+    out.Initialise(root, true);
+    WalkManagerBytes<T>(out, data, length);
 }
+} // namespace
 
-const ManagerFieldList* const* ManagerClassesOf(char type, size_t& count)
+void DescribeManagerMessage(MDescFormat& out, const std::string& root, const char* data, size_t length)
 {
-    static const ManagerFieldList* const header[] = {&ManagerHeader::msFields};
-    static const ManagerFieldList* const info[] = {&ManagerHeader::msFields, &ManagerInfo::msFields};
-    static const ManagerFieldList* const areYouThere[] = {&ManagerHeader::msFields,
-                                                          &ManagerAreYouThere::msFields};
-    static const ManagerFieldList* const areYouThereAck[] = {&ManagerHeader::msFields,
-                                                             &kAreYouThereAckFields};
-    static const ManagerFieldList* const logonAck[] = {&ManagerHeader::msFields, &ManagerLogonAck::msFields};
-    static const ManagerFieldList* const masterAck[] = {&ManagerHeader::msFields,
-                                                        &kRequestToBeMasterAckFields};
-    static const ManagerFieldList* const refresh[] = {&ManagerHeader::msFields, &ManagerRefresh::msFields};
-    static const ManagerFieldList* const failover[] = {&ManagerHeader::msFields,
-                                                       &ManagerFailoverInfo::msFields};
-    static const ManagerFieldList* const notice[] = {&ManagerHeader::msFields, &ManagerNotice::msFields};
-    count = 2;
-    switch (type)
+    if (length == 0)
+        return;
+    switch (data[0])
     {
     case 'A':
-        return areYouThere;
+        return DescribeAs<ManagerAreYouThere>(out, root, data, length);
     case 'a':
-        return areYouThereAck;
+        return DescribeAs<ManagerAreYouThereAck>(out, root, data, length);
     case 'H':
+        return DescribeAs<ManagerHeartbeat>(out, root, data, length);
     case 'h':
-        count = 1;
-        return header;
+        return DescribeAs<ManagerHeartbeatAck>(out, root, data, length);
     case 'L':
+        return DescribeAs<ManagerLogon>(out, root, data, length);
     case 'M':
-        return info;
+        return DescribeAs<ManagerRequestToBeMaster>(out, root, data, length);
     case 'l':
-        return logonAck;
+        return DescribeAs<ManagerLogonAck>(out, root, data, length);
     case 'm':
-        return masterAck;
+        return DescribeAs<ManagerRequestToBeMasterAck>(out, root, data, length);
     case 'R':
-        return refresh;
+        return DescribeAs<ManagerRefresh>(out, root, data, length);
     case 'F':
-        return failover;
+        return DescribeAs<ManagerFailoverInfo>(out, root, data, length);
     case 'N':
-        return notice;
+        return DescribeAs<ManagerNotice>(out, root, data, length);
     default:
-        count = 0;
-        return header;
+        return;
     }
 }

@@ -3,60 +3,95 @@
 // whose bytes are the wire form, the four enumerations they use and the field lists through
 // which the traces describe them.
 
+#include "MDescFormat.h"
+#include "MEnumAlpha.h"
+#include "MFieldBytes.h"
+#include "MRPString.h"
+#include "MStringInt.h"
+#include "MVal.h"
+#include "MZString.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 class MDescFormat;
 
-// Code letters and names of the four enumerations (index order).
-struct ManagerEnum
+// The four enumerations: name tables (index order) and code letters, fixed data of this
+// module, defined here so that the watcher protocol reads the technical states without
+// linking the manager's code. The first code is each one's default.
+inline constexpr const char* ManagerMsgTypeString[11] = {
+    "AreYouThere", "AreYouThereAck",    "FailoverInfo",         "Heartbeat", "HeartbeatAck", "Logon",
+    "LogonAck",    "RequestToBeMaster", "RequestToBeMasterAck", "Notice",    "Refresh"};
+inline constexpr const char* ManagerTechnicalStateStrs[8] = {
+    "Initializing", "Replay", "Resync", "Master", "Slave", "Standalone", "Suspend", "LinkedSlave"};
+inline constexpr const char* ManagerResponseString[2] = {"Accept", "Refuse"};
+inline constexpr const char* ManagerFailoverStatusString[3] = {"Unknown", "Enabled", "Disabled"};
+
+enum EnumManagerMsgType : int
 {
-    const char* mCodes;
-    const char* const* mNames;
-    size_t mCount;
+};
+enum EnumManagerTechnicalState : int
+{
+};
+enum EnumManagerResponse : int
+{
+};
+enum EnumManagerFailoverStatus : int
+{
+};
+MENUM_DEF(EnumManagerMsgType, ManagerMsgTypeString, "AaFHhLlMmNR");
+MENUM_DEF(EnumManagerTechnicalState, ManagerTechnicalStateStrs, "IRYMSAPL");
+MENUM_DEF(EnumManagerResponse, ManagerResponseString, "AR");
+MENUM_DEF(EnumManagerFailoverStatus, ManagerFailoverStatusString, " ED");
+
+// Value types of the fields (each laid over the record's bytes by the walks).
+using ManagerMsgTypeValue = MEnumAlpha<EnumManagerMsgType, 11>;
+using ManagerTechnicalStateValue = MEnumAlpha<EnumManagerTechnicalState, 8>;
+using ManagerResponseValue = MEnumAlpha<EnumManagerResponse, 2>;
+using ManagerFailoverStatusValue = MEnumAlpha<EnumManagerFailoverStatus, 3>;
+// Texts are described as they stand, padding included.
+template <uint64_t N> using ManagerText = MWireForm<MRPString<N, ' ', MValAccept>, N>;
+using ManagerNumber = MStringInt<10, '0', false, MBase10>;
+using ManagerNoticeText = MZString<3000, MValAccept>;
+
+// The enumeration of a value type V by code letter: name, index, set from text and validation.
+template <class V> struct ManagerEnum
+{
+    static constexpr size_t mCount = V::Count;
     // The name of a code; a code of no entry gives the name of index 0.
-    const char* Name(char code) const;
+    const char* Name(char code) const { return V(code).Name(); }
+    // The index of a code; mCount for a byte that is no code.
+    size_t Index(char code) const { return V::FromCode(code); }
+    // The code of a single valid code letter or of a value name; the default otherwise.
+    char FromText(const char* text, size_t length) const { return V(text, length).Get(); }
+    // None for a value name, otherwise "Invalid enum [<text>]".
+    const char* Validate(const char* text) const { return V::Validate(text); }
 };
-extern const ManagerEnum EnumManagerMsgType;        // "AaFHhLlMmNR"
-extern const ManagerEnum EnumManagerTechnicalState; // "IRYMSAPL"
-extern const ManagerEnum EnumManagerResponse;       // "AR"
-extern const ManagerEnum EnumManagerFailoverStatus; // " ED"
-
-// One field of a record, for the traces: name, offset, width and form.
-struct ManagerField
-{
-    enum Kind : unsigned char
-    {
-        Text,   // blank-padded text
-        Number, // '0'-filled digits, shown without leading zeros
-        Code,   // one code letter
-        Rest,   // text up to the end of the message (the notice)
-    };
-    const char* mName;
-    uint16_t mOffset;
-    uint16_t mWidth;
-    Kind mKind;
-};
-
-// Field lists by class: the header, then the body of a type.
-struct ManagerFieldList
-{
-    const char* mClassName;
-    const ManagerField* mFields;
-    size_t mCount;
-};
+// The enumeration objects share the names of their tag types, which the value types above
+// already hold; from here on the names denote the objects.
+inline constexpr ManagerEnum<ManagerMsgTypeValue> EnumManagerMsgType{};
+inline constexpr ManagerEnum<ManagerTechnicalStateValue> EnumManagerTechnicalState{};
+inline constexpr ManagerEnum<ManagerResponseValue> EnumManagerResponse{};
+inline constexpr ManagerEnum<ManagerFailoverStatusValue> EnumManagerFailoverStatus{};
 
 // Writes text into a fixed field: cut at the width, blank-filled after it.
 void SetManagerText(char* field, size_t width, const std::string& text);
 // Writes an unsigned number as '0'-filled digits.
 void SetManagerNumber(char* field, size_t width, uint64_t value);
 
+// The records: the wire bytes of each type, with the field walks that describe them. Each class
+// names its own attributes (GetAttribut; no tags) and walks the header class, then its own.
 struct ManagerHeader
 {
     char MsgType;
     char GatewayId[40];
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    void ObjectIterator(MObjectFormat& format);
 };
 
 struct ManagerInfo
@@ -70,13 +105,17 @@ struct ManagerInfo
     char Application[40];
     char GatewayName[40];
     char Filler[10];
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    void ObjectIterator(MObjectFormat& format);
 };
 
 struct ManagerAreYouThere : ManagerHeader
 {
     char ReqId[10];
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
+    M_DESC_FORMAT_MEMBERS
 };
 struct ManagerAreYouThereAck : ManagerAreYouThere
 {
@@ -90,6 +129,7 @@ struct ManagerHeartbeatAck : ManagerHeader
 struct ManagerLogon : ManagerHeader
 {
     ManagerInfo Info;
+    void ObjectIterator(MObjectFormat& format);
 };
 struct ManagerRequestToBeMaster : ManagerLogon
 {
@@ -98,28 +138,42 @@ struct ManagerLogonAck : ManagerHeader
 {
     char Response;
     char ApplicationId[10];
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
 };
 struct ManagerRequestToBeMasterAck : ManagerHeader
 {
     char Response;
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
+    M_DESC_FORMAT_MEMBERS
 };
 struct ManagerRefresh : ManagerHeader
 {
     char TechnicalState;
     char BusinessState[20];
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
 };
+// Its class descriptor also gives the attribute name's length.
 struct ManagerFailoverInfo : ManagerHeader
 {
     char Status;
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    static uint64_t GetAttributeLength(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
+    void GetDescFormat(MDescFormat& format, const std::string& prefix)
+    {
+        format.Initialise(prefix, true);
+        ObjectIterator(format);
+    }
 };
 struct ManagerNotice : ManagerHeader
 {
     char Msg[3001];
-    static const ManagerFieldList msFields;
+    static const char* GetAttribut(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
+    M_DESC_FORMAT_MEMBERS
 };
 
 static_assert(sizeof(ManagerHeader) == 41);
@@ -139,9 +193,23 @@ static_assert(sizeof(ManagerNotice) == 41 + 3001);
 // and each enumeration's default (TechnicalState 'I', Response 'A', Status blank).
 template <class T> T NewManagerMessage(char type);
 
-// The description of a message of length bytes under root: the header's fields, then the body's
-// classes; fields beyond the received bytes show as blanks. Nothing past length is read.
-void DescribeManagerMessage(MDescFormat& out, const std::string& root, const char* data, size_t length,
-                            const ManagerFieldList* const* classes, size_t classCount);
-// The classes of a type letter (header first); count 0 for a letter of no type.
-const ManagerFieldList* const* ManagerClassesOf(char type, size_t& count);
+// Walks length received bytes as a record of type T: a copy whose fields beyond the bytes are
+// blanks (a notice's text ends with the bytes); a reading walk writes back only the received
+// bytes, into the caller's writable buffer. Nothing past length is read.
+template <class T> void WalkManagerBytes(MObjectFormat& format, const char* data, size_t length)
+{
+    const size_t have = length < sizeof(T) ? length : sizeof(T);
+    T record;
+    std::memset(static_cast<void*>(&record), ' ', sizeof record);
+    std::memcpy(static_cast<void*>(&record), data, have);
+    if constexpr (std::is_same_v<T, ManagerNotice>)
+        record.Msg[have > 41 ? std::min<size_t>(have - 41, 3000) : 0] = '\0';
+    record.ObjectIterator(format);
+    if (!format.GetImport())
+        std::memcpy(const_cast<char*>(data), static_cast<const void*>(&record), have);
+}
+
+// The description of a message of length bytes under root: the walk of its type (by its first
+// byte), nothing for a byte of no type. Fields beyond the received bytes show as blanks
+// and a notice's text ends with them; nothing past length is read.
+void DescribeManagerMessage(MDescFormat& out, const std::string& root, const char* data, size_t length);

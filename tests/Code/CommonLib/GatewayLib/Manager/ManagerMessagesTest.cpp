@@ -107,14 +107,11 @@ TEST(ManagerMessages, TracesByIncomingLevel)
 TEST(ManagerMessages, DescriptionsReadOnlyTheReceivedBytes)
 {
     const std::string ack = "l" + std::string("TGW") + std::string(37, ' ') + "R00000";
-    size_t count = 0;
-    const ManagerFieldList* const* classes = ManagerClassesOf('l', count);
-    ASSERT_EQ(count, 2u);
     std::string text;
     MDescFormat out("\n", 30, false);
     out.set_Stream(text);
     // Only 47 bytes are the message: the rest of ApplicationId shows blanks and is not read.
-    DescribeManagerMessage(out, "MonitorLogonAck", ack.data(), ack.size(), classes, count);
+    DescribeManagerMessage(out, "MonitorLogonAck", ack.data(), ack.size());
     EXPECT_NE(text.find("MonitorLogonAck.Response"), std::string::npos) << text;
     EXPECT_NE(text.find("[R]"), std::string::npos) << text;
     EXPECT_NE(text.find("[     ]"), std::string::npos) << text;
