@@ -1,78 +1,161 @@
 #include "WatcherMessages.h"
 
 #include "MDescFormat.h"
+#include "MObjectClassFunction.h"
+#include "MObjectFormat.h"
 #include "MStringUtil.h"
 
 #include <algorithm>
 #include <cstring>
 
+const char* const WatcherMsgTypeKey[9] = {"??", "ER", "KO", "LI", "HB", "AN", "AD", "LO", "  "};
+const char* const WatcherMsgTypeString[9] = {"Unknown",
+                                             "WatcherErrorNotice",
+                                             "WatcherStandardAcknowledgment",
+                                             "WatcherLogin",
+                                             "WatcherHeartbeat",
+                                             "WatcherAddVirtualIP",
+                                             "WatcherRemoveVirtualIP",
+                                             "WatcherLogout",
+                                             "None"};
+const char* const WatcherErrorCodeKey[9] = {"0000", "0002", "0003", "0004", "0014",
+                                            "6000", "6001", "6002", "6003"};
+const char* const WatcherErrorCodeString[9] = {"No Error",
+                                               "Protocol Version is not supported",
+                                               "Message Type is not supported.",
+                                               "Must be on same host.",
+                                               "Syntax Error",
+                                               "Technical Error",
+                                               "Not Logged In",
+                                               "Already assigned to other process",
+                                               "Not using event ID from login"};
+const char* const WatcherProtocolKey[2] = {"??", "A0"};
+const char* const WatcherProtocolString[2] = {"Unknown", "A0"};
+
+// The name lengths are computed before anything reads the tables.
+const bool InitWatcherProtocol = (WatcherProtocolValue::Initialise(), true);
+const bool InitWatcherMsgType = (WatcherMsgTypeValue::Initialise(), true);
+const bool InitWatcherErrorCode = (WatcherErrorCodeValue::Initialise(), true);
+
 namespace
 {
-const char* const WatcherMsgTypeKey[] = {"??", "ER", "KO", "LI", "HB", "AN", "AD", "LO", "  "};
-const char* const WatcherMsgTypeString[] = {"Unknown",
-                                            "WatcherErrorNotice",
-                                            "WatcherStandardAcknowledgment",
-                                            "WatcherLogin",
-                                            "WatcherHeartbeat",
-                                            "WatcherAddVirtualIP",
-                                            "WatcherRemoveVirtualIP",
-                                            "WatcherLogout",
-                                            "None"};
-const char* const WatcherErrorCodeKey[] = {"0000", "0002", "0003", "0004", "0014",
-                                           "6000", "6001", "6002", "6003"};
-const char* const WatcherErrorCodeString[] = {"No Error",
-                                              "Protocol Version is not supported",
-                                              "Message Type is not supported.",
-                                              "Must be on same host.",
-                                              "Syntax Error",
-                                              "Technical Error",
-                                              "Not Logged In",
-                                              "Already assigned to other process",
-                                              "Not using event ID from login"};
-const char* const WatcherProtocolKey[] = {"??", "A0"};
-const char* const WatcherProtocolString[] = {"Unknown", "A0"};
-
-struct Field
+template <size_t N> const char* Attribute(const char* const (&names)[N], uint64_t i)
 {
-    const char* mName;
-    uint16_t mOffset;
-    uint16_t mWidth;
-};
-const Field kHeader[] = {{"MsgType", 0, 2}, {"ProcessID", 2, 8}, {"UserSequenceID", 10, 8}};
-const Field kLogin[] = {
-    {"GatewayName", 18, 40},     {"Host", 58, 50},         {"TechnicalState", 108, 1},
-    {"BusinessState", 109, 20},  {"CompileDate", 129, 20}, {"WatchMonitorService", 149, 20},
-    {"GatewayVersion", 169, 10}, {"Application", 179, 40}, {"ProtcolVersion", 219, 2}};
-const Field kLogout[] = {{"GatewayName", 18, 40}};
-const Field kVirtualIP[] = {{"VirtualIP", 18, 200}, {"VirtualPort", 218, 8}};
-
-void Describe(MDescFormat& out, const std::string& root, const char* data, size_t length, const Field* fields,
-              size_t count)
+    return i < N ? names[i] : nullptr;
+}
+template <size_t N> uint64_t AttributeLength(const char* const (&names)[N], uint64_t i)
 {
-    for (size_t i = 0; i < count; ++i)
-    {
-        const Field& field = fields[i];
-        std::string value;
-        if (field.mOffset < length)
-            value.assign(data + field.mOffset, std::min<size_t>(field.mWidth, length - field.mOffset));
-        value.resize(field.mWidth, ' ');
-        out.Add(root + "." + field.mName, value);
-    }
+    return i < N ? std::strlen(names[i]) : 0;
+}
+
+const char* const kHeaderNames[] = {"MsgType", "ProcessID", "UserSequenceID"};
+const char* const kLoginNames[] = {"GatewayName",    "Host",        "TechnicalState",
+                                   "BusinessState",  "CompileDate", "WatchMonitorService",
+                                   "GatewayVersion", "Application", "ProtcolVersion"};
+const char* const kLogoutNames[] = {"GatewayName"};
+const char* const kVirtualIPNames[] = {"VirtualIP", "VirtualPort"};
+
+template <class T> void WalkVirtualIP(T& record, MObjectFormat& format)
+{
+    record.Header.ObjectIterator(format);
+    MTObjectClassFunctionWithLength<T> descriptor(&record);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<WatcherText<200>>(format, record.VirtualIP);
+    MWalkFieldAs<WatcherNumber>(format, record.VirtualPort);
+    format.ClassEnd();
+}
+
+// The bytes as a record of type T, the fields beyond them blank.
+template <class T> void DescribeAs(MDescFormat& out, const std::string& root, const char* data, size_t length)
+{
+    T record;
+    std::memset(static_cast<void*>(&record), ' ', sizeof record);
+    std::memcpy(static_cast<void*>(&record), data, std::min(length, sizeof record));
+    out.Initialise(root, true);
+    record.ObjectIterator(out);
 }
 } // namespace
 
-const WatcherEnum EnumWatcherMsgType{WatcherMsgTypeKey, WatcherMsgTypeString, 9, 2};
-const WatcherEnum EnumWatcherErrorCode{WatcherErrorCodeKey, WatcherErrorCodeString, 9, 4};
-const WatcherEnum EnumWatcherProtocol{WatcherProtocolKey, WatcherProtocolString, 2, 2};
-
-size_t WatcherEnum::Index(const char* key) const
+const char* WatcherHeader::GetAttribut(uint64_t i)
 {
-    for (size_t i = 0; i < mCount; ++i)
-    {
-        if (std::memcmp(mKeys[i], key, mKeyLength) == 0)
-            return i;
-    }
-    return 0;
+    return Attribute(kHeaderNames, i);
+}
+uint64_t WatcherHeader::GetAttributeLength(uint64_t i)
+{
+    return AttributeLength(kHeaderNames, i);
+}
+const char* WatcherHeader::GetTag(uint64_t i)
+{
+    static const char* const tags[] = {"35", nullptr, "510"};
+    return Attribute(tags, i);
+}
+void WatcherHeader::ObjectIterator(MObjectFormat& format)
+{
+    MTObjectClassFunctionWithLength<WatcherHeader> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<WatcherMsgTypeValue>(format, MsgType);
+    MWalkFieldAs<WatcherNumber>(format, ProcessID);
+    MWalkFieldAs<WatcherNumber>(format, UserSequenceID);
+    format.ClassEnd();
+}
+
+const char* Watcher_LI_Login::GetAttribut(uint64_t i)
+{
+    return Attribute(kLoginNames, i);
+}
+uint64_t Watcher_LI_Login::GetAttributeLength(uint64_t i)
+{
+    return AttributeLength(kLoginNames, i);
+}
+void Watcher_LI_Login::ObjectIterator(MObjectFormat& format)
+{
+    Header.ObjectIterator(format);
+    MTObjectClassFunctionWithLength<Watcher_LI_Login> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<WatcherText<40>>(format, GatewayName);
+    MWalkFieldAs<WatcherText<50>>(format, Host);
+    MWalkFieldAs<ManagerTechnicalStateValue>(format, TechnicalState);
+    MWalkFieldAs<WatcherText<20>>(format, BusinessState);
+    MWalkFieldAs<WatcherText<20>>(format, CompileDate);
+    MWalkFieldAs<WatcherText<20>>(format, WatchMonitorService);
+    MWalkFieldAs<WatcherText<10>>(format, GatewayVersion);
+    MWalkFieldAs<WatcherText<40>>(format, Application);
+    MWalkFieldAs<WatcherProtocolValue>(format, ProtcolVersion);
+    format.ClassEnd();
+}
+
+const char* Watcher_LO_Logout::GetAttribut(uint64_t i)
+{
+    return Attribute(kLogoutNames, i);
+}
+uint64_t Watcher_LO_Logout::GetAttributeLength(uint64_t i)
+{
+    return AttributeLength(kLogoutNames, i);
+}
+void Watcher_LO_Logout::ObjectIterator(MObjectFormat& format)
+{
+    Header.ObjectIterator(format);
+    MTObjectClassFunctionWithLength<Watcher_LO_Logout> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<WatcherText<40>>(format, GatewayName);
+    format.ClassEnd();
+}
+
+const char* Watcher_AN_AddVirtualIP::GetAttribut(uint64_t i)
+{
+    return Attribute(kVirtualIPNames, i);
+}
+uint64_t Watcher_AN_AddVirtualIP::GetAttributeLength(uint64_t i)
+{
+    return AttributeLength(kVirtualIPNames, i);
+}
+void Watcher_AN_AddVirtualIP::ObjectIterator(MObjectFormat& format)
+{
+    WalkVirtualIP(*this, format);
+}
+void Watcher_AD_RemoveVirtualIP::ObjectIterator(MObjectFormat& format)
+{
+    WalkVirtualIP(*this, format);
 }
 
 void SetWatcherText(char* field, size_t width, const std::string& text)
@@ -146,22 +229,17 @@ const char* WatcherClassName(const char* key)
 
 void DescribeWatcherMessage(MDescFormat& out, const std::string& root, const char* data, size_t length)
 {
-    Describe(out, root, data, length, kHeader, 3);
-    if (length < 2)
-        return;
-    switch (EnumWatcherMsgType.Index(data))
+    switch (length < 2 ? 0 : EnumWatcherMsgType.Index(data))
     {
     case 3:
-        Describe(out, root, data, length, kLogin, 9);
-        break;
+        return DescribeAs<Watcher_LI_Login>(out, root, data, length);
     case 5:
+        return DescribeAs<Watcher_AN_AddVirtualIP>(out, root, data, length);
     case 6:
-        Describe(out, root, data, length, kVirtualIP, 2);
-        break;
+        return DescribeAs<Watcher_AD_RemoveVirtualIP>(out, root, data, length);
     case 7:
-        Describe(out, root, data, length, kLogout, 1);
-        break;
+        return DescribeAs<Watcher_LO_Logout>(out, root, data, length);
     default:
-        break;
+        return DescribeAs<WatcherHeader>(out, root, data, length);
     }
 }

@@ -2,25 +2,51 @@
 // The watcher protocol: fixed-width text records whose bytes are the wire form, carried in
 // length-prefixed frames, and its three enumerations.
 
+#include "MEnumString.h"
+#include "MFieldBytes.h"
+#include "MRPString.h"
+#include "MStringInt.h"
+#include "MVal.h"
+#include "ManagerBaseObject.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class MDescFormat;
+class MObjectFormat;
 
-// Two-character keys with names (index order); a key of no entry reads as index 0.
-struct WatcherEnum
+// The three enumerations: names and keys index by index, in tables of this module.
+MENUM_KEYS(EnumWatcherMsgType, WatcherMsgTypeString, WatcherMsgTypeKey, 9);
+MENUM_KEYS(EnumWatcherErrorCode, WatcherErrorCodeString, WatcherErrorCodeKey, 9);
+MENUM_KEYS(EnumWatcherProtocol, WatcherProtocolString, WatcherProtocolKey, 2);
+using WatcherMsgTypeValue = MEnumString<2, EnumWatcherMsgType, 9>;
+using WatcherErrorCodeValue = MEnumString<4, EnumWatcherErrorCode, 9>;
+using WatcherProtocolValue = MEnumString<2, EnumWatcherProtocol, 2>;
+// Numbers and texts are described as they stand, padding and leading zeros included.
+using WatcherNumber = MWireForm<MStringInt<8, '0', false, MBase10>, 8>;
+template <uint64_t N> using WatcherText = MWireForm<MRPString<N, ' ', MValAccept>, N>;
+
+// The look-ups of an enumeration of keys (value type V): the key or name of an index, the index
+// of a key (compared as K bytes) or of a whole name; no match gives index 0.
+template <class V> struct WatcherEnum
 {
-    const char* const* mKeys;
-    const char* const* mNames;
-    size_t mCount;
-    size_t mKeyLength;
-    size_t Index(const char* key) const;
-    const char* Name(const char* key) const { return mNames[Index(key)]; }
+    static constexpr size_t mCount = V::Count;
+    static constexpr size_t mKeyLength = V::KeyLength;
+    const char* Key(size_t index) const { return V::ppKey[index < mCount ? index : 0]; }
+    const char* NameOf(size_t index) const { return V::ppStr[index < mCount ? index : 0]; }
+    size_t Index(const char* key) const { return V::FindKeyExactLength(key); }
+    const char* Name(const char* key) const { return NameOf(Index(key)); }
+    // A text of the key's length is a key, any other a whole name.
+    size_t Find(const char* text, size_t length) const { return V::Find(text, length); }
+    // None for a value name, otherwise "Invalid value!".
+    const char* Validate(const char* text) const { return V::Validate(text); }
 };
-extern const WatcherEnum EnumWatcherMsgType;   // "??", "ER", "KO", "LI", "HB", "AN", "AD", "LO", "  "
-extern const WatcherEnum EnumWatcherErrorCode; // "0000" ... "6003"
-extern const WatcherEnum EnumWatcherProtocol;  // "??", "A0"
+// The enumeration objects share the names of their tag types, which the value types above
+// already hold; from here on the names denote the objects.
+inline constexpr WatcherEnum<WatcherMsgTypeValue> EnumWatcherMsgType{};     // "??", "ER", ... "LO", "  "
+inline constexpr WatcherEnum<WatcherErrorCodeValue> EnumWatcherErrorCode{}; // "0000" ... "6003"
+inline constexpr WatcherEnum<WatcherProtocolValue> EnumWatcherProtocol{};   // "??", "A0"
 
 // Field writers: text cut or blank-filled; a number as 8 characters ('0'-filled, "-" and 7
 // digits when negative, clamped to -9999999 .. 99999999).
@@ -32,11 +58,17 @@ void SetVirtualPort(char (&field)[8], const std::string& service);
 // Eight characters as decimal digits of weights 10000000 .. 1; a non-digit counts 0.
 uint32_t ReadProcessID(const char* field);
 
+// The message records with their field walks: the header's class (tags "35" and "510"), then the
+// record's own class. Each class names its attributes with their lengths.
 struct WatcherHeader
 {
     char MsgType[2];
     char ProcessID[8];
     char UserSequenceID[8];
+    static const char* GetAttribut(uint64_t i);
+    static uint64_t GetAttributeLength(uint64_t i);
+    static const char* GetTag(uint64_t i);
+    void ObjectIterator(MObjectFormat& format);
 };
 
 struct Watcher_LI_Login
@@ -51,12 +83,20 @@ struct Watcher_LI_Login
     char GatewayVersion[10];
     char Application[40];
     char ProtcolVersion[2];
+    static const char* GetAttribut(uint64_t i);
+    static uint64_t GetAttributeLength(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    void ObjectIterator(MObjectFormat& format);
 };
 
 struct Watcher_LO_Logout
 {
     WatcherHeader Header;
     char GatewayName[40];
+    static const char* GetAttribut(uint64_t i);
+    static uint64_t GetAttributeLength(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    void ObjectIterator(MObjectFormat& format);
 };
 
 struct Watcher_AN_AddVirtualIP
@@ -64,9 +104,14 @@ struct Watcher_AN_AddVirtualIP
     WatcherHeader Header;
     char VirtualIP[200];
     char VirtualPort[8];
+    static const char* GetAttribut(uint64_t i);
+    static uint64_t GetAttributeLength(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    void ObjectIterator(MObjectFormat& format);
 };
 struct Watcher_AD_RemoveVirtualIP : Watcher_AN_AddVirtualIP
 {
+    void ObjectIterator(MObjectFormat& format);
 };
 
 // Read in place from received bytes.
@@ -99,8 +144,8 @@ static_assert(sizeof(Watcher_HB_Heartbeat) == 18);
 // The error text without its trailing blanks.
 std::string WatcherErrorText(const Watcher_ER_ErrorNotice& notice);
 
-// Describes a record of length bytes under root: the header's fields, then the record's own
-// (by its type key); for the traces only.
+// Describes length bytes as the record of their type key under root through its walk: the
+// header alone for a type without a walk; fields beyond the bytes show as blanks. For the traces.
 void DescribeWatcherMessage(MDescFormat& out, const std::string& root, const char* data, size_t length);
 // The record class name of a type key ("Watcher_LI_Login" ...), "WatcherHeader" for others.
 const char* WatcherClassName(const char* key);
