@@ -1,10 +1,129 @@
 #include "MasterSlaveLinkMessages.h"
 
+#include "MDescFormat.h"
+#include "MObjectClassFunction.h"
+#include "MObjectFormat.h"
 #include "MTrace.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+
+const char* const LinkMsgTypeString[6] = {"HeartBeat", "Acknowledge", "Data",
+                                          "Error",     "Terminate",   "Confirm"};
+const char* const LinkMsgErrorIdString[3] = {
+    "Last available message from master is further than last processed message of slave",
+    "Slave requested message number which not available anymore",
+    "Slave requested message number that is greater then the last processed message by master"};
+
+namespace
+{
+const bool kLinkEnumerationsBuilt = (LinkMsgTypeValue::Initialise(), LinkMsgErrorIdValue::Initialise(), true);
+
+template <size_t N> const char* Attribute(const char* const (&names)[N], uint64_t i)
+{
+    return i < N ? names[i] : nullptr;
+}
+const char* const kDataPacketNames[] = {"MsgType", "OriginalDirection", "OriginalEventId", "SeqNumber",
+                                        "Time"};
+
+// The link's trace lines: "<path>=<value>" and a line feed each, to the caller's text or, with
+// none, to the standard output.
+class LinkTraceFormat : public MDescFormat
+{
+public:
+    LinkTraceFormat() : MDescFormat("\n", 0, false) {}
+    void Add(const std::string& name, const std::string& value) override
+    {
+        std::string line;
+        line.reserve(name.size() + value.size() + 2);
+        line.append(name).append(1, '=').append(value).append(1, '\n');
+        if (mOut != nullptr)
+            mOut->append(line);
+        else
+            std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+};
+
+LinkTraceFormat& ProcessTraceFormat()
+{
+    static LinkTraceFormat format;
+    return format;
+}
+
+// Restarts the format at the direction and class name and walks the record into it.
+template <class R> void TraceWalk(R& record, MDescFormat& format, bool received, const char* className)
+{
+    format.Initialise(std::string(received ? "IN  " : "OUT ") + className, true);
+    record.ObjectIterator(format);
+}
+} // namespace
+
+const char* MLinkMsgCommon::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"MsgType", "SeqNumber"};
+    return Attribute(names, i);
+}
+void MLinkMsgCommon::ObjectIterator(MObjectFormat& format)
+{
+    MTObjectClassFunction<MLinkMsgCommon> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<LinkMsgTypeValue>(format, MsgType);
+    MWalkFieldAs<LinkNumber9>(format, SeqNumber);
+    format.ClassEnd();
+}
+void MLinkMsgCommon::GetDescFormatTrace(bool received)
+{
+    TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgCommon");
+}
+
+const char* MLinkMsgError::GetAttribut(uint64_t i)
+{
+    static const char* const names[] = {"ErrorId"};
+    return Attribute(names, i);
+}
+void MLinkMsgError::ObjectIterator(MObjectFormat& format)
+{
+    MLinkMsgCommon::ObjectIterator(format);
+    MTObjectClassFunction<MLinkMsgError> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<LinkMsgErrorIdValue>(format, ErrorId);
+    format.ClassEnd();
+}
+void MLinkMsgError::GetDescFormat(MDescFormat& format, const std::string& name)
+{
+    format.Initialise(name, true);
+    ObjectIterator(format);
+}
+void MLinkMsgError::GetDescFormatTrace(bool received)
+{
+    TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgError");
+}
+
+const char* MLinkMsgDataPacket::GetAttribut(uint64_t i)
+{
+    return Attribute(kDataPacketNames, i);
+}
+uint64_t MLinkMsgDataPacket::GetAttributeLength(uint64_t i)
+{
+    const char* name = GetAttribut(i);
+    return name != nullptr ? std::strlen(name) : 0;
+}
+void MLinkMsgDataPacket::ObjectIterator(MObjectFormat& format)
+{
+    MTObjectClassFunctionWithLength<MLinkMsgDataPacket> descriptor(this);
+    format.ClassStart(descriptor);
+    MWalkFieldAs<LinkMsgTypeValue>(format, MsgType);
+    MWalkFieldAs<MChar>(format, OriginalDirection);
+    MWalkFieldAs<MIntX<short, (short)9999, (short)-9999, (short)0>>(format, OriginalEventId);
+    MWalkFieldAs<MIntX<unsigned int, 4294967295u, 0u, 0u>>(format, SeqNumber);
+    MWalkFieldAs<TInt64<long long, 9223372036854775807ll, -9223372036854775807ll, 0ll>>(format, Time);
+    format.ClassEnd();
+}
+void MLinkMsgDataPacket::GetDescFormatTrace(bool received)
+{
+    TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgDataPacket");
+}
 
 namespace MasterSlaveLink
 {
@@ -15,46 +134,16 @@ void PutLe(char* out, uint64_t value, int bytes)
     for (int i = 0; i < bytes; ++i)
         out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-
-uint64_t GetLe(const char* in, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(in[i]);
-    return value;
-}
 } // namespace
 
 const char* LinkMsgTypeName(char type)
 {
-    switch (type)
-    {
-    case kAcknowledge:
-        return "Acknowledge";
-    case kData:
-        return "Data";
-    case kError:
-        return "Error";
-    case kTerminate:
-        return "Terminate";
-    case kConfirm:
-        return "Confirm";
-    default:
-        return "HeartBeat";
-    }
+    return LinkMsgTypeValue(type).Name();
 }
 
 const char* LinkMsgErrorName(char code)
 {
-    switch (code)
-    {
-    case '2':
-        return "Slave requested message number which not available anymore";
-    case '3':
-        return "Slave requested message number that is greater then the last processed message by master";
-    default:
-        return "Last available message from master is further than last processed message of slave";
-    }
+    return LinkMsgErrorIdValue(code).Name();
 }
 
 void WriteNumber9(char* out, int64_t value)
@@ -97,24 +186,28 @@ void WriteNodeId(char* out, int64_t nodeId)
 
 std::string MakeCommon(char type, int64_t sequence)
 {
-    std::string message(kCommonLength, '0');
-    message[0] = type;
-    WriteNumber9(&message[1], sequence);
-    return message;
+    MLinkMsgCommon message;
+    message.MsgType = type;
+    WriteNumber9(message.SeqNumber, sequence);
+    return std::string(reinterpret_cast<const char*>(&message), sizeof message);
 }
 
 std::string MakeError(char code)
 {
-    std::string message = MakeCommon(kError, 0);
-    message.push_back(code);
-    return message;
+    MLinkMsgError message;
+    message.MsgType = kError;
+    WriteNumber9(message.SeqNumber, 0);
+    message.ErrorId = code;
+    return std::string(reinterpret_cast<const char*>(&message), sizeof message);
 }
 
 std::string MakeConnectWithOffset(int64_t sequence, const char* offset9)
 {
-    std::string message = MakeCommon(kAcknowledge, sequence);
-    message.append(offset9, 9);
-    return message;
+    MLinkMsgConnect message;
+    message.MsgType = kAcknowledge;
+    WriteNumber9(message.SeqNumber, sequence);
+    std::memcpy(message.Offset, offset9, sizeof message.Offset);
+    return std::string(reinterpret_cast<const char*>(&message), kConnectLength);
 }
 
 std::string MakeConnect(int64_t sequence, int64_t offset)
@@ -151,21 +244,15 @@ void WriteDataHeader(char* out, char direction, int32_t eventId, uint32_t seqNum
         eventId = -9999;
     if (time < -9223372036854775807ll)
         time = -9223372036854775807ll;
-    out[0] = kData;
-    out[1] = direction;
-    PutLe(out + 2, static_cast<uint16_t>(static_cast<int16_t>(eventId)), 2);
-    PutLe(out + 4, seqNumber, 4);
-    PutLe(out + 8, static_cast<uint64_t>(time), 8);
+    const MLinkMsgDataPacket packet{kData, direction, static_cast<int16_t>(eventId), seqNumber, time};
+    std::memcpy(out, &packet, sizeof packet);
 }
 
 DataHeader ReadDataHeader(const char* in)
 {
-    DataHeader header;
-    header.mDirection = in[1];
-    header.mEventId = static_cast<int16_t>(static_cast<uint16_t>(GetLe(in + 2, 2)));
-    header.mSeqNumber = static_cast<uint32_t>(GetLe(in + 4, 4));
-    header.mTime = static_cast<int64_t>(GetLe(in + 8, 8));
-    return header;
+    MLinkMsgDataPacket packet;
+    std::memcpy(&packet, in, sizeof packet);
+    return DataHeader{packet.OriginalDirection, packet.OriginalEventId, packet.SeqNumber, packet.Time};
 }
 
 std::string Frame(const std::string& message)
@@ -178,6 +265,18 @@ std::string Frame(const std::string& message)
     return frame;
 }
 
+namespace
+{
+// The received bytes as a record of type R; bytes not received are NULs and are not described.
+template <class R> R Received(const char* data, size_t length)
+{
+    R record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    std::memcpy(static_cast<void*>(&record), data, length < sizeof record ? length : sizeof record);
+    return record;
+}
+} // namespace
+
 std::string Describe(const char* data, size_t length, bool received)
 {
     if (MTrace::mTraceLevel < 6 || length == 0)
@@ -185,32 +284,24 @@ std::string Describe(const char* data, size_t length, bool received)
     const char type = data[0];
     if (type == kHeartBeat && MTrace::mTraceLevel < 7)
         return std::string();
-    const std::string root = received ? "IN  " : "OUT ";
     std::string text;
-    char line[160];
+    LinkTraceFormat format;
+    format.set_Stream(text);
     if (type == kData && length >= kHeaderLength)
     {
-        const DataHeader header = ReadDataHeader(data);
-        std::snprintf(line, sizeof line,
-                      "%sMLinkMsgDataPacket.MsgType=%c\n%sMLinkMsgDataPacket.OriginalDirection=%c\n"
-                      "%sMLinkMsgDataPacket.OriginalEventId=%d\n%sMLinkMsgDataPacket.SeqNumber=%u\n",
-                      root.c_str(), type, root.c_str(), header.mDirection, root.c_str(), header.mEventId,
-                      root.c_str(), header.mSeqNumber);
-        text = line;
-        std::snprintf(line, sizeof line, "%sMLinkMsgDataPacket.Time=%" PRId64 "\n", root.c_str(),
-                      header.mTime);
-        return text + line;
+        MLinkMsgDataPacket packet = Received<MLinkMsgDataPacket>(data, length);
+        TraceWalk(packet, format, received, "MLinkMsgDataPacket");
     }
-    const std::string className = type == kError ? "MLinkMsgError" : "MLinkMsgCommon";
-    const size_t digits = length > 1 ? (length - 1 < 9 ? length - 1 : 9) : 0;
-    std::snprintf(line, sizeof line, "%s%s.MsgType=%c\n%s%s.SeqNumber=%.*s\n", root.c_str(),
-                  className.c_str(), type, root.c_str(), className.c_str(), static_cast<int>(digits),
-                  data + 1);
-    text = line;
-    if (type == kError && length >= kErrorLength)
+    else if (type == kError && length >= kErrorLength)
     {
-        std::snprintf(line, sizeof line, "%sMLinkMsgError.ErrorId=%c\n", root.c_str(), data[10]);
-        text += line;
+        MLinkMsgError error = Received<MLinkMsgError>(data, length);
+        TraceWalk(error, format, received, "MLinkMsgError");
+    }
+    else
+    {
+        // An Error too short for its identifier keeps its class name.
+        MLinkMsgCommon common = Received<MLinkMsgCommon>(data, length);
+        TraceWalk(common, format, received, type == kError ? "MLinkMsgError" : "MLinkMsgCommon");
     }
     return text;
 }

@@ -3,9 +3,83 @@
 // data packets a 16-byte header of little-endian binary numbers. Every message travels in the
 // length-prefixed frame of the link's socket buffers.
 
+#include "MChar.h"
+#include "MEnumAlpha.h"
+#include "MFieldBytes.h"
+#include "MIntX.h"
+#include "MStringInt.h"
+#include "TInt64.h"
+
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+class MDescFormat;
+class MObjectFormat;
+
+// The two enumerations of the link: message types ("HADETC", default HeartBeat) and error
+// identifiers ("123", default '1'), whose names are also the texts logged for them.
+MENUM_TABLE(EnumLinkMsgType, LinkMsgTypeString, 6, "HADETC");
+MENUM_TABLE(EnumLinkMsgErrorId, LinkMsgErrorIdString, 3, "123");
+using LinkMsgTypeValue = MEnumAlpha<EnumLinkMsgType, 6ull>;
+using LinkMsgErrorIdValue = MEnumAlpha<EnumLinkMsgErrorId, 3ull>;
+// A 9-digit number is described as it stands, leading zeros included.
+using LinkNumber9 = MWireForm<MStringInt<9ull, (char)48, false, MBase10>, 9>;
+
+// The records of the link messages: their bytes are the messages. Their walks serve the trace
+// description only; each class names its attributes (no tags).
+//
+// HeartBeat, Terminate, Confirm: type letter and a 9-digit number.
+struct MLinkMsgCommon
+{
+    char MsgType;
+    char SeqNumber[9];
+    static const char* GetAttribut(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    void ObjectIterator(MObjectFormat& format);
+    // Writes the description under "IN  " (received) or "OUT " and the class name, one line per
+    // field, to the standard output.
+    void GetDescFormatTrace(bool received);
+};
+// Acknowledge: position, offset, and with the interconnect the node and segment ids.
+struct MLinkMsgConnect : MLinkMsgCommon
+{
+    char Offset[9];
+    char NodeId[4];
+    char SegmentId[8];
+};
+// Error: the common fields ("000000000") and the error identifier.
+struct MLinkMsgError : MLinkMsgCommon
+{
+    char ErrorId;
+    static const char* GetAttribut(uint64_t i);
+    // The common class, then this one.
+    void ObjectIterator(MObjectFormat& format);
+    // The description under name.
+    void GetDescFormat(MDescFormat& format, const std::string& name);
+    void GetDescFormatTrace(bool received);
+};
+// Data: the 16-byte header of a data packet, numbers little-endian; the payload follows it.
+struct MLinkMsgDataPacket
+{
+    char MsgType;
+    char OriginalDirection;
+    int16_t OriginalEventId;
+    uint32_t SeqNumber;
+    long long Time;
+    static const char* GetAttribut(uint64_t i);
+    static uint64_t GetAttributeLength(uint64_t i);
+    static const char* GetTag(uint64_t) { return nullptr; }
+    // The five header fields; the payload is not described.
+    void ObjectIterator(MObjectFormat& format);
+    void GetDescFormatTrace(bool received);
+};
+static_assert(sizeof(MLinkMsgCommon) == 10 && sizeof(MLinkMsgError) == 11 && sizeof(MLinkMsgConnect) == 31);
+static_assert(sizeof(MLinkMsgDataPacket) == 16 && offsetof(MLinkMsgDataPacket, OriginalEventId) == 2 &&
+              offsetof(MLinkMsgDataPacket, SeqNumber) == 4 && offsetof(MLinkMsgDataPacket, Time) == 8);
+// The packet's numbers are kept in the machine's order, which must be the wire's.
+static_assert(std::endian::native == std::endian::little);
 
 namespace MasterSlaveLink
 {
@@ -64,8 +138,10 @@ DataHeader ReadDataHeader(const char* in);
 // multiple of 4. Only for messages of at most 65,535 bytes.
 std::string Frame(const std::string& message);
 
-// The trace description of one message (root "IN  " or "OUT "), one line per field; empty
-// below trace level 6 and for HeartBeats below level 7.
+// The trace description of one message (root "IN  " or "OUT "), one line per field, through the
+// walk of its record: a Data message as MLinkMsgDataPacket, an Error as MLinkMsgError, any other
+// as MLinkMsgCommon; only the received bytes are described. Empty below trace level 6 and for
+// HeartBeats below level 7.
 std::string Describe(const char* data, size_t length, bool received);
 // Writes the description to the standard output when there is one.
 void TraceMessage(const char* data, size_t length, bool received);
