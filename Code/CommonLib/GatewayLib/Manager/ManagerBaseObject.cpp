@@ -18,62 +18,22 @@ const bool kManagerEnumerationsBuilt = []
     ManagerTechnicalStateValue::Initialise();
     return true;
 }();
-
-template <size_t N> const char* Attribute(const char* const (&names)[N], uint64_t i)
-{
-    return i < N ? names[i] : nullptr;
-}
 } // namespace
 
-const char* ManagerHeader::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"MsgType", "GatewayId"};
-    return Attribute(names, i);
-}
-void ManagerHeader::ObjectIterator(MObjectFormat& format)
-{
-    MTObjectClassFunction<ManagerHeader> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerMsgTypeValue>(format, MsgType);
-    MWalkFieldAs<ManagerText<40>>(format, GatewayId);
-    format.ClassEnd();
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerHeader, MANAGER_HEADER_FIELDS)
+void ManagerHeader::ObjectIterator(MObjectFormat& format){
+    M_BYTES_CLASS_WALK(ManagerHeader, MANAGER_HEADER_FIELDS, MTObjectClassFunction)}
 
-const char* ManagerInfo::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"Host",        "TechnicalState",      "BusinessState",
-                                        "CompileDate", "WatchMonitorService", "GatewayVersion",
-                                        "Application", "GatewayName",         "Filler"};
-    return Attribute(names, i);
-}
-void ManagerInfo::ObjectIterator(MObjectFormat& format)
-{
-    MTObjectClassFunction<ManagerInfo> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerText<50>>(format, Host);
-    MWalkFieldAs<ManagerTechnicalStateValue>(format, TechnicalState);
-    MWalkFieldAs<ManagerText<20>>(format, BusinessState);
-    MWalkFieldAs<ManagerText<20>>(format, CompileDate);
-    MWalkFieldAs<ManagerText<20>>(format, WatchMonitorService);
-    MWalkFieldAs<ManagerText<10>>(format, GatewayVersion);
-    MWalkFieldAs<ManagerText<40>>(format, Application);
-    MWalkFieldAs<ManagerText<40>>(format, GatewayName);
-    MWalkFieldAs<ManagerText<10>>(format, Filler);
-    format.ClassEnd();
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerInfo,
+                           MANAGER_INFO_FIELDS) void ManagerInfo::ObjectIterator(MObjectFormat& format){
+    M_BYTES_CLASS_WALK(ManagerInfo, MANAGER_INFO_FIELDS, MTObjectClassFunction)}
 
-const char* ManagerAreYouThere::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"ReqId"};
-    return Attribute(names, i);
-}
-void ManagerAreYouThere::ObjectIterator(MObjectFormat& format)
+M_RECORD_DEFINE_ATTRIBUTES(
+    ManagerAreYouThere,
+    MANAGER_ARE_YOU_THERE_FIELDS) void ManagerAreYouThere::ObjectIterator(MObjectFormat& format)
 {
     ManagerHeader::ObjectIterator(format);
-    MTObjectClassFunction<ManagerAreYouThere> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerNumber>(format, ReqId);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(ManagerAreYouThere, MANAGER_ARE_YOU_THERE_FIELDS, MTObjectClassFunction)
 }
 
 void ManagerLogon::ObjectIterator(MObjectFormat& format)
@@ -82,81 +42,40 @@ void ManagerLogon::ObjectIterator(MObjectFormat& format)
     Info.ObjectIterator(format);
 }
 
-const char* ManagerLogonAck::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"Response", "ApplicationId"};
-    return Attribute(names, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerLogonAck, MANAGER_LOGON_ACK_FIELDS)
 void ManagerLogonAck::ObjectIterator(MObjectFormat& format)
 {
     ManagerHeader::ObjectIterator(format);
-    MTObjectClassFunction<ManagerLogonAck> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerResponseValue>(format, Response);
-    MWalkFieldAs<ManagerNumber>(format, ApplicationId);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(ManagerLogonAck, MANAGER_LOGON_ACK_FIELDS, MTObjectClassFunction)
 }
 
-const char* ManagerRequestToBeMasterAck::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"Response"};
-    return Attribute(names, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerRequestToBeMasterAck, MANAGER_MASTER_ACK_FIELDS)
 void ManagerRequestToBeMasterAck::ObjectIterator(MObjectFormat& format)
 {
     ManagerHeader::ObjectIterator(format);
-    MTObjectClassFunction<ManagerRequestToBeMasterAck> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerResponseValue>(format, Response);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(ManagerRequestToBeMasterAck, MANAGER_MASTER_ACK_FIELDS, MTObjectClassFunction)
 }
 
-const char* ManagerRefresh::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"TechnicalState", "BusinessState"};
-    return Attribute(names, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerRefresh, MANAGER_REFRESH_FIELDS)
 void ManagerRefresh::ObjectIterator(MObjectFormat& format)
 {
     ManagerHeader::ObjectIterator(format);
-    MTObjectClassFunction<ManagerRefresh> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerTechnicalStateValue>(format, TechnicalState);
-    MWalkFieldAs<ManagerText<20>>(format, BusinessState);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(ManagerRefresh, MANAGER_REFRESH_FIELDS, MTObjectClassFunction)
 }
 
-const char* ManagerFailoverInfo::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"Status"};
-    return Attribute(names, i);
-}
-uint64_t ManagerFailoverInfo::GetAttributeLength(uint64_t i)
-{
-    const char* name = GetAttribut(i);
-    return name != nullptr ? std::strlen(name) : 0;
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerFailoverInfo, MANAGER_FAILOVER_FIELDS)
+M_BYTES_DEFINE_ATTRIBUTE_LENGTHS(ManagerFailoverInfo, MANAGER_FAILOVER_FIELDS)
 void ManagerFailoverInfo::ObjectIterator(MObjectFormat& format)
 {
     ManagerHeader::ObjectIterator(format);
-    MTObjectClassFunctionWithLength<ManagerFailoverInfo> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerFailoverStatusValue>(format, Status);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(ManagerFailoverInfo, MANAGER_FAILOVER_FIELDS, MTObjectClassFunctionWithLength)
 }
 
-const char* ManagerNotice::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"Msg"};
-    return Attribute(names, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(ManagerNotice, MANAGER_NOTICE_FIELDS)
 void ManagerNotice::ObjectIterator(MObjectFormat& format)
 {
     ManagerHeader::ObjectIterator(format);
-    MTObjectClassFunction<ManagerNotice> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<ManagerNoticeText>(format, Msg);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(ManagerNotice, MANAGER_NOTICE_FIELDS, MTObjectClassFunction)
 }
 
 void SetManagerText(char* field, size_t width, const std::string& text)

@@ -83,12 +83,30 @@ void SetManagerText(char* field, size_t width, const std::string& text);
 // Writes an unsigned number as '0'-filled digits.
 void SetManagerNumber(char* field, size_t width, uint64_t value);
 
-// The records: the wire bytes of each type, with the field walks that describe them. Each class
-// names its own attributes (GetAttribut; no tags) and walks the header class, then its own.
+// The records: the wire bytes of each type. Each class lists its fields once (value type and
+// attribute name, no tags); its walk is the header class, then its own class.
+#define MANAGER_HEADER_FIELDS(X) X((ManagerMsgTypeValue), MsgType) X((ManagerText<40>), GatewayId)
+#define MANAGER_INFO_FIELDS(X)                                                                               \
+    X((ManagerText<50>), Host)                                                                               \
+    X((ManagerTechnicalStateValue), TechnicalState)                                                          \
+    X((ManagerText<20>), BusinessState)                                                                      \
+    X((ManagerText<20>), CompileDate)                                                                        \
+    X((ManagerText<20>), WatchMonitorService)                                                                \
+    X((ManagerText<10>), GatewayVersion)                                                                     \
+    X((ManagerText<40>), Application)                                                                        \
+    X((ManagerText<40>), GatewayName)                                                                        \
+    X((ManagerText<10>), Filler)
+#define MANAGER_ARE_YOU_THERE_FIELDS(X) X((ManagerNumber), ReqId)
+#define MANAGER_LOGON_ACK_FIELDS(X) X((ManagerResponseValue), Response) X((ManagerNumber), ApplicationId)
+#define MANAGER_MASTER_ACK_FIELDS(X) X((ManagerResponseValue), Response)
+#define MANAGER_REFRESH_FIELDS(X)                                                                            \
+    X((ManagerTechnicalStateValue), TechnicalState) X((ManagerText<20>), BusinessState)
+#define MANAGER_FAILOVER_FIELDS(X) X((ManagerFailoverStatusValue), Status)
+#define MANAGER_NOTICE_FIELDS(X) X((ManagerNoticeText), Msg)
+
 struct ManagerHeader
 {
-    char MsgType;
-    char GatewayId[40];
+    MANAGER_HEADER_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
     void ObjectIterator(MObjectFormat& format);
@@ -96,15 +114,7 @@ struct ManagerHeader
 
 struct ManagerInfo
 {
-    char Host[50];
-    char TechnicalState;
-    char BusinessState[20];
-    char CompileDate[20];
-    char WatchMonitorService[20];
-    char GatewayVersion[10];
-    char Application[40];
-    char GatewayName[40];
-    char Filler[10];
+    MANAGER_INFO_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
     void ObjectIterator(MObjectFormat& format);
@@ -112,7 +122,7 @@ struct ManagerInfo
 
 struct ManagerAreYouThere : ManagerHeader
 {
-    char ReqId[10];
+    MANAGER_ARE_YOU_THERE_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     void ObjectIterator(MObjectFormat& format);
     M_DESC_FORMAT_MEMBERS
@@ -136,29 +146,27 @@ struct ManagerRequestToBeMaster : ManagerLogon
 };
 struct ManagerLogonAck : ManagerHeader
 {
-    char Response;
-    char ApplicationId[10];
+    MANAGER_LOGON_ACK_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     void ObjectIterator(MObjectFormat& format);
 };
 struct ManagerRequestToBeMasterAck : ManagerHeader
 {
-    char Response;
+    MANAGER_MASTER_ACK_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     void ObjectIterator(MObjectFormat& format);
     M_DESC_FORMAT_MEMBERS
 };
 struct ManagerRefresh : ManagerHeader
 {
-    char TechnicalState;
-    char BusinessState[20];
+    MANAGER_REFRESH_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     void ObjectIterator(MObjectFormat& format);
 };
 // Its class descriptor also gives the attribute name's length.
 struct ManagerFailoverInfo : ManagerHeader
 {
-    char Status;
+    MANAGER_FAILOVER_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static uint64_t GetAttributeLength(uint64_t i);
     void ObjectIterator(MObjectFormat& format);
@@ -168,9 +176,10 @@ struct ManagerFailoverInfo : ManagerHeader
         ObjectIterator(format);
     }
 };
+// Msg holds up to 3000 characters and a terminating NUL; only the characters go on the wire.
 struct ManagerNotice : ManagerHeader
 {
-    char Msg[3001];
+    MANAGER_NOTICE_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     void ObjectIterator(MObjectFormat& format);
     M_DESC_FORMAT_MEMBERS

@@ -20,13 +20,6 @@ namespace
 {
 const bool kLinkEnumerationsBuilt = (LinkMsgTypeValue::Initialise(), LinkMsgErrorIdValue::Initialise(), true);
 
-template <size_t N> const char* Attribute(const char* const (&names)[N], uint64_t i)
-{
-    return i < N ? names[i] : nullptr;
-}
-const char* const kDataPacketNames[] = {"MsgType", "OriginalDirection", "OriginalEventId", "SeqNumber",
-                                        "Time"};
-
 // The link's trace lines: "<path>=<value>" and a line feed each, to the caller's text or, with
 // none, to the standard output.
 class LinkTraceFormat : public MDescFormat
@@ -59,36 +52,21 @@ template <class R> void TraceWalk(R& record, MDescFormat& format, bool received,
 }
 } // namespace
 
-const char* MLinkMsgCommon::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"MsgType", "SeqNumber"};
-    return Attribute(names, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(MLinkMsgCommon, LINK_COMMON_FIELDS)
 void MLinkMsgCommon::ObjectIterator(MObjectFormat& format)
 {
-    MTObjectClassFunction<MLinkMsgCommon> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<LinkMsgTypeValue>(format, MsgType);
-    MWalkFieldAs<LinkNumber9>(format, SeqNumber);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(MLinkMsgCommon, LINK_COMMON_FIELDS, MTObjectClassFunction)
 }
 void MLinkMsgCommon::GetDescFormatTrace(bool received)
 {
     TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgCommon");
 }
 
-const char* MLinkMsgError::GetAttribut(uint64_t i)
-{
-    static const char* const names[] = {"ErrorId"};
-    return Attribute(names, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(MLinkMsgError, LINK_ERROR_FIELDS)
 void MLinkMsgError::ObjectIterator(MObjectFormat& format)
 {
     MLinkMsgCommon::ObjectIterator(format);
-    MTObjectClassFunction<MLinkMsgError> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<LinkMsgErrorIdValue>(format, ErrorId);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(MLinkMsgError, LINK_ERROR_FIELDS, MTObjectClassFunction)
 }
 void MLinkMsgError::GetDescFormat(MDescFormat& format, const std::string& name)
 {
@@ -100,25 +78,11 @@ void MLinkMsgError::GetDescFormatTrace(bool received)
     TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgError");
 }
 
-const char* MLinkMsgDataPacket::GetAttribut(uint64_t i)
-{
-    return Attribute(kDataPacketNames, i);
-}
-uint64_t MLinkMsgDataPacket::GetAttributeLength(uint64_t i)
-{
-    const char* name = GetAttribut(i);
-    return name != nullptr ? std::strlen(name) : 0;
-}
+M_RECORD_DEFINE_ATTRIBUTES(MLinkMsgDataPacket, LINK_DATA_PACKET_FIELDS)
+M_BYTES_DEFINE_ATTRIBUTE_LENGTHS(MLinkMsgDataPacket, LINK_DATA_PACKET_FIELDS)
 void MLinkMsgDataPacket::ObjectIterator(MObjectFormat& format)
 {
-    MTObjectClassFunctionWithLength<MLinkMsgDataPacket> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<LinkMsgTypeValue>(format, MsgType);
-    MWalkFieldAs<MChar>(format, OriginalDirection);
-    MWalkFieldAs<MIntX<short, (short)9999, (short)-9999, (short)0>>(format, OriginalEventId);
-    MWalkFieldAs<MIntX<unsigned int, 4294967295u, 0u, 0u>>(format, SeqNumber);
-    MWalkFieldAs<TInt64<long long, 9223372036854775807ll, -9223372036854775807ll, 0ll>>(format, Time);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(MLinkMsgDataPacket, LINK_DATA_PACKET_FIELDS, MTObjectClassFunctionWithLength)
 }
 void MLinkMsgDataPacket::GetDescFormatTrace(bool received)
 {

@@ -27,14 +27,21 @@ using LinkMsgErrorIdValue = MEnumAlpha<EnumLinkMsgErrorId, 3ull>;
 // A 9-digit number is described as it stands, leading zeros included.
 using LinkNumber9 = MWireForm<MStringInt<9ull, (char)48, false, MBase10>, 9>;
 
-// The records of the link messages: their bytes are the messages. Their walks serve the trace
-// description only; each class names its attributes (no tags).
-//
+// The records of the link messages: their bytes are the messages. Each class lists its fields
+// once (value type and attribute name, no tags); the walks serve the trace description only.
+#define LINK_COMMON_FIELDS(X) X((LinkMsgTypeValue), MsgType) X((LinkNumber9), SeqNumber)
+#define LINK_ERROR_FIELDS(X) X((LinkMsgErrorIdValue), ErrorId)
+#define LINK_DATA_PACKET_FIELDS(X)                                                                           \
+    X((LinkMsgTypeValue), MsgType)                                                                           \
+    X((MChar), OriginalDirection)                                                                            \
+    X((MIntX<short, (short)9999, (short)-9999, (short)0>), OriginalEventId)                                  \
+    X((MIntX<unsigned int, 4294967295u, 0u, 0u>), SeqNumber)                                                 \
+    X((TInt64<long long, 9223372036854775807ll, -9223372036854775807ll, 0ll>), Time)
+
 // HeartBeat, Terminate, Confirm: type letter and a 9-digit number.
 struct MLinkMsgCommon
 {
-    char MsgType;
-    char SeqNumber[9];
+    LINK_COMMON_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
     void ObjectIterator(MObjectFormat& format);
@@ -52,7 +59,7 @@ struct MLinkMsgConnect : MLinkMsgCommon
 // Error: the common fields ("000000000") and the error identifier.
 struct MLinkMsgError : MLinkMsgCommon
 {
-    char ErrorId;
+    LINK_ERROR_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     // The common class, then this one.
     void ObjectIterator(MObjectFormat& format);
@@ -63,11 +70,7 @@ struct MLinkMsgError : MLinkMsgCommon
 // Data: the 16-byte header of a data packet, numbers little-endian; the payload follows it.
 struct MLinkMsgDataPacket
 {
-    char MsgType;
-    char OriginalDirection;
-    int16_t OriginalEventId;
-    uint32_t SeqNumber;
-    long long Time;
+    LINK_DATA_PACKET_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static uint64_t GetAttributeLength(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }

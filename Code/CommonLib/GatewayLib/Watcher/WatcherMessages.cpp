@@ -39,32 +39,6 @@ const bool InitWatcherErrorCode = (WatcherErrorCodeValue::Initialise(), true);
 
 namespace
 {
-template <size_t N> const char* Attribute(const char* const (&names)[N], uint64_t i)
-{
-    return i < N ? names[i] : nullptr;
-}
-template <size_t N> uint64_t AttributeLength(const char* const (&names)[N], uint64_t i)
-{
-    return i < N ? std::strlen(names[i]) : 0;
-}
-
-const char* const kHeaderNames[] = {"MsgType", "ProcessID", "UserSequenceID"};
-const char* const kLoginNames[] = {"GatewayName",    "Host",        "TechnicalState",
-                                   "BusinessState",  "CompileDate", "WatchMonitorService",
-                                   "GatewayVersion", "Application", "ProtcolVersion"};
-const char* const kLogoutNames[] = {"GatewayName"};
-const char* const kVirtualIPNames[] = {"VirtualIP", "VirtualPort"};
-
-template <class T> void WalkVirtualIP(T& record, MObjectFormat& format)
-{
-    record.Header.ObjectIterator(format);
-    MTObjectClassFunctionWithLength<T> descriptor(&record);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<WatcherText<200>>(format, record.VirtualIP);
-    MWalkFieldAs<WatcherNumber>(format, record.VirtualPort);
-    format.ClassEnd();
-}
-
 // The bytes as a record of type T, the fields beyond them blank.
 template <class T> void DescribeAs(MDescFormat& out, const std::string& root, const char* data, size_t length)
 {
@@ -76,86 +50,38 @@ template <class T> void DescribeAs(MDescFormat& out, const std::string& root, co
 }
 } // namespace
 
-const char* WatcherHeader::GetAttribut(uint64_t i)
-{
-    return Attribute(kHeaderNames, i);
-}
-uint64_t WatcherHeader::GetAttributeLength(uint64_t i)
-{
-    return AttributeLength(kHeaderNames, i);
-}
-const char* WatcherHeader::GetTag(uint64_t i)
-{
-    static const char* const tags[] = {"35", nullptr, "510"};
-    return Attribute(tags, i);
-}
-void WatcherHeader::ObjectIterator(MObjectFormat& format)
-{
-    MTObjectClassFunctionWithLength<WatcherHeader> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<WatcherMsgTypeValue>(format, MsgType);
-    MWalkFieldAs<WatcherNumber>(format, ProcessID);
-    MWalkFieldAs<WatcherNumber>(format, UserSequenceID);
-    format.ClassEnd();
-}
+M_RECORD_DEFINE_NAME_AND_TAG_TABLES(WatcherHeader, WATCHER_HEADER_FIELDS, M_RECORD_NO_TABLE_END)
+M_BYTES_DEFINE_ATTRIBUTE_LENGTHS(WatcherHeader, WATCHER_HEADER_FIELDS)
+void WatcherHeader::ObjectIterator(MObjectFormat& format){
+    M_BYTES_CLASS_WALK(WatcherHeader, WATCHER_HEADER_FIELDS, MTObjectClassFunctionWithLength)}
 
-const char* Watcher_LI_Login::GetAttribut(uint64_t i)
-{
-    return Attribute(kLoginNames, i);
-}
-uint64_t Watcher_LI_Login::GetAttributeLength(uint64_t i)
-{
-    return AttributeLength(kLoginNames, i);
-}
-void Watcher_LI_Login::ObjectIterator(MObjectFormat& format)
+M_RECORD_DEFINE_ATTRIBUTES(Watcher_LI_Login, WATCHER_LOGIN_FIELDS) M_BYTES_DEFINE_ATTRIBUTE_LENGTHS(
+    Watcher_LI_Login, WATCHER_LOGIN_FIELDS) void Watcher_LI_Login::ObjectIterator(MObjectFormat& format)
 {
     Header.ObjectIterator(format);
-    MTObjectClassFunctionWithLength<Watcher_LI_Login> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<WatcherText<40>>(format, GatewayName);
-    MWalkFieldAs<WatcherText<50>>(format, Host);
-    MWalkFieldAs<ManagerTechnicalStateValue>(format, TechnicalState);
-    MWalkFieldAs<WatcherText<20>>(format, BusinessState);
-    MWalkFieldAs<WatcherText<20>>(format, CompileDate);
-    MWalkFieldAs<WatcherText<20>>(format, WatchMonitorService);
-    MWalkFieldAs<WatcherText<10>>(format, GatewayVersion);
-    MWalkFieldAs<WatcherText<40>>(format, Application);
-    MWalkFieldAs<WatcherProtocolValue>(format, ProtcolVersion);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(Watcher_LI_Login, WATCHER_LOGIN_FIELDS, MTObjectClassFunctionWithLength)
 }
 
-const char* Watcher_LO_Logout::GetAttribut(uint64_t i)
-{
-    return Attribute(kLogoutNames, i);
-}
-uint64_t Watcher_LO_Logout::GetAttributeLength(uint64_t i)
-{
-    return AttributeLength(kLogoutNames, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(Watcher_LO_Logout, WATCHER_LOGOUT_FIELDS)
+M_BYTES_DEFINE_ATTRIBUTE_LENGTHS(Watcher_LO_Logout, WATCHER_LOGOUT_FIELDS)
 void Watcher_LO_Logout::ObjectIterator(MObjectFormat& format)
 {
     Header.ObjectIterator(format);
-    MTObjectClassFunctionWithLength<Watcher_LO_Logout> descriptor(this);
-    format.ClassStart(descriptor);
-    MWalkFieldAs<WatcherText<40>>(format, GatewayName);
-    format.ClassEnd();
+    M_BYTES_CLASS_WALK(Watcher_LO_Logout, WATCHER_LOGOUT_FIELDS, MTObjectClassFunctionWithLength)
 }
 
-const char* Watcher_AN_AddVirtualIP::GetAttribut(uint64_t i)
-{
-    return Attribute(kVirtualIPNames, i);
-}
-uint64_t Watcher_AN_AddVirtualIP::GetAttributeLength(uint64_t i)
-{
-    return AttributeLength(kVirtualIPNames, i);
-}
+M_RECORD_DEFINE_ATTRIBUTES(Watcher_AN_AddVirtualIP, WATCHER_VIRTUAL_IP_FIELDS)
+M_BYTES_DEFINE_ATTRIBUTE_LENGTHS(Watcher_AN_AddVirtualIP, WATCHER_VIRTUAL_IP_FIELDS)
 void Watcher_AN_AddVirtualIP::ObjectIterator(MObjectFormat& format)
 {
-    WalkVirtualIP(*this, format);
+    Header.ObjectIterator(format);
+    M_BYTES_CLASS_WALK(Watcher_AN_AddVirtualIP, WATCHER_VIRTUAL_IP_FIELDS, MTObjectClassFunctionWithLength)
 }
+// The same fields under a class descriptor of its own.
 void Watcher_AD_RemoveVirtualIP::ObjectIterator(MObjectFormat& format)
 {
-    WalkVirtualIP(*this, format);
+    Header.ObjectIterator(format);
+    M_BYTES_CLASS_WALK(Watcher_AD_RemoveVirtualIP, WATCHER_VIRTUAL_IP_FIELDS, MTObjectClassFunctionWithLength)
 }
 
 void SetWatcherText(char* field, size_t width, const std::string& text)

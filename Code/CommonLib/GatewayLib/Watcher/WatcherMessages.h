@@ -58,13 +58,28 @@ void SetVirtualPort(char (&field)[8], const std::string& service);
 // Eight characters as decimal digits of weights 10000000 .. 1; a non-digit counts 0.
 uint32_t ReadProcessID(const char* field);
 
-// The message records with their field walks: the header's class (tags "35" and "510"), then the
-// record's own class. Each class names its attributes with their lengths.
+// The message records: each class lists its fields once (value type, attribute name and, for
+// the header, the tag); its walk is the header's class, then the record's own class. The class
+// descriptors give the attribute names with their lengths.
+#define WATCHER_HEADER_FIELDS(X)                                                                             \
+    X((WatcherMsgTypeValue), MsgType, "35")                                                                  \
+    X((WatcherNumber), ProcessID, nullptr) X((WatcherNumber), UserSequenceID, "510")
+#define WATCHER_LOGIN_FIELDS(X)                                                                              \
+    X((WatcherText<40>), GatewayName)                                                                        \
+    X((WatcherText<50>), Host)                                                                               \
+    X((ManagerTechnicalStateValue), TechnicalState)                                                          \
+    X((WatcherText<20>), BusinessState)                                                                      \
+    X((WatcherText<20>), CompileDate)                                                                        \
+    X((WatcherText<20>), WatchMonitorService)                                                                \
+    X((WatcherText<10>), GatewayVersion)                                                                     \
+    X((WatcherText<40>), Application)                                                                        \
+    X((WatcherProtocolValue), ProtcolVersion)
+#define WATCHER_LOGOUT_FIELDS(X) X((WatcherText<40>), GatewayName)
+#define WATCHER_VIRTUAL_IP_FIELDS(X) X((WatcherText<200>), VirtualIP) X((WatcherNumber), VirtualPort)
+
 struct WatcherHeader
 {
-    char MsgType[2];
-    char ProcessID[8];
-    char UserSequenceID[8];
+    WATCHER_HEADER_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static uint64_t GetAttributeLength(uint64_t i);
     static const char* GetTag(uint64_t i);
@@ -74,15 +89,7 @@ struct WatcherHeader
 struct Watcher_LI_Login
 {
     WatcherHeader Header;
-    char GatewayName[40];
-    char Host[50];
-    char TechnicalState;
-    char BusinessState[20];
-    char CompileDate[20];
-    char WatchMonitorService[20];
-    char GatewayVersion[10];
-    char Application[40];
-    char ProtcolVersion[2];
+    WATCHER_LOGIN_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static uint64_t GetAttributeLength(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
@@ -92,7 +99,7 @@ struct Watcher_LI_Login
 struct Watcher_LO_Logout
 {
     WatcherHeader Header;
-    char GatewayName[40];
+    WATCHER_LOGOUT_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static uint64_t GetAttributeLength(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
@@ -102,8 +109,7 @@ struct Watcher_LO_Logout
 struct Watcher_AN_AddVirtualIP
 {
     WatcherHeader Header;
-    char VirtualIP[200];
-    char VirtualPort[8];
+    WATCHER_VIRTUAL_IP_FIELDS(M_BYTES_DECLARE_FIELD)
     static const char* GetAttribut(uint64_t i);
     static uint64_t GetAttributeLength(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
