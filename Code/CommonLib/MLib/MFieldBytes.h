@@ -6,16 +6,15 @@
 //   #define MYMSG_FIELDS(X) X((MEnumAlpha<EnumMyType, 3>), MsgType, "35") X((MyText<20>), Name, nullptr)
 //   struct MyMsg
 //   {
-//       MYMSG_FIELDS(M_BYTES_DECLARE_FIELD)      // char MsgType; char Name[20];
+//       MYMSG_FIELDS(M_BYTES_DECLARE_FIELD) // char MsgType; char Name[20];
 //       static const char* GetAttribut(uint64_t i);
 //       void ObjectIterator(MObjectFormat& format);
 //   };
-//   // source file
-//   M_RECORD_DEFINE_ATTRIBUTES(MyMsg, MYMSG_FIELDS)
-//   void MyMsg::ObjectIterator(MObjectFormat& format) { M_BYTES_CLASS_WALK(MyMsg, MYMSG_FIELDS,
-//   MTObjectClassFunction) }
 //
-// The walk hands each field to the format as its value type laid over the field's bytes.
+// and its source file defines the names (M_RECORD_DEFINE_ATTRIBUTES, or with the tags
+// M_RECORD_DEFINE_NAME_AND_TAG_TABLES) and the walk, whose body is
+// M_BYTES_CLASS_WALK(MyMsg, MYMSG_FIELDS, MTObjectClassFunction). The walk hands each field to
+// the format as its value type laid over the field's bytes.
 
 #include "MDescFormat.h"
 #include "MRecord.h"

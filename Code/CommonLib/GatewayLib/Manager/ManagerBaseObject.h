@@ -1,7 +1,7 @@
 #pragma once
 // The manager protocol: eleven message types, each a record of fixed-width character fields
-// whose bytes are the wire form, the four enumerations they use and the field lists through
-// which the traces describe them.
+// whose bytes are the wire form, the four enumerations they use and the field walks through
+// which the messages describe themselves.
 
 #include "MDescFormat.h"
 #include "MEnumAlpha.h"
@@ -17,8 +17,6 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
-
-class MDescFormat;
 
 // The four enumerations: name tables (index order) and code letters, fixed data of this
 // module, defined here so that the watcher protocol reads the technical states without

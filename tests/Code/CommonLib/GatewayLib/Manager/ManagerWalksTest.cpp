@@ -4,6 +4,7 @@
 #include "MInterfaceFormat.h"
 #include "MMsgFormat.h"
 #include "MObjectClassFunction.h"
+#include "MTitleFormat.h"
 #include "MTrace.h"
 #include "MTraceDescFormat.h"
 #include "ManagerBaseObject.h"
@@ -173,6 +174,7 @@ TEST(ManagerWalks, DescriptionsReadBack)
     voLogon.Assign(back.data(), back.size());
     voLogon.SetDescFormat(verbose, "Logon");
     EXPECT_EQ(back, logonBytes);
+    voLogon.Assign(nullptr, 0);
 
     const auto roundTrip = [&](auto& record, const char* expected)
     {
@@ -286,11 +288,15 @@ TEST(ManagerWalks, ViewObjectOperations)
     voLogonAck.SetMsgFormat(reader);
     EXPECT_EQ(target, bytes);
 
-    // Grid columns, one per field; column titles: none.
+    // Grid columns, one per field.
     MInterfaceFormat columns;
     voLogonAck.GetInterfaceFormat(columns);
     EXPECT_EQ(columns.get_Size(), 4u);
     EXPECT_EQ(columns.GetValueList(2).size(), 2u);
+    // Column titles: none.
+    MTitleFormat titles;
+    voLogonAck.GetTitleFormat(titles, "Monitor");
+    EXPECT_EQ(titles.GetSize(), 0u);
 
     // A view shorter than its record: the missing fields read as blanks, and reading back
     // writes only the received bytes.
@@ -303,4 +309,5 @@ TEST(ManagerWalks, ViewObjectOperations)
     EXPECT_NE(text.find("A.ApplicationId [        ]"), std::string::npos) << text;
     voLogonAck.SetDescFormat(out, "A");
     EXPECT_EQ(shortAck.substr(44), "##");
+    voLogonAck.Assign(nullptr, 0);
 }
