@@ -150,6 +150,9 @@ public:
     void RegisterClientData(HWND window, InterfaceView* view, ChildType type) override;
     bool NeedToUpdateClient(ChildType type) const;
     void UpdateClientData();
+    // While the session is not ready: the command-history windows alone get their changed
+    // lines, so a command refused for want of a connection shows at once.
+    void UpdateCommandHistory();
     void RemoveSelection() override { mFeed.RemoveSelection(); }
     const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
     int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
@@ -196,6 +199,7 @@ private:
     // The pump proper and the feed proper, behind their guards.
     void PumpEntries();
     void FeedWindows();
+    void FeedHistory();
     // A connection that came back while a user was logged in: empty the stores (the command
     // history stays, so no command disappears), log in again.
     void ResumeAfterReconnection();

@@ -40,6 +40,18 @@ void VLXEventManager::UpdateClientData()
     PublishErrors();
 }
 
+void VLXEventManager::UpdateCommandHistory()
+{
+    if (IsStopped())
+        return;
+    RunGuarded("UpdateCommandHistory", &VLXEventManager::FeedHistory);
+}
+
+void VLXEventManager::FeedHistory()
+{
+    mFeed.FeedHistory(mTracker.History());
+}
+
 void VLXEventManager::FeedWindows()
 {
     mFeed.Feed(mStore, mTracker.History());

@@ -71,15 +71,20 @@ void WindowFeed::FullLoad(const VLXClientData& record, const ClientStore& store,
         LoadAll<SAllocationKey>(record.mView, store.AllocationKeys());
         break;
     case ChildCommandHistory:
-        if (auto* lines = dynamic_cast<TInterfaceViewBase<CommandHistory>*>(record.mView))
-            history.ForEach([lines](const CommandHistory& line) { lines->AddData(line); });
+        LoadHistory(record, history);
         break;
     default:
         break;
     }
 }
 
-void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& history)
+void WindowFeed::LoadHistory(const VLXClientData& record, const CommandHistoryStore& history)
+{
+    if (auto* lines = dynamic_cast<TInterfaceViewBase<CommandHistory>*>(record.mView))
+        history.ForEach([lines](const CommandHistory& line) { lines->AddData(line); });
+}
+
+void WindowFeed::CollectHistory(const CommandHistoryStore& history)
 {
     // The changed history lines, each once, looked up in the history as it stands now.
     std::sort(mHistoryChanged.begin(), mHistoryChanged.end());
@@ -88,6 +93,36 @@ void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& histo
     for (const int32_t sequence : mHistoryChanged)
         if (const CommandHistory* line = history.Find(sequence))
             mHistoryToUpdate.push_back(line);
+}
+
+void WindowFeed::FeedHistory(const CommandHistoryStore& history)
+{
+    if (mHistoryChanged.empty())
+        return;
+    CollectHistory(history);
+    for (auto record = mClientData.begin(); record != mClientData.end();)
+    {
+        const HWND window = record->first;
+        VLXClientData& data = record->second;
+        if (data.mChildType == ChildCommandHistory)
+        {
+            // The history is the session's own: a window due for its full load gets it now.
+            if (data.mFullLoad)
+            {
+                LoadHistory(data, history);
+                data.mFullLoad = false;
+            }
+            SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
+        }
+        record = mClientData.upper_bound(window);
+    }
+    mHistoryChanged.clear();
+    mHistoryToUpdate.clear();
+}
+
+void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& history)
+{
+    CollectHistory(history);
     // The window's handler runs inside SendMessage and may remove windows: walk by key.
     for (auto record = mClientData.begin(); record != mClientData.end();)
     {

@@ -43,6 +43,10 @@ public:
     // One pass: every window in handle order gets its full load and WM_APP+1, or WM_APP+1 when
     // rows of its kind are pending; then the pending lists and the selection request are cleared.
     void Feed(const ClientStore& store, const CommandHistoryStore& history);
+    // A pass for the command-history windows alone, while the session is not ready for the
+    // others: the changed lines (a command refused for want of a connection among them) show
+    // at once; the other pending rows wait for the next full pass.
+    void FeedHistory(const CommandHistoryStore& history);
     // Every window's data source is emptied and its full load due again; each gets WM_APP+1.
     // The pending lists are emptied first (the full load brings every row); the deleted rows
     // stay alive until ClearPending.
@@ -76,6 +80,9 @@ private:
     // Hands every stored item of the window's kind to its data source.
     static void FullLoad(const VLXClientData& record, const ClientStore& store,
                          const CommandHistoryStore& history);
+    static void LoadHistory(const VLXClientData& record, const CommandHistoryStore& history);
+    // Turns the changed numbers into the lines of this pass.
+    void CollectHistory(const CommandHistoryStore& history);
 
     std::map<HWND, VLXClientData> mClientData;
     PendingRows<SBroadcastTradeAllocation> mTradesToUpdate;

@@ -12,8 +12,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sstream>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,6 +33,48 @@ AutomationSocket*& TheSocket()
 
 constexpr UINT kAllowed[] = {WM_APP + 18, WM_APP + 40, WM_APP + 44, WM_APP + 75, WM_APP + 76};
 constexpr UINT kRelayMessage = WM_APP + 1;
+
+// The messages whose requests wait for the window's TEXT or ERROR.
+bool Answers(UINT message)
+{
+    return message == WM_APP + 75 || message == WM_APP + 76;
+}
+
+// Removes the sockets of this user's earlier clients whose processes no longer run (ended by a
+// signal or a crash); the socket of a running process stays, whatever that process is.
+void RemoveStaleSockets(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    constexpr std::string_view kPrefix = "velmora-";
+    constexpr std::string_view kSuffix = ".sock";
+    while (const dirent* entry = readdir(dir))
+    {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= kPrefix.size() + kSuffix.size() || name.substr(0, kPrefix.size()) != kPrefix ||
+            name.substr(name.size() - kSuffix.size()) != kSuffix)
+            continue;
+        const std::string_view digits =
+            name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+        int pid = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || pid <= 0)
+            continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        struct stat info
+        {
+        };
+        if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != geteuid())
+            continue;
+        if (unlink(path.c_str()) == 0)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Automation socket %s of an ended process removed",
+                   path.c_str());
+    }
+    closedir(dir);
+}
 
 bool ParseNumber(const std::string& text, long long& value)
 {
@@ -60,7 +105,6 @@ struct AutomationSocket::Connection
 {
     std::unique_ptr<QSocketNotifier> notifier;
     std::string input;
-    bool overlong = false;
 };
 
 class AutomationSocket::Relay : public MessageWindow
@@ -105,6 +149,7 @@ bool AutomationSocket::Start()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || *runtime == '\0')
         return false;
+    RemoveStaleSockets(runtime);
     std::string path = std::string(runtime) + "/velmora-" + std::to_string(getpid()) + ".sock";
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path)
@@ -217,18 +262,20 @@ void AutomationSocket::Read(int descriptor)
         if (c != '\n')
         {
             if (connection.input.size() < kMaxLine)
+            {
                 connection.input += c;
-            else
-                connection.overlong = true;
-            continue;
+                continue;
+            }
+            // A line longer than any request: refused, and nothing more is read from this peer.
+            Send(descriptor, "ERROR bad request\n");
+            Close(descriptor);
+            return;
         }
         std::string line;
         line.swap(connection.input);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::string reply =
-            connection.overlong ? std::string("ERROR bad request\n") : HandleLine(descriptor, line);
-        connection.overlong = false;
+        const std::string reply = HandleLine(descriptor, line);
         if (!reply.empty())
             Send(descriptor, reply);
         if (mConnections.count(descriptor) == 0)
@@ -288,9 +335,18 @@ void AutomationSocket::Deliver(std::uint64_t requestId)
     mRequests.erase(it);
     // The window answers through Reply() while it handles the message.
     const int previous = mReplyTo;
+    const bool previousReplied = mReplied;
     mReplyTo = mConnections.count(request.connection) ? request.connection : -1;
-    SendMessage(request.window, request.message, request.wParam, request.lParam);
+    mReplied = false;
+    const bool open = mWindows.count(request.window) != 0 && IsWindow(request.window);
+    if (open)
+        SendMessage(request.window, request.message, request.wParam, request.lParam);
+    const bool replied = mReplied;
     mReplyTo = previous;
+    mReplied = previousReplied;
+    // A caller waiting for an answer always gets one, also when the window went meanwhile.
+    if (Answers(request.message) && !replied && mConnections.count(request.connection) != 0)
+        Send(request.connection, open ? "ERROR no answer\n" : "ERROR window closed\n");
 }
 
 bool AutomationSocket::Reply(const std::string& text)
@@ -298,6 +354,7 @@ bool AutomationSocket::Reply(const std::string& text)
     AutomationSocket* socket = TheSocket();
     if (socket == nullptr || socket->mReplyTo < 0)
         return false;
+    socket->mReplied = true;
     socket->Send(socket->mReplyTo, "TEXT " + std::to_string(text.size()) + "\n" + text + "\n");
     return true;
 }
@@ -307,6 +364,7 @@ bool AutomationSocket::ReplyError(const std::string& reason)
     AutomationSocket* socket = TheSocket();
     if (socket == nullptr || socket->mReplyTo < 0)
         return false;
+    socket->mReplied = true;
     socket->Send(socket->mReplyTo, "ERROR " + reason + "\n");
     return true;
 }

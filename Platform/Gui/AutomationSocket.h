@@ -20,7 +20,9 @@ class QSocketNotifier;
 // <message> is "WM_APP+n" or its number; only WM_APP+18, +40, +44, +75 and +76 are accepted.
 // The answer of a window to +75 or +76 comes back on the asking connection, delivered when the
 // window handles the message: "TEXT <length>" and a line feed, the 8-bit text, a line feed; or
-// "ERROR <reason>" when the window refuses the request.
+// "ERROR <reason>" when the window refuses the request, gives no answer or has closed. A line
+// longer than kMaxLine is refused and its connection closed. Sockets of this user's earlier
+// clients whose processes no longer run are removed at start.
 class AutomationSocket : public QObject
 {
     Q_OBJECT
@@ -83,4 +85,5 @@ private:
     std::map<std::uint64_t, Request> mRequests;
     std::uint64_t mNextRequest = 1;
     int mReplyTo = -1;
+    bool mReplied = false;
 };

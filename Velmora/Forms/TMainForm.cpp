@@ -601,6 +601,8 @@ void TMainForm::ProcessTimerTimer()
         {
             if (mEventManager.IsReady())
                 mEventManager.UpdateClientData();
+            else
+                mEventManager.UpdateCommandHistory();
             mPumpTurn = true;
         }
     }

@@ -253,7 +253,9 @@ void TReportSettingsForm::ChangeDirectory(const std::string& directory)
 
 std::string TReportSettingsForm::TimeText(const TDateTimePicker* picker)
 {
-    return SecondsText(std::llround(TimeOfDayOf(picker->Time()) * 86400.0) % 86400);
+    // The time shown: hidden milliseconds are dropped, never rounded into the next second.
+    const QTime shown = picker->time();
+    return SecondsText(shown.hour() * 3600 + shown.minute() * 60 + shown.second());
 }
 
 bool TReportSettingsForm::AddSchedule(const std::string& time)

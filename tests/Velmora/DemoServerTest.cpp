@@ -1,14 +1,19 @@
 // The demo server that scripts/run starts, as the session meets it: the one user and password
-// it was given, a generated day, and every command answered with success.
+// it was given, a generated day, commands answered as the VLX server answers them and followed
+// by the broadcasts of what they changed, and a port of the user's choice.
 
 #include "StoreTestSupport.h"
 
 #include "CommandCancelAllocation.h"
+#include "CommandNewAllocation.h"
+#include "RecordCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -22,34 +27,63 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
+        const std::string port = StartServer({});
+        ASSERT_FALSE(port.empty());
+        WriteIni(port, port);
+        MakeSession();
+    }
+    // Starts the server with the arguments added; the port it listens on, empty on failure.
+    std::string StartServer(std::vector<std::string> extra)
+    {
         const std::string portFile = programDir / "port";
+        std::remove(portFile.c_str());
         std::vector<std::string> arguments = {
             VELMORA_DEMO_SERVER, "--user", "DEMO01",   "--password", "demo-pass",
             "--port-file",       portFile, "--trades", "500"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        ASSERT_EQ(::posix_spawn(&mServer, VELMORA_DEMO_SERVER, nullptr, nullptr, argv.data(), environ), 0);
+        if (::posix_spawn(&mServer, VELMORA_DEMO_SERVER, nullptr, nullptr, argv.data(), environ) != 0)
+            return std::string();
         std::string port;
         for (int i = 0; i < 500 && port.empty(); ++i)
         {
             ::usleep(10000);
             std::ifstream(portFile) >> port;
         }
-        ASSERT_FALSE(port.empty());
-        WriteIni(port, port);
-        MakeSession();
+        return port;
     }
-    void TearDown() override
+    void StopServer()
     {
         if (mServer > 0)
         {
             ::kill(mServer, SIGTERM);
             int status = 0;
             ::waitpid(mServer, &status, 0);
+            mServer = 0;
         }
+    }
+    void TearDown() override
+    {
+        StopServer();
         SessionFixture::TearDown();
+    }
+    // Sends the command from the window and waits for its answer; true when it was Done.
+    template <class Command>
+    bool Run(HWND window, Command& command, const char* name, std::string* error = nullptr)
+    {
+        CommandHistory line;
+        line.CommandStatus = TypeActionStatusType(ActionStatusSent);
+        const int32_t sequence = session->SendCommand(window, command, name, line);
+        ClearingXR answer;
+        const std::string probe = VlxTestServer::Response(static_cast<uint32_t>(sequence), "", "");
+        if (!answer.Read(probe) || !PumpUntil([&] { return session->GetResponse(answer); }))
+            return false;
+        if (error)
+            *error = answer.GetErrorMessage();
+        return answer.IsSuccess();
     }
     bool LogIn(const std::string& user, const std::string& password)
     {
@@ -104,4 +138,112 @@ TEST_F(DemoServerTest, SendsADayAndAnswersCommands)
     session->UpdateClientData();
     ASSERT_FALSE(history.mRows.empty());
     EXPECT_EQ(history.mRows.back().CommandStatus.Get(), ActionStatusDone);
+}
+
+// Stopped and started again on the port it had, the server takes the client's next login.
+TEST_F(DemoServerTest, StartsAgainOnTheSamePort)
+{
+    std::string port;
+    std::ifstream(programDir / "port") >> port;
+    ASSERT_FALSE(port.empty());
+    StopServer();
+    EXPECT_EQ(StartServer({"--port", port}), port);
+    ASSERT_TRUE(LogIn("DEMO01", "demo-pass"));
+    EXPECT_TRUE(session->IsReady());
+}
+
+// A data window that keeps the last state of every row it was handed, by key.
+template <class T> struct LatestRows
+{
+    LatestRows(VLXEventManager& session, ChildType type, PendingRows<T>& (VLXEventManager::*pending)())
+        : mWindow("Rows")
+    {
+        session.RegisterClient(mWindow.Id());
+        session.RegisterClientData(mWindow.Id(), &mView, type);
+        mWindow.SetHandler(
+            [this, &session, pending](const RecordingWindow::Message&)
+            {
+                for (const T& row : mView.mRows)
+                    mRows[row.BaseKey] = row;
+                mView.mRows.clear();
+                const PendingRows<T>& rows = (session.*pending)();
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    mRows[rows[i].BaseKey] = rows[i];
+                return LRESULT(0);
+            });
+    }
+    RecordingWindow mWindow;
+    FakeView<T> mView;
+    std::map<BaseKey, T> mRows;
+};
+
+// What a command changes comes back as the VLX server broadcasts it: an allocation takes the
+// trade's volume and is accepted, its cancel gives the volume back; a refused command changes
+// nothing; agreements and allocation keys are created, changed and deleted.
+TEST_F(DemoServerTest, CommandsAreFollowedByTheBroadcastsOfWhatTheyChanged)
+{
+    ASSERT_TRUE(LogIn("DEMO01", "demo-pass"));
+    LatestRows<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation,
+                                                 &VLXEventManager::GetTradesToUpdate);
+    LatestRows<SAgreement> agreements(*session, ChildAgreement, &VLXEventManager::GetAgreementsToUpdate);
+    session->UpdateClientData();
+    ASSERT_EQ(trades.mRows.size(), 500u);
+    const auto settle = [&](const std::function<bool()>& done)
+    {
+        return PumpUntil(
+            [&]
+            {
+                session->UpdateClientData();
+                return done();
+            });
+    };
+
+    // Trade 5:2 waits to be allocated: the whole volume to an account.
+    const BaseKey tradeKey(5, 2);
+    const SBroadcastTradeAllocation trade = trades.mRows.at(tradeKey);
+    ASSERT_EQ(trade.ClearingType.Get(), 2); // a trade
+    const int32_t volume = trade.AllocationVolume.Get();
+    ASSERT_GT(volume, 0);
+    CommandNewAllocation allocate;
+    allocate.FirmBaseKey = session->GetUserFirmBaseKey();
+    allocate.PreviousAllocationBaseKey = tradeKey;
+    allocate.Volume = volume;
+    allocate.ClientAccountNumber = "ACC-DEMO";
+    ASSERT_TRUE(Run(trades.mWindow.Id(), allocate, "CommandNewAllocation"));
+    ASSERT_TRUE(settle(
+        [&]
+        { return trades.mRows.size() == 501u && trades.mRows.rbegin()->second.ClearingStatus.Get() == 2; }));
+    EXPECT_EQ(trades.mRows.at(tradeKey).AllocationVolume.Get(), 0);
+    const SBroadcastTradeAllocation made = trades.mRows.rbegin()->second;
+    EXPECT_EQ(made.ClearingType.Get(), 0); // an allocation
+    EXPECT_EQ(made.AllocationVolume.Get(), volume);
+    EXPECT_EQ(made.PreviousAllocationIdentifier.Get(), 2);
+    EXPECT_EQ(std::string(made.ClientAccountNumber.c_str()), "ACC-DEMO");
+
+    // Refused: more than is left, or a cancel of the trade itself; nothing changes.
+    std::string error;
+    EXPECT_FALSE(Run(trades.mWindow.Id(), allocate, "CommandNewAllocation", &error));
+    EXPECT_EQ(error, "Not enough quantity to allocate [5:2]");
+    CommandCancelAllocation cancel;
+    cancel.FirmBaseKey = session->GetUserFirmBaseKey();
+    cancel.CancelBaseKey = tradeKey;
+    EXPECT_FALSE(Run(trades.mWindow.Id(), cancel, "CommandCancelAllocation", &error));
+    EXPECT_NE(error.find("can not be cancelled"), std::string::npos) << error;
+
+    // The allocation cancelled: it ends, and the trade has its volume again.
+    cancel.CancelBaseKey = made.BaseKey;
+    ASSERT_TRUE(Run(trades.mWindow.Id(), cancel, "CommandCancelAllocation"));
+    ASSERT_TRUE(settle([&] { return trades.mRows.at(tradeKey).AllocationVolume.Get() == volume; }));
+    EXPECT_EQ(trades.mRows.at(made.BaseKey).ClearingStatus.Get(), 5); // cancel accepted
+    EXPECT_EQ(trades.mRows.at(made.BaseKey).TradeStatus.Get(), 1);    // cancelled
+
+    // A new agreement gets its key; deleted, it goes.
+    ASSERT_EQ(agreements.mRows.size(), 5u);
+    CommandUpdateAgreement create;
+    create.Record = Agreement(session->GetUserFirmBaseKey(), BaseKey(1, 9), TypeClassModel());
+    ASSERT_TRUE(Run(agreements.mWindow.Id(), create, "CommandUpdateAgreement"));
+    ASSERT_TRUE(settle([&] { return agreements.mRows.size() == 6u; }));
+    CommandDeleteAgreement remove;
+    remove.Record = agreements.mRows.rbegin()->second;
+    ASSERT_TRUE(Run(agreements.mWindow.Id(), remove, "CommandDeleteAgreement"));
 }

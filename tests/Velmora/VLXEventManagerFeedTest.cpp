@@ -250,3 +250,37 @@ TEST(SessionCommands, ActionTypeOfEditModes)
     for (const auto& [mode, action] : cases)
         EXPECT_EQ(VLXEventManager::GetActionType(static_cast<EditBOMode>(mode)), action) << mode;
 }
+
+// While the session is not ready only the command-history windows are fed: the changed lines
+// reach them (a window due for its full load gets it), the other kinds' rows stay pending.
+TEST_F(SessionFeed, TheHistoryAloneIsFedWhileTheSessionIsNotReady)
+{
+    Window<SAgreement> agreements(*session, ChildAgreement);
+    Window<CommandHistory> history(*session, ChildCommandHistory);
+    history.mWindow.SetHandler( // as the command-history window reads its lines
+        [&](const RecordingWindow::Message&)
+        {
+            for (const CommandHistory* line : session->GetCommandHistoryToUpdate())
+                history.mView.mRows.push_back(*line);
+            return LRESULT(0);
+        });
+    session->SetVLXCommandHistory(HistoryRow(7, ActionStatusSent));
+    AddAgreement(1);
+    session->UpdateCommandHistory();
+    ASSERT_EQ(history.mView.mRows.size(), 2u); // its full load, then the changed line
+    EXPECT_EQ(history.mView.mRows.back().CommandStatus.Get(), ActionStatusSent);
+    EXPECT_EQ(history.NewDataCount(), 1u);
+    EXPECT_EQ(agreements.NewDataCount(), 0u);
+    EXPECT_TRUE(agreements.mView.mRows.empty());
+
+    session->UpdateCommandHistory(); // nothing changed: no message
+    EXPECT_EQ(history.NewDataCount(), 1u);
+    session->SetVLXCommandHistory(HistoryRow(8, ActionStatusFailed));
+    session->UpdateCommandHistory();
+    EXPECT_EQ(history.NewDataCount(), 2u);
+    EXPECT_EQ(history.mView.mRows.back().SequenceNumber.Get(), 8);
+
+    session->UpdateClientData(); // the full pass: the agreement window's load and pending rows
+    EXPECT_EQ(agreements.mView.mRows.size(), 1u);
+    EXPECT_EQ(agreements.NewDataCount(), 1u);
+}

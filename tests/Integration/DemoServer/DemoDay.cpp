@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr int32_t kFirmSession = 1;
-constexpr int32_t kFirms = 12;
 constexpr int32_t kUserFirmId = 1;
 
 // Enumeration indexes of the rows' states.
@@ -42,13 +40,14 @@ template <class T> std::string Body(T& record)
     return std::string(writer.GetBuffer(), writer.GetBufferLen());
 }
 
-std::string FirmCode(int32_t id)
+} // namespace
+
+std::string DemoDay::FirmCode(int32_t id)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%04d", id == kUserFirmId ? 42 : 100 + id);
     return text;
 }
-} // namespace
 
 DemoDay::DemoDay(uint32_t trades)
 {
@@ -140,9 +139,13 @@ void DemoDay::Add(uint32_t messageNumber, const std::string& body)
 
 std::string DemoDay::LoginAccepted(const std::string& accessMode) const
 {
+    return LoginAccepted(TargetSequence(), accessMode);
+}
+
+std::string DemoDay::LoginAccepted(uint32_t target, const std::string& accessMode)
+{
     // Response: header, client id (9), firm id (8), error number (5), text.
-    return "XR" + Nine(TargetSequence()) + "000000000" + std::string(kUserFirm) + "    " + "00000" +
-           accessMode;
+    return "XR" + Nine(target) + "000000000" + std::string(kUserFirm) + "    " + "00000" + accessMode;
 }
 
 std::string DemoDay::LoginRefused(const std::string& text)
@@ -153,4 +156,11 @@ std::string DemoDay::LoginRefused(const std::string& text)
 std::string DemoDay::CommandDone(uint32_t sequence)
 {
     return "XR" + Nine(sequence) + "000000000" + std::string(kUserFirm) + "    " + "00000";
+}
+
+std::string DemoDay::CommandRefused(uint32_t sequence, uint32_t errorNumber, const std::string& text)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%05u", errorNumber % 100000);
+    return "XR" + Nine(sequence) + "000000000" + std::string(kUserFirm) + "    " + number + text;
 }

@@ -21,9 +21,17 @@ public:
 
     // The reply to a login: accepted, with the target sequence number, the firm and the access.
     std::string LoginAccepted(const std::string& accessMode) const;
+    // The same for a download of target payloads.
+    static std::string LoginAccepted(uint32_t target, const std::string& accessMode);
     static std::string LoginRefused(const std::string& text);
     // The success answer to a command whose envelope carries the sequence number.
     static std::string CommandDone(uint32_t sequence);
+    // The refusal of such a command, with the server's error number and text.
+    static std::string CommandRefused(uint32_t sequence, uint32_t errorNumber, const std::string& text);
+    // The code of firm id (1 to kFirms) of session kFirmSession, as the day's records carry it.
+    static constexpr int32_t kFirmSession = 1;
+    static constexpr int32_t kFirms = 12;
+    static std::string FirmCode(int32_t id);
     // The wire body of trade allocation number i (0-based) of a day.
     static std::string TradeBody(uint32_t i);
 

@@ -1,10 +1,13 @@
-// A demo VLX server for trying the client by hand: it listens on 127.0.0.1 on a free port
-// (written to a file), accepts the one user id and password it is given, sends a generated
-// day after each login and answers every command with success.
+// A demo VLX server for trying the client by hand: it listens on 127.0.0.1 on the port given
+// (else a free one; either is written to the port file), accepts the one user id and password
+// it is given and sends the day as it stands after each login. Commands run on the demo's
+// clearing desk: each gets its answer, then every logged-in connection gets the broadcasts of
+// the rows it changed.
 //
-//   velmora-demo-server --user ID --password TEXT [--port-file FILE] [--trades N] [--access C]
+//   velmora-demo-server --user ID --password TEXT [--port N] [--port-file FILE] [--trades N]
+//                       [--access C]
 
-#include "DemoDay.h"
+#include "DemoDesk.h"
 #include "MD5.h"
 
 #include <arpa/inet.h>
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +35,12 @@ constexpr char kStart = '\x02';
 constexpr char kEnd = '\x03';
 std::atomic<bool> gStop{false};
 std::mutex gLogMutex;
+
+// The desk and the logged-in connections with the last sequence number each was sent; every
+// write to a connection happens under this lock, so broadcasts keep their order.
+std::mutex gDeskMutex;
+DemoDesk* gDesk = nullptr;
+std::map<int, uint32_t> gLoggedIn;
 
 void Log(const std::string& text)
 {
@@ -44,6 +54,7 @@ struct Settings
     std::string user;
     std::string password;
     std::string portFile;
+    unsigned port = 0;
     std::string access = "2";
     uint32_t trades = 3000;
 };
@@ -82,25 +93,54 @@ std::string ExpectedDigest(const std::string& request, const std::string& passwo
     return digest;
 }
 
-// Sends the day in large writes.
-bool SendDay(int fd, const DemoDay& day)
+// Accepts the login: the answer, then the day as it stands in large writes. Under gDeskMutex.
+bool SendDay(int fd, const Settings& settings)
 {
-    std::string chunk;
+    const auto target = static_cast<uint32_t>(gDesk->RecordCount());
+    std::string chunk = Frame(DemoDay::LoginAccepted(target, settings.access));
     chunk.reserve(1 << 20);
-    for (const std::string& payload : day.Payloads())
-    {
-        chunk += Frame(payload);
-        if (chunk.size() >= (1u << 20))
+    uint32_t sequence = 0;
+    bool sent = true;
+    gDesk->ForEachRecord(
+        [&](uint32_t messageNumber, std::string_view body)
         {
-            if (!WriteAll(fd, chunk))
-                return false;
-            chunk.clear();
-        }
-    }
-    return WriteAll(fd, chunk);
+            chunk += kStart;
+            chunk += DemoDesk::Payload(++sequence, messageNumber, body);
+            chunk += kEnd;
+            if (chunk.size() >= (1u << 20))
+            {
+                sent = sent && WriteAll(fd, chunk);
+                chunk.clear();
+            }
+        });
+    if (!sent || !WriteAll(fd, chunk))
+        return false;
+    gLoggedIn[fd] = sequence;
+    return true;
 }
 
-void Serve(int fd, const Settings& settings, const DemoDay& day, int number)
+// Runs a command: its answer to the sender, then its broadcasts to every logged-in connection.
+// A connection that cannot take them is shut down. False when the sender's went.
+bool RunCommand(int fd, uint32_t sequence, std::string_view command)
+{
+    std::lock_guard<std::mutex> lock(gDeskMutex);
+    const DemoDesk::Outcome outcome = gDesk->Execute(sequence, command);
+    bool open = WriteAll(fd, Frame(outcome.response));
+    for (auto& [client, last] : gLoggedIn)
+    {
+        std::string frames;
+        for (const DemoDesk::Broadcast& broadcast : outcome.broadcasts)
+            frames += Frame(DemoDesk::Payload(++last, broadcast.messageNumber, broadcast.body));
+        if (!frames.empty() && !WriteAll(client, frames))
+        {
+            ::shutdown(client, SHUT_RDWR);
+            open = open && client != fd;
+        }
+    }
+    return open;
+}
+
+void Serve(int fd, const Settings& settings, int number)
 {
     std::string partial;
     bool inFrame = false;
@@ -139,22 +179,27 @@ void Serve(int fd, const Settings& settings, const DemoDay& day, int number)
                                    partial.substr(21, 12) == ExpectedDigest(partial, settings.password);
                 Log("connection " + std::to_string(number) + ": login of '" + user + "' " +
                     (valid ? "accepted" : "refused"));
+                std::lock_guard<std::mutex> lock(gDeskMutex);
                 if (!valid)
                 {
                     open = WriteAll(fd, Frame(DemoDay::LoginRefused("Invalid user id or password")));
                     continue;
                 }
-                open = WriteAll(fd, Frame(day.LoginAccepted(settings.access))) && SendDay(fd, day);
+                open = SendDay(fd, settings);
             }
             else if (partial.compare(0, 2, "SS") == 0 && partial.size() >= 11)
             {
                 const uint32_t sequence =
                     static_cast<uint32_t>(std::strtoul(partial.substr(2, 9).c_str(), nullptr, 10));
-                open = WriteAll(fd, Frame(DemoDay::CommandDone(sequence)));
+                open = RunCommand(fd, sequence, std::string_view(partial).substr(11));
             }
         }
     }
-    ::close(fd);
+    {
+        std::lock_guard<std::mutex> lock(gDeskMutex);
+        gLoggedIn.erase(fd);
+        ::close(fd);
+    }
     Log("connection " + std::to_string(number) + " closed");
 }
 
@@ -170,6 +215,14 @@ bool ParseArguments(int argc, char** argv, Settings& settings)
             settings.password = value;
         else if (name == "--port-file")
             settings.portFile = value;
+        else if (name == "--port")
+        {
+            char* end = nullptr;
+            const unsigned long port = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || port > 65535)
+                return false;
+            settings.port = static_cast<unsigned>(port);
+        }
         else if (name == "--access")
             settings.access = value.substr(0, 1);
         else if (name == "--trades")
@@ -193,20 +246,25 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, settings))
     {
         std::fprintf(stderr,
-                     "usage: %s --user ID --password TEXT [--port-file FILE] [--trades N (at most 1000000)] "
-                     "[--access 1|2|3|4]\n",
+                     "usage: %s --user ID --password TEXT [--port N] [--port-file FILE] "
+                     "[--trades N (at most 1000000)] [--access 1|2|3|4]\n",
                      argv[0]);
         return 2;
     }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
 
-    const DemoDay day(settings.trades);
+    DemoDesk desk(settings.trades);
+    gDesk = &desk;
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Stopped and started again on the same port, it binds at once.
+    const int reuse = 1;
+    if (listener >= 0)
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(settings.port));
     socklen_t length = sizeof address;
     if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener, 8) != 0 ||
@@ -246,7 +304,7 @@ int main(int argc, char** argv)
         const int number = ++connections;
         Log("connection " + std::to_string(number) + " accepted from " + peerText + ":" +
             std::to_string(ntohs(peer.sin_port)));
-        std::thread(Serve, fd, std::cref(settings), std::cref(day), number).detach();
+        std::thread(Serve, fd, std::cref(settings), number).detach();
     }
     ::close(listener);
     Log("stopped");

@@ -294,8 +294,8 @@ TEST_F(AutomationEntriesTest, ColumnNamesAndCellsGoBackOnlyToTheAskingConnection
         const long long title = static_cast<long long>(nameColumn) << 22;
         EXPECT_EQ(client.Ask("POST " + id + " WM_APP+76 0 " + std::to_string(title) + "\n", "name\n"),
                   "OK\nTEXT 11\nClient name\n");
-        // lParam 0 gets nothing; the next answer is the next question's.
-        EXPECT_EQ(client.Ask("POST " + id + " WM_APP+76 0 0\n", "OK\n"), "OK\n");
+        // lParam 0 asks for nothing, and the caller is told so rather than left waiting.
+        EXPECT_EQ(client.Ask("POST " + id + " WM_APP+76 0 0\n", "answer\n"), "OK\nERROR no answer\n");
         const long long outside[] = {(2LL << 22) | 6, 7LL << 22, -1, 0x1FFFFFFFFLL};
         for (long long lParam : outside)
             EXPECT_EQ(client.Ask("POST " + id + " WM_APP+76 0 " + std::to_string(lParam) + "\n", "grid\n"),

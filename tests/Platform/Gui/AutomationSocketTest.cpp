@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -146,6 +147,106 @@ TEST_F(AutomationSocketTest, ListsWindowsAndReturnsRepliesOnTheAskingConnection)
     const std::string path = server.Path();
     server.Stop();
     EXPECT_NE(stat(path.c_str(), &info), 0); // removed
+}
+
+// Every request that waits for an answer gets its TEXT or an ERROR, also when its window
+// closes before the request reaches it or handles it without answering.
+TEST_F(AutomationSocketTest, EveryAnsweredRequestGetsAReply)
+{
+    AutomationSocket server;
+    ASSERT_TRUE(server.Start());
+    Connect(server.Path());
+    AnsweringForm kept;
+    server.RegisterWindow(kept.Handle());
+    const std::string keptId = std::to_string(kept.Handle());
+    // +76 without a cell is handled without an answer.
+    EXPECT_EQ(Ask("POST " + keptId + " WM_APP+76 0 0\n", "answer\n"), "OK\nERROR no answer\n");
+
+    // A window that closes another when it handles +18, between the other's requests.
+    auto closing = std::make_unique<AnsweringForm>();
+    struct Closer : TForm
+    {
+        explicit Closer(std::unique_ptr<AnsweringForm>& other)
+            : TForm(nullptr, "TBaseGridForm"), target(other)
+        {
+        }
+        LRESULT HandleMessage(UINT message, WPARAM, LPARAM) override
+        {
+            if (message == WM_APP + 18)
+                target.reset();
+            return 0;
+        }
+        std::unique_ptr<AnsweringForm>& target;
+    } closer(closing);
+    server.RegisterWindow(closer.Handle());
+    server.RegisterWindow(closing->Handle());
+    const std::string id = std::to_string(closing->Handle());
+    const std::string ask = "POST " + id + " WM_APP+75 0 0\n";
+    const std::string lines = ask + "POST " + std::to_string(closer.Handle()) + " WM_APP+18 0 0\n" + ask +
+                              "POST " + id + " WM_APP+76 0 " + std::to_string((1LL << 22) | 1) + "\n";
+    EXPECT_EQ(Ask(lines, "closed\nERROR window closed\n"),
+              "OK\nOK\nOK\nOK\nTEXT 14\nKey;Firm;Caf\xE9;\nERROR window closed\nERROR window closed\n");
+    EXPECT_EQ(closing, nullptr);
+}
+
+// A line without a line feed is not read past the length cap: the peer gets the refusal and
+// its connection is closed at once.
+TEST_F(AutomationSocketTest, AnOverlongLineClosesTheConnectionAtTheCap)
+{
+    AutomationSocket server;
+    ASSERT_TRUE(server.Start());
+    Connect(server.Path());
+    const std::string endless(AutomationSocket::kMaxLine + 1, 'A');
+    EXPECT_EQ(Ask(endless, "\n"), "ERROR bad request\n");
+    // More bytes of the same line find the connection closed.
+    std::string more(64 * 1024, 'A');
+    bool closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!closed && std::chrono::steady_clock::now() < deadline)
+    {
+        QCoreApplication::processEvents();
+        char buffer[64];
+        const ssize_t count = recv(client, buffer, sizeof buffer, 0);
+        closed = count == 0 || (count < 0 && errno != EAGAIN);
+        if (!closed && send(client, more.data(), more.size(), MSG_NOSIGNAL) < 0 && errno == EPIPE)
+            closed = true;
+        usleep(1000);
+    }
+    EXPECT_TRUE(closed);
+}
+
+// At start the sockets of ended processes go; a running process keeps its own.
+TEST_F(AutomationSocketTest, SocketsOfEndedProcessesAreRemovedAtStart)
+{
+    const auto bound = [this](const std::string& name)
+    {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(s); // the file stays, as after a kill
+        return path;
+    };
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string stale = bound("velmora-" + std::to_string(ended) + ".sock");
+    const std::string live = bound("velmora-" + std::to_string(getppid()) + ".sock");
+    const std::string other = bound("other-" + std::to_string(ended) + ".sock");
+
+    AutomationSocket server;
+    ASSERT_TRUE(server.Start());
+    struct stat info
+    {
+    };
+    EXPECT_NE(stat(stale.c_str(), &info), 0);
+    EXPECT_EQ(stat(live.c_str(), &info), 0);
+    EXPECT_EQ(stat(other.c_str(), &info), 0);
+    EXPECT_EQ(stat(server.Path().c_str(), &info), 0);
 }
 
 TEST_F(AutomationSocketTest, NoSocketWithoutARuntimeDirectory)

@@ -88,3 +88,47 @@ TEST_F(MainFormEndToEnd, LoginDownloadRowsAndACommandDone)
     EXPECT_EQ(received[1].substr(0, 11), "SS000000001");
     EXPECT_EQ(received[1].find("secret"), std::string::npos);
 }
+
+// A command refused because the connection is lost shows its failed line in the command
+// history at once, while the session is still not ready.
+TEST_F(MainFormEndToEnd, ACommandRefusedWhileTheServerIsDownShowsFailedAtOnce)
+{
+    const DemoDay day(3);
+    server.Accept().Expect("RS").Send(day.LoginAccepted("2")).SendAll(day.Payloads()).Expect("MS", 10000);
+    server.CloseClient();
+    server.Start();
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    VLXEventManager& session = form->GetEventManager();
+    ASSERT_TRUE(form->CommandHistoryAction->Execute());
+    TVLXGridForm* history = form->GridWindows().at(0);
+
+    // A server text is the signal for the stand-in server to drop the connection.
+    CommandHistory signal;
+    signal.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    ASSERT_TRUE(
+        session.SendServerText(history->Handle(), session.GetNextClientSequenceNumber(), "bye", signal));
+    ASSERT_TRUE(WaitUntil([&]() { return !session.IsConnected(); }));
+    ASSERT_TRUE(server.WaitScriptDone(5000)) << server.Error();
+
+    CommandCancelAllocation command;
+    command.FirmBaseKey = session.GetUserFirmBaseKey();
+    command.CancelBaseKey = BaseKey(5, 1);
+    CommandHistory line;
+    line.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
+    line.BusinessItem = TypeBusinessItemType(BusinessItemAllocation);
+    line.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    line.Description = "OESX 3000 P - 1";
+    const int32_t sequence = session.SendCommand(history->Handle(), command, "CommandCancelAllocation", line);
+    const auto failedLine = [&]()
+    {
+        for (int row = 0; row < DataRows(history); ++row)
+            if (Cell(history, "SequenceNumber", row) == std::to_string(sequence))
+                return Cell(history, "CommandStatus", row) == "Failed" &&
+                       Cell(history, "ErrorMessage", row) == "Not connected";
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(failedLine, 1000));
+    EXPECT_FALSE(session.IsReady());
+    server.Finish();
+}

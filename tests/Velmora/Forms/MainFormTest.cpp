@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -417,6 +418,7 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
     ASSERT_EQ(windows.size(), 2u);
     windows[0]->SetSortSelection({SortSelectionData("TradeSymbol", false)});
     windows[0]->SetWindowTitle("My trades");
+    windows[0]->GetCSVExportSchedule() = {"093000", "170000"};
     const std::string file = programDir / "Mine.wrk";
     responder.AnswerFile(file);
     ASSERT_TRUE(form->FindAction("SaveWorkspaceAsAction")->Execute());
@@ -428,6 +430,7 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
         EXPECT_EQ(saved.GetKeyValue("DataWindow", "0", ""), "0");
         EXPECT_EQ(saved.GetKeyValue("DataWindow", "1", ""), "3");
         EXPECT_EQ(saved.GetKeyValue("0", "WindowTitle", ""), "My trades");
+        EXPECT_EQ(saved.GetKeyValue("0", "CSVExportSchedule", ""), "093000;170000;");
         EXPECT_TRUE(saved.SectionExists("1"));
     }
     // Closed with the workspace, then opened from it.
@@ -439,10 +442,29 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(windows[0]->GetChildId(), ChildTradeAllocation);
     EXPECT_EQ(windows[0]->GetWindowTitle(), "My trades");
+    EXPECT_EQ(windows[0]->GetCSVExportSchedule(), (std::set<std::string>{"093000", "170000"}));
     EXPECT_EQ(windows[1]->GetChildId(), ChildCommandHistory);
     EXPECT_EQ(windows[1]->GetWindowTitle(), "CommandHistory Command History Window: 2"); // saved with it
     EXPECT_EQ(form->GetDataWindowCount(), 4);
     ASSERT_TRUE(WaitUntil([&]() { return DataRows(windows[0]) == 10; }));
+
+    // The active window alone, into a configuration file and as its kind's template.
+    windows[0]->BringToFront();
+    const std::string cfg = programDir / "Mine.cfg";
+    form->GetWorkspaceManager().SaveActiveWindow(cfg);
+    form->GetWorkspaceManager().SaveWindowAsTemplate();
+    {
+        std::ifstream in(cfg);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("\nCSVExportSchedule=093000;170000;\n"), std::string::npos) << text.str();
+        BaseIniFile workspace(file);
+        EXPECT_EQ(workspace.GetKeyValue("TradeTemplate", "CSVExportSchedule", ""), "093000;170000;");
+    }
+    ASSERT_TRUE(form->GetWorkspaceManager().LoadConfiguration(cfg));
+    windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[2]->GetCSVExportSchedule(), (std::set<std::string>{"093000", "170000"}));
     server.Finish();
 }
 

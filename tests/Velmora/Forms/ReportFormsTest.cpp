@@ -101,6 +101,27 @@ TEST_F(ReportSettingsFormTest, ShowsTheSettingsAndEnablesOkOnTheFirstEdit)
     EXPECT_EQ(settings.Schedule, (std::vector<std::string>{"080000", "120000"}));
 }
 
+TEST_F(ReportSettingsFormTest, AddsTheAtTimeAsShownToTheSecond)
+{
+    // The pickers start at the current time, milliseconds included, which the display hides.
+    struct Case
+    {
+        int h, m, s, ms;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {19, 50, 23, 600, "195023"}, {23, 59, 59, 500, "235959"}, {23, 59, 59, 999, "235959"},
+        {0, 0, 0, 0, "000000"},      {7, 5, 9, 499, "070509"},
+    };
+    for (const Case& c : cases)
+    {
+        form->RemoveAllAction->Execute();
+        form->ScheduleTimePicker->SetTime(TDateTime::EncodeTime(c.h, c.m, c.s, c.ms));
+        form->AddScheduleAction->Execute();
+        EXPECT_EQ(Items(), (std::vector<std::string>{c.shown})) << c.shown;
+    }
+}
+
 TEST_F(ReportSettingsFormTest, SeriesAndRefusedFrequencies)
 {
     form->RemoveAllAction->Execute();
