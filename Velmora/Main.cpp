@@ -3,6 +3,7 @@
 #include "CSVExport.h"
 #include "Dialogs.h"
 #include "KeyRouter.h"
+#include "MEnumTable.h"
 #include "MError.h"
 #include "MGlobalTime.h"
 #include "TMainForm.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     if (gethostname(hostName, sizeof(hostName) - 1) != 0)
         hostName[0] = '\0';
     MErrorInit errorInit("ORBO", "Velmora", "", "", hostName);
+    // Definition errors of the named sets, found while the tables were built, go to the log now.
+    MEnumTable::RunStartUpChecks();
 
     // The maximum dates of the time model: 2038-01-01 05:00:00 UTC for dates,
     // 10:00:00 UTC for date-times.

@@ -578,7 +578,8 @@ const char* const CommandErrorCodeString[27] = {
     "ActionProhibitedAtThisTime",
 };
 
-const char* const TransactionFlagSetString[2] = {
+const char* const TransactionFlagSetString[] = {
     "ApsEligible",
     "ApsLocked",
 };
+MSET_DEFINE(TypeTransactionFlagSet, TransactionFlagSetString, ValidTransactionFlagSet);

@@ -234,5 +234,6 @@ MENUM_TABLE(EnumAllocationGroupPricingAlgo, AllocationGroupPricingAlgoString, 2,
 MENUM_TABLE(EnumCommandErrorCode, CommandErrorCodeString, 27, nullptr);
 
 // MSet<uint32_t, EnumTransactionFlag, 2, 1024, EnumSetAllBehavior(1)>
-MSET_TABLE(EnumTransactionFlag, TransactionFlagSetString, 2, "TransactionFlagSet",
+MSET_TABLE(EnumTransactionFlag, TransactionFlagSetString, "TransactionFlagSet",
            "Code/BusinessLib/BaseObjects/MBaseObjects", 747);
+using TypeTransactionFlagSet = MSet<uint32_t, EnumTransactionFlag, 2, 1024, EnumSetAllBehavior(1)>;

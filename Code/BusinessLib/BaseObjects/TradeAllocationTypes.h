@@ -29,8 +29,7 @@ using TypeCMTA = MRPString<5, ' ', MValAccept>;
 using TypeStrategyTradeNumber = MStringInt<8, '0', false, MBase10>;
 // Group name of a priced allocation group: letters, digits, '-' and '.', at most 20.
 using TypeAllocationGroupName = MZString<20, MValAnd<MTValLen<0, 20>, MValAlphaNumeric>>;
-// Transaction flags of a trade allocation and its messages.
-using TypeTransactionFlagSet = MSet<uint32_t, EnumTransactionFlag, 2, 1024, EnumSetAllBehavior(1)>;
+// Transaction flags of a trade allocation and its messages: TypeTransactionFlagSet (MBaseObjects.h).
 
 // Clearing-firm code: every form of an 8-character text, but a field type of its own; it
 // never fills short codes up.

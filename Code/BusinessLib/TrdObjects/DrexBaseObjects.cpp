@@ -317,7 +317,7 @@ const char* const DrexCircuitBreakerStatusString[3] = {
     "Paused",
 };
 
-const char* const DrexAuctionBehaviorString[13] = {
+const char* const DrexAuctionBehaviorString[] = {
     "Reject If Combined Crossed",
     "Reject If Combined Locked",
     "Check Combined On Init",
@@ -332,36 +332,46 @@ const char* const DrexAuctionBehaviorString[13] = {
     "Unrelated trades at midpoint",
     "Enable Quality MM",
 };
+MSET_DEFINE(TypeDrexAuctionBehavior, DrexAuctionBehaviorString, ValidDrexAuctionBehavior);
 
-const char* const DrexExpositionBehaviorString[8] = {
+const char* const DrexExpositionBehaviorString[] = {
     "Check Combined Market",  "Reject If Combined Locked",  "Reject If Combined Crossed",
     "Enable Exposition",      "Trade Only At Lock Price",   "Follow Reference Market",
     "Enable Firm Quote Rule", "RejectIfRefCrossLocksLocal",
 };
+MSET_DEFINE(TypeDrexExpositionBehavior, DrexExpositionBehaviorString, ValidDrexExpositionBehavior);
 
-const char* const DrexOrderTypeAuthorizationString[8] = {
+const char* const DrexOrderTypeAuthorizationString[] = {
     "Order", "Quote", "Flash", "Cross", "Auction Client", "Auction Improvment", "Panic Quote", "Contingent",
 };
+MSET_DEFINE(TypeDrexOrderTypeAuthorization, DrexOrderTypeAuthorizationString,
+            ValidDrexOrderTypeAuthorization);
 
-const char* const DrexIntOrderTypeAuthorizationString[9] = {
+const char* const DrexIntOrderTypeAuthorizationString[] = {
     "Order",       "Quote",      "Flash",  "Cross", "Auction Client", "Auction Improvment",
     "Panic Quote", "Contingent", "Cancel",
 };
+MSET_DEFINE(TypeDrexIntOrderTypeAuthorization, DrexIntOrderTypeAuthorizationString,
+            ValidDrexIntOrderTypeAuthorization);
 
-const char* const DrexOrderAuthorizationString[5] = {
+const char* const DrexOrderAuthorizationString[] = {
     "Entry", "CFO", "Cancel", "StrategyCreation", "FlexCreation",
 };
+MSET_DEFINE(TypeDrexOrderAuthorization, DrexOrderAuthorizationString, ValidDrexOrderAuthorization);
 
-const char* const DrexTradeAuthorizationString[2] = {
+const char* const DrexTradeAuthorizationString[] = {
     "Entry",
     "Cancel",
 };
+MSET_DEFINE(TypeDrexTradeAuthorization, DrexTradeAuthorizationString, ValidDrexTradeAuthorization);
 
-const char* const DrexPriceTypeAuthorizationString[5] = {
+const char* const DrexPriceTypeAuthorizationString[] = {
     "Limit", "MarketOnePrice", "Market", "MarketOnOpening", "Commited",
 };
+MSET_DEFINE(TypeDrexPriceTypeAuthorization, DrexPriceTypeAuthorizationString,
+            ValidDrexPriceTypeAuthorization);
 
-const char* const DrexPriceTermAuthorizationString[17] = {
+const char* const DrexPriceTermAuthorizationString[] = {
     "NoTerm",
     "Stop",
     "Solicitation Auction",
@@ -380,8 +390,10 @@ const char* const DrexPriceTermAuthorizationString[17] = {
     "FloorTrade",
     "IndicationOfInterest",
 };
+MSET_DEFINE(TypeDrexPriceTermAuthorization, DrexPriceTermAuthorizationString,
+            ValidDrexPriceTermAuthorization);
 
-const char* const DrexQuantityTermAuthorizationString[8] = {
+const char* const DrexQuantityTermAuthorizationString[] = {
     "NoTerm",
     "Minimum",
     "Disclosed",
@@ -391,8 +403,10 @@ const char* const DrexQuantityTermAuthorizationString[8] = {
     "SolicitationAndFacilitationSurrender",
     "FloorTradeSurrender",
 };
+MSET_DEFINE(TypeDrexQuantityTermAuthorization, DrexQuantityTermAuthorizationString,
+            ValidDrexQuantityTermAuthorization);
 
-const char* const DrexDurationAuthorizationString[9] = {
+const char* const DrexDurationAuthorizationString[] = {
     "Day",
     "FillAndKill",
     "GoodTillCancel",
@@ -403,22 +417,26 @@ const char* const DrexDurationAuthorizationString[9] = {
     "Filler7",
     "WhileConnected",
 };
+MSET_DEFINE(TypeDrexDurationAuthorization, DrexDurationAuthorizationString, ValidDrexDurationAuthorization);
 
-const char* const DrexOrderOriginBehaviorString[1] = {
+const char* const DrexOrderOriginBehaviorString[] = {
     "Auction: Use Algo2",
 };
+MSET_DEFINE(TypeDrexOrderOriginBehavior, DrexOrderOriginBehaviorString, ValidDrexOrderOriginBehavior);
 
-const char* const DrexActivitySetString[4] = {
+const char* const DrexActivitySetString[] = {
     "Authorized",
     "MarketMaker",
     "LegalMarketMaker",
     "Filler",
 };
+MSET_DEFINE(TypeDrexActivitySet, DrexActivitySetString, ValidDrexActivitySet);
 
-const char* const DrexTradingPrivilegeSetString[26] = {
+const char* const DrexTradingPrivilegeSetString[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
 };
+MSET_DEFINE(TypeDrexTradingPrivilegeSet, DrexTradingPrivilegeSetString, ValidDrexTradingPrivilegeSet);
 
 const char* const DrexGroupStateString[52] = {
     "Unknown",

@@ -133,61 +133,61 @@ using TypeDrexUnderlyingPriceType = MEnum<unsigned char, EnumDrexUnderlyingPrice
 MENUM_TABLE(EnumDrexCircuitBreakerStatus, DrexCircuitBreakerStatusString, 3, "HCX");
 using TypeDrexCircuitBreakerStatus = MEnumAlpha<EnumDrexCircuitBreakerStatus, 3>;
 
-MSET_TABLE(EnumDrexAuctionBehavior, DrexAuctionBehaviorString, 13, "DrexAuctionBehavior",
+MSET_TABLE(EnumDrexAuctionBehavior, DrexAuctionBehaviorString, "DrexAuctionBehavior",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexAuctionBehavior = MSet<int16_t, EnumDrexAuctionBehavior, 13, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexExpositionBehavior, DrexExpositionBehaviorString, 8, "DrexExpositionBehavior",
+MSET_TABLE(EnumDrexExpositionBehavior, DrexExpositionBehaviorString, "DrexExpositionBehavior",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexExpositionBehavior = MSet<int16_t, EnumDrexExpositionBehavior, 8, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexOrderTypeAuthorization, DrexOrderTypeAuthorizationString, 8, "DrexOrderTypeAuthorization",
+MSET_TABLE(EnumDrexOrderTypeAuthorization, DrexOrderTypeAuthorizationString, "DrexOrderTypeAuthorization",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexOrderTypeAuthorization =
     MSet<int16_t, EnumDrexOrderTypeAuthorization, 8, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexIntOrderTypeAuthorization, DrexIntOrderTypeAuthorizationString, 9,
+MSET_TABLE(EnumDrexIntOrderTypeAuthorization, DrexIntOrderTypeAuthorizationString,
            "DrexIntOrderTypeAuthorization", "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexIntOrderTypeAuthorization =
     MSet<int16_t, EnumDrexIntOrderTypeAuthorization, 9, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexOrderAuthorization, DrexOrderAuthorizationString, 5, "DrexOrderAuthorization",
+MSET_TABLE(EnumDrexOrderAuthorization, DrexOrderAuthorizationString, "DrexOrderAuthorization",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexOrderAuthorization = MSet<int16_t, EnumDrexOrderAuthorization, 5, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexTradeAuthorization, DrexTradeAuthorizationString, 2, "DrexTradeAuthorization",
+MSET_TABLE(EnumDrexTradeAuthorization, DrexTradeAuthorizationString, "DrexTradeAuthorization",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexTradeAuthorization = MSet<int16_t, EnumDrexTradeAuthorization, 2, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexPriceTypeAuthorization, DrexPriceTypeAuthorizationString, 5, "DrexPriceTypeAuthorization",
+MSET_TABLE(EnumDrexPriceTypeAuthorization, DrexPriceTypeAuthorizationString, "DrexPriceTypeAuthorization",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexPriceTypeAuthorization =
     MSet<int16_t, EnumDrexPriceTypeAuthorization, 5, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexPriceTermAuthorization, DrexPriceTermAuthorizationString, 17, "DrexPriceTermAuthorization",
+MSET_TABLE(EnumDrexPriceTermAuthorization, DrexPriceTermAuthorizationString, "DrexPriceTermAuthorization",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexPriceTermAuthorization =
     MSet<uint32_t, EnumDrexPriceTermAuthorization, 17, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexQuantityTermAuthorization, DrexQuantityTermAuthorizationString, 8,
+MSET_TABLE(EnumDrexQuantityTermAuthorization, DrexQuantityTermAuthorizationString,
            "DrexQuantityTermAuthorization", "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexQuantityTermAuthorization =
     MSet<int16_t, EnumDrexQuantityTermAuthorization, 8, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexDurationAuthorization, DrexDurationAuthorizationString, 9, "DrexDurationAuthorization",
+MSET_TABLE(EnumDrexDurationAuthorization, DrexDurationAuthorizationString, "DrexDurationAuthorization",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexDurationAuthorization =
     MSet<int16_t, EnumDrexDurationAuthorization, 9, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexOrderOriginBehavior, DrexOrderOriginBehaviorString, 1, "DrexOrderOriginBehavior",
+MSET_TABLE(EnumDrexOrderOriginBehavior, DrexOrderOriginBehaviorString, "DrexOrderOriginBehavior",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexOrderOriginBehavior = MSet<int16_t, EnumDrexOrderOriginBehavior, 1, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexTradingActivityType, DrexActivitySetString, 4, "DrexActivitySet",
+MSET_TABLE(EnumDrexTradingActivityType, DrexActivitySetString, "DrexActivitySet",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexActivitySet = MSet<int16_t, EnumDrexTradingActivityType, 4, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDrexTradingPrivileges, DrexTradingPrivilegeSetString, 26, "DrexTradingPrivilegeSet",
+MSET_TABLE(EnumDrexTradingPrivileges, DrexTradingPrivilegeSetString, "DrexTradingPrivilegeSet",
            "Code/BusinessLib/TrdObjects/DrexBaseObjects", __LINE__);
 using TypeDrexTradingPrivilegeSet = MSet<int32_t, EnumDrexTradingPrivileges, 26, 256, EnumSetAllBehavior(1)>;
 

@@ -514,7 +514,7 @@ const char* const SustainedComparedWithString[3] = {
     "LastAndMidMarket",
 };
 
-const char* const ConfigManagerPrivilegesString[28] = {
+const char* const ConfigManagerPrivilegesString[] = {
     "AllocationUser",
     "AtrParticipant",
     "CircuitBreaker",
@@ -544,8 +544,9 @@ const char* const ConfigManagerPrivilegesString[28] = {
     "RiskLimits",
     "Exchange",
 };
+MSET_DEFINE(TypeConfigManagerPrivileges, ConfigManagerPrivilegesString, ValidConfigManagerPrivileges);
 
-const char* const ConfigManagerPrivilegesQoraString[31] = {
+const char* const ConfigManagerPrivilegesQoraString[] = {
     "DrexBoardLotItem",
     "DrexBoardLotTable",
     "DrexCalendar",
@@ -578,8 +579,10 @@ const char* const ConfigManagerPrivilegesQoraString[31] = {
     "RecordDeactivation",
     "PricingAlgoCascade",
 };
+MSET_DEFINE(TypeConfigManagerPrivilegesQora, ConfigManagerPrivilegesQoraString,
+            ValidConfigManagerPrivilegesQora);
 
-const char* const ConfigManagerControlUpdatePrivilegesStr[15] = {
+const char* const ConfigManagerControlUpdatePrivilegesStr[] = {
     "CpuStatus",
     "GroupStatus",
     "GroupStatusLevel1",
@@ -596,25 +599,30 @@ const char* const ConfigManagerControlUpdatePrivilegesStr[15] = {
     "PriceUpdate",
     "GlobalEvent",
 };
+MSET_DEFINE(TypeConfigManagerControlUpdatePrivileges, ConfigManagerControlUpdatePrivilegesStr,
+            ValidConfigManagerControlUpdatePrivileges);
 
-const char* const MBOPrivilegesString[6] = {
+const char* const MBOPrivilegesString[] = {
     "OrderCancel", "OrderCreate", "CircuitBreakerUpdate", "TradeCancel", "TradeCreate", "PriceUpdate",
 };
+MSET_DEFINE(TypeMBOPrivileges, MBOPrivilegesString, ValidMBOPrivileges);
 
-const char* const AwayExchangeAuthorizationString[3] = {
+const char* const AwayExchangeAuthorizationString[] = {
     "POrdersEnabled",
     "PaOrdersEnabled",
     "SOrdersEnabled",
 };
+MSET_DEFINE(TypeAwayExchangeAuthorization, AwayExchangeAuthorizationString, ValidAwayExchangeAuthorization);
 
-const char* const DisconnectionOperationsStr[4] = {
+const char* const DisconnectionOperationsStr[] = {
     "CancelTraderOrders",
     "CancelTraderQuotes",
     "CancelFirmOrders",
     "CancelFirmQuotes",
 };
+MSET_DEFINE(TypeDisconnectionOperations, DisconnectionOperationsStr, ValidDisconnectionOperations);
 
-const char* const OeParticipantFlagsString[10] = {
+const char* const OeParticipantFlagsString[] = {
     "ConfirmMakeOrTake",
     "OriginalQuantityManagement",
     "SendLegExecution",
@@ -626,24 +634,29 @@ const char* const OeParticipantFlagsString[10] = {
     "Flag9",
     "Flag10",
 };
+MSET_DEFINE(TypeOeParticipantFlags, OeParticipantFlagsString, ValidOeParticipantFlags);
 
-const char* const TrdTraderTeamListString[26] = {
+const char* const TrdTraderTeamListString[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
 };
+MSET_DEFINE(TypeTrdTraderTeamList, TrdTraderTeamListString, ValidTrdTraderTeamList);
 
-const char* const TrdInstrumentTypeSetString[18] = {
+const char* const TrdInstrumentTypeSetString[] = {
     "Equity",       "Future", "Index",           "Strategy",           "EquityOption",
     "FutureOption", "Option", "SponsoredOption", "ExchangeTradedFund", "Differential",
     "Warrant",      "Bond",   "FixedIncome",     "InterestRate",       "Currency",
     "Commodity",    "Swap",   "Credit",
 };
+MSET_DEFINE(TypeTrdInstrumentTypeSet, TrdInstrumentTypeSetString, ValidTrdInstrumentTypeSet);
 
-const char* const TrdImlHandlingAutorizationString[6] = {
+const char* const TrdImlHandlingAutorizationString[] = {
     "Normal", "NoNBBO", "NoOla", "IB_ISO", "USContingent", "NoFlash",
 };
+MSET_DEFINE(TypeTrdImlHandlingAutorization, TrdImlHandlingAutorizationString,
+            ValidTrdImlHandlingAutorization);
 
-const char* const TrdGroupFlagsString[24] = {
+const char* const TrdGroupFlagsString[] = {
     "AutoInstrumentCreationAllowed",
     "ExecuteAutoInstrumentCreationNow",
     "ConsolidatedClass",
@@ -669,13 +682,15 @@ const char* const TrdGroupFlagsString[24] = {
     "UseReferencePriceAsControlPrice",
     "Rank1BasedOnMarketInfo",
 };
+MSET_DEFINE(TypeTrdGroupFlags, TrdGroupFlagsString, ValidTrdGroupFlags);
 
-const char* const TrdRiskTriggeredLimitsString[10] = {
+const char* const TrdRiskTriggeredLimitsString[] = {
     "TraderLimit", "GlobalLimit",  "NetExposure",   "LongExposure",   "ShortExposure",
     "NetPosition", "LongPosition", "ShortPosition", "TradedActivity", "MaximumTrigger",
 };
+MSET_DEFINE(TypeTrdRiskTriggeredLimitsSet, TrdRiskTriggeredLimitsString, ValidTrdRiskTriggeredLimitsSet);
 
-const char* const TrdExchangeFlagString[6] = {
+const char* const TrdExchangeFlagString[] = {
     "RiskLimitsEnabled",
     "AntiWashTradeEnabled",
     "GlobalCancelLinkedStrategiesEnabled",
@@ -683,32 +698,39 @@ const char* const TrdExchangeFlagString[6] = {
     "RealTimeAlertEnabled",
     "TradingSessionRecoveryEnabled",
 };
+MSET_DEFINE(TypeTrdExchangeFlagSet, TrdExchangeFlagString, ValidTrdExchangeFlagSet);
 
-const char* const TrdCpuFlagsString[3] = {
+const char* const TrdCpuFlagsString[] = {
     "GlobalForwarder",
     "GlobalResponder",
     "SubSystemResponder",
 };
+MSET_DEFINE(TypeTrdCpuFlagSet, TrdCpuFlagsString, ValidTrdCpuFlagSet);
 
-const char* const TrdClearingApiFlagsString[4] = {
+const char* const TrdClearingApiFlagsString[] = {
     "DoNotCopyUnderlyingToInstrument",
     "SendNewTradeMarkers",
     "SendAllocPriceFlag",
     "SendAPS7Digits",
 };
+MSET_DEFINE(TypeTrdClearingApiFlagSet, TrdClearingApiFlagsString, ValidTrdClearingApiFlagSet);
 
-const char* const TrdAtrParticipantFlagString[2] = {
+const char* const TrdAtrParticipantFlagString[] = {
     "BasisOnCloseExecution",
     "BasisOnCloseEODPricing",
 };
+MSET_DEFINE(TypeTrdAtrParticipantFlagSet, TrdAtrParticipantFlagString, ValidTrdAtrParticipantFlagSet);
 
-const char* const TraderParticipantFlagsString[1] = {
+const char* const TraderParticipantFlagsString[] = {
     "Flag1",
 };
+MSET_DEFINE(TypeTraderParticipantFlags, TraderParticipantFlagsString, ValidTraderParticipantFlags);
 
-const char* const ParticipantInDropCopyFlagsString[1] = {
+const char* const ParticipantInDropCopyFlagsString[] = {
     "Flag1",
 };
+MSET_DEFINE(TypeParticipantInDropCopyFlags, ParticipantInDropCopyFlagsString,
+            ValidParticipantInDropCopyFlags);
 
 const char* const TrdStrategyTypeString[1] = {
     "None",

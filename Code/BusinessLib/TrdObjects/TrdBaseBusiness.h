@@ -256,82 +256,82 @@ using TypeAlgoValidity = MEnumAlpha<EnumAlgoValidity, 2>;
 MENUM_TABLE(EnumSustainedCompareWith, SustainedComparedWithString, 3, " RM");
 using TypeSustainedCompareWith = MEnumAlpha<EnumSustainedCompareWith, 3>;
 
-MSET_TABLE(EnumConfigManagerPrivileges, ConfigManagerPrivilegesString, 28, "ConfigManagerPrivileges",
+MSET_TABLE(EnumConfigManagerPrivileges, ConfigManagerPrivilegesString, "ConfigManagerPrivileges",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeConfigManagerPrivileges =
     MSet<uint32_t, EnumConfigManagerPrivileges, 28, 1024, EnumSetAllBehavior(0)>;
 
-MSET_TABLE(EnumConfigManagerPrivilegesQora, ConfigManagerPrivilegesQoraString, 31,
-           "ConfigManagerPrivilegesQora", "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
+MSET_TABLE(EnumConfigManagerPrivilegesQora, ConfigManagerPrivilegesQoraString, "ConfigManagerPrivilegesQora",
+           "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeConfigManagerPrivilegesQora =
     MSet<uint32_t, EnumConfigManagerPrivilegesQora, 31, 1024, EnumSetAllBehavior(0)>;
 
-MSET_TABLE(EnumConfigManagerControlUpdatePrivileges, ConfigManagerControlUpdatePrivilegesStr, 15,
+MSET_TABLE(EnumConfigManagerControlUpdatePrivileges, ConfigManagerControlUpdatePrivilegesStr,
            "ConfigManagerControlUpdatePrivileges", "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeConfigManagerControlUpdatePrivileges =
     MSet<uint32_t, EnumConfigManagerControlUpdatePrivileges, 15, 1024, EnumSetAllBehavior(0)>;
 
-MSET_TABLE(EnumMBOPrivileges, MBOPrivilegesString, 6, "MBOPrivileges",
+MSET_TABLE(EnumMBOPrivileges, MBOPrivilegesString, "MBOPrivileges",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeMBOPrivileges = MSet<uint32_t, EnumMBOPrivileges, 6, 256, EnumSetAllBehavior(0)>;
 
-MSET_TABLE(EnumAwayExchangeAuthorization, AwayExchangeAuthorizationString, 3, "AwayExchangeAuthorization",
+MSET_TABLE(EnumAwayExchangeAuthorization, AwayExchangeAuthorizationString, "AwayExchangeAuthorization",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeAwayExchangeAuthorization =
     MSet<int32_t, EnumAwayExchangeAuthorization, 3, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumDisconnectionOperations, DisconnectionOperationsStr, 4, "DisconnectionOperations",
+MSET_TABLE(EnumDisconnectionOperations, DisconnectionOperationsStr, "DisconnectionOperations",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeDisconnectionOperations =
     MSet<uint32_t, EnumDisconnectionOperations, 4, 512, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumOeParticipantFlags, OeParticipantFlagsString, 10, "OeParticipantFlags",
+MSET_TABLE(EnumOeParticipantFlags, OeParticipantFlagsString, "OeParticipantFlags",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeOeParticipantFlags = MSet<uint32_t, EnumOeParticipantFlags, 10, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdTraderTeamList, TrdTraderTeamListString, 26, "TrdTraderTeamList",
+MSET_TABLE(EnumTrdTraderTeamList, TrdTraderTeamListString, "TrdTraderTeamList",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdTraderTeamList = MSet<uint32_t, EnumTrdTraderTeamList, 26, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdInstrumentTypeSet, TrdInstrumentTypeSetString, 18, "TrdInstrumentTypeSet",
+MSET_TABLE(EnumTrdInstrumentTypeSet, TrdInstrumentTypeSetString, "TrdInstrumentTypeSet",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdInstrumentTypeSet = MSet<uint32_t, EnumTrdInstrumentTypeSet, 18, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdImlHandlingAutorization, TrdImlHandlingAutorizationString, 6, "TrdImlHandlingAutorization",
+MSET_TABLE(EnumTrdImlHandlingAutorization, TrdImlHandlingAutorizationString, "TrdImlHandlingAutorization",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdImlHandlingAutorization =
     MSet<int16_t, EnumTrdImlHandlingAutorization, 6, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdGroupFlags, TrdGroupFlagsString, 24, "TrdGroupFlags",
+MSET_TABLE(EnumTrdGroupFlags, TrdGroupFlagsString, "TrdGroupFlags",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdGroupFlags = MSet<uint32_t, EnumTrdGroupFlags, 24, 4096, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdRiskTriggeredLimits, TrdRiskTriggeredLimitsString, 10, "TrdRiskTriggeredLimitsSet",
+MSET_TABLE(EnumTrdRiskTriggeredLimits, TrdRiskTriggeredLimitsString, "TrdRiskTriggeredLimitsSet",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdRiskTriggeredLimitsSet =
     MSet<uint16_t, EnumTrdRiskTriggeredLimits, 10, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdExchangeFlag, TrdExchangeFlagString, 6, "TrdExchangeFlagSet",
+MSET_TABLE(EnumTrdExchangeFlag, TrdExchangeFlagString, "TrdExchangeFlagSet",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdExchangeFlagSet = MSet<uint32_t, EnumTrdExchangeFlag, 6, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdCpuFlags, TrdCpuFlagsString, 3, "TrdCpuFlagSet",
-           "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
+MSET_TABLE(EnumTrdCpuFlags, TrdCpuFlagsString, "TrdCpuFlagSet", "Code/BusinessLib/TrdObjects/TrdBaseBusiness",
+           __LINE__);
 using TypeTrdCpuFlagSet = MSet<uint32_t, EnumTrdCpuFlags, 3, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdClearingApiFlags, TrdClearingApiFlagsString, 4, "TrdClearingApiFlagSet",
+MSET_TABLE(EnumTrdClearingApiFlags, TrdClearingApiFlagsString, "TrdClearingApiFlagSet",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdClearingApiFlagSet = MSet<uint32_t, EnumTrdClearingApiFlags, 4, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTrdAtrParticipantFlag, TrdAtrParticipantFlagString, 2, "TrdAtrParticipantFlagSet",
+MSET_TABLE(EnumTrdAtrParticipantFlag, TrdAtrParticipantFlagString, "TrdAtrParticipantFlagSet",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTrdAtrParticipantFlagSet = MSet<uint32_t, EnumTrdAtrParticipantFlag, 2, 256, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumTraderParticipantFlags, TraderParticipantFlagsString, 1, "TraderParticipantFlags",
+MSET_TABLE(EnumTraderParticipantFlags, TraderParticipantFlagsString, "TraderParticipantFlags",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeTraderParticipantFlags = MSet<uint32_t, EnumTraderParticipantFlags, 1, 1024, EnumSetAllBehavior(1)>;
 
-MSET_TABLE(EnumParticipantInDropCopyFlags, ParticipantInDropCopyFlagsString, 1, "ParticipantInDropCopyFlags",
+MSET_TABLE(EnumParticipantInDropCopyFlags, ParticipantInDropCopyFlagsString, "ParticipantInDropCopyFlags",
            "Code/BusinessLib/TrdObjects/TrdBaseBusiness", __LINE__);
 using TypeParticipantInDropCopyFlags =
     MSet<uint32_t, EnumParticipantInDropCopyFlags, 1, 1024, EnumSetAllBehavior(1)>;

@@ -315,6 +315,7 @@ const char* const WispAccountTypeString[14] = {
     "Shareholder Pro",
     "Shareholder NonClient",
 };
+const MEnumSetInit<TypeWispAccountTypeSet> ValidWispAccountTypeSetWispAccountType;
 
 const char* const WispQuantitySignString[4] = {
     "Unknown",
@@ -903,6 +904,7 @@ const char* const WispInstrumentTypeString[18] = {
     "Warrant",      "Bond",   "FixedIncome",     "InterestRate",       "Currency",
     "Commodity",    "Swap",   "Credit",
 };
+const MEnumSetInit<TypeWispInstrumentTypeSet> ValidWispInstrumentTypeSetWispInstrumentType;
 
 const char* const WispRiskActionTypeString[4] = {
     "NotSet",
@@ -924,10 +926,11 @@ const char* const WispRiskLimitTypeString[11] = {
     "MaxTradedValue", "DeltaMaxVolume", "MaxNumberOfTriggers",
 };
 
-const char* const WispExceededLimitTypeSetString[9] = {
+const char* const WispExceededLimitTypeSetString[] = {
     "GlobalNetExposure", "NetExposure",   "LongExposure",   "ShortExposure",  "NetPosition",
     "LongPosition",      "ShortPosition", "TradedActivity", "MaximumTrigger",
 };
+MSET_DEFINE(TypeWispExceededLimitTypeSet, WispExceededLimitTypeSetString, ValidWispExceededLimitTypeSet);
 
 const char* const WispRiskNettingOptionString[4] = {
     "NettingOff",

@@ -79,6 +79,9 @@ MENUM_TABLE(EnumWispActionCode, WispActionCodeString, 3, " NM");
 
 // MEnumAlpha<EnumWispAccountType, 14>
 MENUM_TABLE(EnumWispAccountType, WispAccountTypeString, 14, " 12458INSRHOLD");
+using TypeWispAccountType = MEnumAlpha<EnumWispAccountType, 14>;
+using TypeWispAccountTypeSet = MEnumSet<TypeWispAccountType, 14, EnumSetAllBehavior(1)>;
+extern const MEnumSetInit<TypeWispAccountTypeSet> ValidWispAccountTypeSetWispAccountType;
 
 // MEnumAlpha<EnumWispQuantitySign, 4>
 MENUM_TABLE(EnumWispQuantitySign, WispQuantitySignString, 4, " +-=");
@@ -228,6 +231,9 @@ MENUM_TABLE(EnumWispDeliveryType, WispDeliveryTypeString, 2, "CP");
 
 // MEnumAlpha<EnumWispInstrumentType, 18>
 MENUM_TABLE(EnumWispInstrumentType, WispInstrumentTypeString, 18, "EFISXYOZTDWBMRCHAJ");
+using TypeWispInstrumentType = MEnumAlpha<EnumWispInstrumentType, 18>;
+using TypeWispInstrumentTypeSet = MEnumSet<TypeWispInstrumentType, 18, EnumSetAllBehavior(1)>;
+extern const MEnumSetInit<TypeWispInstrumentTypeSet> ValidWispInstrumentTypeSetWispInstrumentType;
 
 // MEnumAlpha<EnumWispRiskAction, 4>
 MENUM_TABLE(EnumWispRiskAction, WispRiskActionTypeString, 4, "?NWE");
@@ -239,8 +245,10 @@ MENUM_TABLE(EnumWispRiskLimitUsageStatus, WispRiskLimitUsageStatusTypeString, 4,
 MENUM_TABLE(EnumWispRiskLimitType, WispRiskLimitTypeString, 11, "123456789AB");
 
 // MSet<uint32_t, EnumWispExceededLimitType, 9, 256, EnumSetAllBehavior(1)>
-MSET_TABLE(EnumWispExceededLimitType, WispExceededLimitTypeSetString, 9, "WispExceededLimitTypeSet",
+MSET_TABLE(EnumWispExceededLimitType, WispExceededLimitTypeSetString, "WispExceededLimitTypeSet",
            "Code/BusinessLib/WispLib/WispFieldEnums", 1133);
+using TypeWispExceededLimitTypeSet = MSet<uint32_t, EnumWispExceededLimitType, 9, 256, EnumSetAllBehavior(1)>;
+extern const ValidSet<9> ValidWispExceededLimitTypeSet;
 
 // MEnumAlpha<EnumWispRiskNettingOption, 4>
 MENUM_TABLE(EnumWispRiskNettingOption, WispRiskNettingOptionString, 4, " TNP");

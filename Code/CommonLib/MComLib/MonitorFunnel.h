@@ -1,5 +1,8 @@
 #pragma once
-// Process-wide funnel of monitor messages: the slot of the installed sender and Send.
+// Process-wide funnel of monitor messages: the slot of the installed sender and Send. The funnel
+// is also an error-message sender; its SendError (the notice message) is MonitorLib's.
+
+#include "MErrorMsgSender.h"
 
 #include <cstdint>
 
@@ -11,9 +14,17 @@ public:
     virtual void SendMonitorMsg(const char* text, uint64_t length) = 0;
 };
 
-class MonitorFunnel
+class MonitorFunnel : public MErrorMsgSenderBase
 {
 public:
+    // Defined with SendError in MonitorLib: only that library makes funnel objects.
+    ~MonitorFunnel() override;
+    // Sends the error as one notice message ('A') to the installed sender; nothing when none
+    // is installed. Each text is cut to its field.
+    void SendError(const char* sourceFile, uint32_t line, const char* group, const char* sysLogName,
+                   const char* tag1, const char* information1, const char* tag2, const char* information2,
+                   ERROR_LEVEL level, const char* message) override;
+
     // Installs a sender in place of the current one.
     static void SetMonitorMsgSender(MonitorMsgSenderBase& sender);
     // Hands the bytes to the installed sender; drops them when none is installed.

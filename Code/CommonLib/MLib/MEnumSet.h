@@ -142,3 +142,10 @@ public:
 
     std::uint32_t mValue = msEmptySet;
 };
+
+// Set-up object of an enumeration set, defined next to the set's element table: its construction
+// builds the set's text buffer.
+template <class Set> struct MEnumSetInit
+{
+    MEnumSetInit() { Set::StaticInit(); }
+};

@@ -3,6 +3,7 @@
 #include "MError.h"
 
 #include <cstring>
+#include <vector>
 
 namespace MEnumTable
 {
@@ -59,6 +60,40 @@ void ReportSetLength(const char* file, int line, const char* label, int maxLen, 
 {
     MError(file, static_cast<uint32_t>(line), ERROR_LEVEL_CRITICAL,
            "MSet [%s] MaxStringSize [%i] TotalLen [%i]", label, maxLen, total);
+}
+
+void SetCheck::Report() const
+{
+    if (!mCountOk)
+        ReportSetCount(mFile, mLine, mLabel, static_cast<int>(mN), static_cast<int>(mCount));
+    if (!mLengthOk)
+        ReportSetLength(mFile, mLine, mLabel, static_cast<int>(mMaxLen), static_cast<int>(mTotal));
+}
+
+namespace
+{
+std::vector<const SetCheck*>& StartUpChecks()
+{
+    static std::vector<const SetCheck*> checks;
+    return checks;
+}
+} // namespace
+
+void RegisterStartUpCheck(const SetCheck& check)
+{
+    StartUpChecks().push_back(&check);
+}
+
+std::size_t RunStartUpChecks()
+{
+    std::size_t failed = 0;
+    for (const SetCheck* check : StartUpChecks())
+    {
+        check->Report();
+        if (!check->mCountOk || !check->mLengthOk)
+            ++failed;
+    }
+    return failed;
 }
 
 bool KeyEquals(const char* key, const char* text, std::size_t k)

@@ -22,7 +22,9 @@ template <typename E> struct MEnumDef;
 //   MENUM_KEYS:      MEnumString with a name table and a key table.
 //   MENUM_SHARED_KEYS: the same over tables that another vocabulary defines.
 //   MENUM_SELF_KEYS: MEnumString whose names are its keys.
-//   MSET_TABLE:      MSet; its start-up check reports under Label with File and Line.
+//   MSET_TABLE:      MSet over a name table whose size the defining file gives; the set's
+//                    start-up check reports under Label with File and Line. The defining file
+//                    follows the table with MSET_DEFINE (MSet.h).
 // MENUM_DEF alone serves a tag type that carries named values of its own.
 #define MENUM_DEF(E, Names, Codes)                                                                           \
     template <> struct MEnumDef<E>                                                                           \
@@ -74,15 +76,15 @@ template <typename E> struct MEnumDef;
         static constexpr const char* const* ppStr = Names;                                                   \
         static constexpr const char* const* ppKey = Names;                                                   \
     }
-#define MSET_TABLE(E, Names, N, Label, File, Line)                                                           \
+#define MSET_TABLE(E, Names, Label, File, Line)                                                              \
     enum E : int                                                                                             \
     {                                                                                                        \
     };                                                                                                       \
-    extern const char* const Names[N];                                                                       \
+    extern const char* const Names[];                                                                        \
     template <> struct MEnumDef<E>                                                                           \
     {                                                                                                        \
         static constexpr const char* const* ppStr = Names;                                                   \
-        static constexpr std::size_t count = N;                                                              \
+        static const std::size_t count; /* names the definition lists */                                     \
         static constexpr const char* label = Label;                                                          \
         static constexpr const char* file = File;                                                            \
         static constexpr int line = Line;                                                                    \
@@ -157,6 +159,38 @@ bool ParseSetString(const char* text, std::size_t len, const char* const* names,
 // Report a named set's definition errors (critical records) with the definition's file and line.
 void ReportSetCount(const char* file, int line, const char* label, int n, int count);
 void ReportSetLength(const char* file, int line, const char* label, int maxLen, int total);
+
+// Result of a named set's definition check: the number of names listed against the set's N,
+// the length of the full set's text against its text buffer.
+struct SetCheck
+{
+    const char* mFile = nullptr;
+    int mLine = 0;
+    const char* mLabel = nullptr;
+    std::size_t mN = 0;
+    std::size_t mCount = 0; // names the definition lists
+    std::size_t mMaxLen = 0;
+    std::size_t mTotal = 0; // length of the full set's text
+    bool mCountOk = true;
+    bool mLengthOk = true;
+    // Logs the definition errors found; the set goes on with the names it has.
+    void Report() const;
+};
+
+// The start-up checks of the named sets. Each module registers its sets' checks while its
+// statics are built (the registry itself is built on first use); the program reports them all
+// once, first thing in main, when the log identity is set.
+struct AtStartUp
+{
+};
+inline constexpr AtStartUp atStartUp{};
+struct Quiet
+{
+};
+inline constexpr Quiet quiet{};
+void RegisterStartUpCheck(const SetCheck& check);
+// Reports the errors of every registered check; returns the number of sets in error.
+std::size_t RunStartUpChecks();
 
 extern const char* const AllText;  // "All"
 extern const char* const NoneText; // "None"

@@ -8,28 +8,42 @@
 #include "MScanDecimal.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
-// Start-up check of a named set's definition: the number of names listed and the length of
-// the full set's text against the set's text buffer. Reports a definition error as a critical
-// log record and lets the set work with the names it has.
-template <std::size_t N> struct ValidSet
+// Check of a named set's definition: the number of names listed and the length of the full
+// set's text against the set's text buffer; fills the name lengths. A definition error is a
+// critical log record and leaves the set working with the names it has. Constructed plainly the
+// check reports at once; the object that MSET_DEFINE builds at start-up registers itself instead,
+// so that the program reports it once logging is set up; the set's own copy (quiet) only measures.
+template <std::size_t N> struct ValidSet : MEnumTable::SetCheck
 {
     std::array<std::uint32_t, N> Len{};
     std::size_t mNames = 0; // names present, at most N
-    std::size_t mTotal = 0; // length of the full set's text
-    bool mCountOk = true;
-    bool mLengthOk = true;
 
     ValidSet(const char* file, int line, std::size_t count, const char* const* names, const char* label,
              std::size_t maxLen)
+        : ValidSet(MEnumTable::quiet, file, line, count, names, label, maxLen)
     {
-        if (count != N)
-        {
-            mCountOk = false;
-            MEnumTable::ReportSetCount(file, line, label, static_cast<int>(N), static_cast<int>(count));
-        }
+        Report();
+    }
+    ValidSet(MEnumTable::AtStartUp, const char* file, int line, std::size_t count, const char* const* names,
+             const char* label, std::size_t maxLen)
+        : ValidSet(MEnumTable::quiet, file, line, count, names, label, maxLen)
+    {
+        MEnumTable::RegisterStartUpCheck(*this);
+    }
+    ValidSet(MEnumTable::Quiet, const char* file, int line, std::size_t count, const char* const* names,
+             const char* label, std::size_t maxLen)
+    {
+        mFile = file;
+        mLine = line;
+        mLabel = label;
+        mN = N;
+        mCount = count;
+        mMaxLen = maxLen;
+        mCountOk = count == N;
         mNames = count < N ? count : N;
         for (std::size_t i = 0; i < mNames; ++i)
         {
@@ -37,14 +51,16 @@ template <std::size_t N> struct ValidSet
             mTotal += Len[i];
         }
         mTotal += N - 1;
-        if (mTotal > maxLen)
-        {
-            mLengthOk = false;
-            MEnumTable::ReportSetLength(file, line, label, static_cast<int>(maxLen),
-                                        static_cast<int>(mTotal));
-        }
+        mLengthOk = mTotal <= maxLen;
     }
 };
+
+// Follows a named set's name table in its defining file: the number of names the table really
+// lists, and the set's start-up check object `Valid`.
+#define MSET_DEFINE(Set, Names, Valid)                                                                       \
+    const std::size_t Set::Def::count = std::size(Names);                                                    \
+    const ValidSet<Set::Count> Valid(MEnumTable::atStartUp, Set::Def::file, Set::Def::line,                  \
+                                     std::size(Names), Names, Set::Def::label, Set::MaxLength)
 
 template <typename T, typename E, std::size_t N, std::size_t MaxLen, EnumSetAllBehavior B>
 class MSet : public MEnumDescForms<MSet<T, E, N, MaxLen, B>>
@@ -61,10 +77,12 @@ public:
     static constexpr const char* None = "None";
     static constexpr T FullSet = static_cast<T>(N >= 64 ? ~0ull : (1ull << N) - 1);
 
-    // The definition check runs on first use and fills the name lengths.
+    // The name lengths, from the definition check on first use (the start-up report is the
+    // registered check's).
     static const ValidSet<N>& Check()
     {
-        static const ValidSet<N> check(Def::file, Def::line, Def::count, ppStr, Def::label, MaxLen);
+        static const ValidSet<N> check(MEnumTable::quiet, Def::file, Def::line, Def::count, ppStr, Def::label,
+                                       MaxLen);
         return check;
     }
     static const std::uint32_t* Len() { return Check().Len.data(); }

@@ -30,6 +30,14 @@ constexpr EnumTableRow TableRow(const char* tag, const char* const (&names)[S], 
     return {tag, names, S, count, first, last};
 }
 
+// A row for a named set's table, whose size only its defining file knows: the number of names
+// the definition lists.
+template <typename S>
+EnumTableRow SetTableRow(const char* tag, std::size_t count, const char* first, const char* last)
+{
+    return {tag, S::ppStr, S::Def::count, count, first, last};
+}
+
 inline void ExpectTables(std::span<const EnumTableRow> rows)
 {
     for (const EnumTableRow& row : rows)

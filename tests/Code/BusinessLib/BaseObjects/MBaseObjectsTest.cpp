@@ -92,7 +92,7 @@ TEST(MBaseObjects, TableCounts)
         TableRow("EnumAllocationGroupPricingAlgo", AllocationGroupPricingAlgoString, 2, "Empty",
                  "WeightedAverage"),
         TableRow("EnumCommandErrorCode", CommandErrorCodeString, 27, "NoError", "ActionProhibitedAtThisTime"),
-        TableRow("EnumTransactionFlag", TransactionFlagSetString, 2, "ApsEligible", "ApsLocked"),
+        SetTableRow<TypeTransactionFlagSet>("EnumTransactionFlag", 2, "ApsEligible", "ApsLocked"),
     };
     EXPECT_EQ(73, std::size(rows));
     ExpectTables(rows);
@@ -183,6 +183,7 @@ TEST(MBaseObjects, Sets)
     flags.Clear();
     EXPECT_EQ("None", flags.GetString());
     EXPECT_TRUE(flags.Check().mCountOk && flags.Check().mLengthOk);
+    EXPECT_EQ(0u, MEnumTable::RunStartUpChecks()); // every named set of the program is sound
 
     using OptionSet = MEnumSet<MEnum<unsigned char, EnumOptionType, 3>, 3, EnumSetAllBehavior(1)>;
     OptionSet options;

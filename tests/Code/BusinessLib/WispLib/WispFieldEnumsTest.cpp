@@ -104,8 +104,8 @@ TEST(WispFieldEnums, TableCounts)
         TableRow("EnumWispRiskAction", WispRiskActionTypeString, 4, "NotSet", "Enforce"),
         TableRow("EnumWispRiskLimitUsageStatus", WispRiskLimitUsageStatusTypeString, 4, "Info", "Limit"),
         TableRow("EnumWispRiskLimitType", WispRiskLimitTypeString, 11, "NetExposure", "MaxNumberOfTriggers"),
-        TableRow("EnumWispExceededLimitType", WispExceededLimitTypeSetString, 9, "GlobalNetExposure",
-                 "MaximumTrigger"),
+        SetTableRow<TypeWispExceededLimitTypeSet>("EnumWispExceededLimitType", 9, "GlobalNetExposure",
+                                                  "MaximumTrigger"),
         TableRow("EnumWispRiskNettingOption", WispRiskNettingOptionString, 4, "NettingOff",
                  "CancelPostNetting"),
         TableRow("EnumWispAntiWashInstruction", WispAntiWashInstructionString, 4, "None",
@@ -215,18 +215,49 @@ TEST(WispFieldEnums, Sets)
     using Limits = MSet<uint32_t, EnumWispExceededLimitType, 9, 256, EnumSetAllBehavior(1)>;
     EXPECT_TRUE(Limits::Check().mCountOk);
     EXPECT_EQ(125u, Limits::Check().mTotal);
+    EXPECT_EQ(0u, MEnumTable::RunStartUpChecks()); // every named set of the program is sound
+    EXPECT_EQ(9u, ValidWispExceededLimitTypeSet.mCount);
     Limits limits;
     EXPECT_TRUE(limits.ParseString("All", 3));
     EXPECT_EQ(0x1FFu, limits.Get());
 
-    using AccountSet = MEnumSet<MEnumAlpha<EnumWispAccountType, 14>, 14, EnumSetAllBehavior(1)>;
+    using AccountSet = TypeWispAccountTypeSet;
+    static_assert(
+        std::is_same_v<AccountSet, MEnumSet<MEnumAlpha<EnumWispAccountType, 14>, 14, EnumSetAllBehavior(1)>>);
     EXPECT_EQ(0x3FFFu, AccountSet::msFullSet);
     AccountSet accounts;
     EXPECT_TRUE(accounts.ParseString("Client,Insider Pro", 18));
     EXPECT_EQ((1u << 1) | (1u << 8), accounts.Get());
     EXPECT_EQ("Client,Insider Pro", accounts.GetString());
-    using InstrumentSet = MEnumSet<MEnumAlpha<EnumWispInstrumentType, 18>, 18, EnumSetAllBehavior(1)>;
+    using InstrumentSet = TypeWispInstrumentTypeSet;
+    static_assert(
+        std::is_same_v<InstrumentSet,
+                       MEnumSet<MEnumAlpha<EnumWispInstrumentType, 18>, 18, EnumSetAllBehavior(1)>>);
     EXPECT_EQ(0x3FFFFu, InstrumentSet::msFullSet);
+    ExpectEnumSets<TypeWispAccountTypeSet, TypeWispInstrumentTypeSet>();
+}
+
+// The set-up objects built each set's text buffer at start-up: room for every name and the
+// separators.
+TEST(WispFieldEnums, EnumerationSetsAreSetUpAtStartUp)
+{
+    struct Case
+    {
+        const void* setUp;
+        std::size_t capacity;
+        std::size_t fullTextLength;
+    };
+    const Case cases[] = {
+        {&ValidWispAccountTypeSetWispAccountType, TypeWispAccountTypeSet::msBufferIO().mCapacity,
+         TypeWispAccountTypeSet(TypeWispAccountTypeSet::msFullSet).GetString().size()},
+        {&ValidWispInstrumentTypeSetWispInstrumentType, TypeWispInstrumentTypeSet::msBufferIO().mCapacity,
+         TypeWispInstrumentTypeSet(TypeWispInstrumentTypeSet::msFullSet).GetString().size()},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NE(nullptr, c.setUp);
+        EXPECT_EQ(c.fullTextLength, c.capacity);
+    }
 }
 
 } // namespace

@@ -65,6 +65,16 @@ template <> struct MEnumDef<TestShortSet>
     static constexpr int line = 2;
 };
 
+// Two definitions whose name tables do not list N = 3 names; the start-up check reports each.
+MSET_TABLE(TestFewerNamesSet, FewerNamesSetString, "TestFewerNamesSet", "tests/MSetTest", 3);
+MSET_TABLE(TestMoreNamesSet, MoreNamesSetString, "TestMoreNamesSet", "tests/MSetTest", 4);
+using FewerNamesSet = MSet<uint32_t, TestFewerNamesSet, 3, 256, EnumSetAllBehavior(1)>;
+using MoreNamesSet = MSet<uint32_t, TestMoreNamesSet, 3, 256, EnumSetAllBehavior(1)>;
+const char* const FewerNamesSetString[] = {"First", "Second"};
+MSET_DEFINE(FewerNamesSet, FewerNamesSetString, ValidTestFewerNamesSet);
+const char* const MoreNamesSetString[] = {"First", "Second", "Third", "Fourth"};
+MSET_DEFINE(MoreNamesSet, MoreNamesSetString, ValidTestMoreNamesSet);
+
 namespace
 {
 using OptionType = MEnum<unsigned char, TestOptionType, 3>;
@@ -202,5 +212,45 @@ TEST(MSet, ValidSetChecks)
               collector.records[0].second.find("MSet [Over] MaxStringSize [512] TotalLen [513]"));
     EXPECT_EQ(ERROR_LEVEL_CRITICAL, collector.records[1].first);
     EXPECT_NE(std::string::npos, collector.records[1].second.find("MSet [Fewer] NbEnum [4] NbString [3]"));
+}
+
+// The start-up check counts the names a definition really lists: a table with too few or too
+// many names is reported once, at start-up, and the set works with the names it has.
+TEST(MSet, StartUpCheckReportsATableWithAWrongCount)
+{
+    RecordCollector collector;
+    EXPECT_EQ(2u, MEnumTable::RunStartUpChecks());
+    struct Case
+    {
+        const MEnumTable::SetCheck& check;
+        std::size_t names; // names the set works with
+        std::string fullText;
+        const char* record;
+        std::size_t expectedNames;
+        const char* expectedFullText;
+    };
+    const Case cases[] = {
+        {ValidTestFewerNamesSet, FewerNamesSet::NameCount(),
+         FewerNamesSet(FewerNamesSet::FullSet).GetString(),
+         "MSet [TestFewerNamesSet] NbEnum [3] NbString [2]", 2, "First,Second"},
+        {ValidTestMoreNamesSet, MoreNamesSet::NameCount(), MoreNamesSet(MoreNamesSet::FullSet).GetString(),
+         "MSet [TestMoreNamesSet] NbEnum [3] NbString [4]", 3, "First,Second,Third"},
+    };
+    ASSERT_EQ(2u, collector.records.size()); // using the sets reports nothing more
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const Case& c = cases[i];
+        EXPECT_FALSE(c.check.mCountOk);
+        EXPECT_TRUE(c.check.mLengthOk);
+        EXPECT_EQ(ERROR_LEVEL_CRITICAL, collector.records[i].first);
+        EXPECT_NE(std::string::npos, collector.records[i].second.find(c.record))
+            << collector.records[i].second;
+        EXPECT_EQ(c.expectedNames, c.names);
+        EXPECT_EQ(c.expectedFullText, c.fullText);
+    }
+    FewerNamesSet fewer;
+    EXPECT_FALSE(fewer.ParseString("Third", 5));
+    EXPECT_TRUE(fewer.ParseString("Second", 6));
+    EXPECT_EQ(2u, fewer.Get());
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "MonitorMsgNoticeNew.h"
 
-#include "CaptureSender.h"
+#include "../MComLib/CaptureSender.h"
+#include "MonitorNoticeFunnel.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,49 @@ TEST(MonitorNoticeFunnel, NothingIsSentWithoutASender)
                               "lost");
     EXPECT_EQ(queue.GetNbElement(), before);
     MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process());
-    EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_CRITICAL), 'C');
-    EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_INFO), 'I');
-    EXPECT_EQ(MonitorNoticeFunnel::SeverityOf(ERROR_LEVEL_DEBUG), '?');
+    EXPECT_EQ(MonitorSeverityOf(ERROR_LEVEL_CRITICAL), 'C');
+    EXPECT_EQ(MonitorSeverityOf(ERROR_LEVEL_INFO), 'I');
+    EXPECT_EQ(MonitorSeverityOf(ERROR_LEVEL_DEBUG), '?');
+}
+
+// The funnel is the process's error-message sender from start-up: an error handed to the slot
+// becomes a notice whose severity follows the level.
+TEST(MonitorNoticeFunnel, InstalledAsTheErrorMessageSender)
+{
+    ASSERT_EQ(MErrorMsgSender::mpMErrorMsgSenderBase, &TheNoticeFunnel);
+    const std::pair<ERROR_LEVEL, char> cases[] = {
+        {ERROR_LEVEL_EMERGENCY, '?'}, {ERROR_LEVEL_ALERT, '?'},   {ERROR_LEVEL_CRITICAL, 'C'},
+        {ERROR_LEVEL_ERROR, 'E'},     {ERROR_LEVEL_WARNING, 'W'}, {ERROR_LEVEL_NOTICE, '?'},
+        {ERROR_LEVEL_INFO, 'I'},      {ERROR_LEVEL_DEBUG, '?'},
+    };
+    CaptureSender sender;
+    for (const auto& [level, severity] : cases)
+        MErrorMsgSender::mpMErrorMsgSenderBase->SendError("src/slot", 7, "grp", "sys", nullptr, nullptr, "t2",
+                                                          "i2", level, "through the slot");
+    ASSERT_EQ(sender.mMessages.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const MonitorMsgNoticeNew notice = Read(sender.mMessages[i]);
+        EXPECT_EQ(notice.Severity.Get(), cases[i].second) << cases[i].first;
+        EXPECT_EQ(std::string(notice.SysLogName.GetString()), "sys");
+        EXPECT_EQ(std::string(notice.Information2.GetString()), "i2");
+        EXPECT_EQ(std::string(notice.Message.GetString()), "through the slot");
+    }
+}
+
+// A sender that goes away empties the slot only when it is the installed one.
+TEST(MonitorNoticeFunnel, ADestroyedSenderLeavesNoDanglingSlot)
+{
+    MErrorMsgSenderBase* const installed = MErrorMsgSender::mpMErrorMsgSenderBase;
+    {
+        MonitorFunnel other;
+        EXPECT_EQ(MErrorMsgSender::mpMErrorMsgSenderBase, installed);
+    }
+    EXPECT_EQ(MErrorMsgSender::mpMErrorMsgSenderBase, installed);
+    {
+        MonitorFunnel replacement;
+        MErrorMsgSender::mpMErrorMsgSenderBase = &replacement;
+    }
+    EXPECT_EQ(MErrorMsgSender::mpMErrorMsgSenderBase, nullptr);
+    MErrorMsgSender::mpMErrorMsgSenderBase = installed;
 }

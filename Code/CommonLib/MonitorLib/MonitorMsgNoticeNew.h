@@ -31,20 +31,3 @@ struct MonitorMsgNoticeNew
     M_RECORD_WALKS_DECLARE(MonitorMsgNoticeNew)
     static const char* GetTag(uint64_t i);
 };
-
-// Builds and sends notices from error reports.
-class MonitorNoticeFunnel
-{
-public:
-    virtual ~MonitorNoticeFunnel() = default;
-    // Sends one notice to the installed sender; nothing when none is installed. Texts may be
-    // null; each is cut to its field.
-    virtual void SendError(const char* sourceFile, uint32_t line, const char* group, const char* sysLogName,
-                           const char* tag1, const char* information1, const char* tag2,
-                           const char* information2, ERROR_LEVEL level, const char* message);
-    // Severity code of an error level ('?' outside critical, error, warning, info).
-    static char SeverityOf(ERROR_LEVEL level);
-};
-
-// The process's notice funnel.
-extern MonitorNoticeFunnel TheNoticeFunnel;
