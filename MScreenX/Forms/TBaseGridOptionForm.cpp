@@ -110,8 +110,9 @@ TBaseGridOptionForm::TBaseGridOptionForm(QWidget* owner, BaseGridOption* options
     const auto number =
         [this, &label](const std::string& name, const std::string& caption, int y, TUpDown*& upDown)
     {
-        label(DisplaySheet, name + "Label", caption, 16, y + 3);
+        TLabel* editLabel = label(DisplaySheet, name + "Label", caption, 16, y + 3);
         auto* edit = new TEdit(DisplaySheet, name + "Edit");
+        editLabel->SetFocusControl(edit);
         edit->setGeometry(120, y, 49, 21);
         upDown = new TUpDown(DisplaySheet, name + "UpDown");
         upDown->setGeometry(169, y, 16, 21);

@@ -8,6 +8,7 @@
 #include "MSourcePath.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTextEdit>
+
+#include <algorithm>
 
 TForm::TForm(QWidget* owner, const std::string& className)
     : QWidget(owner, Qt::Window), mClassName(className), mHandle(WindowRegistry::Register(this))
@@ -202,17 +205,38 @@ void TForm::showEvent(QShowEvent* event)
     {
         if (mBorderStyle == bsDialog || mBorderStyle == bsSingle || mBorderStyle == bsToolWindow)
             setFixedSize(size());
-        if (mPosition == poOwnerFormCenter && parentWidget() && !mMdiHost)
-        {
-            const QRect owner = parentWidget()->window()->frameGeometry();
-            const QRect frame = frameGeometry();
-            move(owner.center() - QPoint(frame.width() / 2, frame.height() / 2));
-        }
-        else if (mPosition == poScreenCenter && screen() && !mMdiHost)
-            move(screen()->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        if (!mMdiHost)
+            PlaceOnShow();
         if (OnShow)
             OnShow();
     }
+}
+
+void TForm::PlaceOnShow()
+{
+    QWidget* owner = nullptr;
+    if (mPosition == poOwnerFormCenter)
+    {
+        // A dialog owned by the application centres on the window the user works in, as it
+        // would on its owner form; without one it centres on the screen.
+        owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+        if (owner == this || (owner && !owner->isVisible()))
+            owner = nullptr;
+    }
+    else if (mPosition != poScreenCenter)
+        return;
+    const QRect area = owner ? owner->frameGeometry() : screen() ? screen()->availableGeometry() : QRect();
+    if (area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    // Never above or left of the screen, where the title bar could not be reached.
+    if (screen())
+    {
+        const QPoint screenTopLeft = screen()->availableGeometry().topLeft();
+        topLeft = QPoint(std::max(topLeft.x(), screenTopLeft.x()), std::max(topLeft.y(), screenTopLeft.y()));
+    }
+    move(topLeft);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

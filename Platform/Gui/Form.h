@@ -130,6 +130,8 @@ protected:
 private:
     friend class TMdiHost;
     void ApplyWindowFlags();
+    // Moves the window where its position asks for (owner's centre, screen centre) when shown.
+    void PlaceOnShow();
 
     std::string mClassName;
     HWND mHandle = 0;

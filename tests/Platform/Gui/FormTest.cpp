@@ -142,6 +142,60 @@ TEST(FormTest, CentredOnItsOwner)
     EXPECT_LE((dialog->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
 }
 
+TEST(FormTest, DialogsOfTheApplicationCentreOnTheActiveWindowOrTheScreen)
+{
+    TForm main(nullptr, "TMainForm");
+    main.setGeometry(60, 80, 700, 500);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const QRect screen = main.screen()->availableGeometry();
+    struct Case
+    {
+        TPosition position;
+        QPoint centre;
+    };
+    const Case cases[] = {
+        {poOwnerFormCenter, main.frameGeometry().center()},
+        {poScreenCenter, screen.center()},
+    };
+    for (const Case& c : cases)
+    {
+        TForm dialog(nullptr, "TDialogForm");
+        dialog.SetClientSize(200, 100);
+        dialog.SetPosition(c.position);
+        dialog.show();
+        EXPECT_LE((dialog.frameGeometry().center() - c.centre).manhattanLength(), 2)
+            << c.position << " at " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+    }
+    // With no window to centre on, the screen's centre.
+    main.hide();
+    TForm dialog(nullptr, "TDialogForm");
+    dialog.SetClientSize(200, 100);
+    dialog.SetPosition(poOwnerFormCenter);
+    dialog.show();
+    EXPECT_LE((dialog.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST(FormTest, SeparatorsAreBareLines)
+{
+    TForm form(nullptr, "TMainForm");
+    auto* actions = new TActionList(&form);
+    auto* action = new TAction(actions, "RefreshAction");
+    action->SetCaption("&Refresh");
+    auto* popup = new TPopupMenu(&form, "PopupMenu");
+    popup->Add(action);
+    TMenuItem* separator = popup->AddSeparator();
+    TMenuItem* byCaption = popup->Add("N9", "-");
+    for (TMenuItem* item : {separator, byCaption})
+    {
+        EXPECT_TRUE(item->IsSeparator());
+        EXPECT_TRUE(item->QtAction()->isSeparator());
+        EXPECT_TRUE(item->QtAction()->text().isEmpty()) << item->QtAction()->text().toStdString();
+    }
+    EXPECT_EQ(popup->Items().front()->QtAction()->text(), "&Refresh");
+}
+
 TEST(FormTest, LongHintsGoToTheFirstStatusPanel)
 {
     TForm form(nullptr, "TMainForm");
