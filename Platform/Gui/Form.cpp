@@ -72,6 +72,12 @@ void TForm::SetStayOnTop(bool stayOnTop)
     ApplyWindowFlags();
 }
 
+void TForm::SetBorderIcons(unsigned icons)
+{
+    mBorderIcons = icons;
+    ApplyWindowFlags();
+}
+
 void TForm::ApplyWindowFlags()
 {
     if (mMdiHost)
@@ -92,8 +98,25 @@ void TForm::ApplyWindowFlags()
     default:
         break;
     }
+    unsigned icons = mBorderIcons;
+    if (mBorderStyle == bsDialog || mBorderStyle == bsToolWindow || mBorderStyle == bsSizeToolWin)
+        icons &= biSystemMenu;
     if (mStayOnTop)
-        flags |= Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    {
+        flags |= Qt::WindowStaysOnTopHint;
+        icons = 0;
+    }
+    // Asked for one by one, so that the window manager shows no others.
+    if (mBorderStyle != bsNone)
+    {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (icons & biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (icons & biMinimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (icons & biMaximize)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     const bool visible = isVisible();
     setWindowFlags(flags);
     if (visible)

@@ -50,6 +50,7 @@ TStartupForm::TStartupForm(QWidget* owner, int32_t messageCount)
 {
     SetCaption("");
     SetBorderStyle(bsToolWindow);
+    SetBorderIcons(0);
     SetStayOnTop(true);
     SetPosition(poOwnerFormCenter);
     SetClientSize(451, 75);

@@ -130,6 +130,34 @@ TEST(FormTest, CloseActionsAndStayOnTop)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST(FormTest, TitleBarButtonsFollowTheBorderAndItsIcons)
+{
+    struct Case
+    {
+        TFormBorderStyle border;
+        unsigned icons;
+        bool close, minimise, maximise;
+    };
+    const Case cases[] = {
+        {bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true},
+        {bsSizeable, biSystemMenu, true, false, false},
+        {bsSingle, biSystemMenu | biMinimize, true, true, false},
+        {bsDialog, biSystemMenu | biMinimize | biMaximize, true, false, false},
+        {bsToolWindow, 0, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        TForm form(nullptr, "TDialogForm");
+        form.SetBorderStyle(c.border);
+        form.SetBorderIcons(c.icons);
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << c.border;
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close) << c.border << ' ' << c.icons;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.border << ' ' << c.icons;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximise) << c.border << ' ' << c.icons;
+    }
+}
+
 TEST(FormTest, CentredOnItsOwner)
 {
     TForm owner(nullptr, "TMainForm");
