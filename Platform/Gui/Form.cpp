@@ -106,10 +106,13 @@ void TForm::ApplyWindowFlags()
         flags |= Qt::WindowStaysOnTopHint;
         icons = 0;
     }
-    // Asked for one by one, so that the window manager shows no others.
+    // Asked for one by one, so that the window manager shows no others. A window without any
+    // gets no title bar, the one place where a window manager would still offer a close box.
     if (mBorderStyle != bsNone)
     {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags |= Qt::CustomizeWindowHint;
+        if (icons != 0)
+            flags |= Qt::WindowTitleHint;
         if (icons & biSystemMenu)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (icons & biMinimize)

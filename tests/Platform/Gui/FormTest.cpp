@@ -152,6 +152,7 @@ TEST(FormTest, TitleBarButtonsFollowTheBorderAndItsIcons)
         form.SetBorderIcons(c.icons);
         const Qt::WindowFlags flags = form.windowFlags();
         EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << c.border;
+        EXPECT_EQ(flags.testFlag(Qt::WindowTitleHint), c.icons != 0) << c.border << ' ' << c.icons;
         EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close) << c.border << ' ' << c.icons;
         EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.border << ' ' << c.icons;
         EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximise) << c.border << ' ' << c.icons;
