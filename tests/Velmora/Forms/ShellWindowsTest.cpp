@@ -90,8 +90,8 @@ TEST(StartupFormTest, ShowsTheCountAndClosesOnlyAfterTheDownload)
     EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
     // No title-bar buttons at all: the window manager is told which to show.
     EXPECT_TRUE(form->windowFlags() & Qt::CustomizeWindowHint);
-    EXPECT_FALSE(form->windowFlags() &
-                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowTitleHint));
 
     for (int i = 0; i < 2; ++i)
         progress->Update();
