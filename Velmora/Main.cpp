@@ -1,4 +1,5 @@
 // Velmora: the clearing back-office client.
+#include "ApplicationLook.h"
 #include "AutomationSocket.h"
 #include "CSVExport.h"
 #include "Dialogs.h"
@@ -31,8 +32,7 @@ int main(int argc, char** argv)
     MGlobalTime::mGlobal.OverrideMaxDateWith2038LegacyValue();
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Velmora");
-    QApplication::setApplicationDisplayName("Velmora");
+    ApplicationLook::Install("Velmora");
     // Numbers with '.', dates with '/': the C locale's forms.
     QLocale::setDefault(QLocale::c());
     WindowLayer::Install();

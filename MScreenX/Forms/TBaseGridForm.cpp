@@ -7,6 +7,7 @@
 #include "WaitCursor.h"
 
 #include "AutomationSocket.h"
+#include "FontConversion.h"
 #include "MdiHost.h"
 
 #include <QFont>
@@ -24,17 +25,6 @@ constexpr TColor kPublishedTitle = 0x0000FF; // red
 constexpr TColor kFocusedCell = 0xD77924;
 constexpr TColor kHighlightedRow = 0x6A240A;
 
-QFont ToQFont(const FontData& data)
-{
-    QFont font(QString::fromLatin1(data.Name.c_str()));
-    font.setPixelSize(data.Height < 0 ? -data.Height : std::max(1, data.Height));
-    font.setBold(data.Bold);
-    font.setItalic(data.Italic);
-    font.setUnderline(data.Underline);
-    font.setStrikeOut(data.StrikeOut);
-    return font;
-}
-
 bool HasFilterFor(const FilterData& set, const std::string& field)
 {
     return std::any_of(set.Filters.begin(), set.Filters.end(),
@@ -48,7 +38,6 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     : TForm(owner, className), mDataSource(dataSource), mTitleManager(titleManager),
       mColumnAccess(columnAccess), mUseTemplate(config != nullptr && config->UseTemplate)
 {
-    setObjectName("BaseGridForm");
     SetClientSize(592, 370);
     SetPosition(poDefault);
     SetCaption("BaseGridForm");
@@ -254,7 +243,7 @@ bool TBaseGridForm::GetCurrentColumnFilter(const std::string& field, unsigned lo
 void TBaseGridForm::RefreshGridOptions()
 {
     mFixedColumnText.clear(); // measured again in the new font
-    BusinessObjectGrid->SetGridFont(ToQFont(mGridOption.GetFont()));
+    BusinessObjectGrid->SetGridFont(FontDataToQFont(mGridOption.GetFont()));
     BusinessObjectGrid->SetDefaultRowHeight(mGridOption.GetRowHeight());
 }
 

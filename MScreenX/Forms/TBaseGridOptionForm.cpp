@@ -8,32 +8,6 @@
 #include <cmath>
 #include <string>
 
-QFont FontDataToQFont(const FontData& data)
-{
-    QFont font(QString::fromLatin1(data.Name.c_str()));
-    font.setPixelSize(data.Height < 0 ? -data.Height : std::max(1, data.Height));
-    font.setBold(data.Bold);
-    font.setItalic(data.Italic);
-    font.setUnderline(data.Underline);
-    font.setStrikeOut(data.StrikeOut);
-    return font;
-}
-
-FontData QFontToFontData(const QFont& font, const FontData& base)
-{
-    FontData data = base;
-    data.Name = FromQ(font.family());
-    if (font.pixelSize() > 0)
-        data.Height = -font.pixelSize();
-    else if (font.pointSizeF() > 0)
-        data.Height = -static_cast<int32_t>(std::lround(font.pointSizeF() * 96.0 / 72.0));
-    data.Bold = font.bold();
-    data.Italic = font.italic();
-    data.Underline = false;
-    data.StrikeOut = false;
-    return data;
-}
-
 namespace
 {
 // A whole number in decimal; nothing for any other text.
@@ -110,8 +84,9 @@ TBaseGridOptionForm::TBaseGridOptionForm(QWidget* owner, BaseGridOption* options
     const auto number =
         [this, &label](const std::string& name, const std::string& caption, int y, TUpDown*& upDown)
     {
-        label(DisplaySheet, name + "Label", caption, 16, y + 3);
+        TLabel* editLabel = label(DisplaySheet, name + "Label", caption, 16, y + 3);
         auto* edit = new TEdit(DisplaySheet, name + "Edit");
+        editLabel->SetFocusControl(edit);
         edit->setGeometry(120, y, 49, 21);
         upDown = new TUpDown(DisplaySheet, name + "UpDown");
         upDown->setGeometry(169, y, 16, 21);

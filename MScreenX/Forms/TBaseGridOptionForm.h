@@ -4,6 +4,7 @@
 #include "BaseGridOption.h"
 #include "Dialogs.h"
 #include "DrawGrid.h"
+#include "FontConversion.h"
 #include "Form.h"
 #include "StdCtrls.h"
 
@@ -66,7 +67,3 @@ private:
     bool mChanged = false;
     bool mTracking = false;
 };
-
-// A font value as the window layer draws it, and back (effects dropped, colour kept apart).
-QFont FontDataToQFont(const FontData& data);
-FontData QFontToFontData(const QFont& font, const FontData& base);

@@ -12,6 +12,7 @@ TCheckListSingleSelectionForm::TCheckListSingleSelectionForm(QWidget* owner, Str
 {
     setObjectName("CheckListSingleSelectionForm");
     SetCaption("List Single Selection Form");
+    SetBorderIcons(biSystemMenu);
     SetPosition(poOwnerFormCenter);
     SetClientSize(382, 306);
     SetSizeLimits(382, 306, 0, 0);

@@ -10,6 +10,7 @@ TColumnsToHideForm::TColumnsToHideForm(QWidget* owner, TitleVisibilityMap& title
     setObjectName("ColumnsToHideForm");
     SetCaption("Column Hiding Selection");
     SetBorderStyle(bsSizeable);
+    SetBorderIcons(biSystemMenu);
     SetPosition(poOwnerFormCenter);
     SetClientSize(345, 245);
 

@@ -10,6 +10,7 @@ TEnumInputForm::TEnumInputForm(QWidget* owner, std::string& value, const std::st
     setObjectName("EnumInputForm");
     SetCaption("Value Selection Form");
     SetBorderStyle(bsSizeable);
+    SetBorderIcons(biSystemMenu);
     SetPosition(poOwnerFormCenter);
     SetClientSize(223, 121);
     SetSizeLimits(239, 159, 0, 159);

@@ -15,10 +15,14 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -33,6 +37,97 @@ QString CaseFreePattern(const QString& pattern)
     return result;
 }
 } // namespace
+
+TTabbedText::TTabbedText(QWidget* parent, const QString& text) : QWidget(parent)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        mCells.push_back(line.split(QLatin1Char('\t'), Qt::SkipEmptyParts));
+    Lay();
+}
+
+void TTabbedText::Lay()
+{
+    const QFontMetrics metrics(font());
+    std::vector<int> widths;
+    for (const QStringList& cells : mCells)
+        for (qsizetype i = 0; i < cells.size(); ++i)
+        {
+            if (widths.size() <= static_cast<std::size_t>(i))
+                widths.push_back(0);
+            widths[i] = std::max(widths[i], metrics.horizontalAdvance(cells[i]));
+        }
+    const int gap = 2 * metrics.averageCharWidth();
+    std::vector<int> starts(widths.size(), 0);
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        starts[i] = starts[i - 1] + widths[i - 1] + gap;
+    mRects.clear();
+    int y = 0;
+    for (const QStringList& cells : mCells)
+    {
+        std::vector<QRect>& rects = mRects.emplace_back();
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            rects.emplace_back(starts[i], y, metrics.horizontalAdvance(cells[i]), metrics.height());
+        y += metrics.lineSpacing();
+    }
+    mSize = QSize(widths.empty() ? 0 : starts.back() + widths.back(), y);
+    updateGeometry();
+}
+
+void TTabbedText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int ascent = QFontMetrics(font()).ascent();
+    for (std::size_t line = 0; line < mCells.size(); ++line)
+        for (std::size_t i = 0; i < mRects[line].size(); ++i)
+            painter.drawText(mRects[line][i].topLeft() + QPoint(0, ascent),
+                             mCells[line][static_cast<qsizetype>(i)]);
+}
+
+void TTabbedText::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Lay();
+}
+
+void LineUpTabbedText(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid || !box.text().contains(QLatin1Char('\t')))
+        return;
+    const int index = grid->indexOf(label);
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    auto* text = new TTabbedText(&box, box.text());
+    text->setObjectName(QStringLiteral("TabbedText"));
+    grid->addWidget(text, row, column, rowSpan, columnSpan, label->alignment());
+    // The label stays for the box's text, out of sight.
+    label->setMaximumSize(0, 0);
+    label->setVisible(false);
+}
+
+int TitleBarWidth(const QWidget& window, const QString& title)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Beside the text a title bar holds the window menu, the close box and the frame's edges.
+    return metrics.horizontalAdvance(title) + 4 * metrics.height() + 24;
+}
+
+void KeepTitleWhole(QMessageBox& box)
+{
+    // The box sizes itself from its layout: a spacer as wide as the title bar needs keeps a
+    // short message from cutting its own caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QtPromptResponder::QtPromptResponder() : mPrevious(Prompt::SetResponder(this)) {}
 
@@ -50,6 +145,8 @@ int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
         box.setTextFormat(Qt::PlainText);
         box.setText(ToQ(request.text));
         box.setWindowTitle(ToQ(request.caption));
+        KeepTitleWhole(box);
+        LineUpTabbedText(box);
         switch (request.flags & MB_ICONMASK)
         {
         case MB_ICONERROR:
@@ -157,6 +254,8 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The overwrite question is ours, after the default extension is on the name.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The descriptions name their patterns already; the case-free patterns stay out of sight.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(NameFiltersOf(request.filter));
     if (!request.fileName.empty())
         dialog.selectFile(ToQ(request.fileName));
@@ -188,6 +287,15 @@ int RunQtDialogModal(QWidget* dialog, const std::string& name)
     return qtDialog && qtDialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
+void HideFontEffects(QFontDialog& dialog)
+{
+    // Qt's own dialog, whose effects group (underline, strike-out) can be found and hidden.
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+}
+
 int TColorDialog::RunModal()
 {
     QColorDialog dialog(ColorToQColor(Color), QApplication::activeWindow());
@@ -200,6 +308,7 @@ int TColorDialog::RunModal()
 int TFontDialog::RunModal()
 {
     QFontDialog dialog(Font, QApplication::activeWindow());
+    HideFontEffects(dialog);
     const int result = RunQtDialogModal(&dialog, DialogName());
     if (result == mrOk)
     {

@@ -11,8 +11,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
+class QFontDialog;
+class QMessageBox;
 class QPrinter;
 class QRadioButton;
 class TButton;
@@ -37,6 +40,40 @@ public:
 private:
     PromptResponder* mPrevious;
 };
+
+// Text whose lines are cells separated by tabs, drawn as columns that line up in any font: a run
+// of tabs ends a cell, and each column starts after the widest cell of the column before it.
+// Message boxes show a text with tabs this way.
+class TTabbedText : public QWidget
+{
+    Q_OBJECT
+public:
+    TTabbedText(QWidget* parent, const QString& text);
+    // Where each cell of each line is drawn.
+    const std::vector<std::vector<QRect>>& CellRects() const { return mRects; }
+    QSize sizeHint() const override { return mSize; }
+    QSize minimumSizeHint() const override { return mSize; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Lay();
+    std::vector<QStringList> mCells;
+    std::vector<std::vector<QRect>> mRects;
+    QSize mSize;
+};
+
+// Shows the box's text through TTabbedText when it holds tabs.
+void LineUpTabbedText(QMessageBox& box);
+
+// The width a window needs for its title bar to show the whole title.
+int TitleBarWidth(const QWidget& window, const QString& title);
+// Widens a message box to the width its title bar needs.
+void KeepTitleWhole(QMessageBox& box);
+// Hides the font dialog's effects group (underline and strike-out).
+void HideFontEffects(QFontDialog& dialog);
 
 // Qt's name filters of a filter "Description (*.ext)|*.ext|...": the patterns match any case of
 // the letters ("*.WRK" also finds "a.wrk").

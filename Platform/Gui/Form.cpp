@@ -8,6 +8,7 @@
 #include "MSourcePath.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTextEdit>
+
+#include <algorithm>
 
 TForm::TForm(QWidget* owner, const std::string& className)
     : QWidget(owner, Qt::Window), mClassName(className), mHandle(WindowRegistry::Register(this))
@@ -69,6 +72,12 @@ void TForm::SetStayOnTop(bool stayOnTop)
     ApplyWindowFlags();
 }
 
+void TForm::SetBorderIcons(unsigned icons)
+{
+    mBorderIcons = icons;
+    ApplyWindowFlags();
+}
+
 void TForm::ApplyWindowFlags()
 {
     if (mMdiHost)
@@ -89,8 +98,28 @@ void TForm::ApplyWindowFlags()
     default:
         break;
     }
+    unsigned icons = mBorderIcons;
+    if (mBorderStyle == bsDialog || mBorderStyle == bsToolWindow || mBorderStyle == bsSizeToolWin)
+        icons &= biSystemMenu;
     if (mStayOnTop)
-        flags |= Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    {
+        flags |= Qt::WindowStaysOnTopHint;
+        icons = 0;
+    }
+    // Asked for one by one, so that the window manager shows no others. A window without any
+    // gets no title bar, the one place where a window manager would still offer a close box.
+    if (mBorderStyle != bsNone)
+    {
+        flags |= Qt::CustomizeWindowHint;
+        if (icons != 0)
+            flags |= Qt::WindowTitleHint;
+        if (icons & biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (icons & biMinimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (icons & biMaximize)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     const bool visible = isVisible();
     setWindowFlags(flags);
     if (visible)
@@ -202,17 +231,38 @@ void TForm::showEvent(QShowEvent* event)
     {
         if (mBorderStyle == bsDialog || mBorderStyle == bsSingle || mBorderStyle == bsToolWindow)
             setFixedSize(size());
-        if (mPosition == poOwnerFormCenter && parentWidget() && !mMdiHost)
-        {
-            const QRect owner = parentWidget()->window()->frameGeometry();
-            const QRect frame = frameGeometry();
-            move(owner.center() - QPoint(frame.width() / 2, frame.height() / 2));
-        }
-        else if (mPosition == poScreenCenter && screen() && !mMdiHost)
-            move(screen()->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        if (!mMdiHost)
+            PlaceOnShow();
         if (OnShow)
             OnShow();
     }
+}
+
+void TForm::PlaceOnShow()
+{
+    QWidget* owner = nullptr;
+    if (mPosition == poOwnerFormCenter)
+    {
+        // A dialog owned by the application centres on the window the user works in, as it
+        // would on its owner form; without one it centres on the screen.
+        owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+        if (owner == this || (owner && !owner->isVisible()))
+            owner = nullptr;
+    }
+    else if (mPosition != poScreenCenter)
+        return;
+    const QRect area = owner ? owner->frameGeometry() : screen() ? screen()->availableGeometry() : QRect();
+    if (area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    // Never above or left of the screen, where the title bar could not be reached.
+    if (screen())
+    {
+        const QPoint screenTopLeft = screen()->availableGeometry().topLeft();
+        topLeft = QPoint(std::max(topLeft.x(), screenTopLeft.x()), std::max(topLeft.y(), screenTopLeft.y()));
+    }
+    move(topLeft);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -47,6 +47,14 @@ enum TFormBorderStyle
     bsSizeToolWin,
 };
 
+// The buttons of a window's title bar (the system menu brings the close box).
+enum TBorderIcon : unsigned
+{
+    biSystemMenu = 1u << 0,
+    biMinimize = 1u << 1,
+    biMaximize = 1u << 2,
+};
+
 enum TPosition
 {
     poDesigned,
@@ -82,6 +90,8 @@ public:
     void SetPosition(TPosition position) { mPosition = position; }
     // A window that stays above the others and has no close box.
     void SetStayOnTop(bool stayOnTop);
+    // The title bar's buttons (TBorderIcon flags); a dialog border never has minimise or maximise.
+    void SetBorderIcons(unsigned icons);
 
     std::function<void()> OnShow;
     std::function<void(TCloseAction&)> OnClose;
@@ -130,12 +140,15 @@ protected:
 private:
     friend class TMdiHost;
     void ApplyWindowFlags();
+    // Moves the window where its position asks for (owner's centre, screen centre) when shown.
+    void PlaceOnShow();
 
     std::string mClassName;
     HWND mHandle = 0;
     TFormBorderStyle mBorderStyle = bsSizeable;
     TPosition mPosition = poDesigned;
     bool mStayOnTop = false;
+    unsigned mBorderIcons = biSystemMenu | biMinimize | biMaximize;
     QAbstractButton* mDefaultButton = nullptr;
     QAbstractButton* mCancelButton = nullptr;
     int mModalResult = mrNone;

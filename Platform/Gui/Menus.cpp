@@ -152,6 +152,12 @@ void TMenuItem::Refresh()
 {
     if (mQtAction == nullptr)
         return;
+    // A separator is a plain line: no caption, hint or font of its own.
+    if (IsSeparator())
+    {
+        mQtAction->setVisible(Visible());
+        return;
+    }
     QString text = ToQ(Caption());
     if (const TShortCut shortCut = ShortCut(); shortCut != scNone)
         text += QLatin1Char('\t') + ShortCutToText(shortCut); // shown only, never a Qt shortcut

@@ -1,5 +1,7 @@
 #include "TAllocationDialog.h"
 
+#include "ActionButton.h"
+
 #include "AllocationKey.h"
 #include "EntryValidation.h"
 #include "MStringUtil.h"
@@ -141,18 +143,7 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
     };
 
     auto makeButton = [this](TAction* action, const char* name, int left, int top, int width)
-    {
-        auto* button = Place(new TButton(this, name, action->Caption()), left, top, width, 25);
-        button->setToolTip(ToQ(action->Hint().substr(0, action->Hint().find('|'))));
-        connect(action, &TAction::Changed, button,
-                [button, action]()
-                {
-                    button->setEnabled(action->Enabled());
-                    button->setText(ToQ(action->Caption()));
-                });
-        connect(button, &QAbstractButton::clicked, this, [action]() { action->Execute(); });
-        return button;
-    };
+    { return Place(ActionButton(this, name, action), left, top, width, 25); };
     EditAllocationButton = makeButton(EditAllocationAction, "EditAllocationButton", 448, 336, 75);
     DeleteAllocationButton = makeButton(DeleteAllocationAction, "DeleteAllocationButton", 528, 336, 75);
     PopupMenu = new TPopupMenu(this, "PopupMenu");
@@ -198,16 +189,10 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
     HedgeSpecCodeLabel->SetFocusControl(HedgeSpecCodeComboBox);
     AcceptButton = makeButton(AcceptAllocationAction, "AcceptButton", 515, 511, 70);
     ResetButton = makeButton(ResetAction, "ResetButton", 598, 511, 70);
-    SaveButton = makeButton(SaveAndExitAction, "SaveButton", 523, clientHeight - 51, 75);
-    CancelButton = Place(new TButton(this, "CancelButton", "&Cancel"), 608, clientHeight - 51, 75, 25);
     // Save runs its action first; the modal result OK then closes when the close query allows.
-    disconnect(SaveButton, &QAbstractButton::clicked, this, nullptr);
-    connect(SaveButton, &QAbstractButton::clicked, this,
-            [this]()
-            {
-                if (SaveAndExitAction->Execute())
-                    SetModalResult(mrOk);
-            });
+    SaveButton =
+        Place(ActionButton(this, "SaveButton", SaveAndExitAction, mrOk), 523, clientHeight - 51, 75, 25);
+    CancelButton = Place(new TButton(this, "CancelButton", "&Cancel"), 608, clientHeight - 51, 75, 25);
     connect(CancelButton, &QAbstractButton::clicked, this,
             [this]()
             {

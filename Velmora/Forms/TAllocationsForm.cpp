@@ -1,5 +1,7 @@
 #include "TAllocationsForm.h"
 
+#include "ActionButton.h"
+
 #include "AllocationCommands.h"
 #include "AllocationKey.h"
 #include "EntryValidation.h"
@@ -35,12 +37,8 @@ TAllocationsForm::TAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSessi
     UndoCancelAction->SetCaption("&Undo");
     UndoCancelAction->SetShortCut(ShortCut('Z', scCtrl));
     UndoCancelAction->SetHint("Undo|Undo cancelation of currently selected allocation");
-    UndoCancelButton = new TButton(this, "UndoCancelButton", "&Undo");
+    UndoCancelButton = ActionButton(this, "UndoCancelButton", UndoCancelAction);
     UndoCancelButton->setGeometry(608, 336, 75, 25);
-    UndoCancelButton->setToolTip("Undo");
-    connect(UndoCancelAction, &TAction::Changed, UndoCancelButton,
-            [this]() { UndoCancelButton->setEnabled(UndoCancelAction->Enabled()); });
-    connect(UndoCancelButton, &QAbstractButton::clicked, this, [this]() { UndoCancelAction->Execute(); });
     PopupMenu->Add(UndoCancelAction, "UndoMenuItem");
 
     DeleteAllocationAction->OnExecute = [this](TAction*) { DeleteAllocationActionExecute(); };

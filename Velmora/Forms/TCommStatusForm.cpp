@@ -11,6 +11,7 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, std::vector<GUIErrorDetails>& e
 {
     SetCaption("Communication Status Details");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetBorderIcons(biSystemMenu);
     SetPosition(poOwnerFormCenter);
     SetClientSize(444, 304);
     auto* layout = new QVBoxLayout(this);

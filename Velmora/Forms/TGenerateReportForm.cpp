@@ -1,5 +1,7 @@
 #include "TGenerateReportForm.h"
 
+#include "ActionButton.h"
+
 #include "Reports2B.h"
 #include "WindowSession.h"
 
@@ -38,9 +40,8 @@ TGenerateReportForm::TGenerateReportForm(QWidget* owner, WindowSession& session)
     for (TComboBox* list : {mFormatComboBox, mGenerationComboBox})
         connect(list, &QComboBox::currentIndexChanged, this, [this] { FormChange(); });
 
-    OKButton = new TButton(this, "OKButton", "O&K");
+    OKButton = ActionButton(this, "OKButton", OKAction);
     OKButton->setGeometry(90, 86, 75, 25);
-    connect(OKButton, &QPushButton::clicked, OKAction, [this] { OKAction->Execute(); });
     SetButtonModalResult(OKButton, mrOk);
     SetDefaultButton(OKButton);
     CancelButton = new TButton(this, "CancelButton", "&Cancel");

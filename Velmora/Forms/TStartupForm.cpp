@@ -1,5 +1,6 @@
 #include "TStartupForm.h"
 
+#include <QFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,19 +51,26 @@ TStartupForm::TStartupForm(QWidget* owner, int32_t messageCount)
 {
     SetCaption("");
     SetBorderStyle(bsToolWindow);
+    SetBorderIcons(0);
     SetStayOnTop(true);
     SetPosition(poOwnerFormCenter);
     SetClientSize(451, 75);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Without a title bar the window draws its own raised edge.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    outer->addWidget(panel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
     MsgStaticText =
-        new TLabel(this, "MsgStaticText", "Please wait!  Application is processing all messages ...");
+        new TLabel(panel, "MsgStaticText", "Please wait!  Application is processing all messages ...");
     QFont font("Arial");
     font.setBold(true);
     font.setPixelSize(12);
     MsgStaticText->setFont(font);
     MsgStaticText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ProgressBar = new TProgressBar(this, "ProgressBar");
+    ProgressBar = new TProgressBar(panel, "ProgressBar");
     ProgressBar->setFixedHeight(16);
     ProgressBar->setTextVisible(false);
     layout->addWidget(MsgStaticText, 1);

@@ -12,7 +12,6 @@ TVLXGridForm::TVLXGridForm(QWidget* owner, InterfaceView* dataSource, VLXEventMa
     : TBaseGridForm(owner, dataSource, titleManager, config, nullptr, className), mSession(session),
       mClearingTypes(clearingTypes), mKind(kind)
 {
-    setObjectName("VLXGridForm");
     NewRowAction = new TAction(ActionList, "NewRowAction");
     NewRowAction->SetCaption("&New...");
     NewRowAction->SetHint("Open the form to provide data for a new record");

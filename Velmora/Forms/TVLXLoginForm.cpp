@@ -1,5 +1,7 @@
 #include "TVLXLoginForm.h"
 
+#include "ActionButton.h"
+
 #include "MStringUtil.h"
 #include "Prompt.h"
 #include "VLXEventManager.h"
@@ -67,8 +69,7 @@ TVLXLoginForm::TVLXLoginForm(QWidget* owner, VLXEventManager& eventManager, bool
     OKAction->SetCaption("O&K");
     OKAction->OnExecute = [this](TAction*) { OKActionExecute(); };
     OKAction->OnUpdate = [this](TAction*) { OKActionUpdate(); };
-    OKButton = new TButton(this, "OKButton", OKAction->Caption());
-    OKButton->ModalResult = mrOk;
+    OKButton = ActionButton(this, "OKButton", OKAction, mrOk);
     CancelButton = new TButton(this, "CancelButton", "&Cancel");
     CancelButton->ModalResult = mrCancel;
     auto* buttons = new QHBoxLayout;
@@ -76,14 +77,6 @@ TVLXLoginForm::TVLXLoginForm(QWidget* owner, VLXEventManager& eventManager, bool
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
-    // The button follows its action.
-    connect(OKAction, &TAction::Changed, OKButton,
-            [this]()
-            {
-                OKButton->setEnabled(OKAction->Enabled());
-                OKButton->setText(ToQ(OKAction->Caption()));
-            });
-    connect(OKButton, &QAbstractButton::clicked, this, [this]() { OKButtonClick(); });
     SetButtonModalResult(CancelButton, mrCancel);
     SetDefaultButton(OKButton);
     SetCancelButton(CancelButton);
@@ -166,12 +159,6 @@ void TVLXLoginForm::OKActionExecute()
     std::fill(password.begin(), password.end(), '\0');
     PasswordEdit->clear();
     mMayClose = true;
-}
-
-void TVLXLoginForm::OKButtonClick()
-{
-    if (OKAction->Execute())
-        SetModalResult(mrOk);
 }
 
 void TVLXLoginForm::FormCloseQuery(bool& canClose)

@@ -40,7 +40,6 @@ private:
     void UserNameEditChange();
     void PasswordEditChange();
     void FormCloseQuery(bool& canClose);
-    void OKButtonClick();
 
     VLXEventManager& mEventManager;
     bool mLive;

@@ -4,6 +4,10 @@
 #include "TColumnsToHideForm.h"
 #include "TSortSelectionForm.h"
 
+#include <QLabel>
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -183,4 +187,21 @@ TEST(BaseGridOptionForm, DefaultFontSetsChangedAndOkHandsItBack)
     EXPECT_EQ(options.GetFont().Name, "Courier");
     EXPECT_EQ(options.GetFont().Height, -16);
     EXPECT_TRUE(options.GetFont().Bold);
+}
+
+TEST(GridDialogs, EveryAcceleratorOfALabelFocusesItsControl)
+{
+    BaseGridOption options;
+    TitleVisibilityMap titles{{"A", true}};
+    SortSelectionVector criteria;
+    std::unique_ptr<QWidget> forms[] = {
+        std::make_unique<TBaseGridOptionForm>(nullptr, &options),
+        std::make_unique<TColumnsToHideForm>(nullptr, titles),
+        std::make_unique<TSortSelectionForm>(nullptr, std::vector<std::string>{"A", "B"}, criteria),
+    };
+    for (const auto& form : forms)
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1Char('&')))
+                EXPECT_NE(label->buddy(), nullptr)
+                    << form->objectName().toStdString() << ": \"" << label->text().toStdString() << '"';
 }

@@ -6,7 +6,9 @@
 
 #include "ScriptedPromptResponder.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -93,6 +95,20 @@ TEST(DialogsTest, MessageBoxesShowPlainTextAndWaitForTheTick)
     QCoreApplication::processEvents();
     EXPECT_TRUE(shownAfter);
     WindowLayer::Uninstall();
+}
+
+TEST(DialogsTest, AMessageBoxIsWideEnoughForItsTitle)
+{
+    for (const char* title : {"Login Validation", "Invalid Filter Definition", "Logging Directory Missing"})
+    {
+        QMessageBox box;
+        box.setText("No.");
+        box.setWindowTitle(title);
+        KeepTitleWhole(box);
+        box.show();
+        EXPECT_GE(box.width(), TitleBarWidth(box, box.windowTitle())) << title;
+        EXPECT_GT(TitleBarWidth(box, box.windowTitle()), box.fontMetrics().horizontalAdvance(title));
+    }
 }
 
 TEST(DialogsTest, InputQueryAndTheFindDialog)
@@ -231,9 +247,12 @@ TEST(DialogsTest, SaveChooserAddsTheExtensionAndAsksBeforeReplacing)
     request.initialDirectory = dir.path().toStdString();
     request.confirmOverwrite = true;
     bool asked = false;
+    QString shownFilter;
     OnNextModal<QFileDialog>(
         [&](QFileDialog* chooser)
         {
+            if (auto* types = chooser->findChild<QComboBox*>("fileTypeCombo"))
+                shownFilter = types->currentText();
             chooser->selectFile(dir.filePath("space"));
             OnNextModal<QMessageBox>(
                 [&](QMessageBox* box)
@@ -247,6 +266,8 @@ TEST(DialogsTest, SaveChooserAddsTheExtensionAndAsksBeforeReplacing)
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, dir.filePath("space.WRK").toStdString());
     EXPECT_TRUE(asked);
+    // The description as written, without the case-free patterns behind it.
+    EXPECT_EQ(shownFilter, "Workspace files (*.WRK)");
 
     OnNextModal<QFileDialog>([](QFileDialog* chooser) { chooser->reject(); });
     EXPECT_FALSE(Prompt::ChooseFile(request).has_value());
@@ -262,9 +283,13 @@ TEST(DialogsTest, ColourAndFontChoosersWithoutEffects)
 
     TFontDialog font;
     font.Font.setFamily("Sans Serif");
+    int shownEffects = -1;
     OnNextModal<QFontDialog>(
-        [](QFontDialog* dialog)
+        [&shownEffects](QFontDialog* dialog)
         {
+            shownEffects = 0;
+            for (QCheckBox* effect : dialog->findChildren<QCheckBox*>())
+                shownEffects += effect->isVisibleTo(dialog) ? 1 : 0;
             QFont chosen = dialog->currentFont();
             chosen.setUnderline(true);
             chosen.setStrikeOut(true);
@@ -274,6 +299,7 @@ TEST(DialogsTest, ColourAndFontChoosersWithoutEffects)
     EXPECT_EQ(font.RunModal(), mrOk);
     EXPECT_FALSE(font.Font.underline());
     EXPECT_FALSE(font.Font.strikeOut());
+    EXPECT_EQ(shownEffects, 0);
 
     WindowLayer::Install();
     {
@@ -281,4 +307,40 @@ TEST(DialogsTest, ColourAndFontChoosersWithoutEffects)
         EXPECT_EQ(colour.RunModal(), mrNone); // no modal loop inside the tick
     }
     WindowLayer::Uninstall();
+}
+
+TEST(DialogsTest, TabbedColumnsOfAMessageLineUp)
+{
+    QtPromptResponder responder;
+    const std::string text = "2026/03/03 is Tuesday\t\t2026/11/03 is Tuesday\n"
+                             "2026/03/04 is Wednesday\t2026/11/04 is Wednesday\n"
+                             "2026/03/05 is Thursday\t\t2026/11/05 is Thursday\n"
+                             "2026/03/06 is Friday\t\t2026/11/06 is Friday\n"
+                             "\nDST is configured properly\n";
+    std::vector<std::vector<QRect>> cells;
+    QString kept;
+    OnNextModal<QMessageBox>(
+        [&](QMessageBox* box)
+        {
+            kept = box->text();
+            if (auto* tabbed = box->findChild<TTabbedText*>())
+            {
+                cells = tabbed->CellRects();
+                EXPECT_TRUE(tabbed->isVisibleTo(box));
+                EXPECT_GE(tabbed->width(), tabbed->sizeHint().width());
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+    EXPECT_EQ(Prompt::MessageBox(text, "Velmora", MB_OK), IDOK);
+    EXPECT_EQ(kept, QString::fromStdString(text));
+    ASSERT_EQ(cells.size(), 7u);
+    int firstRight = 0;
+    for (std::size_t line = 0; line < 4; ++line)
+    {
+        ASSERT_EQ(cells[line].size(), 2u) << line;
+        firstRight = std::max(firstRight, cells[line][0].right());
+        EXPECT_EQ(cells[line][1].left(), cells[0][1].left()) << line;
+    }
+    EXPECT_GT(cells[0][1].left(), firstRight);
+    EXPECT_EQ(cells[5].size(), 1u);
 }

@@ -130,6 +130,35 @@ TEST(FormTest, CloseActionsAndStayOnTop)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST(FormTest, TitleBarButtonsFollowTheBorderAndItsIcons)
+{
+    struct Case
+    {
+        TFormBorderStyle border;
+        unsigned icons;
+        bool close, minimise, maximise;
+    };
+    const Case cases[] = {
+        {bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true},
+        {bsSizeable, biSystemMenu, true, false, false},
+        {bsSingle, biSystemMenu | biMinimize, true, true, false},
+        {bsDialog, biSystemMenu | biMinimize | biMaximize, true, false, false},
+        {bsToolWindow, 0, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        TForm form(nullptr, "TDialogForm");
+        form.SetBorderStyle(c.border);
+        form.SetBorderIcons(c.icons);
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << c.border;
+        EXPECT_EQ(flags.testFlag(Qt::WindowTitleHint), c.icons != 0) << c.border << ' ' << c.icons;
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close) << c.border << ' ' << c.icons;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.border << ' ' << c.icons;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximise) << c.border << ' ' << c.icons;
+    }
+}
+
 TEST(FormTest, CentredOnItsOwner)
 {
     TForm owner(nullptr, "TMainForm");
@@ -140,6 +169,60 @@ TEST(FormTest, CentredOnItsOwner)
     dialog->SetPosition(poOwnerFormCenter);
     dialog->show();
     EXPECT_LE((dialog->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+}
+
+TEST(FormTest, DialogsOfTheApplicationCentreOnTheActiveWindowOrTheScreen)
+{
+    TForm main(nullptr, "TMainForm");
+    main.setGeometry(60, 80, 700, 500);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const QRect screen = main.screen()->availableGeometry();
+    struct Case
+    {
+        TPosition position;
+        QPoint centre;
+    };
+    const Case cases[] = {
+        {poOwnerFormCenter, main.frameGeometry().center()},
+        {poScreenCenter, screen.center()},
+    };
+    for (const Case& c : cases)
+    {
+        TForm dialog(nullptr, "TDialogForm");
+        dialog.SetClientSize(200, 100);
+        dialog.SetPosition(c.position);
+        dialog.show();
+        EXPECT_LE((dialog.frameGeometry().center() - c.centre).manhattanLength(), 2)
+            << c.position << " at " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+    }
+    // With no window to centre on, the screen's centre.
+    main.hide();
+    TForm dialog(nullptr, "TDialogForm");
+    dialog.SetClientSize(200, 100);
+    dialog.SetPosition(poOwnerFormCenter);
+    dialog.show();
+    EXPECT_LE((dialog.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST(FormTest, SeparatorsAreBareLines)
+{
+    TForm form(nullptr, "TMainForm");
+    auto* actions = new TActionList(&form);
+    auto* action = new TAction(actions, "RefreshAction");
+    action->SetCaption("&Refresh");
+    auto* popup = new TPopupMenu(&form, "PopupMenu");
+    popup->Add(action);
+    TMenuItem* separator = popup->AddSeparator();
+    TMenuItem* byCaption = popup->Add("N9", "-");
+    for (TMenuItem* item : {separator, byCaption})
+    {
+        EXPECT_TRUE(item->IsSeparator());
+        EXPECT_TRUE(item->QtAction()->isSeparator());
+        EXPECT_TRUE(item->QtAction()->text().isEmpty()) << item->QtAction()->text().toStdString();
+    }
+    EXPECT_EQ(popup->Items().front()->QtAction()->text(), "&Refresh");
 }
 
 TEST(FormTest, LongHintsGoToTheFirstStatusPanel)

@@ -9,6 +9,8 @@
 #include "TAgreementGridForm.h"
 #include "TAllocationKeyForm.h"
 #include "TAlocationKeyGridForm.h"
+#include "TTradeAllocationGridForm.h"
+#include "TVLXCommandHistoryGridForm.h"
 #include "TVLXSummaryForm.h"
 #include "VLXInterfaceViews.h"
 
@@ -444,6 +446,20 @@ TEST_F(BusinessItemForms, HistoricalDataChangesNothing)
     auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
     EXPECT_FALSE(keys->CanEditBusinessObjectRecord(0));
     EXPECT_FALSE(keys->CanDeleteAllocationKey());
+}
+
+TEST_F(BusinessItemForms, EveryWindowKindHasANameOfItsOwn)
+{
+    Start("3");
+    std::vector<std::unique_ptr<TVLXGridForm>> windows;
+    windows.push_back(Open<TTradeAllocationGridForm>(ChildTradeAllocation));
+    windows.push_back(Open<TAgreementGridForm>(ChildAgreement));
+    windows.push_back(Open<TAlocationKeyGridForm>(ChildAllocationKey));
+    windows.push_back(Open<TVLXCommandHistoryGridForm>(ChildCommandHistory));
+    const char* const names[] = {"TradeAllocationGridForm", "AgreementGridForm", "AlocationKeyGridForm",
+                                 "VLXCommandHistoryGridForm"};
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(windows[i]->objectName().toStdString(), names[i]);
 }
 
 // A SuperUser's new key is refused until a firm is chosen, then while the give-up firm is the

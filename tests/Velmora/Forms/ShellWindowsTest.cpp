@@ -88,6 +88,10 @@ TEST(StartupFormTest, ShowsTheCountAndClosesOnlyAfterTheDownload)
     EXPECT_EQ(form->MsgStaticText->Caption(), "Please wait!  Application is processing 250 messages ...");
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
+    // No title-bar buttons at all: the window manager is told which to show.
+    EXPECT_TRUE(form->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowTitleHint));
 
     for (int i = 0; i < 2; ++i)
         progress->Update();
