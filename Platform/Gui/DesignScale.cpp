@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -161,7 +162,8 @@ void Grow(QWidget* widget)
             size.rwidth() += std::max(0, after.left() + after.width() - right);
             size.rheight() += std::max(0, after.top() + after.height() - bottom);
         }
-        if (widget->layout())
+        // A group box of radio buttons grows to hold them.
+        if (widget->layout() && qobject_cast<QGroupBox*>(widget))
             size = size.expandedTo(widget->minimumSizeHint());
         Resize(widget, size);
         return;
@@ -205,8 +207,9 @@ void DesignScale::ScaleWindow(QWidget* window)
     const double ratio = Ratio(window->font());
     window->setProperty(kRatioProperty, ratio);
     ScaleChildren(window, ratio);
-    // A window inside an MDI frame takes its size from the frame.
-    if (!qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    // A window inside an MDI frame takes its size from the frame, one never sized its size from
+    // its layout.
+    if (!qobject_cast<QMdiSubWindow*>(window->parentWidget()) && window->testAttribute(Qt::WA_Resized))
     {
         const QSize minimum = window->minimumSize();
         const QSize maximum = window->maximumSize();

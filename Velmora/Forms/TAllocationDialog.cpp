@@ -1,6 +1,7 @@
 #include "TAllocationDialog.h"
 
 #include "AllocationKey.h"
+#include "DesignScale.h"
 #include "EntryValidation.h"
 #include "MStringUtil.h"
 #include "Prompt.h"
@@ -65,6 +66,22 @@ template <class Enum> int SelectedCode(const TComboBox* combo)
 }
 
 } // namespace
+
+void TAllocationDialog::FitCaptions()
+{
+    const int gap = DesignScale::Scaled(this, 4);
+    for (const auto& [caption, control] : CaptionedControls)
+    {
+        const int left = caption->x() + caption->width() + gap;
+        if (left <= control->x())
+            continue;
+        if (qobject_cast<TLabel*>(control))
+            control->move(left, control->y());
+        else
+            control->setGeometry(left, control->y(), control->x() + control->width() - left,
+                                 control->height());
+    }
+}
 
 std::string AllocationPriceText(int64_t value, int decimals, int shown)
 {
@@ -196,6 +213,19 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
     PostingActionLabel->SetFocusControl(PostingActionComboBox);
     AccountTypeLabel->SetFocusControl(AccountTypeComboBox);
     HedgeSpecCodeLabel->SetFocusControl(HedgeSpecCodeComboBox);
+    CaptionedControls = {{SymbolLabel, SymbolValueLabel},
+                         {TradeVolumeLabel, TradeVolumeValueLabel},
+                         {TradePriceLabel, TradePriceValueLabel},
+                         {VerbLabel, VerbValueLabel},
+                         {QuantityLeftLabel, LeftValueLabel},
+                         {ClientAccountNumberLabel, ClientAccountNumberEdit},
+                         {SubAccountLabel, SubAccountEdit},
+                         {CMTALabel, CMTAEdit},
+                         {GiveUpToLabel, GiveUpToComboBox},
+                         {QuantityLabel, QuantityEdit},
+                         {PostingActionLabel, PostingActionComboBox},
+                         {AccountTypeLabel, AccountTypeComboBox},
+                         {HedgeSpecCodeLabel, HedgeSpecCodeComboBox}};
     AcceptButton = makeButton(AcceptAllocationAction, "AcceptButton", 515, 511, 70);
     ResetButton = makeButton(ResetAction, "ResetButton", 598, 511, 70);
     SaveButton = makeButton(SaveAndExitAction, "SaveButton", 523, clientHeight - 51, 75);
