@@ -141,6 +141,36 @@ TEST_F(DrawGridTest, TitlesMoveAndSizeColumns)
     EXPECT_EQ(changes, 1);
 }
 
+// A right-aligned number wider than its cell shows its leading digits and an ellipsis: its
+// first pixels are those of the same text aligned left, never of a number cut on the left.
+TEST(CanvasTest, RightAlignedTextTooWideKeepsItsStart)
+{
+    const auto paint = [](TTextAlign align, int right)
+    {
+        QImage image(60, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TCanvas canvas;
+        canvas.SetPainter(&painter);
+        canvas.Brush.Color = clWhite;
+        canvas.Font.Color = clBlack;
+        canvas.TextAlign = align;
+        canvas.TextRect(QRect(0, 0, 60, 20), align == taRight ? right : 0, 2, "32.2355508");
+        return image;
+    };
+    const QImage left = paint(taLeft, 0);
+    const int wide = TCanvas().TextWidth("32.2355508");
+    ASSERT_GT(wide, 30);
+    const QImage cut = paint(taRight, wide / 2);
+    // The leading "3" (a quarter of the text) is drawn as when aligned left.
+    for (int x = 0; x < wide / 4; ++x)
+        for (int y = 0; y < 20; ++y)
+            ASSERT_EQ(cut.pixel(x, y), left.pixel(x, y)) << x << "," << y;
+    // A text that fits stays aligned right.
+    const QImage fits = paint(taRight, 59);
+    EXPECT_EQ(fits.pixel(1, 8), qRgb(255, 255, 255));
+}
+
 TEST(CanvasTest, ClippedAlignedTextFillsAndPolygons)
 {
     QImage image(100, 40, QImage::Format_RGB32);
