@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -69,16 +70,23 @@ template <class Enum> int SelectedCode(const TComboBox* combo)
 
 void TAllocationDialog::FitCaptions()
 {
+    // Controls that start at the same place form a column, and a column moves as one.
     const int gap = DesignScale::Scaled(this, 4);
+    std::map<std::pair<QWidget*, int>, int> shifts;
     for (const auto& [caption, control] : CaptionedControls)
     {
-        const int left = caption->x() + caption->width() + gap;
-        if (left <= control->x())
+        int& shift = shifts[{control->parentWidget(), control->x()}];
+        shift = std::max(shift, caption->x() + caption->width() + gap - control->x());
+    }
+    for (const auto& [caption, control] : CaptionedControls)
+    {
+        const int shift = shifts[{control->parentWidget(), control->x()}];
+        if (shift <= 0)
             continue;
         if (qobject_cast<TLabel*>(control))
-            control->move(left, control->y());
+            control->move(control->x() + shift, control->y());
         else
-            control->setGeometry(left, control->y(), control->x() + control->width() - left,
+            control->setGeometry(control->x() + shift, control->y(), control->width() - shift,
                                  control->height());
     }
 }
