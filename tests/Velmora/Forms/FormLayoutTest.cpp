@@ -30,6 +30,7 @@
 #include "TGenerateReportForm.h"
 #include "TGenericBOForm.h"
 #include "TListSingleSelectionForm.h"
+#include "TMainForm.h"
 #include "TMultipleAllocationsForm.h"
 #include "TReportSettingsForm.h"
 #include "TScheduleCSVExportForm.h"
@@ -326,6 +327,7 @@ const FormCase kForms[] = {
     {"CommStatus", [](F& t) { return std::make_unique<TCommStatusForm>(nullptr, t.errors); }},
     {"About", [](F&) { return std::make_unique<TAboutBox>(nullptr); }},
     {"Startup", [](F&) { return std::make_unique<TStartupForm>(nullptr, 1000); }},
+    {"Main", [](F&) { return std::make_unique<TMainForm>(nullptr); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FormLayoutTest, ::testing::ValuesIn(kForms),
