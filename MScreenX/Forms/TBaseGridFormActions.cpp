@@ -552,8 +552,18 @@ void TBaseGridForm::BusinessObjectGridDblClick()
     if (row == 0)
     {
         TCanvas& canvas = BusinessObjectGrid->Canvas();
-        int width = 0;
-        for (int r = 0; r < BusinessObjectGrid->RowCount(); ++r)
+        // A sorted column's title also holds the sort mark, half a row high plus 3 pixels (as
+        // DrawSortDirection draws it).
+        bool sorted = false;
+        if (mSortActive && mDataSource)
+        {
+            const std::string field = mDataSource->get_TitleAtIndex(static_cast<uint64_t>(col));
+            for (const SortSelectionData& criterion : mSortSelection)
+                sorted = sorted || criterion.ColumnDefaultTitle == field;
+        }
+        int width = canvas.TextWidth(GetCelValue(col, 0) + "   ") +
+                    (sorted ? BusinessObjectGrid->DefaultRowHeight() / 2 + 3 : 0);
+        for (int r = 1; r < BusinessObjectGrid->RowCount(); ++r)
             width = std::max(width, canvas.TextWidth(GetCelValue(col, r) + "   "));
         BusinessObjectGrid->SetColWidth(col, width);
         return;

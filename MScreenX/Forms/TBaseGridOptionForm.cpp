@@ -61,7 +61,7 @@ TBaseGridOptionForm::TBaseGridOptionForm(QWidget* owner, BaseGridOption* options
     const auto label = [](QWidget* parent, const std::string& name, const std::string& caption, int x, int y)
     {
         auto* l = new TLabel(parent, name, caption);
-        l->setGeometry(x, y, 200, 16);
+        l->move(x, y);
         return l;
     };
     label(FontsSheet, "NameLabel", "Name", 16, 16);

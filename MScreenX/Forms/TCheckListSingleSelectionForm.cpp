@@ -1,5 +1,7 @@
 #include "TCheckListSingleSelectionForm.h"
 
+#include "DesignScale.h"
+
 #include "ActionButton.h"
 
 #include <algorithm>
@@ -61,15 +63,17 @@ TCheckListSingleSelectionForm::TCheckListSingleSelectionForm(QWidget* owner, Str
     OnShow = [this] { FormShow(); };
     OnResize = [this]
     {
+        // Margins in designed pixels.
+        const auto d = [this](int pixels) { return DesignScale::Scaled(this, pixels); };
         const int w = ClientWidth();
         const int h = ClientHeight();
-        SourceListLabel->resize(w - 16, SourceListLabel->height());
-        Bevel->resize(w - 16, h - 70);
-        SourceCheckListBox->resize(w - 32, h - 86);
-        CheckAllButton->move(8, h - 34);
-        ResetButton->move(88, h - 34);
-        OKButton->move(w - 163, h - 34);
-        CancelButton->move(w - 83, h - 34);
+        SourceListLabel->resize(w - d(16), SourceListLabel->height());
+        Bevel->resize(w - d(16), h - d(70));
+        SourceCheckListBox->resize(w - d(32), h - d(86));
+        CheckAllButton->move(d(8), h - d(34));
+        ResetButton->move(d(88), h - d(34));
+        OKButton->move(w - d(163), h - d(34));
+        CancelButton->move(w - d(83), h - d(34));
     };
 }
 

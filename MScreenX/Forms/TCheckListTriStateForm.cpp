@@ -1,5 +1,7 @@
 #include "TCheckListTriStateForm.h"
 
+#include "DesignScale.h"
+
 #include "ActionButton.h"
 
 TCheckListTriStateForm::TCheckListTriStateForm(QWidget* owner, const std::string& title,
@@ -65,15 +67,17 @@ TCheckListTriStateForm::TCheckListTriStateForm(QWidget* owner, const std::string
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnResize = [this]
     {
+        // Margins in designed pixels.
+        const auto d = [this](int pixels) { return DesignScale::Scaled(this, pixels); };
         const int w = ClientWidth();
         const int h = ClientHeight();
-        Bevel->resize(w - 16, h - 74);
-        mFlagsCheckListBox->resize(w - 120, h - 108);
-        mAllButton->move(w - 92, 54);
-        mDefaultsButton->move(w - 92, 84);
-        mClearButton->move(w - 92, 114);
-        OKButton->move(w - 164, h - 34);
-        CancelButton->move(w - 83, h - 34);
+        Bevel->resize(w - d(16), h - d(74));
+        mFlagsCheckListBox->resize(w - d(120), h - d(108));
+        mAllButton->move(w - d(92), d(54));
+        mDefaultsButton->move(w - d(92), d(84));
+        mClearButton->move(w - d(92), d(114));
+        OKButton->move(w - d(164), h - d(34));
+        CancelButton->move(w - d(83), h - d(34));
     };
 }
 

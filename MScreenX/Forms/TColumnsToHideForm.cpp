@@ -1,5 +1,7 @@
 #include "TColumnsToHideForm.h"
 
+#include "DesignScale.h"
+
 #include "FormHelpers.h"
 
 using FormHelpers::MakeAction;
@@ -47,14 +49,16 @@ TColumnsToHideForm::TColumnsToHideForm(QWidget* owner, TitleVisibilityMap& title
 
 void TColumnsToHideForm::LayoutControls()
 {
-    const int dw = width() - 345;
-    const int dh = height() - 245;
-    Bevel1->setGeometry(11, 12, 321 + dw, 185 + dh);
-    ColumnsCheckListBox->setGeometry(27, 44, 290 + dw, 108 + dh);
-    HideAllButton->setGeometry(27, 158 + dh, 75, 25);
-    ResetAllButton->setGeometry(115, 158 + dh, 75, 25);
-    OKButton->setGeometry(170 + dw, 208 + dh, 75, 25);
-    CancelButton->setGeometry(258 + dw, 208 + dh, 75, 25);
+    // Designed pixels, scaled as the form was.
+    const auto d = [this](int pixels) { return DesignScale::Scaled(this, pixels); };
+    const int dw = width() - d(345);
+    const int dh = height() - d(245);
+    Bevel1->setGeometry(d(11), d(12), d(321) + dw, d(185) + dh);
+    ColumnsCheckListBox->setGeometry(d(27), d(44), d(290) + dw, d(108) + dh);
+    HideAllButton->setGeometry(d(27), d(158) + dh, d(75), d(25));
+    ResetAllButton->setGeometry(d(115), d(158) + dh, d(75), d(25));
+    OKButton->setGeometry(d(170) + dw, d(208) + dh, d(75), d(25));
+    CancelButton->setGeometry(d(258) + dw, d(208) + dh, d(75), d(25));
 }
 
 void TColumnsToHideForm::FormShow()

@@ -1,5 +1,7 @@
 #include "TEnumInputForm.h"
 
+#include "DesignScale.h"
+
 #include "ActionButton.h"
 #include "EntryValidation.h"
 
@@ -39,7 +41,9 @@ TEnumInputForm::TEnumInputForm(QWidget* owner, std::string& value, const std::st
     SetCancelButton(CancelButton);
 
     OnShow = [this] { FormShow(); };
-    OnResize = [this] { EnumInputComboBox->resize(ClientWidth() - 16, EnumInputComboBox->height()); };
+    OnResize = [this] {
+        EnumInputComboBox->resize(ClientWidth() - DesignScale::Scaled(this, 16), EnumInputComboBox->height());
+    };
 }
 
 void TEnumInputForm::FormShow()

@@ -48,12 +48,13 @@ TFilterForm::TFilterForm(QWidget* owner, InterfaceView* view, TitleManager* titl
     ColumnLabel = new TLabel(this, "ColumnLabel", "C&olumns");
     ColumnLabel->setGeometry(32, 30, 100, 16);
     ColumnCheckListBox = new TCheckListBox(this, "ColumnCheckListBox");
-    ColumnCheckListBox->setGeometry(32, 46, 290, 203);
+    // 12 pixels narrower than designed: the condition group beside it needs them for its caption.
+    ColumnCheckListBox->setGeometry(32, 46, 278, 203);
     ColumnCheckListBox->SetSorted(true);
     ColumnLabel->SetFocusControl(ColumnCheckListBox);
     BoolOperatorsRadioGroup = new TRadioGroup(this, "BoolOperatorsRadioGroup", "Filter Con&dition",
                                               {"<", "<=", "=", ">=", ">", "Between", "Having", "Is Like"});
-    BoolOperatorsRadioGroup->setGeometry(325, 46, 96, 203);
+    BoolOperatorsRadioGroup->setGeometry(313, 46, 108, 203);
     FilterValuesPanel = new TPanel(this, "FilterValuesPanel");
     FilterValuesPanel->setGeometry(425, 46, 281, 227);
     FilterValuesPanel->setFrameShadow(QFrame::Sunken);

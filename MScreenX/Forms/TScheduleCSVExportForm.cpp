@@ -84,17 +84,18 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, std::set<std::str
     EndingTimePicker = TimeOfDay(multiple, "EndingTimePicker");
     EndingTimePicker->setGeometry(104, 38, 90, 22);
     endLabel->SetFocusControl(EndingTimePicker);
+    // One check box a line: side by side their captions do not fit the group.
     StartIncludedCheckBox = new TCheckBox(multiple, "StartIncludedCheckBox", "Start Incl&uded");
-    StartIncludedCheckBox->setGeometry(10, 66, 90, 20);
+    StartIncludedCheckBox->setGeometry(10, 64, 180, 20);
     EndIncludedCheckBox = new TCheckBox(multiple, "EndIncludedCheckBox", "End &Included");
-    EndIncludedCheckBox->setGeometry(104, 66, 90, 20);
+    EndIncludedCheckBox->setGeometry(10, 84, 180, 20);
     auto* repeatLabel = new TLabel(multiple, "RepeatLabel", "Repeat e&very");
-    repeatLabel->setGeometry(10, 94, 90, 16);
+    repeatLabel->setGeometry(10, 108, 90, 16);
     FrequencyEdit = new TEdit(multiple, "FrequencyEdit");
-    FrequencyEdit->setGeometry(10, 112, 50, 22);
+    FrequencyEdit->setGeometry(10, 126, 50, 22);
     repeatLabel->SetFocusControl(FrequencyEdit);
     FrequencyUpDown = new TUpDown(multiple, "FrequencyUpDown");
-    FrequencyUpDown->setGeometry(60, 112, 16, 22);
+    FrequencyUpDown->setGeometry(60, 126, 16, 22);
     FrequencyUpDown->SetAssociate(FrequencyEdit);
     connect(FrequencyUpDown->UpButton(), &QAbstractButton::clicked, this,
             [this] { FrequencyUpDown->Step(1); });
@@ -102,11 +103,11 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, std::set<std::str
             [this] { FrequencyUpDown->Step(-1); });
     connect(FrequencyEdit, &QLineEdit::editingFinished, this, [this] { FrequencyEditExit(); });
     FrequencyUnitComboBox = new TComboBox(multiple, "FrequencyUnitComboBox");
-    FrequencyUnitComboBox->setGeometry(84, 112, 100, 22);
+    FrequencyUnitComboBox->setGeometry(84, 126, 100, 22);
     connect(FrequencyUnitComboBox, &QComboBox::currentIndexChanged, this,
             [this] { FrequencyUnitComboBoxChange(); });
     AddMultipleButton = ActionButton(multiple, "AddMultipleButton", AddMultipleSchedulesAction);
-    AddMultipleButton->setGeometry(112, 160, 72, 25);
+    AddMultipleButton->setGeometry(112, 164, 72, 25);
 
     auto* schedules = new TGroupBox(this, "SchedulesGroupBox", "&Schedules");
     schedules->setGeometry(216, 4, 196, 286);

@@ -1,5 +1,7 @@
 #include "TStringInputForm.h"
 
+#include "DesignScale.h"
+
 TStringInputForm::TStringInputForm(QWidget* owner, std::string& value, const std::string& title)
     : TForm(owner, "TStringInputForm"), mValue(value)
 {
@@ -26,7 +28,8 @@ TStringInputForm::TStringInputForm(QWidget* owner, std::string& value, const std
     SetCancelButton(CancelButton);
 
     OnShow = [this] { FormShow(); };
-    OnResize = [this] { StringInputEdit->resize(ClientWidth() - 16, StringInputEdit->height()); };
+    OnResize = [this]
+    { StringInputEdit->resize(ClientWidth() - DesignScale::Scaled(this, 16), StringInputEdit->height()); };
 }
 
 void TStringInputForm::FormShow()

@@ -6,6 +6,8 @@
 #include <QPen>
 #include <QPolygon>
 
+#include <algorithm>
+
 void TCanvas::FillRect(const QRect& rect)
 {
     if (mPainter)
@@ -49,7 +51,15 @@ void TCanvas::TextRect(const QRect& rect, int x, int y, const std::string& text)
     if (TextAlign == taRight)
     {
         const QRect box(rect.left(), y, x - rect.left(), rect.bottom() - y + 1);
-        mPainter->drawText(box, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, ToQ(text));
+        const QString shown = ToQ(text);
+        const QFontMetrics metrics = mPainter->fontMetrics();
+        // A text wider than its box (a number wider than its column) keeps its start and ends in an
+        // ellipsis: cut at the left, a number would read as another number.
+        if (metrics.horizontalAdvance(shown) > box.width())
+            mPainter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                               metrics.elidedText(shown, Qt::ElideRight, std::max(box.width(), 0)));
+        else
+            mPainter->drawText(box, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, shown);
     }
     else
     {

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "DesignScale.h"
+
 #include "StdCtrls.h"
 #include "WindowLayer.h"
 
@@ -415,6 +417,15 @@ TInputQueryForm::TInputQueryForm(const std::string& caption, const std::string& 
     auto* label = new TLabel(this, "PromptLabel", prompt);
     mEdit = new TEdit(this, "ValueEdit");
     mEdit->SetText(value);
+    // Wide enough for the value it opens with (a window title is often long), at least as wide
+    // as the designed box, at most as wide as a screen of the designed size.
+    constexpr int kDesignedEditWidth = 246;
+    constexpr int kWidestEdit = 760;
+    const double ratio = DesignScale::Ratio(font());
+    const int text =
+        mEdit->fontMetrics().horizontalAdvance(mEdit->text()) + 4 * mEdit->fontMetrics().averageCharWidth();
+    mEdit->setMinimumWidth(std::clamp(text, DesignScale::Scaled(kDesignedEditWidth, ratio),
+                                      DesignScale::Scaled(kWidestEdit, ratio)));
     label->SetFocusControl(mEdit);
     auto* ok = new TButton(this, "OKButton", "OK");
     auto* cancel = new TButton(this, "CancelButton", "Cancel");

@@ -1,5 +1,7 @@
 #include "DrawGrid.h"
 
+#include "DesignScale.h"
+
 #include "Form.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,8 @@ TDrawGrid::TDrawGrid(QWidget* parent, const std::string& name)
     verticalScrollBar()->setTracking(false);
     horizontalScrollBar()->setTracking(false);
     mCanvas.Font.Font = font();
+    mDefaultColWidth = DesignScale::Scaled(mDesignedColWidth, DesignScale::Ratio(font()));
+    std::fill(mColWidths.begin(), mColWidths.end(), mDefaultColWidth);
     UpdateScrollBars();
 }
 
@@ -76,8 +80,9 @@ void TDrawGrid::SetFixedRows(int count)
 
 void TDrawGrid::SetDefaultColWidth(int width)
 {
-    mDefaultColWidth = width;
-    std::fill(mColWidths.begin(), mColWidths.end(), width);
+    mDesignedColWidth = width;
+    mDefaultColWidth = DesignScale::Scaled(width, DesignScale::Ratio(font()));
+    std::fill(mColWidths.begin(), mColWidths.end(), mDefaultColWidth);
     UpdateScrollBars();
     Invalidate();
 }
@@ -123,6 +128,11 @@ void TDrawGrid::SetGridFont(const QFont& font)
 {
     setFont(font);
     mCanvas.Font.Font = font;
+    // The default width follows the font: columns still at the default and columns added later.
+    const int previous = mDefaultColWidth;
+    mDefaultColWidth = DesignScale::Scaled(mDesignedColWidth, DesignScale::Ratio(font));
+    std::replace(mColWidths.begin(), mColWidths.end(), previous, mDefaultColWidth);
+    UpdateScrollBars();
     Invalidate();
 }
 

@@ -57,8 +57,10 @@ public:
     void SetFixedCols(int count);
     int FixedRows() const { return mFixedRows; }
     void SetFixedRows(int count);
+    // In pixels of the grid's font.
     int DefaultColWidth() const { return mDefaultColWidth; }
-    // Every column takes the width.
+    // Every column takes the width, given in designed pixels and scaled to the grid's font (see
+    // DesignScale); so does every column added later.
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const { return mRowHeight; }
     void SetDefaultRowHeight(int height);
@@ -143,6 +145,7 @@ private:
     int mRowCount = 5;
     int mFixedCols = 1;
     int mFixedRows = 1;
+    int mDesignedColWidth = 64;
     int mDefaultColWidth = 64;
     int mRowHeight = 24;
     int mLineWidth = 1;

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "ComCtrls.h"
+#include "DesignScale.h"
 #include "MdiHost.h"
 #include "WindowLayer.h"
 
@@ -222,6 +223,13 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto it = mHandlers.find(message);
     return it == mHandlers.end() ? 0 : it->second(wParam, lParam);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible)
+        DesignScale::ScaleWindow(this);
+    QWidget::setVisible(visible);
 }
 
 void TForm::showEvent(QShowEvent* event)

@@ -80,6 +80,7 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
 
+    // Designed pixels before the first show (see DesignScale), pixels of the screen after it.
     void SetClientSize(int width, int height);
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
@@ -129,6 +130,9 @@ public:
 
     // The status bar whose first panel shows the long hints of this form (AutoHint).
     void SetHintStatusBar(TStatusBar* statusBar) { mHintStatusBar = statusBar; }
+
+    // The first show scales the form to the font in use (see DesignScale).
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -36,6 +36,9 @@ std::string TLabel::Caption() const
 void TLabel::SetCaption(const std::string& caption)
 {
     setText(ToQ(caption));
+    // Sized to its text, as a label of the designed forms is.
+    if (!wordWrap())
+        adjustSize();
 }
 
 TEdit::TEdit(QWidget* parent, const std::string& name) : QLineEdit(parent)
@@ -140,6 +143,9 @@ TRadioGroup::TRadioGroup(QWidget* parent, const std::string& name, const std::st
 {
     Name(this, name);
     auto* layout = new QGridLayout(this);
+    // The items share the group's height evenly, with narrow margins.
+    layout->setContentsMargins(6, 0, 6, 2);
+    layout->setVerticalSpacing(0);
     const int count = static_cast<int>(items.size());
     columns = std::max(columns, 1);
     const int rows = (count + columns - 1) / columns;

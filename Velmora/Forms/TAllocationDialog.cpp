@@ -3,6 +3,7 @@
 #include "ActionButton.h"
 
 #include "AllocationKey.h"
+#include "DesignScale.h"
 #include "EntryValidation.h"
 #include "MStringUtil.h"
 #include "Prompt.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -67,6 +69,29 @@ template <class Enum> int SelectedCode(const TComboBox* combo)
 }
 
 } // namespace
+
+void TAllocationDialog::FitCaptions()
+{
+    // Controls that start at the same place form a column, and a column moves as one.
+    const int gap = DesignScale::Scaled(this, 4);
+    std::map<std::pair<QWidget*, int>, int> shifts;
+    for (const auto& [caption, control] : CaptionedControls)
+    {
+        int& shift = shifts[{control->parentWidget(), control->x()}];
+        shift = std::max(shift, caption->x() + caption->width() + gap - control->x());
+    }
+    for (const auto& [caption, control] : CaptionedControls)
+    {
+        const int shift = shifts[{control->parentWidget(), control->x()}];
+        if (shift <= 0)
+            continue;
+        if (qobject_cast<TLabel*>(control))
+            control->move(control->x() + shift, control->y());
+        else
+            control->setGeometry(control->x() + shift, control->y(), control->width() - shift,
+                                 control->height());
+    }
+}
 
 std::string AllocationPriceText(int64_t value, int decimals, int shown)
 {
@@ -187,6 +212,19 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
     PostingActionLabel->SetFocusControl(PostingActionComboBox);
     AccountTypeLabel->SetFocusControl(AccountTypeComboBox);
     HedgeSpecCodeLabel->SetFocusControl(HedgeSpecCodeComboBox);
+    CaptionedControls = {{SymbolLabel, SymbolValueLabel},
+                         {TradeVolumeLabel, TradeVolumeValueLabel},
+                         {TradePriceLabel, TradePriceValueLabel},
+                         {VerbLabel, VerbValueLabel},
+                         {QuantityLeftLabel, LeftValueLabel},
+                         {ClientAccountNumberLabel, ClientAccountNumberEdit},
+                         {SubAccountLabel, SubAccountEdit},
+                         {CMTALabel, CMTAEdit},
+                         {GiveUpToLabel, GiveUpToComboBox},
+                         {QuantityLabel, QuantityEdit},
+                         {PostingActionLabel, PostingActionComboBox},
+                         {AccountTypeLabel, AccountTypeComboBox},
+                         {HedgeSpecCodeLabel, HedgeSpecCodeComboBox}};
     AcceptButton = makeButton(AcceptAllocationAction, "AcceptButton", 515, 511, 70);
     ResetButton = makeButton(ResetAction, "ResetButton", 598, 511, 70);
     // Save runs its action first; the modal result OK then closes when the close query allows.

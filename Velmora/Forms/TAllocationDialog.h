@@ -103,6 +103,10 @@ protected:
     bool ApplyPendingEdit();
     void Warn(const std::string& text, QWidget* focus);
     std::string SelectedQuickId() const;
+    // Moves each control of a caption right of its caption where the caption's text reaches it
+    // (texts wider than the designed font's); an entry keeps its right edge, a value its width.
+    void FitCaptions();
+    std::vector<std::pair<TLabel*, QWidget*>> CaptionedControls;
     bool IsNone(const std::string& text) const { return text == "<none>"; }
 
     virtual int64_t TotalVolume() const = 0;

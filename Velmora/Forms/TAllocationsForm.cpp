@@ -32,6 +32,8 @@ TAllocationsForm::TAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSessi
     OppositeFirmLabel->move(496, 40);
     OppositeFirmValueLabel = new TLabel(TradeDetailsPanel, "OppositeFirmValueLabel");
     OppositeFirmValueLabel->move(566, 40);
+    CaptionedControls.insert(CaptionedControls.end(), {{OriginalVolumeLabel, OriginalVolumeValueLabel},
+                                                       {OppositeFirmLabel, OppositeFirmValueLabel}});
 
     UndoCancelAction = new TAction(ActionList, "UndoCancelAction");
     UndoCancelAction->SetCaption("&Undo");
@@ -89,6 +91,7 @@ void TAllocationsForm::FormShow()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ShowTradeDetails();
+    FitCaptions();
     ShowData();
     PrepareNewAllocationAction();
     InitAllocationGrid();

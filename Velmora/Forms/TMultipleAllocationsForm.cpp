@@ -39,6 +39,7 @@ void TMultipleAllocationsForm::FormShow()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ShowTradeDetails();
+    FitCaptions();
     ShowData();
     PrepareNewAllocationAction();
     InitAllocationGrid();

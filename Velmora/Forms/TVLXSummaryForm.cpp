@@ -1,7 +1,12 @@
 #include "TVLXSummaryForm.h"
 
+#include "DesignScale.h"
 #include "SBroadcastTradeAllocation.h"
 #include "TInterfaceView.h"
+
+#include <QScreen>
+
+#include <algorithm>
 
 TVLXSummaryForm::TVLXSummaryForm(QWidget* owner, WindowSession& session, InterfaceView* dataSource)
     : TForm(owner, "TVLXSummaryForm"), mSession(session), mDataSource(dataSource)
@@ -36,6 +41,8 @@ TVLXSummaryForm::TVLXSummaryForm(QWidget* owner, WindowSession& session, Interfa
     SetCancelButton(ExitButton);
     connect(ExitButton, &QPushButton::clicked, this, [this] { Close(); });
 
+    OnShow = [this] { FitColumns(); };
+
     RefreshGridData();
     InitSummaryGrid();
 }
@@ -53,7 +60,35 @@ void TVLXSummaryForm::InitSummaryGrid()
 {
     SummaryGrid->SetRowCount(VolumeSummary::RowCount());
     SummaryGrid->SetColCount(VolumeSummary::ColumnCount(ScopeRadioGroup->ItemIndex()));
+    FitColumns();
     SummaryGrid->Invalidate();
+}
+
+void TVLXSummaryForm::FitColumns()
+{
+    const int margin = 8; // the 3 pixels the text is drawn in from the cell's edge, and room after it
+    int total = 2 * SummaryGrid->frameWidth();
+    for (int col = 0; col < SummaryGrid->ColCount(); ++col)
+    {
+        const int title = SummaryGrid->Canvas().TextWidth(GetCellValue(col, 0)) + margin;
+        SummaryGrid->SetColWidth(col, std::max(SummaryGrid->DefaultColWidth(), title));
+        total += SummaryGrid->ColWidth(col) + SummaryGrid->GridLineWidth();
+    }
+    // Before the first show the window still has its designed size.
+    if (!isVisible())
+        return;
+    const int designed = DesignScale::Scaled(this, 780);
+    int width = std::max(designed, total);
+    if (const QScreen* shown = screen())
+        width =
+            std::min(width, shown->availableGeometry().width() - (frameGeometry().width() - ClientWidth()));
+    if (width == ClientWidth())
+        return;
+    SummaryGrid->resize(width, SummaryGrid->height());
+    if (minimumSize() == maximumSize())
+        setFixedSize(width, ClientHeight());
+    else
+        resize(width, ClientHeight());
 }
 
 std::string TVLXSummaryForm::GetCellValue(int col, int row) const

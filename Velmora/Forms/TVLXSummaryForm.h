@@ -28,6 +28,9 @@ public:
     void RefreshButtonClick();
     void ScopeRadioGroupClick();
     void SummaryGridDrawCell(int col, int row, const QRect& rect);
+    // Each column as wide as its title at least; once shown, the window as wide as its columns
+    // (within the screen), so that no scroll bar hides a column.
+    void FitColumns();
 
     TDrawGrid* SummaryGrid;
     TRadioGroup* ScopeRadioGroup;

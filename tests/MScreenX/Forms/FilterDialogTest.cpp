@@ -1,3 +1,4 @@
+#include "DesignScale.h"
 #include "InterfaceContainer.h"
 #include "MSwapFile.h"
 #include "QtTestApplication.h"
@@ -234,14 +235,15 @@ TEST_F(FilterDialogTest, AlertsNeedTheirTextsAndAFilter)
               "You have to provide valid filter definition to set an alert");
     EXPECT_EQ(prompts.MessageBoxes().back().caption, "Invalid Filter Data");
 
-    // Without alerts the group and the delta row are gone and the form is 98 pixels shorter.
+    // Without alerts the group and the delta row are gone and the form is 98 designed pixels
+    // shorter.
     const int tall = form->ClientHeight();
     const int okTop = form->OKButton->y();
     Open(false);
     EXPECT_TRUE(form->AlertsGroupBox->isHidden());
     EXPECT_TRUE(form->DeltaNowMinusTimeValueCheckBox->isHidden());
-    EXPECT_EQ(tall - form->ClientHeight(), 98);
-    EXPECT_EQ(okTop - form->OKButton->y(), 98);
+    EXPECT_NEAR(tall - form->ClientHeight(), DesignScale::Scaled(form.get(), 98), 1);
+    EXPECT_NEAR(okTop - form->OKButton->y(), DesignScale::Scaled(form.get(), 98), 1);
 }
 
 TEST_F(FilterDialogTest, ValuesGoneFromTheDataArePrunedAndDeltaIsForTimesOnly)

@@ -327,6 +327,13 @@ TEST_F(GridCommandsTest, DoubleClicksFitTitlesAndEditRows)
 
     doubleClick(Grid().CellRect(4, 2).center());
     EXPECT_EQ(window->mEdits, std::vector<int>{1});
+
+    // Sorted by the column, its title also holds the sort mark.
+    window->SetSortSelection({SortSelectionData(window->GetDataSource()->get_TitleAtIndex(3), true)});
+    doubleClick(Grid().CellRect(3, 0).center());
+    const int mark = Grid().DefaultRowHeight() / 2 + 3;
+    EXPECT_EQ(Grid().ColWidth(3),
+              std::max(widest, Grid().Canvas().TextWidth(window->GetCelValue(3, 0) + "   ") + mark));
 }
 
 TEST_F(GridCommandsTest, WindowTitleInputReportsEvenWhenCancelled)

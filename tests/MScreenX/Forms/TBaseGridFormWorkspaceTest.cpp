@@ -141,9 +141,11 @@ TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
         window->SaveWindowConfigData(ini, 0, workspace);
         EXPECT_EQ(ini.GetKeyValue("0", "Sort", ""), "Amount(0);");
         EXPECT_EQ(ini.GetKeyValue("0", "HiddenColumns", ""), "Time;");
+        // Columns without a saved width have the default width of the grid's font.
+        const std::string d = std::to_string(window->BusinessObjectGrid->DefaultColWidth());
         EXPECT_EQ(ini.GetKeyValue("0", "ColumnOptions", ""),
-                  "BaseKey.Session(3,64);BaseKey.Identifier(4,64);Name(2,70);Amount(1,90);Time(6,64);Colour("
-                  "5,64);");
+                  "BaseKey.Session(3," + d + ");BaseKey.Identifier(4," + d +
+                      ");Name(2,70);Amount(1,90);Time(6," + d + ");Colour(5," + d + ");");
         EXPECT_EQ(ini.GetKeyValue("0", "FilterCondition", ""), "Name(2);Amount(!0);");
         EXPECT_EQ(ini.GetKeyValue("0", "Filter", ""), "Name(a);Name(b);Amount(100);");
         EXPECT_EQ(ini.GetKeyValue("0", "Left", ""), "10");
@@ -212,7 +214,8 @@ TEST_F(GridWorkspaceTest, HidingEveryColumnLeavesTwoGridColumnsAndWidthsMoveBehi
     window->HideColumns(visible);
     EXPECT_EQ(window->BusinessObjectGrid->ColCount(), 6);
     EXPECT_EQ(window->GetDataSource()->get_TitleAtIndex(6), "Name");
-    EXPECT_EQ(window->GetConfiguration().Layout.Widths[6], 64); // beyond the grid: its default
+    // Beyond the grid: its default.
+    EXPECT_EQ(window->GetConfiguration().Layout.Widths[6], window->BusinessObjectGrid->DefaultColWidth());
     for (auto& [title, shown] : visible)
         shown = false;
     window->HideColumns(visible);

@@ -101,5 +101,6 @@ TEST(DatePickersTest, PickersStartInsideTheGuiLimits)
     EXPECT_EQ(box->Text(), "Empty Date");
     EXPECT_FALSE(box->isEnabled());
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->geometry(), QRect(10, 20, 100, 24));
+    // In the picker's place, as the form's scaling left it.
+    EXPECT_EQ(box->geometry(), empty->geometry());
 }

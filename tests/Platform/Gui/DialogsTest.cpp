@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -136,6 +137,23 @@ TEST(DialogsTest, InputQueryAndTheFindDialog)
     EXPECT_EQ(found, std::vector<unsigned>{frMatchCase}); // searching up, case matched
     find.CloseDialog();
     EXPECT_FALSE(find.IsOpen());
+}
+
+// The box opens wide enough to show the whole value it edits, short or long.
+TEST(DialogsTest, InputQueryShowsItsWholeValue)
+{
+    for (const std::string value :
+         {std::string("Trades"),
+          std::string("Trade Allocations - Live Data - all firms of the clearing member")})
+    {
+        TInputQueryForm form("Window Title - Editing", "Title", value);
+        form.show();
+        const QLineEdit* edit = form.Edit();
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) +
+                                     2 * edit->fontMetrics().averageCharWidth())
+            << value;
+        form.hide();
+    }
 }
 
 TEST(PrinterTest, LandscapePagesIntoAPdfFile)

@@ -1,5 +1,6 @@
 #include "DrawGrid.h"
 #include "Canvas.h"
+#include "DesignScale.h"
 #include "QtTestApplication.h"
 
 #include <QImage>
@@ -126,19 +127,50 @@ TEST_F(DrawGridTest, TitlesMoveAndSizeColumns)
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, to);
     EXPECT_EQ(moved, std::make_pair(3, 1));
     EXPECT_EQ(grid.ColWidth(1), 120); // the width moved with the column
-    EXPECT_EQ(grid.ColWidth(3), 80);
+    EXPECT_EQ(grid.ColWidth(3), grid.DefaultColWidth());
 
     int changes = 0;
     grid.OnColWidthsChanged = [&changes]() { ++changes; };
     const QRect title = grid.CellRect(2, 0);
+    const int before = grid.ColWidth(2);
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(title.right() + 1, title.center().y()));
     QMouseEvent drag(QEvent::MouseMove, QPointF(title.right() + 31, title.center().y()),
                      grid.viewport()->mapToGlobal(QPointF(title.right() + 31, title.center().y())),
                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(grid.viewport(), &drag);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(title.right() + 31, title.center().y()));
-    EXPECT_EQ(grid.ColWidth(2), 110);
+    EXPECT_EQ(grid.ColWidth(2), before + 30);
     EXPECT_EQ(changes, 1);
+}
+
+// A right-aligned number wider than its cell shows its leading digits and an ellipsis: its
+// first pixels are those of the same text aligned left, never of a number cut on the left.
+TEST(CanvasTest, RightAlignedTextTooWideKeepsItsStart)
+{
+    const auto paint = [](TTextAlign align, int right)
+    {
+        QImage image(60, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TCanvas canvas;
+        canvas.SetPainter(&painter);
+        canvas.Brush.Color = clWhite;
+        canvas.Font.Color = clBlack;
+        canvas.TextAlign = align;
+        canvas.TextRect(QRect(0, 0, 60, 20), align == taRight ? right : 0, 2, "32.2355508");
+        return image;
+    };
+    const QImage left = paint(taLeft, 0);
+    const int wide = TCanvas().TextWidth("32.2355508");
+    ASSERT_GT(wide, 30);
+    const QImage cut = paint(taRight, wide / 2);
+    // The leading "3" (a quarter of the text) is drawn as when aligned left.
+    for (int x = 0; x < wide / 4; ++x)
+        for (int y = 0; y < 20; ++y)
+            ASSERT_EQ(cut.pixel(x, y), left.pixel(x, y)) << x << "," << y;
+    // A text that fits stays aligned right.
+    const QImage fits = paint(taRight, 59);
+    EXPECT_EQ(fits.pixel(1, 8), qRgb(255, 255, 255));
 }
 
 TEST(CanvasTest, ClippedAlignedTextFillsAndPolygons)
@@ -167,4 +199,28 @@ TEST(CanvasTest, ClippedAlignedTextFillsAndPolygons)
     EXPECT_GT(canvas.TextWidth("WW"), canvas.TextWidth("W"));
     EXPECT_EQ(ColorToQColor(clWindow), QGuiApplication::palette().color(QPalette::Base));
     EXPECT_EQ(QColorToColor(QColor(36, 121, 215)), 0xD77924);
+}
+
+// Default widths are designed pixels scaled to the grid's font: a wider font widens the columns
+// still at the default, not those the user sized.
+TEST(DrawGridFontTest, DefaultWidthsFollowTheFont)
+{
+    TDrawGrid grid(nullptr);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    grid.SetGridFont(font);
+    grid.SetColCount(3);
+    grid.SetDefaultColWidth(64);
+    const int narrow = DesignScale::Scaled(64, DesignScale::Ratio(font));
+    EXPECT_EQ(grid.DefaultColWidth(), narrow);
+    EXPECT_EQ(grid.ColWidth(2), narrow);
+    grid.SetColWidth(1, 50);
+    font.setPixelSize(22);
+    grid.SetGridFont(font);
+    const int wide = DesignScale::Scaled(64, DesignScale::Ratio(font));
+    EXPECT_GT(wide, narrow * 3 / 2);
+    EXPECT_EQ(grid.ColWidth(2), wide);
+    EXPECT_EQ(grid.ColWidth(1), 50);
+    grid.SetColCount(4);
+    EXPECT_EQ(grid.ColWidth(3), wide);
 }

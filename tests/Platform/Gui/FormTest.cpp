@@ -1,6 +1,7 @@
 #include "Form.h"
 #include "Actions.h"
 #include "ComCtrls.h"
+#include "DesignScale.h"
 #include "Menus.h"
 #include "QtTestApplication.h"
 
@@ -58,8 +59,10 @@ TEST(FormTest, NamesTextsAndEvents)
     form.SetClientSize(300, 200);
     form.show();
     EXPECT_EQ(shows, 1);
-    EXPECT_EQ(form.ClientWidth(), 300);
+    // Designed pixels, scaled to the font at the first show; pixels after it.
+    EXPECT_EQ(form.ClientWidth(), DesignScale::Scaled(300, DesignScale::Ratio(form.font())));
     form.SetClientSize(320, 200);
+    EXPECT_EQ(form.ClientWidth(), 320);
     QCoreApplication::processEvents();
     EXPECT_GE(resizes, 1);
 }

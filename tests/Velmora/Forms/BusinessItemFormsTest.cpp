@@ -14,6 +14,7 @@
 #include "TVLXSummaryForm.h"
 #include "VLXInterfaceViews.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -531,6 +532,18 @@ TEST_F(BusinessItemForms, SummaryScopesAndRefresh)
     EXPECT_EQ(form.SummaryGrid->ColCount(), 9);
     form.show();
     QTest::qWait(10);
+    // Every title can be read, "- Buy" and "- Sell" included, and the window widened for them.
+    int columns = 0;
+    for (int col = 0; col < form.SummaryGrid->ColCount(); ++col)
+    {
+        EXPECT_GT(form.SummaryGrid->ColWidth(col),
+                  form.SummaryGrid->Canvas().TextWidth(form.GetCellValue(col, 0)) + 3);
+        columns += form.SummaryGrid->ColWidth(col);
+    }
+    EXPECT_GE(form.width(), std::min(columns, form.screen()->availableGeometry().width() - 20));
+    form.ScopeRadioGroup->SetItemIndex(0);
+    form.ScopeRadioGroupClick();
+    EXPECT_LT(form.width(), columns); // narrower again with five columns
     form.ExitButton->click();
     EXPECT_FALSE(form.isVisible());
 }

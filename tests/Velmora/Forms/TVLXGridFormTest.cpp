@@ -1,4 +1,5 @@
 #include "TVLXGridForm.h"
+#include "DesignScale.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
@@ -84,9 +85,12 @@ TEST_F(VLXGridFormTest, StatusTextWidthUserAndSavedEntries)
     EXPECT_EQ(window->GetCelValue(0, 1), "1 - Modified");
     EXPECT_EQ(window->GetRecordStatusText(9), "");
 
+    // Designed pixels, scaled to the grid's font; the status column is half as wide again.
     window->BusinessObjectGrid->SetDefaultColWidth(75);
     window->SetFixedColumnWidth();
-    EXPECT_EQ(window->BusinessObjectGrid->ColWidth(0), 112);
+    const int scaled = DesignScale::Scaled(75, DesignScale::Ratio(window->BusinessObjectGrid->font()));
+    EXPECT_EQ(window->BusinessObjectGrid->DefaultColWidth(), scaled);
+    EXPECT_EQ(window->BusinessObjectGrid->ColWidth(0), scaled * 3 / 2);
 
     BaseIniFile ini(dir / "saved.ini");
     window->SaveApplicationName(&ini);
