@@ -56,6 +56,14 @@ tm LocalNow(long& milliseconds)
 BaseIniFile::BaseIniFile(const std::string& fileName)
     : mIni(std::make_unique<MemIniFile>(fileName)), mFileName(fileName), mChanged(false)
 {
+    const int error = mIni->GetReadError();
+    if (error == EFBIG)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s is larger than %zu MiB: it is not read and not written", mFileName.c_str(),
+               MemIniFile::kMaxFileSize >> 20);
+    else if (error != 0)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot read the ini file %s: %s", mFileName.c_str(),
+               std::strerror(error));
 }
 
 BaseIniFile::~BaseIniFile()

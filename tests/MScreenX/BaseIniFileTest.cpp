@@ -1,9 +1,11 @@
 #include "BaseIniFile.h"
+#include "MemIniFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -75,6 +77,26 @@ TEST(BaseIniFile, FailedWriteBackIsRecordedAndTheProcessGoesOn)
     ASSERT_EQ(records.Records().size(), 1u);
     EXPECT_EQ(records.Records()[0].first, ERROR_LEVEL_ERROR);
     EXPECT_NE(records.Records()[0].second.find("/nonexistent-dir/velmora/a.ini"), std::string::npos);
+}
+
+// A file too large to read is named in a record and left as it is, changed or not.
+TEST(BaseIniFile, FileTooLargeIsRecordedAndKept)
+{
+    TempDir dir;
+    const std::string path = dir / "huge.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MemIniFile::kMaxFileSize) + 1), 0);
+    RecordCollector records;
+    {
+        BaseIniFile ini(path);
+        EXPECT_EQ(ini.GetKeyValue("S", "k", "?"), "?");
+        ini.SetKeyValue("S", "k", "2");
+        EXPECT_FALSE(ini.Flush());
+    }
+    ASSERT_EQ(records.Records().size(), 2u);
+    EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " is larger than 64 MiB"), 0u)
+        << records.Records()[0].second;
+    EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize + 1);
 }
 
 TEST(BaseIniFile, KeyValuesDefaultsAndCounts)
