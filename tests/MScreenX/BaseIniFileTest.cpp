@@ -181,6 +181,48 @@ TEST(BaseIniFile, NameValueItemsStopAtTheFirstBrokenItem)
     EXPECT_EQ(items[1].Value2, "2,3");
 }
 
+// Lists of a million items in one key are read in time linear in their length (taking each
+// item off the front of the rest takes hours); a broken list whose items would overlap over and
+// over stops with a record once it has given twice its length in text.
+TEST(BaseIniFile, LongListsAreReadInLinearTime)
+{
+    constexpr int kItems = 1000000;
+    std::string names;
+    std::string pairs;
+    std::string rows;
+    for (int i = 0; i < kItems; ++i)
+    {
+        const std::string n = std::to_string(i);
+        names += "C" + n + "(1);";
+        pairs += "C" + n + "(" + n + ",1);";
+        rows += "(" + n + ",x);";
+    }
+    IniWith file("Sort=" + names + "\nPairs=" + pairs + "\nRows=" + rows +
+                 "\nBroken=" + std::string(100000, ';') + "(x)\n");
+    BaseIniFile ini(file.path);
+    RecordCollector records;
+
+    std::vector<Key1ValueData> sort;
+    ini.GetKey1ValueData("S", "Sort", ";", "(", ")", sort);
+    ASSERT_EQ(sort.size(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(sort.back().Key + "=" + sort.back().Value, "C999999=1");
+    std::vector<Key2ValueData> two;
+    ini.GetKey2ValueData("S", "Pairs", ";", ",", "(", ")", two);
+    ASSERT_EQ(two.size(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(two[123456].Value + "," + two[123456].Value2, "123456,1");
+    std::vector<std::vector<std::string>> table;
+    ini.GetVectorData("S", "Rows", ";", ",", "(", ")", table, 2);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(table.back(), (std::vector<std::string>{"999999", "x"}));
+    EXPECT_TRUE(records.Records().empty());
+
+    ini.GetKey1ValueData("S", "Broken", ";", "(", ")", sort);
+    EXPECT_EQ(sort.size(), 2u); // names of 100,000 and 99,999 characters, then the budget is spent
+    ASSERT_EQ(records.Records().size(), 1u);
+    EXPECT_EQ(records.Records()[0].second,
+              "Ini list of 100003 characters repeats its text: read up to here only");
+}
+
 TEST(BaseIniFile, VectorDataKeepsRowsOfTheAskedWidth)
 {
     IniWith file("K=(a,b,c);(d,e);(f,g,h);\n");
