@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,13 +28,19 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// Trims blanks and control characters at both ends, as the toolkit's Trim does.
-std::string Trim(const std::string& text, std::size_t begin, std::size_t end)
+// Narrows [begin, end) past blanks and control characters at both ends, as the toolkit's
+// Trim does.
+void TrimRange(const std::string& text, std::size_t& begin, std::size_t& end)
 {
     while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
         ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
         --end;
+}
+
+std::string Trim(const std::string& text, std::size_t begin, std::size_t end)
+{
+    TrimRange(text, begin, end);
     return text.substr(begin, end - begin);
 }
 
@@ -133,13 +140,16 @@ void MemIniFile::SetText(const std::string& text)
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = Trim(text, pos, end);
+        // The trimmed line is [begin, last); texts are made once, from the file's text.
+        std::size_t begin = pos;
+        std::size_t last = end;
+        TrimRange(text, begin, last);
         pos = end + 1;
-        if (line.empty() || line[0] == ';')
+        if (begin == last || text[begin] == ';')
             continue;
-        if (line.front() == '[' && line.back() == ']' && line.size() >= 2)
+        if (text[begin] == '[' && text[last - 1] == ']' && last - begin >= 2)
         {
-            const std::string name = Trim(line, 1, line.size() - 1);
+            const std::string name = Trim(text, begin + 1, last - 1);
             // A section that appears twice goes on in its first place.
             current = FindSection(name);
             if (current == nullptr)
@@ -148,11 +158,14 @@ void MemIniFile::SetText(const std::string& text)
         }
         if (current == nullptr)
             continue; // lines before the first section belong to none
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            current->lines.push_back(Line{line, std::string(), false});
+        const void* eq = std::memchr(text.data() + begin, '=', last - begin);
+        if (eq == nullptr)
+            current->lines.push_back(Line{text.substr(begin, last - begin), std::string(), false});
         else
-            current->lines.push_back(Line{Trim(line, 0, eq), Trim(line, eq + 1, line.size()), true});
+        {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - text.data());
+            current->lines.push_back(Line{Trim(text, begin, at), Trim(text, at + 1, last), true});
+        }
     }
 }
 

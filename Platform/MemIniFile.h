@@ -14,7 +14,7 @@ class MemIniFile
 {
 public:
     // Files beyond this size are not read: the ini stays empty and is never written back.
-    static constexpr std::size_t kMaxFileSize = 64u << 20;
+    static constexpr std::size_t kMaxFileSize = 16u << 20;
 
     // Reads the file; a file that does not exist (or an empty name) gives an empty ini.
     explicit MemIniFile(std::string fileName);

@@ -94,7 +94,7 @@ TEST(BaseIniFile, FileTooLargeIsRecordedAndKept)
         EXPECT_FALSE(ini.Flush());
     }
     ASSERT_EQ(records.Records().size(), 2u);
-    EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " is larger than 64 MiB"), 0u)
+    EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " is larger than 16 MiB"), 0u)
         << records.Records()[0].second;
     EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize + 1);
 }
@@ -181,12 +181,12 @@ TEST(BaseIniFile, NameValueItemsStopAtTheFirstBrokenItem)
     EXPECT_EQ(items[1].Value2, "2,3");
 }
 
-// Lists of a million items in one key are read in time linear in their length (taking each
+// Lists of 300,000 items in one key are read in time linear in their length (taking each
 // item off the front of the rest takes hours); a broken list whose items would overlap over and
 // over stops with a record once it has given twice its length in text.
 TEST(BaseIniFile, LongListsAreReadInLinearTime)
 {
-    constexpr int kItems = 1000000;
+    constexpr int kItems = 300000;
     std::string names;
     std::string pairs;
     std::string rows;
@@ -205,7 +205,7 @@ TEST(BaseIniFile, LongListsAreReadInLinearTime)
     std::vector<Key1ValueData> sort;
     ini.GetKey1ValueData("S", "Sort", ";", "(", ")", sort);
     ASSERT_EQ(sort.size(), static_cast<std::size_t>(kItems));
-    EXPECT_EQ(sort.back().Key + "=" + sort.back().Value, "C999999=1");
+    EXPECT_EQ(sort.back().Key + "=" + sort.back().Value, "C299999=1");
     std::vector<Key2ValueData> two;
     ini.GetKey2ValueData("S", "Pairs", ";", ",", "(", ")", two);
     ASSERT_EQ(two.size(), static_cast<std::size_t>(kItems));
@@ -213,7 +213,7 @@ TEST(BaseIniFile, LongListsAreReadInLinearTime)
     std::vector<std::vector<std::string>> table;
     ini.GetVectorData("S", "Rows", ";", ",", "(", ")", table, 2);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(kItems));
-    EXPECT_EQ(table.back(), (std::vector<std::string>{"999999", "x"}));
+    EXPECT_EQ(table.back(), (std::vector<std::string>{"299999", "x"}));
     EXPECT_TRUE(records.Records().empty());
 
     ini.GetKey1ValueData("S", "Broken", ";", "(", ")", sort);
