@@ -178,7 +178,8 @@ const MemIniFile::Section* MemIniFile::FindSection(const std::string& section) c
 MemIniFile::Section& MemIniFile::AddSection(const std::string& section)
 {
     mIndex.emplace(LowerName(section), mSections.size());
-    mSections.push_back(Section{section, {}});
+    mSections.emplace_back();
+    mSections.back().name = section;
     return mSections.back();
 }
 
@@ -196,10 +197,25 @@ MemIniFile::Section* MemIniFile::FindSection(const std::string& section)
 
 const MemIniFile::Line* MemIniFile::FindLine(const Section& section, const std::string& key)
 {
-    for (const Line& line : section.lines)
-        if (line.hasValue && SameName(line.key, key))
-            return &line;
-    return nullptr;
+    // Short sections are searched; long ones indexed, so that reading every key of a section
+    // stays linear in its size.
+    constexpr std::size_t kIndexFrom = 32;
+    if (section.lines.size() < kIndexFrom)
+    {
+        for (const Line& line : section.lines)
+            if (line.hasValue && SameName(line.key, key))
+                return &line;
+        return nullptr;
+    }
+    if (!section.indexed)
+    {
+        for (std::size_t i = 0; i < section.lines.size(); ++i)
+            if (section.lines[i].hasValue)
+                section.keys.emplace(LowerName(section.lines[i].key), i); // the first line of a key
+        section.indexed = true;
+    }
+    const auto it = section.keys.find(LowerName(key));
+    return it == section.keys.end() ? nullptr : &section.lines[it->second];
 }
 
 bool MemIniFile::SectionExists(const std::string& section) const
@@ -231,7 +247,11 @@ void MemIniFile::WriteString(const std::string& section, const std::string& key,
     if (Line* line = const_cast<Line*>(FindLine(*s, key)))
         line->value = value;
     else
+    {
+        if (s->indexed)
+            s->keys.emplace(LowerName(key), s->lines.size());
         s->lines.push_back(Line{key, value, true});
+    }
 }
 
 bool MemIniFile::ToInteger(const std::string& text, int& value)
@@ -322,6 +342,8 @@ void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
         if (it->hasValue && SameName(it->key, key))
         {
             s->lines.erase(it);
+            s->keys.clear();
+            s->indexed = false;
             return;
         }
 }

@@ -70,6 +70,10 @@ private:
     {
         std::string name;
         std::vector<Line> lines;
+        // Line of each key name in lower case, built when first looked up in a long section
+        // and dropped when a line is removed.
+        mutable std::unordered_map<std::string, std::size_t> keys;
+        mutable bool indexed = false;
     };
 
     const Section* FindSection(const std::string& section) const;

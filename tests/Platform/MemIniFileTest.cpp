@@ -272,3 +272,27 @@ TEST(MemIniFile, FileBeyondTheSizeLimitIsNotReadNorWrittenBack)
     EXPECT_EQ(MemIniFile(dir + "/missing.ini").GetReadError(), 0);
     std::filesystem::remove_all(dir);
 }
+
+TEST(MemIniFile, ManyKeysOfOneSectionReadInTimeLinearInTheSection)
+{
+    // 200,000 keys read one by one: a search of the section for each makes 2e10 comparisons.
+    constexpr int kKeys = 200000;
+    std::string text = "[S]\nkey5=first\nplain line\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    MemIniFile ini("");
+    ini.SetText(text);
+    EXPECT_EQ(ini.ReadString("s", "KEY5", "?"), "first"); // the first line of a key counts
+    for (int i = 6; i < kKeys; ++i)
+        ASSERT_EQ(ini.ReadInteger("S", "key" + std::to_string(i), -1), i);
+    EXPECT_FALSE(ini.ValueExists("S", "plain line"));
+    ini.WriteString("S", "Added", "a");
+    ini.WriteString("S", "key7", "changed");
+    EXPECT_EQ(ini.ReadString("S", "added", "?"), "a");
+    EXPECT_EQ(ini.ReadString("S", "Key7", "?"), "changed");
+    ini.DeleteKey("S", "key5");
+    EXPECT_EQ(ini.ReadString("S", "key5", "?"), "5"); // the next line of the key now
+    ini.DeleteKey("S", "key5");
+    EXPECT_EQ(ini.ReadString("S", "key5", "?"), "?");
+    EXPECT_EQ(ini.ReadString("S", "key6", "?"), "6");
+}
