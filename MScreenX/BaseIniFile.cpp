@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <string_view>
 #include <strings.h>
 #include <unistd.h>
 
@@ -24,23 +25,77 @@ std::size_t ItemEnd(std::size_t separatorIndex, const std::string& separator)
     return separatorIndex + (separator.size() >= 2 ? 2 : 1);
 }
 
-std::string Between(const std::string& text, std::size_t openIndex, std::size_t openLength,
-                    std::size_t closeIndex)
+// Finds, from a position on, the separator ending the next item of a list and the item's
+// brackets. Each position is kept while it still lies ahead, so that a whole list is searched
+// once however many items it holds. Items may overlap in broken lists: the text they give is
+// counted against a budget of twice the list's length, so that no list gives more text than
+// that.
+class ListItems
 {
-    const std::size_t from = openIndex + openLength;
-    return closeIndex > from ? text.substr(from, closeIndex - from) : std::string();
-}
+public:
+    ListItems(const std::string& text, const std::string& separator, const std::string& open,
+              const std::string& close)
+        : mText(text), mSeparator(separator), mOpen(open), mClose(close), mBudget(2 * text.size() + 64)
+    {
+    }
 
-// Finds the separator ending the first item of rest and the item's brackets; false when one
-// is missing (or the separator is empty), which ends the list.
-bool FindItem(const std::string& rest, const std::string& separator, const std::string& open,
-              const std::string& close, std::size_t& s, std::size_t& o, std::size_t& c)
-{
-    s = rest.find(separator);
-    o = rest.find(open);
-    c = rest.find(close);
-    return s != std::string::npos && o != std::string::npos && c != std::string::npos && !separator.empty();
-}
+    // The positions relative to pos; false when one is missing (or the separator is empty),
+    // which ends the list.
+    bool Find(std::size_t pos, std::size_t& s, std::size_t& o, std::size_t& c)
+    {
+        if (mSeparator.empty())
+            return false;
+        s = Next(mS, mSeparator, pos);
+        o = Next(mO, mOpen, pos);
+        c = Next(mC, mClose, pos);
+        if (s == std::string::npos || o == std::string::npos || c == std::string::npos)
+            return false;
+        s -= pos;
+        o -= pos;
+        c -= pos;
+        return true;
+    }
+
+    // Takes the length of an item's texts from the budget; false when it is spent.
+    bool Spend(std::size_t length)
+    {
+        if (length > mBudget)
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "Ini list of %zu characters repeats its text: read up to here only", mText.size());
+            return false;
+        }
+        mBudget -= length;
+        return true;
+    }
+
+private:
+    struct Found
+    {
+        bool searched = false;
+        std::size_t at = 0;
+    };
+
+    std::size_t Next(Found& found, const std::string& what, std::size_t pos) const
+    {
+        // Not found from an earlier position: not found from a later one either.
+        if (!found.searched || (found.at != std::string::npos && found.at < pos))
+        {
+            found.at = mText.find(what, pos);
+            found.searched = true;
+        }
+        return found.at;
+    }
+
+    const std::string& mText;
+    const std::string& mSeparator;
+    const std::string& mOpen;
+    const std::string& mClose;
+    std::size_t mBudget;
+    Found mS;
+    Found mO;
+    Found mC;
+};
 
 tm LocalNow(long& milliseconds)
 {
@@ -56,6 +111,14 @@ tm LocalNow(long& milliseconds)
 BaseIniFile::BaseIniFile(const std::string& fileName)
     : mIni(std::make_unique<MemIniFile>(fileName)), mFileName(fileName), mChanged(false)
 {
+    const int error = mIni->GetReadError();
+    if (error == EFBIG)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s is larger than %zu MiB: it is not read and not written", mFileName.c_str(),
+               MemIniFile::kMaxFileSize >> 20);
+    else if (error != 0)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot read the ini file %s: %s", mFileName.c_str(),
+               std::strerror(error));
 }
 
 BaseIniFile::~BaseIniFile()
@@ -249,15 +312,21 @@ void BaseIniFile::GetKey1ValueData(const std::string& section, const std::string
                                    const std::string& separator, const std::string& open,
                                    const std::string& close, std::vector<Key1ValueData>& items) const
 {
-    std::string rest = GetKeyValue(section, key, std::string());
+    const std::string value = GetKeyValue(section, key, std::string());
     items.clear();
-    while (!rest.empty())
+    ListItems list(value, separator, open, close);
+    std::size_t pos = 0;
+    while (pos < value.size())
     {
         std::size_t s, o, c;
-        if (!FindItem(rest, separator, open, close, s, o, c))
+        if (!list.Find(pos, s, o, c))
             break;
-        items.emplace_back(rest.substr(0, o), Between(rest, o, open.size(), c));
-        rest.erase(0, std::min(rest.size(), ItemEnd(s, separator)));
+        const std::size_t from = o + open.size();
+        const std::size_t valueLength = c > from ? c - from : 0;
+        if (!list.Spend(o + valueLength))
+            break;
+        items.emplace_back(value.substr(pos, o), value.substr(pos + from, valueLength));
+        pos += std::min(value.size() - pos, ItemEnd(s, separator));
     }
 }
 
@@ -266,19 +335,26 @@ void BaseIniFile::GetKey2ValueData(const std::string& section, const std::string
                                    const std::string& open, const std::string& close,
                                    std::vector<Key2ValueData>& items) const
 {
-    std::string rest = GetKeyValue(section, key, std::string());
+    const std::string value = GetKeyValue(section, key, std::string());
     items.clear();
-    while (!rest.empty())
+    ListItems list(value, separator, open, close);
+    std::size_t pos = 0;
+    while (pos < value.size())
     {
         std::size_t s, o, c;
-        if (!FindItem(rest, separator, open, close, s, o, c))
+        if (!list.Find(pos, s, o, c))
             break;
-        const std::string inside = Between(rest, o, open.size(), c);
+        const std::size_t from = o + open.size();
+        const std::size_t insideLength = c > from ? c - from : 0;
+        if (!list.Spend(o + insideLength))
+            break;
+        const std::string_view inside = std::string_view(value).substr(pos + from, insideLength);
         const std::size_t v = valueSeparator.empty() ? std::string::npos : inside.find(valueSeparator);
         if (v == std::string::npos)
             break;
-        items.emplace_back(rest.substr(0, o), inside.substr(0, v), inside.substr(v + valueSeparator.size()));
-        rest.erase(0, std::min(rest.size(), ItemEnd(s, separator)));
+        items.emplace_back(value.substr(pos, o), std::string(inside.substr(0, v)),
+                           std::string(inside.substr(v + valueSeparator.size())));
+        pos += std::min(value.size() - pos, ItemEnd(s, separator));
     }
 }
 
@@ -287,33 +363,38 @@ void BaseIniFile::GetVectorData(const std::string& section, const std::string& k
                                 const std::string& open, const std::string& close,
                                 std::vector<std::vector<std::string>>& rows, int columns) const
 {
-    std::string rest = GetKeyValue(section, key, std::string());
+    const std::string value = GetKeyValue(section, key, std::string());
     rows.clear();
-    while (!rest.empty())
+    ListItems list(value, separator, open, close);
+    std::size_t pos = 0;
+    while (pos < value.size())
     {
         std::size_t s, o, c;
-        if (!FindItem(rest, separator, open, close, s, o, c))
+        if (!list.Find(pos, s, o, c))
             break;
         // The row's text is taken as if the row began with its opening bracket.
-        const std::string rowText =
-            c >= 1 && o + 1 <= rest.size() ? rest.substr(o + 1, c - 1) : std::string();
+        const std::size_t rest = value.size() - pos;
+        const std::string_view rowText =
+            c >= 1 && o + 1 <= rest ? std::string_view(value).substr(pos + o + 1, c - 1) : std::string_view();
+        if (!list.Spend(rowText.size()))
+            break;
         std::vector<std::string> values;
-        std::size_t pos = 0;
-        while (pos < rowText.size())
+        std::size_t at = 0;
+        while (at < rowText.size())
         {
             const std::size_t i =
-                innerSeparator.empty() ? std::string::npos : rowText.find(innerSeparator, pos);
+                innerSeparator.empty() ? std::string::npos : rowText.find(innerSeparator, at);
             if (i == std::string::npos)
             {
-                values.push_back(rowText.substr(pos));
+                values.emplace_back(rowText.substr(at));
                 break;
             }
-            values.push_back(rowText.substr(pos, i - pos));
-            pos = i + innerSeparator.size();
+            values.emplace_back(rowText.substr(at, i - at));
+            at = i + innerSeparator.size();
         }
         if (!values.empty())
             rows.push_back(std::move(values));
-        rest.erase(0, s + 1);
+        pos += s + 1;
     }
     std::erase_if(rows, [columns](const std::vector<std::string>& row)
                   { return static_cast<int>(row.size()) != columns; });

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -25,85 +28,166 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// Trims blanks and control characters at both ends, as the toolkit's Trim does.
-std::string Trim(const std::string& text, std::size_t begin, std::size_t end)
+// Narrows [begin, end) past blanks and control characters at both ends, as the toolkit's
+// Trim does.
+void TrimRange(const std::string& text, std::size_t& begin, std::size_t& end)
 {
     while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
         ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
         --end;
+}
+
+std::string Trim(const std::string& text, std::size_t begin, std::size_t end)
+{
+    TrimRange(text, begin, end);
     return text.substr(begin, end - begin);
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string& content)
+std::string LowerName(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
+
+// Reads the whole file into content: 0, or the errno of the failure (ENOENT for a missing
+// file, EFBIG past limit bytes).
+int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& content)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno;
+    int error = 0;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    {
+        if (static_cast<unsigned long long>(info.st_size) > limit)
+            error = EFBIG;
+        else
+            content.reserve(static_cast<std::size_t>(info.st_size));
+    }
     char buffer[65536];
-    for (;;)
+    while (error == 0)
     {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            error = errno;
         if (n <= 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() + static_cast<std::size_t>(n) > limit)
+            error = EFBIG;
+        else
+            content.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (error != 0)
+        content.clear();
+    return error;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
     return true;
 }
 } // namespace
 
 MemIniFile::MemIniFile(std::string fileName) : mFileName(std::move(fileName))
 {
+    if (mFileName.empty())
+        return;
     std::string content;
-    if (!mFileName.empty() && ReadWholeFile(mFileName, content))
+    const int error = ReadWholeFile(mFileName, kMaxFileSize, content);
+    if (error == 0)
         SetText(content);
+    else if (error != ENOENT && error != ENOTDIR)
+        mReadError = error;
 }
 
 void MemIniFile::SetText(const std::string& text)
 {
     mSections.clear();
+    mIndex.clear();
     Section* current = nullptr;
-    std::size_t pos = 0;
+    mByteOrderMark = text.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0;
+    std::size_t pos = mByteOrderMark ? kByteOrderMarkLength : 0;
     while (pos < text.size())
     {
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = Trim(text, pos, end);
+        // The trimmed line is [begin, last); texts are made once, from the file's text.
+        std::size_t begin = pos;
+        std::size_t last = end;
+        TrimRange(text, begin, last);
         pos = end + 1;
-        if (line.empty() || line[0] == ';')
+        if (begin == last || text[begin] == ';')
             continue;
-        if (line.front() == '[' && line.back() == ']' && line.size() >= 2)
+        if (text[begin] == '[' && text[last - 1] == ']' && last - begin >= 2)
         {
-            const std::string name = Trim(line, 1, line.size() - 1);
+            const std::string name = Trim(text, begin + 1, last - 1);
             // A section that appears twice goes on in its first place.
             current = FindSection(name);
             if (current == nullptr)
-            {
-                mSections.push_back(Section{name, {}});
-                current = &mSections.back();
-            }
+                current = &AddSection(name);
             continue;
         }
         if (current == nullptr)
             continue; // lines before the first section belong to none
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            current->lines.push_back(Line{line, std::string(), false});
+        const void* eq = std::memchr(text.data() + begin, '=', last - begin);
+        if (eq == nullptr)
+            current->lines.push_back(Line{text.substr(begin, last - begin), std::string(), false});
         else
-            current->lines.push_back(Line{Trim(line, 0, eq), Trim(line, eq + 1, line.size()), true});
+        {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - text.data());
+            current->lines.push_back(Line{Trim(text, begin, at), Trim(text, at + 1, last), true});
+        }
     }
 }
 
 const MemIniFile::Section* MemIniFile::FindSection(const std::string& section) const
 {
-    for (const Section& s : mSections)
-        if (SameName(s.name, section))
-            return &s;
-    return nullptr;
+    const auto it = mIndex.find(LowerName(section));
+    return it == mIndex.end() ? nullptr : &mSections[it->second];
+}
+
+MemIniFile::Section& MemIniFile::AddSection(const std::string& section)
+{
+    mIndex.emplace(LowerName(section), mSections.size());
+    mSections.emplace_back();
+    mSections.back().name = section;
+    return mSections.back();
+}
+
+void MemIniFile::RebuildIndex()
+{
+    mIndex.clear();
+    for (std::size_t i = 0; i < mSections.size(); ++i)
+        mIndex.emplace(LowerName(mSections[i].name), i);
 }
 
 MemIniFile::Section* MemIniFile::FindSection(const std::string& section)
@@ -113,10 +197,25 @@ MemIniFile::Section* MemIniFile::FindSection(const std::string& section)
 
 const MemIniFile::Line* MemIniFile::FindLine(const Section& section, const std::string& key)
 {
-    for (const Line& line : section.lines)
-        if (line.hasValue && SameName(line.key, key))
-            return &line;
-    return nullptr;
+    // Short sections are searched; long ones indexed, so that reading every key of a section
+    // stays linear in its size.
+    constexpr std::size_t kIndexFrom = 32;
+    if (section.lines.size() < kIndexFrom)
+    {
+        for (const Line& line : section.lines)
+            if (line.hasValue && SameName(line.key, key))
+                return &line;
+        return nullptr;
+    }
+    if (!section.indexed)
+    {
+        for (std::size_t i = 0; i < section.lines.size(); ++i)
+            if (section.lines[i].hasValue)
+                section.keys.emplace(LowerName(section.lines[i].key), i); // the first line of a key
+        section.indexed = true;
+    }
+    const auto it = section.keys.find(LowerName(key));
+    return it == section.keys.end() ? nullptr : &section.lines[it->second];
 }
 
 bool MemIniFile::SectionExists(const std::string& section) const
@@ -144,14 +243,15 @@ void MemIniFile::WriteString(const std::string& section, const std::string& key,
 {
     Section* s = FindSection(section);
     if (s == nullptr)
-    {
-        mSections.push_back(Section{section, {}});
-        s = &mSections.back();
-    }
+        s = &AddSection(section);
     if (Line* line = const_cast<Line*>(FindLine(*s, key)))
         line->value = value;
     else
+    {
+        if (s->indexed)
+            s->keys.emplace(LowerName(key), s->lines.size());
         s->lines.push_back(Line{key, value, true});
+    }
 }
 
 bool MemIniFile::ToInteger(const std::string& text, int& value)
@@ -226,12 +326,11 @@ void MemIniFile::ReadSectionValues(const std::string& section, std::vector<std::
 
 void MemIniFile::EraseSection(const std::string& section)
 {
-    for (auto it = mSections.begin(); it != mSections.end(); ++it)
-        if (SameName(it->name, section))
-        {
-            mSections.erase(it);
-            return;
-        }
+    const auto it = mIndex.find(LowerName(section));
+    if (it == mIndex.end())
+        return;
+    mSections.erase(mSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    RebuildIndex();
 }
 
 void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
@@ -243,6 +342,8 @@ void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
         if (it->hasValue && SameName(it->key, key))
         {
             s->lines.erase(it);
+            s->keys.clear();
+            s->indexed = false;
             return;
         }
 }
@@ -250,6 +351,8 @@ void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
 std::string MemIniFile::GetText() const
 {
     std::string text;
+    if (mByteOrderMark)
+        text = kByteOrderMark;
     for (std::size_t i = 0; i < mSections.size(); ++i)
     {
         if (i != 0)
@@ -273,24 +376,57 @@ std::string MemIniFile::GetText() const
 
 bool MemIniFile::UpdateFile() const
 {
+    if (mReadError != 0)
+    {
+        // What was read is not the file's content: writing it would destroy the file.
+        errno = mReadError;
+        return false;
+    }
+    // A symbolic link stays: the file it names is replaced.
+    std::string target = mFileName;
+    if (char* resolved = ::realpath(mFileName.c_str(), nullptr))
+    {
+        target = resolved;
+        std::free(resolved);
+    }
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat info
+    {
+    };
+    if (::stat(target.c_str(), &info) == 0)
+        mode = info.st_mode & 07777;
+
     const std::string text = GetText();
-    const int fd = ::open(mFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < text.size())
+    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && written)
     {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+        written = false;
+        saved = errno;
     }
-    return ::close(fd) == 0;
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        written = false;
+        saved = errno;
+    }
+    if (!written)
+    {
+        ::unlink(temporary.c_str());
+        errno = saved;
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An ini file held whole in memory, as the window toolkit's memory ini file works: read once
 // when built, all reads and writes on the copy, written back whole by UpdateFile. Sections and
 // keys match without regard to case (ASCII); lines end with LF when written, LF or CRLF are
-// read. Blank lines and lines starting with ';' are not kept; names and values are trimmed.
+// read. Blank lines and lines starting with ';' are not kept; names and values are trimmed. A
+// UTF-8 byte-order mark at the start is skipped when read and written again in front.
 class MemIniFile
 {
 public:
+    // Files beyond this size are not read: the ini stays empty and is never written back.
+    static constexpr std::size_t kMaxFileSize = 16u << 20;
+
     // Reads the file; a file that does not exist (or an empty name) gives an empty ini.
     explicit MemIniFile(std::string fileName);
 
     const std::string& GetFileName() const { return mFileName; }
+    // 0 when the file was read or does not exist; otherwise the errno of the failed read
+    // (EFBIG for a file beyond kMaxFileSize). Such an ini is never written back.
+    int GetReadError() const { return mReadError; }
 
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
@@ -42,7 +51,9 @@ public:
     std::string GetText() const;
     // Replaces the content by the given text, read as a file would be.
     void SetText(const std::string& text);
-    // Writes the whole content to the file; false (errno set) when it could not be written.
+    // Writes the whole content to a new file beside the file, syncs it and puts it in the file's
+    // place, with the file's mode (0600 for a new file). False (errno set) when it could not be
+    // written; the file is then as it was.
     bool UpdateFile() const;
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.
@@ -59,12 +70,22 @@ private:
     {
         std::string name;
         std::vector<Line> lines;
+        // Line of each key name in lower case, built when first looked up in a long section
+        // and dropped when a line is removed.
+        mutable std::unordered_map<std::string, std::size_t> keys;
+        mutable bool indexed = false;
     };
 
     const Section* FindSection(const std::string& section) const;
     Section* FindSection(const std::string& section);
+    Section& AddSection(const std::string& section);
+    void RebuildIndex();
     static const Line* FindLine(const Section& section, const std::string& key);
 
     std::string mFileName;
     std::vector<Section> mSections;
+    // Section index by name in lower case, so that reading a file stays linear in its size.
+    std::unordered_map<std::string, std::size_t> mIndex;
+    bool mByteOrderMark = false;
+    int mReadError = 0;
 };

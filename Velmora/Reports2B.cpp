@@ -659,7 +659,25 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     }
     else
     {
-        for (int32_t sequence = settings.GetLastReportSequence() + 1; firmOk; ++sequence)
+        // The stored sequence comes from a file: one the three-digit name cannot follow on
+        // is refused instead of making a wrong name.
+        const int32_t last = settings.GetLastReportSequence();
+        if (last < -1 || last > kLastLiveSequence)
+        {
+            const std::string text = "Cannot create a report file: the last report sequence " +
+                                     std::to_string(last) + " is outside -1 to " +
+                                     std::to_string(kLastLiveSequence);
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
+            if (scheduled)
+            {
+                if (context.publishErrors)
+                    context.publishErrors();
+            }
+            else
+                Report(context, text, false, true);
+            return false;
+        }
+        for (int32_t sequence = last + 1; firmOk; ++sequence)
         {
             name = prefix + SequenceText(sequence);
             if (sequence > kLastLiveSequence)

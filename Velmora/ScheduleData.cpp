@@ -54,9 +54,11 @@ void ScheduleData::SetScheduleData(BaseIniFile& ini, const std::string& section)
     std::vector<std::string> items;
     ini.GetASVData(items, section, kScheduleKey, kScheduleCountKey);
     for (std::string& item : items)
-        if (IsScheduleTime(item) && std::find(Schedule.begin(), Schedule.end(), item) == Schedule.end())
+        if (IsScheduleTime(item))
             Schedule.push_back(std::move(item));
+    // Sorted, each time once: in time linear-logarithmic in the list's length.
     std::sort(Schedule.begin(), Schedule.end());
+    Schedule.erase(std::unique(Schedule.begin(), Schedule.end()), Schedule.end());
 
     std::error_code error;
     if (ReportPath.empty() || !std::filesystem::is_directory(ReportPath, error))

@@ -8,12 +8,42 @@
 #include "Prompt.h"
 #include "VLXInterfaceViews.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 constexpr ChildType Kinds[] = {ChildTradeAllocation, ChildAgreement, ChildAllocationKey, ChildCommandHistory};
+
+// A workspace is written whole with every line ended, its window list after its other
+// sections: one that stops inside a line, or holds sections but no window list, was cut short.
+bool IsCutShort(const std::string& fileName, const BaseIniFile& ini)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info
+    {
+    };
+    char last = '\n';
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1)
+        last = '\n';
+    ::close(fd);
+    if (last != '\n')
+        return true;
+    std::vector<std::string> sections;
+    ini.GetAllSections(sections);
+    std::vector<std::string> windows;
+    ini.GetSection("DataWindow", windows);
+    return windows.empty() && std::any_of(sections.begin(), sections.end(),
+                                          [](const std::string& name) {
+                                              return ::strcasecmp(name.c_str(), "Application") != 0 &&
+                                                     ::strcasecmp(name.c_str(), "DataWindow") != 0;
+                                          });
+}
 } // namespace
 
 VLXWorkspaceManager::VLXWorkspaceManager(WorkspaceHost& host) : WorkspaceManager(host)
@@ -124,7 +154,8 @@ bool VLXWorkspaceManager::LoadConfiguration(const std::string& fileName)
 {
     BaseIniFile ini(fileName);
     std::string message;
-    if (::strcasecmp(ini.GetKeyValue("Application", "Name", "").c_str(), "Velmora.exe") != 0)
+    if (::strcasecmp(ini.GetKeyValue("Application", "Name", "").c_str(), "Velmora.exe") != 0 ||
+        IsCutShort(fileName, ini))
         message = "The file: " + fileName + "\nis not a valid configuration file of Velmora application.";
     else
     {

@@ -1,9 +1,11 @@
 #include "BaseIniFile.h"
+#include "MemIniFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -75,6 +77,26 @@ TEST(BaseIniFile, FailedWriteBackIsRecordedAndTheProcessGoesOn)
     ASSERT_EQ(records.Records().size(), 1u);
     EXPECT_EQ(records.Records()[0].first, ERROR_LEVEL_ERROR);
     EXPECT_NE(records.Records()[0].second.find("/nonexistent-dir/velmora/a.ini"), std::string::npos);
+}
+
+// A file too large to read is named in a record and left as it is, changed or not.
+TEST(BaseIniFile, FileTooLargeIsRecordedAndKept)
+{
+    TempDir dir;
+    const std::string path = dir / "huge.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MemIniFile::kMaxFileSize) + 1), 0);
+    RecordCollector records;
+    {
+        BaseIniFile ini(path);
+        EXPECT_EQ(ini.GetKeyValue("S", "k", "?"), "?");
+        ini.SetKeyValue("S", "k", "2");
+        EXPECT_FALSE(ini.Flush());
+    }
+    ASSERT_EQ(records.Records().size(), 2u);
+    EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " is larger than 16 MiB"), 0u)
+        << records.Records()[0].second;
+    EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize + 1);
 }
 
 TEST(BaseIniFile, KeyValuesDefaultsAndCounts)
@@ -157,6 +179,48 @@ TEST(BaseIniFile, NameValueItemsStopAtTheFirstBrokenItem)
     EXPECT_EQ(items[0].Value2, "255");
     EXPECT_EQ(items[1].Value, "1");
     EXPECT_EQ(items[1].Value2, "2,3");
+}
+
+// Lists of 300,000 items in one key are read in time linear in their length (taking each
+// item off the front of the rest takes hours); a broken list whose items would overlap over and
+// over stops with a record once it has given twice its length in text.
+TEST(BaseIniFile, LongListsAreReadInLinearTime)
+{
+    constexpr int kItems = 300000;
+    std::string names;
+    std::string pairs;
+    std::string rows;
+    for (int i = 0; i < kItems; ++i)
+    {
+        const std::string n = std::to_string(i);
+        names += "C" + n + "(1);";
+        pairs += "C" + n + "(" + n + ",1);";
+        rows += "(" + n + ",x);";
+    }
+    IniWith file("Sort=" + names + "\nPairs=" + pairs + "\nRows=" + rows +
+                 "\nBroken=" + std::string(100000, ';') + "(x)\n");
+    BaseIniFile ini(file.path);
+    RecordCollector records;
+
+    std::vector<Key1ValueData> sort;
+    ini.GetKey1ValueData("S", "Sort", ";", "(", ")", sort);
+    ASSERT_EQ(sort.size(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(sort.back().Key + "=" + sort.back().Value, "C299999=1");
+    std::vector<Key2ValueData> two;
+    ini.GetKey2ValueData("S", "Pairs", ";", ",", "(", ")", two);
+    ASSERT_EQ(two.size(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(two[123456].Value + "," + two[123456].Value2, "123456,1");
+    std::vector<std::vector<std::string>> table;
+    ini.GetVectorData("S", "Rows", ";", ",", "(", ")", table, 2);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(table.back(), (std::vector<std::string>{"299999", "x"}));
+    EXPECT_TRUE(records.Records().empty());
+
+    ini.GetKey1ValueData("S", "Broken", ";", "(", ")", sort);
+    EXPECT_EQ(sort.size(), 2u); // names of 100,000 and 99,999 characters, then the budget is spent
+    ASSERT_EQ(records.Records().size(), 1u);
+    EXPECT_EQ(records.Records()[0].second,
+              "Ini list of 100003 characters repeats its text: read up to here only");
 }
 
 TEST(BaseIniFile, VectorDataKeepsRowsOfTheAskedWidth)

@@ -1,6 +1,7 @@
 #include "CSVExport.h"
 #include "BaseIniFile.h"
 #include "ExecutablePath.h"
+#include "MGUIPublishError.h"
 #include "ScriptedPromptResponder.h"
 #include "TestFiles.h"
 
@@ -75,6 +76,47 @@ TEST(CSVExport, WritesCellsWithSemicolonsAndCRLF)
     TExportDataToCSV::Start(worker);
     TExportDataToCSV::WaitForAll();
     EXPECT_EQ(ReadFile(dir / "w.csv"), "Member;Quantity;Price;\r\nABC;10;1.25;\r\nXYZ;5;0.75;\r\n");
+}
+
+// Failing exports on worker threads record their errors while this thread records and fetches
+// its own: every record arrives whole, none is lost (and the thread checker finds no race).
+TEST(CSVExport, FailingExportsRecordFromTheirThreads)
+{
+    TempDir dir;
+    MGUIPublishError publisher;
+    MPublishErrorBase* const previous = MError::pPublishError;
+    MError::pPublishError = &publisher;
+    constexpr int kExports = 8;
+    constexpr int kOwn = 200;
+    for (int i = 0; i < kExports; ++i)
+    {
+        auto* worker = new TExportDataToCSV(dir / ("no/such/dir" + std::to_string(i) + ".csv"));
+        worker->AddLine("x\n");
+        TExportDataToCSV::Start(worker);
+    }
+    std::vector<GUIErrorDetails> errors;
+    for (int i = 0; i < kOwn; ++i)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "own record %d", i);
+        publisher.GetErrors(errors);
+    }
+    TExportDataToCSV::WaitForAll();
+    publisher.GetErrors(errors);
+    MError::pPublishError = previous;
+
+    int exports = 0;
+    int own = 0;
+    for (const GUIErrorDetails& error : errors)
+    {
+        const std::string text = error.GetError();
+        if (text.find("[ERROR]CSV export: cannot create " + dir.Path() + "/no/such/dir") != std::string::npos)
+            ++exports;
+        else if (text.find("[WARNING]own record ") != std::string::npos)
+            ++own;
+    }
+    EXPECT_EQ(exports, kExports);
+    EXPECT_EQ(own, kOwn);
+    EXPECT_EQ(errors.size(), static_cast<std::size_t>(kExports + kOwn));
 }
 
 TEST(CSVExport, Schedule)

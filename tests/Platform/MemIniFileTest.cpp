@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -98,4 +104,195 @@ TEST(MemIniFile, MissingFileGivesEmptyIniAndUnwritablePathFails)
     EXPECT_TRUE(sections.empty());
     ini.WriteString("S", "k", "v");
     EXPECT_FALSE(ini.UpdateFile());
+}
+
+namespace
+{
+// Runs UpdateFile of an ini read from path, with one more key of valueSize bytes, in a child
+// whose files may not grow beyond limit bytes (SIGXFSZ ignored, so that the write fails).
+// The child's exit code: 0 written, 1 refused with EFBIG, 2 refused otherwise.
+int UpdateInChildWithLimit(const std::string& path, rlim_t limit, std::size_t valueSize)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        MemIniFile ini(path);
+        ini.WriteString("Grown", "Value", std::string(valueSize, 'v'));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = ini.UpdateFile();
+        ::_exit(written ? 0 : errno == EFBIG ? 1 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> FolderEntries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(MemIniFile, FailedWriteBackLeavesTheFileWholeAndReportsTheError)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    std::string text = "[Reports]\nLastSequence=41\n[Trades]\nLastTradeBaseKey=5:101\n[Workspace]\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "Window" + std::to_string(i) + "=some window settings\n";
+    WriteFile(path, text);
+
+    // Beyond the limit: refused, the file and the folder as they were.
+    EXPECT_EQ(UpdateInChildWithLimit(path, 4096, 100000), 1);
+    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+
+    // Within the limit: written.
+    EXPECT_EQ(UpdateInChildWithLimit(path, 1 << 20, 10), 0);
+    EXPECT_EQ(MemIniFile(path).ReadString("Grown", "Value", ""), "vvvvvvvvvv");
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MemIniFile, WriteBackKeepsTheModeAndCreatesPrivateFiles)
+{
+    const std::string dir = MakeTempDir();
+    const struct
+    {
+        const char* name;
+        mode_t before; // 0: no file yet
+        mode_t after;
+    } cases[] = {{"new.ini", 0, 0600}, {"shared.ini", 0644, 0644}, {"private.ini", 0600, 0600}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        if (c.before != 0)
+        {
+            WriteFile(path, "[S]\nk=1\n");
+            ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        }
+        MemIniFile ini(path);
+        ini.WriteString("S", "k", "2");
+        ASSERT_TRUE(ini.UpdateFile());
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
+    }
+    // Through a symbolic link the file it names is written; the link stays.
+    const std::string link = dir + "/link.ini";
+    ASSERT_EQ(::symlink((dir + "/shared.ini").c_str(), link.c_str()), 0);
+    MemIniFile linked(link);
+    linked.WriteString("S", "k", "3");
+    ASSERT_TRUE(linked.UpdateFile());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(dir + "/shared.ini"), "[S]\nk=3\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MemIniFile, ByteOrderMarkIsSkippedOnReadAndKeptOnWrite)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct
+    {
+        std::string text;
+        std::string written; // after WriteString("Second", "b", "2")
+    } cases[] = {
+        {bom + "[First]\r\na=1\r\n", bom + "[First]\na=1\n\n[Second]\nb=2\n"},
+        {bom + "[First]\na=1\n", bom + "[First]\na=1\n\n[Second]\nb=2\n"},
+        {"[First]\na=1\n", "[First]\na=1\n\n[Second]\nb=2\n"},
+        {"\xEF\xBB[First]\na=1\n", "[Second]\nb=2\n"}, // not a mark: a line before any section
+    };
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/bom.ini";
+    for (const auto& c : cases)
+    {
+        WriteFile(path, c.text);
+        MemIniFile ini(path);
+        const bool whole = c.text.find(bom) == 0 || c.text[0] == '[';
+        EXPECT_EQ(ini.ReadString("First", "a", "?"), whole ? "1" : "?") << c.text;
+        ini.WriteString("Second", "b", "2");
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadFile(path), c.written) << c.text;
+        EXPECT_EQ(MemIniFile(path).GetText(), c.written);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MemIniFile, ManySectionsReadInTimeLinearInTheFile)
+{
+    // 300,000 distinct sections: a reader that looks each one up among those before it makes
+    // 4.5e10 name comparisons (many minutes); a linear one takes well under a second.
+    constexpr int kSections = 300000;
+    std::string text;
+    text.reserve(kSections * 24);
+    for (int i = 0; i < kSections; ++i)
+        text += "[Section" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    MemIniFile ini("");
+    ini.SetText(text);
+    std::vector<std::string> sections;
+    ini.ReadSections(sections);
+    ASSERT_EQ(sections.size(), static_cast<std::size_t>(kSections));
+    for (int i = 0; i < kSections; ++i)
+        ASSERT_EQ(ini.ReadInteger("SECTION" + std::to_string(i), "K", -1), i);
+    ini.EraseSection("section7");
+    EXPECT_FALSE(ini.SectionExists("Section7"));
+    EXPECT_EQ(ini.ReadInteger("Section8", "k", -1), 8);
+    ini.WriteString("Section7", "k", "again");
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.back(), "Section7");
+    // Blank lines between sections, and "again" for "7".
+    EXPECT_EQ(ini.GetText().size(), text.size() + (kSections - 1) + 4);
+}
+
+TEST(MemIniFile, FileBeyondTheSizeLimitIsNotReadNorWrittenBack)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/huge.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    // Sparse: costs no disk.
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MemIniFile::kMaxFileSize) + 1), 0);
+    MemIniFile ini(path);
+    EXPECT_EQ(ini.GetReadError(), EFBIG);
+    EXPECT_FALSE(ini.SectionExists("S"));
+    ini.WriteString("S", "k", "2");
+    errno = 0;
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize + 1);
+    EXPECT_EQ(MemIniFile(dir + "/missing.ini").GetReadError(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MemIniFile, ManyKeysOfOneSectionReadInTimeLinearInTheSection)
+{
+    // 200,000 keys read one by one: a search of the section for each makes 2e10 comparisons.
+    constexpr int kKeys = 200000;
+    std::string text = "[S]\nkey5=first\nplain line\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    MemIniFile ini("");
+    ini.SetText(text);
+    EXPECT_EQ(ini.ReadString("s", "KEY5", "?"), "first"); // the first line of a key counts
+    for (int i = 6; i < kKeys; ++i)
+        ASSERT_EQ(ini.ReadInteger("S", "key" + std::to_string(i), -1), i);
+    EXPECT_FALSE(ini.ValueExists("S", "plain line"));
+    ini.WriteString("S", "Added", "a");
+    ini.WriteString("S", "key7", "changed");
+    EXPECT_EQ(ini.ReadString("S", "added", "?"), "a");
+    EXPECT_EQ(ini.ReadString("S", "Key7", "?"), "changed");
+    ini.DeleteKey("S", "key5");
+    EXPECT_EQ(ini.ReadString("S", "key5", "?"), "5"); // the next line of the key now
+    ini.DeleteKey("S", "key5");
+    EXPECT_EQ(ini.ReadString("S", "key5", "?"), "?");
+    EXPECT_EQ(ini.ReadString("S", "key6", "?"), "6");
 }

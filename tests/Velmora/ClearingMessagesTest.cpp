@@ -154,15 +154,18 @@ TEST(ClearingXRTest, ShortPayloadsAreDroppedWithAnInfoRecord)
 
 TEST(ClearingASTest, ReadsMessageNumberAndBody)
 {
+    // The body is a view into the payload: each payload lives while its body is read.
     ClearingAS business;
-    ASSERT_TRUE(business.Read(VlxTestServer::Business(7, 11, "T|1|")));
+    const std::string first = VlxTestServer::Business(7, 11, "T|1|");
+    ASSERT_TRUE(business.Read(first));
     EXPECT_EQ(business.Header().GetSeqNumber(), 7u);
     EXPECT_EQ(business.GetMsgNumber(), 11u);
     EXPECT_EQ(business.GetBody(), "T|1|");
     ASSERT_TRUE(business.Read("AS00000000200163"));
     EXPECT_EQ(business.GetMsgNumber(), 163u);
     EXPECT_EQ(business.GetBody(), "");
-    ASSERT_TRUE(business.Read(VlxTestServer::Business(1, 5, std::string(9000, 'x'))));
+    const std::string longest = VlxTestServer::Business(1, 5, std::string(9000, 'x'));
+    ASSERT_TRUE(business.Read(longest));
     EXPECT_EQ(business.GetBody().size(), 8192u);
 
     // A character of the number that is not a digit counts as 0.

@@ -435,3 +435,64 @@ TEST_F(ReportFiles, NoScheduledReportsForSuperUsers)
     session->GenerateScheduledReports();
     EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
 }
+
+namespace
+{
+struct StoredSequenceCase
+{
+    const char* stored;
+    bool scheduled;
+    const char* created; // nullptr: refused
+};
+
+void PrintTo(const StoredSequenceCase& c, std::ostream* out)
+{
+    *out << "LastSequence=" << c.stored << (c.scheduled ? " scheduled" : " manual");
+}
+
+class StoredSequence : public ReportFiles, public ::testing::WithParamInterface<StoredSequenceCase>
+{
+};
+} // namespace
+
+// A stored sequence the three-digit name cannot follow on is refused with an error record:
+// no file, nothing stored. The day's last number still gives "999", and the one after it the
+// usual refusal.
+TEST_P(StoredSequence, NamesOnlyWhatTheFileNameHolds)
+{
+    const StoredSequenceCase& c = GetParam();
+    LoginWith(std::string("ReportType=1\nLastSequence=") + c.stored + "\nLastReportDate=" + kToday8 + "\n");
+    AddRow(101);
+    EXPECT_EQ(session->GenerateReport(1, c.scheduled, false), c.created != nullptr);
+    if (c.created)
+    {
+        EXPECT_NE(File(c.created), "(missing)");
+        return;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+    EXPECT_EQ(Key("LastSequence"), c.stored);
+    const bool bySequence = std::string(c.stored) != "999";
+    const std::string text = bySequence
+                                 ? std::string("Cannot create a report file: the last report sequence ") +
+                                       c.stored + " is outside -1 to 999"
+                                 : "Cannot create a report file: " + (reports / "D123s1000");
+    if (c.scheduled)
+    {
+        EXPECT_TRUE(prompt.Boxes().empty());
+        EXPECT_TRUE(records.Contains(text));
+        return;
+    }
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes().back().text, text);
+    EXPECT_EQ(records.Contains(text), bySequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports2B, StoredSequence,
+                         ::testing::Values(StoredSequenceCase{"2147483647", false, nullptr},
+                                           StoredSequenceCase{"2147483647", true, nullptr},
+                                           StoredSequenceCase{"-50", false, nullptr},
+                                           StoredSequenceCase{"-2", true, nullptr},
+                                           StoredSequenceCase{"1000", false, nullptr},
+                                           StoredSequenceCase{"999", false, nullptr},
+                                           StoredSequenceCase{"998", false, "D123s999"},
+                                           StoredSequenceCase{"-1", true, "D123s000"}));

@@ -220,3 +220,25 @@ TEST(ScheduleData, SavedContentLoadsBack)
     EXPECT_TRUE(back.ReportPath.empty());
     EXPECT_EQ(back.ReportType + back.ReportGeneration + back.ClassModel, 0);
 }
+
+// A Schedule value of every time of the day, each four times over (4.8 MiB in one key): read
+// in well under a second. Looking each time up among those kept before takes minutes.
+TEST(ScheduleData, LongScheduleIsReadInLinearLogarithmicTime)
+{
+    std::string value;
+    value.reserve(4 * 86400 * 7);
+    for (int round = 0; round < 4; ++round)
+        for (int second = 86399; second >= 0; --second)
+            value += Time(second) + ";";
+    BaseIniFile ini("");
+    ini.SetKeyValue(kSection, "Schedule", value);
+    ini.SetKeyValue(kSection, "ScheduleCount", "1");
+    ReportDir dir;
+    ini.SetKeyValue(kSection, "ReportPath", dir.mPath);
+    ScheduleData data;
+    data.SetScheduleData(ini, kSection);
+    ASSERT_EQ(data.Schedule.size(), 86400u);
+    EXPECT_EQ(data.Schedule.front(), "000000");
+    EXPECT_EQ(data.Schedule[3661], "010101");
+    EXPECT_EQ(data.Schedule.back(), "235959");
+}

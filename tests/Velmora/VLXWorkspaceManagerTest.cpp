@@ -305,3 +305,49 @@ TEST_F(WorkspaceFixture, OpenWorkspaceAndWindowsAndTemplates)
     EXPECT_FALSE(manager.GetTemplateMgr(ChildAllocationKey)->GetLines().empty());
     EXPECT_EQ(files(), count);
 }
+
+// A workspace cut short, inside a line or before its window list, gets the message of a file
+// that is no workspace, opens no window, and the file stays as it was.
+TEST_F(WorkspaceFixture, CutShortWorkspaceIsRefusedAndKept)
+{
+    const std::string path = dir / "whole.wrk";
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    host.CreateMDIChild(ChildCommandHistory, "", "b", true);
+    prompt.AnswerFile(path);
+    ASSERT_TRUE(manager.SaveCurrentWorkspaceAs());
+    manager.CloseWorkspace();
+    const std::string whole = Read(path);
+    const std::size_t application = whole.find("[Application]\nName=Velmora.exe\n");
+    const std::size_t list = whole.find("[DataWindow]\n");
+    ASSERT_NE(application, std::string::npos);
+    ASSERT_NE(list, std::string::npos);
+    const struct
+    {
+        const char* what;
+        std::size_t length;
+    } cuts[] = {
+        {"inside the last line", whole.size() - 1},
+        {"inside the window list", list + 15},
+        {"before the window list", list},
+        {"after the window list's name", list + 13},
+    };
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.what);
+        const std::string path2 = dir / "cut.wrk";
+        const std::string text = whole.substr(0, cut.length);
+        Write(path2, text);
+        const std::size_t boxes = prompt.MessageBoxes().size();
+        manager.LoadWorkspace(path2);
+        EXPECT_TRUE(manager.IsEmpty());
+        EXPECT_TRUE(host.windows.empty());
+        ASSERT_EQ(prompt.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(prompt.MessageBoxes().back().text,
+                  "The file: " + path2 + "\nis not a valid configuration file of Velmora application.");
+        EXPECT_EQ(Read(path2), text);
+        manager.CloseWorkspace();
+    }
+    manager.LoadWorkspace(path);
+    EXPECT_EQ(host.windows.size(), 2u);
+    EXPECT_EQ(Read(path), whole);
+}

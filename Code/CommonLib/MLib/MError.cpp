@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <ostream>
 
 namespace
@@ -28,6 +29,14 @@ constexpr size_t kTailReserve = 16;
 
 // Size of each part of a setting line.
 constexpr size_t kSettingPartSize = 65535;
+
+// Records come from any thread: one at a time builds its buffer and goes to the trace or the
+// publisher. Recursive, since a publisher or a pending signal text may record again.
+std::recursive_mutex& RecordMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 const char* TextOrEmpty(const char* text)
 {
@@ -120,6 +129,7 @@ constinit std::array<bool, 256> MErrorUtil::mIsBinaryChar = []
 
 MError::MError(const char* source, uint32_t line, ERROR_LEVEL level, const char* format, ...)
 {
+    const std::lock_guard lock(RecordMutex());
     MErrorBuffer& buffer = BufferOf(level);
     // A record built before the identity exists gets an empty one.
     if (buffer.mSource == nullptr)
@@ -136,7 +146,8 @@ MError::MError(const char* source, uint32_t line, ERROR_LEVEL level, const char*
     // The source path is copied whole unless it would leave no room for the
     // line number and the message's terminator.
     size_t sourceLength = source != nullptr ? ::strnlen(source, room - 3 - lineDigits) : 0;
-    std::memcpy(out, source, sourceLength);
+    if (sourceLength != 0)
+        std::memcpy(out, source, sourceLength);
     buffer.mSourceLength = sourceLength;
     out += sourceLength;
     room -= sourceLength;
@@ -215,6 +226,7 @@ void MError::Dispatch(MErrorBuffer& buffer)
 
 void MError::UpdateSystemInfo()
 {
+    const std::lock_guard lock(RecordMutex());
     for (MErrorBuffer* buffer : {&mLastError, &mLastWarning, &mLastInfo})
         PreparePrefix(*buffer, MErrorInit::mUserName.c_str(), MErrorInit::mSystem.c_str(),
                       MErrorInit::mApplication.c_str());

@@ -15,6 +15,7 @@ void MGUIPublishError::Publish(ERROR_LEVEL level, const char* message)
     line += ']';
     if (message != nullptr)
         line += message;
+    const std::lock_guard lock(mMutex);
     mErrors.emplace_back(level, line.c_str());
 }
 
@@ -37,7 +38,14 @@ const char* MGUIPublishError::GetSeverity(ERROR_LEVEL level)
 
 void MGUIPublishError::GetErrors(std::vector<GUIErrorDetails>& errors)
 {
+    const std::lock_guard lock(mMutex);
     errors.insert(errors.end(), std::make_move_iterator(mErrors.begin()),
                   std::make_move_iterator(mErrors.end()));
+    mErrors.clear();
+}
+
+void MGUIPublishError::Clear()
+{
+    const std::lock_guard lock(mMutex);
     mErrors.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "MError.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ private:
 };
 
 // The publisher of a windowed program: keeps each record as a dated line
-// with a severity word until the windows fetch it.
+// with a severity word until the windows fetch it. Records may come from any
+// thread; the windows fetch them on theirs.
 class MGUIPublishError : public MPublishErrorBase
 {
 public:
@@ -36,8 +38,9 @@ public:
     static const char* GetSeverity(ERROR_LEVEL level);
     // Appends the collected entries to errors, oldest first, and empties the collection.
     void GetErrors(std::vector<GUIErrorDetails>& errors);
-    void Clear() { mErrors.clear(); }
+    void Clear();
 
 private:
+    std::mutex mMutex; // guards mErrors
     std::vector<GUIErrorDetails> mErrors;
 };

@@ -32,6 +32,9 @@ public:
     virtual bool& SetClearAtEnd() { return mClearAtEnd; }
     virtual bool GetImport() const { return mImport; }
     virtual bool& SetImport() { return mImport; }
+    // The most elements that a loop count just read may ask for: a reader of text bounds it by
+    // the input left after the count. No bound by default.
+    virtual uint64_t LoopCountLimit() const { return UINT64_MAX; }
 
 protected:
     // true: remaining fields are cleared when a read source ends early.

@@ -89,6 +89,8 @@ void MTagBulkReader::Initialize(const char* text, uint64_t count)
 {
     Clear();
     mPendingTag = nullptr;
+    mTextEnd = text != nullptr ? text + count : nullptr;
+    mBytesAfterValue = 0;
     uint64_t pos = 0;
     while (text != nullptr && pos < count)
     {
@@ -186,8 +188,12 @@ void MTagBulkReader::AddFunction(MObjectFunction& function)
         return;
     const TagContainer& container = GetCurrentTagContainer();
     const auto found = container.find(TagNumber(mPendingTag));
+    mBytesAfterValue = 0;
     if (found != container.end() && found->second.mValue != nullptr)
+    {
         function.SetCharArray(found->second.mValue, found->second.mLength, false);
+        mBytesAfterValue = static_cast<uint64_t>(mTextEnd - (found->second.mValue + found->second.mLength));
+    }
     mPendingTag = nullptr;
 }
 

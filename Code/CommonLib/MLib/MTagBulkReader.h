@@ -86,6 +86,8 @@ public:
     void LoopStart(MObjectClassFunction& descriptor) override;
     bool LoopItem() override;
     void LoopEnd() override;
+    // The bytes of the text after the value read last.
+    uint64_t LoopCountLimit() const override { return mBytesAfterValue; }
 
     const TagContainer& GetCurrentTagContainer() const;
     const TagContainer& GetParentTagContainer() const;
@@ -100,4 +102,6 @@ private:
     Level mLevels[LevelCount];
     uint32_t mLevel = 0; // may pass the last level entry in a walk; such levels read nothing
     uint32_t mCurrentAttributeTag = 0;
+    const char* mTextEnd = nullptr;
+    uint64_t mBytesAfterValue = 0;
 };

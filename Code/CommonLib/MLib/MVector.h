@@ -67,6 +67,10 @@ public:
             format.AddFunction(function);
         }
         const uint64_t wanted = count.mValue;
+        // Every element takes at least a byte of the input: a larger count is refused
+        // instead of growing the array to it.
+        if (wanted > this->size() && wanted > format.LoopCountLimit())
+            MMsgFormat::RaiseTooShort();
         if (wanted < this->size())
             this->resize(wanted);
         for (uint64_t i = 0; i < wanted; ++i)

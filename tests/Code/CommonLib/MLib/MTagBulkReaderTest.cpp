@@ -1,5 +1,6 @@
 #include "MTagBulkReader.h"
 #include "AToI.h"
+#include "MException.h"
 #include "MRecord.h"
 #include "MVector.h"
 #include "MZString.h"
@@ -132,6 +133,53 @@ TEST(MTagBulkReader, LoopsBelowThreeLevelsReadNothing)
     EXPECT_EQ(0u, reader.GetCurrentLevel());
     EXPECT_TRUE(reader.GetCurrentTagContainer().count(2));
     EXPECT_TRUE(reader.GetParentTagContainer().empty());
+}
+
+// A loop count beyond the bytes of text after it is refused as a short message, at any
+// level, instead of growing the array to it; a count the text can hold still sizes the array.
+TEST(MTagBulkReader, LoopCountsAreBoundedByTheTextLeft)
+{
+    const struct
+    {
+        std::string text;
+        int64_t items; // -1: refused
+    } cases[] = {
+        {"1=7;3091=10;10=4294967295;11=a;3092=;", -1},
+        {"3091=10;10=99999999;3093=;3093=;3092=;", -1},
+        {"3091=10;10=8;3092=;", -1}, // 7 bytes after the count
+        {"3091=10;10=7;3092=;", 7},
+        {"3091=10;10=2;11=a;3093=;11=b;3092=;", 2},
+        {"3091=10;3092=;", 0}, // no count: the array keeps its size
+    };
+    for (const auto& c : cases)
+    {
+        MTagBulkReader reader;
+        reader.Initialize(c.text.data(), c.text.size());
+        Bulk record;
+        if (c.items >= 0)
+        {
+            record.ObjectIterator(reader);
+            EXPECT_EQ(static_cast<uint64_t>(c.items), record.Items.size()) << c.text;
+            continue;
+        }
+        try
+        {
+            record.ObjectIterator(reader);
+            ADD_FAILURE() << "read: " << c.text;
+        }
+        catch (const MException& e)
+        {
+            EXPECT_EQ(1, e.mCode) << c.text;
+            EXPECT_EQ("Message is too short", e.mText) << c.text;
+        }
+    }
+
+    // A nested count: each loop's count is checked against what follows it.
+    const std::string nested = "3091=1;1=1;3091=12;12=4000000000;3092=;3092=;";
+    MTagBulkReader reader;
+    reader.Initialize(nested.data(), nested.size());
+    Deep0 record;
+    EXPECT_THROW(record.ObjectIterator(reader), MException);
 }
 
 TEST(AToIx, GetUnsigned)
