@@ -1,14 +1,19 @@
 # Helpers shared by every folder of the tree.
 
-# velmora_library(<name> [DEPS <targets...>])
+# velmora_library(<name> [OBJECT] [DEPS <targets...>])
 # One static library per folder: every .cpp of the folder (not of sub-folders),
-# with the folder itself as its public include directory.
+# with the folder itself as its public include directory. OBJECT makes the folder's
+# objects part of the library of its parent folder, which links it (see GatewayLib).
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(sources)
-    add_library(${name} STATIC ${sources} ${headers})
+    if(ARG_OBJECT)
+      add_library(${name} OBJECT ${sources} ${headers})
+    else()
+      add_library(${name} STATIC ${sources} ${headers})
+    endif()
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     # Library files compile in batches too (a third of their compile time: most of it is

@@ -34,6 +34,8 @@ public:
 
 TEST(MEventSocketSelect, IdlePollWaitsTheTimeOutUnlessToldNotTo)
 {
+    // The flag is global: an earlier test of the same process may have left it set.
+    MEventSocketSelect::mDontWaitNextTime = false;
     MEventMediator mediator;
     MEventSocketSelect selector(&mediator, false, 0, 1000);
     EXPECT_EQ(mediator.GetSelector(), &selector);

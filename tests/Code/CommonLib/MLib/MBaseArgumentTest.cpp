@@ -11,8 +11,21 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
+// A death-test child ends through exit() from the parser, before the fixture deletes the
+// options it registered; the leak checker is not to count them.
+void KeepOptionsPastExit()
+{
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();
+#endif
+}
+
 std::vector<std::string> gCalls; // "letter=value" per SetValue
 
 // An option that records what it receives and refuses the value "BAD".
@@ -195,6 +208,7 @@ TEST_F(MBaseArgumentTest, ErrorsExitWithStatusOne)
         EXPECT_EXIT(
             {
                 dup2(2, 1);
+                KeepOptionsPastExit();
                 RegisterOptions();
                 Parse(c.args);
                 std::exit(0);
@@ -211,6 +225,7 @@ TEST_F(MBaseArgumentTest, LetterRegisteredTwiceOrHelpLetterExits)
         EXPECT_EXIT(
             {
                 dup2(2, 1);
+                KeepOptionsPastExit();
                 new RecordingArgument('a', "All", false, false);
                 new RecordingArgument(letter, "Again", false, false);
                 std::exit(0);

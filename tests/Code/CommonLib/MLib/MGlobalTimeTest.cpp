@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -328,9 +329,17 @@ TEST(MGlobalTime, VariablesAreReadBeforeMain)
     char mode[] = "QORA_EXEC_MODE=TEST";
     char days[] = "QORA_DELTA_TIME_DAYS=3";
     char tz[] = "TZ=UTC";
-    char* envp[] = {mode, days, tz, nullptr};
+    std::vector<std::string> sanitizerOptions;
+    std::vector<char*> envp = {mode, days, tz};
+    // Under the sanitizers the child reports where the parent does.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+        if (const char* value = std::getenv(name))
+            sanitizerOptions.push_back(std::string(name) + "=" + value);
+    for (std::string& option : sanitizerOptions)
+        envp.push_back(option.data());
+    envp.push_back(nullptr);
     pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp), 0);
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
     close(pipeFds[1]);
     std::string output;
     std::array<char, 4096> buffer;
