@@ -8,6 +8,7 @@
 #include "MSourcePath.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -16,6 +17,11 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTextEdit>
+
+namespace
+{
+TForm* sApplicationMainForm = nullptr;
+}
 
 TForm::TForm(QWidget* owner, const std::string& className)
     : QWidget(owner, Qt::Window), mClassName(className), mHandle(WindowRegistry::Register(this))
@@ -27,9 +33,21 @@ TForm::TForm(QWidget* owner, const std::string& className)
 
 TForm::~TForm()
 {
+    if (sApplicationMainForm == this)
+        sApplicationMainForm = nullptr;
     WindowRegistry::Unregister(mHandle);
     if (mMdiHost)
         mMdiHost->Forget(this);
+}
+
+void TForm::SetApplicationMainForm(TForm* form)
+{
+    sApplicationMainForm = form;
+}
+
+TForm* TForm::ApplicationMainForm()
+{
+    return sApplicationMainForm;
 }
 
 std::string TForm::Caption() const
@@ -181,6 +199,9 @@ bool TForm::Close()
     }
     if (mLoop)
         mLoop->quit();
+    // The main form gone, the program ends: every loop running, nested ones too, returns.
+    if (this == sApplicationMainForm && action != caMinimize)
+        QCoreApplication::exit(0);
     return true;
 }
 

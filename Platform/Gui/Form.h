@@ -103,8 +103,13 @@ public:
     int ShowModal();
 
     // Runs the close query and OnClose and then hides, frees or minimises the form; false when
-    // the close was refused.
+    // the close was refused. Closing the application's main form ends the application's loop.
     bool Close();
+
+    // The application's main form (may be null): once its close is allowed, by Close(), its
+    // close box or the window manager, the application's event loop ends with status 0.
+    static void SetApplicationMainForm(TForm* form);
+    static TForm* ApplicationMainForm();
 
     // The MDI host the form is a child of, or null.
     TMdiHost* MdiParent() const { return mMdiHost; }
