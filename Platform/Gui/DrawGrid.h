@@ -101,7 +101,8 @@ public:
     // "short|long": the tool tip and the long hint the status line shows.
     void SetHint(const std::string& hint);
     std::string Hint() const { return mHint; }
-    void Invalidate() { viewport()->update(); }
+    // Schedules a repaint; does nothing from inside a paint.
+    void Invalidate();
 
     std::function<void(int col, int row, const QRect& rect, TGridDrawState state)> OnDrawCell;
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -153,6 +154,7 @@ private:
     int mTopRow = 1;
     int mLeftCol = 1;
     bool mSyncingScrollBars = false;
+    bool mPainting = false;
     TCanvas mCanvas;
     std::string mHint;
     // Mouse gestures on the title row.
