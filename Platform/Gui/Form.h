@@ -3,11 +3,13 @@
 #include "Prompt.h"
 #include "WindowMessages.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -113,6 +115,9 @@ public:
 
     // The MDI host the form is a child of, or null.
     TMdiHost* MdiParent() const { return mMdiHost; }
+    // The frame rectangle (in the host's area) that a form placed from a file takes when it
+    // becomes an MDI child, instead of the next cascade place.
+    void RequestMdiFrameGeometry(const QRect& frame) { mRequestedMdiFrame = frame; }
 
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
     void SetMessageHandler(UINT message, MessageHandler handler);
@@ -147,6 +152,7 @@ private:
     QEventLoop* mLoop = nullptr;
     bool mClosing = false;
     TMdiHost* mMdiHost = nullptr;
+    std::optional<QRect> mRequestedMdiFrame;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
 };
