@@ -29,7 +29,6 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
-    QApplication::setApplicationDisplayName("Velmora");
     // Numbers with '.', dates with '/': the C locale's forms.
     QLocale::setDefault(QLocale::c());
     WindowLayer::Install();
