@@ -55,11 +55,20 @@ shot() {
   return 0
 }
 
-# A display of our own; Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own; Xvfb picks a free number and tells it. Other programs may be starting
+# displays at the same moment: a display that does not answer is tried again.
+for attempt in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=($xvfb_pid)
+  if wait_for 10 test -s "$work/display"; then
+    export DISPLAY=":$(head -n1 "$work/display")"
+    wait_for 10 xprop -root && break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  ((attempt < 3)) || fail "Xvfb did not start"
+done
 # The client talks to this display, not to the offscreen platform the other tests use; its
 # settings, runtime files and home stay in the work folder.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -67,9 +76,14 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/r
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/OrboTools" "$XDG_RUNTIME_DIR" "$work/demo/logs"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  pids+=($openbox_pid)
+  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && break
+  kill "$openbox_pid" 2>/dev/null
+  ((attempt < 3)) || fail "openbox did not start"
+done
 
 user="E2E01"
 password="e2e-$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')"
