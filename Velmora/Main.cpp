@@ -44,8 +44,10 @@ int main(int argc, char** argv)
     AutomationSocket automation;
     automation.Start();
 
-    // The main window frees itself when it closes; one left at the end is freed here.
+    // The main window frees itself when it closes, and its close ends the loop; one left at the
+    // end is freed here.
     QPointer<TMainForm> mainForm = new TMainForm(nullptr);
+    TForm::SetApplicationMainForm(mainForm.data());
     mainForm->show();
     QApplication::exec();
     delete mainForm.data();

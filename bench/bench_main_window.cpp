@@ -8,6 +8,11 @@
 //    largest gap between its ticks during each phase ("download_gap_ms", "full_load_gap_ms").
 //  - Idle pass: the update handlers of a 200,000-row trade window's actions against one
 //    repaint of its screen ("idle_ratio").
+//  - Trade windows after a login of 200,000 trade allocations: the first trade window opened
+//    (until its rows are in and painted) against the second, opened after the first closed
+//    ("first_over_second", goal at most 1.3); then four such windows shown and the process's CPU
+//    time over 10 idle seconds ("idle_cpu_percent" of one core, goal under 1), against the same
+//    client before any data window opened ("idle_cpu_percent_no_window").
 
 #include "BenchLoopback.h"
 #include "BroadcastTradeAllocation.h"
@@ -30,6 +35,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -295,6 +302,102 @@ void BM_DownloadAndFullLoadStalls(benchmark::State& state)
     state.counters["full_load_gap_ms"] = fullLoadGap;
 }
 BENCHMARK(BM_DownloadAndFullLoadStalls)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- Trade windows after a login --------------------------------------------------------------
+
+// CPU seconds of the whole process (all threads) so far.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop for the given time.
+void RunLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The process's CPU time, in percent of one core, while the event loop runs for the given time.
+double IdleCpuPercent(int milliseconds)
+{
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto start = Clock::now();
+    RunLoopFor(milliseconds);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
+}
+
+// Seconds from the menu command until the new trade window holds every row and has painted.
+double OpenTradeWindow(TMainForm& form, TVLXGridForm*& window)
+{
+    const std::size_t before = form.GridWindows().size();
+    const auto start = Clock::now();
+    form.BroadcastTradeAllocationAction->Execute();
+    window = form.GridWindows().at(before);
+    while (window->BusinessObjectGrid->RowCount() <= int(kDownload))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    window->BusinessObjectGrid->repaint();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_TradeWindowsAfterLogin(benchmark::State& state)
+{
+    App();
+    BenchFolder folder;
+    const std::string bytes = DownloadBytes();
+    double first = 0;
+    double second = 0;
+    double idlePercent = 0;
+    double idleNoWindowPercent = 0;
+    for (auto _ : state)
+    {
+        int port = 0;
+        const int listener = ListenLoopback(port);
+        std::ofstream(folder.path / "Velmora.ini")
+            << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << port
+            << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
+        std::thread server(Serve, listener, std::cref(bytes));
+        {
+            TMainForm form(nullptr);
+            form.resize(1400, 1000);
+            form.show();
+            VLXEventManager& session = form.GetEventManager();
+            session.Connect(true);
+            LargestGapMs([&]() { return session.IsConnected(); });
+            session.Login("bench", "secret", MDate(), true);
+            LargestGapMs([&]() { return session.IsReady() && !form.ReloadUserSettingsPending(); });
+            // The same client without data windows: what the session's ticks cost alone.
+            RunLoopFor(1000);
+            idleNoWindowPercent = IdleCpuPercent(10000);
+
+            TVLXGridForm* window = nullptr;
+            first = OpenTradeWindow(form, window);
+            window->Close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            second = OpenTradeWindow(form, window);
+            for (int i = 0; i < 3; ++i)
+                OpenTradeWindow(form, window);
+            RunLoopFor(1000); // settled
+            idlePercent = IdleCpuPercent(10000);
+
+            TCloseAction action = caHide;
+            form.FormClose(action);
+        }
+        server.join();
+        ::close(listener);
+    }
+    state.counters["first_open_s"] = first;
+    state.counters["second_open_s"] = second;
+    state.counters["first_over_second"] = first / second;
+    state.counters["idle_cpu_percent"] = idlePercent;
+    state.counters["idle_cpu_percent_no_window"] = idleNoWindowPercent;
+}
+BENCHMARK(BM_TradeWindowsAfterLogin)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Idle pass ----------------------------------------------------------------------------
 

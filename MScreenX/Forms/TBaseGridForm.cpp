@@ -146,6 +146,8 @@ void TBaseGridForm::InitInterface()
     }
     else
         BusinessObjectGrid->SetRowCount(2);
+    // The row-number column follows the row count (never the paint).
+    SetFixedColumnWidth();
     int columns = 2;
     if (mDataSource)
         columns = std::max<int>(2, static_cast<int>(mDataSource->get_ColumnCount()) -
@@ -191,6 +193,7 @@ void TBaseGridForm::ApplyFilter()
         if (mDataSource->ApplyFilterOnAllData())
         {
             BusinessObjectGrid->SetRowCount(static_cast<int>(mDataSource->get_NbRow()));
+            SetFixedColumnWidth();
             ReselectRecord();
             WaitCursor wait;
             ExecuteSort();
@@ -199,6 +202,7 @@ void TBaseGridForm::ApplyFilter()
         {
             EmptyDynamicFilterValues();
             BusinessObjectGrid->SetRowCount(2);
+            SetFixedColumnWidth();
         }
     }
     UpdateAlertData();
@@ -245,6 +249,7 @@ void TBaseGridForm::RefreshGridOptions()
     mFixedColumnText.clear(); // measured again in the new font
     BusinessObjectGrid->SetGridFont(FontDataToQFont(mGridOption.GetFont()));
     BusinessObjectGrid->SetDefaultRowHeight(mGridOption.GetRowHeight());
+    SetFixedColumnWidth();
 }
 
 void TBaseGridForm::ConfigIsChanged()
@@ -378,7 +383,7 @@ void TBaseGridForm::UpdateClientData() {}
 
 void TBaseGridForm::SetFixedColumnWidth()
 {
-    // Runs after every painted cell: the text is measured only when it changed.
+    // Runs when the row count or the font changes: the text is measured only when it changed.
     const std::string text = GetCelValue(0, BusinessObjectGrid->RowCount() - 1) + "  ";
     if (text != mFixedColumnText)
     {
@@ -579,14 +584,12 @@ void TBaseGridForm::BusinessObjectGridDrawCell(int col, int row, const QRect& ce
         {
             canvas.Brush.Color = kFocusedCell;
             canvas.Font.Color = clWhite;
-            UpdateAndRefreshDynamicFilter(row);
         }
         else
         {
             SetHighlightedCellColors(row);
             if (canvas.Brush.Color == kHighlightedRow)
                 canvas.Font.Color = clWhite;
-            UpdateAndRefreshDynamicFilter(row);
         }
         canvas.FillRect(rect);
     }
@@ -601,7 +604,8 @@ void TBaseGridForm::BusinessObjectGridDrawCell(int col, int row, const QRect& ce
     else
         canvas.TextRect(rect, rect.left() + mGridOption.GetCellLeftOffset(),
                         rect.top() + mGridOption.GetCellTopOffset(), text);
-    SetFixedColumnWidth();
+    // Only drawing here: the row-number column's width and the values published to linked
+    // windows follow row, font and selection changes, so an idle window never repaints.
 }
 
 void TBaseGridForm::BusinessObjectGridSelectCell(int, int row, bool& canSelect)
@@ -684,6 +688,8 @@ LRESULT TBaseGridForm::WMNewData(WPARAM wParam, LPARAM)
     UpdateAlertData();
     InitInterface();
     ReselectRecord();
+    // The current record's values may have changed with the new rows.
+    UpdateAndRefreshDynamicFilter(BusinessObjectGrid->Row());
     BusinessObjectGrid->Invalidate();
     CustomRefresh(BusinessObjectGrid->Row());
     return 0;

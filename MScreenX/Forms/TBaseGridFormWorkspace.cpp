@@ -327,13 +327,16 @@ void TBaseGridForm::ApplyWindowPosition(const WindowPosition& position)
                          std::max(position.Height, 0));
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
     {
-        frame->setGeometry(geometry);
+        // Saved with another main window, perhaps a larger one: the window stays where the
+        // user can see and reach it.
+        frame->setGeometry(MdiParent() ? MdiParent()->KeepInside(geometry) : geometry);
         mPendingPosition.reset();
         return;
     }
     setGeometry(geometry);
     // Built before the main window frames it: the frame takes the place when shown.
     mPendingPosition = position;
+    RequestMdiFrameGeometry(geometry);
 }
 
 void TBaseGridForm::showEvent(QShowEvent* event)

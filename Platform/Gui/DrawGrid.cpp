@@ -36,9 +36,21 @@ TDrawGrid::TDrawGrid(QWidget* parent, const std::string& name)
     UpdateScrollBars();
 }
 
+void TDrawGrid::Invalidate()
+{
+    // A paint that asked for the next one would keep the window painting for ever; what a paint
+    // changes is its own business.
+    if (!mPainting)
+        viewport()->update();
+}
+
+// Every setter below leaves the grid alone when the value does not change: a repaint costs a
+// screen of cells.
 void TDrawGrid::SetColCount(int count)
 {
     count = std::max(count, 0);
+    if (count == ColCount())
+        return;
     mColWidths.resize(static_cast<std::size_t>(count), mDefaultColWidth);
     mFixedCols = std::min(mFixedCols, std::max(count - 1, 0));
     mCol = std::clamp(mCol, mFixedCols, std::max(count - 1, mFixedCols));
@@ -49,6 +61,8 @@ void TDrawGrid::SetColCount(int count)
 
 void TDrawGrid::SetRowCount(int count)
 {
+    if (std::max(count, 0) == mRowCount)
+        return;
     mRowCount = std::max(count, 0);
     mFixedRows = std::min(mFixedRows, std::max(mRowCount - 1, 0));
     const int lastRow = std::max(mRowCount - 1, mFixedRows);
@@ -61,6 +75,8 @@ void TDrawGrid::SetRowCount(int count)
 
 void TDrawGrid::SetFixedCols(int count)
 {
+    if (std::clamp(count, 0, std::max(ColCount() - 1, 0)) == mFixedCols)
+        return;
     mFixedCols = std::clamp(count, 0, std::max(ColCount() - 1, 0));
     mCol = std::max(mCol, mFixedCols);
     mLeftCol = std::max(mLeftCol, mFixedCols);
@@ -70,6 +86,8 @@ void TDrawGrid::SetFixedCols(int count)
 
 void TDrawGrid::SetFixedRows(int count)
 {
+    if (std::clamp(count, 0, std::max(mRowCount - 1, 0)) == mFixedRows)
+        return;
     mFixedRows = std::clamp(count, 0, std::max(mRowCount - 1, 0));
     mRow = std::max(mRow, mFixedRows);
     mAnchorRow = std::max(mAnchorRow, mFixedRows);
@@ -80,15 +98,21 @@ void TDrawGrid::SetFixedRows(int count)
 
 void TDrawGrid::SetDefaultColWidth(int width)
 {
+    const int scaled = DesignScale::Scaled(width, DesignScale::Ratio(font()));
+    if (width == mDesignedColWidth && scaled == mDefaultColWidth &&
+        std::all_of(mColWidths.begin(), mColWidths.end(), [scaled](int w) { return w == scaled; }))
+        return;
     mDesignedColWidth = width;
-    mDefaultColWidth = DesignScale::Scaled(width, DesignScale::Ratio(font()));
-    std::fill(mColWidths.begin(), mColWidths.end(), mDefaultColWidth);
+    mDefaultColWidth = scaled;
+    std::fill(mColWidths.begin(), mColWidths.end(), scaled);
     UpdateScrollBars();
     Invalidate();
 }
 
 void TDrawGrid::SetDefaultRowHeight(int height)
 {
+    if (std::max(height, 1) == mRowHeight)
+        return;
     mRowHeight = std::max(height, 1);
     UpdateScrollBars();
     Invalidate();
@@ -101,7 +125,7 @@ int TDrawGrid::ColWidth(int col) const
 
 void TDrawGrid::SetColWidth(int col, int width)
 {
-    if (col < 0 || col >= ColCount())
+    if (col < 0 || col >= ColCount() || mColWidths[static_cast<std::size_t>(col)] == std::max(width, 0))
         return;
     mColWidths[static_cast<std::size_t>(col)] = std::max(width, 0);
     UpdateScrollBars();
@@ -110,6 +134,8 @@ void TDrawGrid::SetColWidth(int col, int width)
 
 void TDrawGrid::SetGridLineWidth(int width)
 {
+    if (std::max(width, 0) == mLineWidth)
+        return;
     mLineWidth = std::max(width, 0);
     UpdateScrollBars();
     Invalidate();
@@ -117,6 +143,8 @@ void TDrawGrid::SetGridLineWidth(int width)
 
 void TDrawGrid::SetOptions(TGridOptions options)
 {
+    if (options == mOptions)
+        return;
     mOptions = options;
     const bool tracking = (options & goThumbTracking) != 0;
     verticalScrollBar()->setTracking(tracking);
@@ -126,6 +154,8 @@ void TDrawGrid::SetOptions(TGridOptions options)
 
 void TDrawGrid::SetGridFont(const QFont& font)
 {
+    if (font == mCanvas.Font.Font && font == this->font())
+        return;
     setFont(font);
     mCanvas.Font.Font = font;
     // The default width follows the font: columns still at the default and columns added later.
@@ -444,6 +474,7 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     mCanvas.SetPainter(&painter);
+    mPainting = true;
     const QRect dirty = event->rect();
     const int width = viewport()->width();
     const int height = viewport()->height();
@@ -479,6 +510,7 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
         paintRow(row, top);
     for (int row = mTopRow; row < mRowCount && top < height; ++row, top += pitch)
         paintRow(row, top);
+    mPainting = false;
     mCanvas.SetPainter(nullptr);
 }
 
@@ -665,6 +697,8 @@ void TStringGrid::SetCell(int col, int row, const std::string& text)
     auto& cells = mCells[static_cast<std::size_t>(row)];
     if (static_cast<std::size_t>(col) >= cells.size())
         cells.resize(static_cast<std::size_t>(col) + 1);
+    if (cells[static_cast<std::size_t>(col)] == text)
+        return;
     cells[static_cast<std::size_t>(col)] = text;
     Invalidate();
 }

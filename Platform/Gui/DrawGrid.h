@@ -59,6 +59,8 @@ public:
     void SetFixedRows(int count);
     // In pixels of the grid's font.
     int DefaultColWidth() const { return mDefaultColWidth; }
+    // The width asked for, in designed pixels, before scaling to the font.
+    int DesignedColWidth() const { return mDesignedColWidth; }
     // Every column takes the width, given in designed pixels and scaled to the grid's font (see
     // DesignScale); so does every column added later.
     void SetDefaultColWidth(int width);
@@ -103,7 +105,8 @@ public:
     // "short|long": the tool tip and the long hint the status line shows.
     void SetHint(const std::string& hint);
     std::string Hint() const { return mHint; }
-    void Invalidate() { viewport()->update(); }
+    // Schedules a repaint; does nothing from inside a paint.
+    void Invalidate();
 
     std::function<void(int col, int row, const QRect& rect, TGridDrawState state)> OnDrawCell;
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -156,6 +159,7 @@ private:
     int mTopRow = 1;
     int mLeftCol = 1;
     bool mSyncingScrollBars = false;
+    bool mPainting = false;
     TCanvas mCanvas;
     std::string mHint;
     // Mouse gestures on the title row.

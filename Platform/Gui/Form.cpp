@@ -21,6 +21,11 @@
 
 #include <algorithm>
 
+namespace
+{
+TForm* sApplicationMainForm = nullptr;
+}
+
 TForm::TForm(QWidget* owner, const std::string& className)
     : QWidget(owner, Qt::Window), mClassName(className), mHandle(WindowRegistry::Register(this))
 {
@@ -31,9 +36,21 @@ TForm::TForm(QWidget* owner, const std::string& className)
 
 TForm::~TForm()
 {
+    if (sApplicationMainForm == this)
+        sApplicationMainForm = nullptr;
     WindowRegistry::Unregister(mHandle);
     if (mMdiHost)
         mMdiHost->Forget(this);
+}
+
+void TForm::SetApplicationMainForm(TForm* form)
+{
+    sApplicationMainForm = form;
+}
+
+TForm* TForm::ApplicationMainForm()
+{
+    return sApplicationMainForm;
 }
 
 std::string TForm::Caption() const
@@ -211,6 +228,9 @@ bool TForm::Close()
     }
     if (mLoop)
         mLoop->quit();
+    // The main form gone, the program ends: every loop running, nested ones too, returns.
+    if (this == sApplicationMainForm && action != caMinimize)
+        QCoreApplication::exit(0);
     return true;
 }
 

@@ -3,11 +3,13 @@
 #include "Prompt.h"
 #include "WindowMessages.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -114,11 +116,19 @@ public:
     int ShowModal();
 
     // Runs the close query and OnClose and then hides, frees or minimises the form; false when
-    // the close was refused.
+    // the close was refused. Closing the application's main form ends the application's loop.
     bool Close();
+
+    // The application's main form (may be null): once its close is allowed, by Close(), its
+    // close box or the window manager, the application's event loop ends with status 0.
+    static void SetApplicationMainForm(TForm* form);
+    static TForm* ApplicationMainForm();
 
     // The MDI host the form is a child of, or null.
     TMdiHost* MdiParent() const { return mMdiHost; }
+    // The frame rectangle (in the host's area) that a form placed from a file takes when it
+    // becomes an MDI child, instead of the next cascade place.
+    void RequestMdiFrameGeometry(const QRect& frame) { mRequestedMdiFrame = frame; }
 
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
     void SetMessageHandler(UINT message, MessageHandler handler);
@@ -159,6 +169,7 @@ private:
     QEventLoop* mLoop = nullptr;
     bool mClosing = false;
     TMdiHost* mMdiHost = nullptr;
+    std::optional<QRect> mRequestedMdiFrame;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
 };

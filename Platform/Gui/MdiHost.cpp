@@ -2,8 +2,10 @@
 
 #include "Form.h"
 
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -21,13 +23,59 @@ TMdiHost::~TMdiHost()
 
 void TMdiHost::AddChild(TForm* form)
 {
+    // The place follows the last window still shown as a window.
+    QWidget* last = nullptr;
+    for (auto it = mChildren.rbegin(); it != mChildren.rend() && last == nullptr; ++it)
+        if (QWidget* f = (*it)->parentWidget(); f && f->isVisible() && !f->isMinimized() && !f->isMaximized())
+            last = f;
+    const QSize client = form->size();
     QMdiSubWindow* frame = addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     form->mMdiHost = this;
     mChildren.push_back(form);
     form->show();
     frame->show();
+    // The frame takes its size from its contents' hint, which a form built in code does not
+    // give: the frame is sized around the form's client size.
+    if (frame->layout())
+        frame->layout()->activate();
+    const QSize size = client + (frame->size() - form->size());
+    QPoint place(0, 0);
+    if (form->mRequestedMdiFrame)
+    {
+        frame->setGeometry(KeepInside(*form->mRequestedMdiFrame));
+        form->mRequestedMdiFrame.reset();
+        setActiveSubWindow(frame);
+        return;
+    }
+    if (last != nullptr)
+    {
+        const int step = CascadeStep(frame);
+        place = last->pos() + QPoint(step, step);
+        const QRect area = viewport()->rect();
+        if (place.x() + size.width() > area.width() || place.y() + size.height() > area.height())
+            place = QPoint(0, 0);
+    }
+    frame->setGeometry(QRect(place, size));
     setActiveSubWindow(frame);
+}
+
+QRect TMdiHost::KeepInside(const QRect& frame) const
+{
+    const QRect area = viewport()->rect();
+    if (area.width() <= 1 || area.height() <= 1)
+        return frame;
+    const int width = std::min(frame.width(), area.width());
+    const int height = std::min(frame.height(), area.height());
+    const int left = std::clamp(frame.left(), 0, area.width() - width);
+    const int top = std::clamp(frame.top(), 0, area.height() - height);
+    return QRect(left, top, width, height);
+}
+
+int TMdiHost::CascadeStep(QWidget* frame) const
+{
+    return frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) +
+           frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
 }
 
 void TMdiHost::Forget(TForm* form)
@@ -56,7 +104,31 @@ void TMdiHost::BringToFront(TForm* form)
 
 void TMdiHost::Cascade()
 {
-    cascadeSubWindows();
+    std::vector<QMdiSubWindow*> frames;
+    for (TForm* form : mChildren)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+            frame && frame->isVisible() && !frame->isMinimized())
+            frames.push_back(frame);
+    if (frames.empty())
+        return;
+    const QRect area = viewport()->rect();
+    const int step = std::max(CascadeStep(frames.front()), 1);
+    const int count = static_cast<int>(frames.size());
+    // As large as the steps leave room for, never under two thirds of the area; when the steps
+    // run out of room they start again at the top left.
+    const int width = std::max(area.width() - (count - 1) * step, area.width() * 2 / 3);
+    const int height = std::max(area.height() - (count - 1) * step, area.height() * 2 / 3);
+    const int places =
+        std::max(std::min((area.width() - width) / step, (area.height() - height) / step) + 1, 1);
+    for (int i = 0; i < count; ++i)
+    {
+        if (frames[i]->isMaximized())
+            frames[i]->showNormal();
+        const int offset = (i % places) * step;
+        frames[i]->setGeometry(offset, offset, width, height);
+        frames[i]->raise();
+    }
+    setActiveSubWindow(frames.back());
 }
 
 void TMdiHost::Tile(bool rows)

@@ -17,14 +17,20 @@ public:
     // The children outlive the list they are in (Qt destroys them afterwards): they forget it.
     ~TMdiHost() override;
 
-    // Makes the form a child of this area and shows it.
+    // Makes the form a child of this area and shows it: the form's size is its client size, and
+    // the window opens cascaded from the last child (at the top left when there is no room).
     void AddChild(TForm* form);
+    // The frame rectangle moved, and shrunk where needed, to lie inside the visible area; the
+    // rectangle as given while the area has no size yet.
+    QRect KeepInside(const QRect& frame) const;
     // Children in creation order.
     const std::vector<TForm*>& Children() const { return mChildren; }
     int MDIChildCount() const { return static_cast<int>(mChildren.size()); }
     TForm* ActiveMDIChild() const;
     void BringToFront(TForm* form);
 
+    // Children from the top left down, each offset by a title bar from the one before and all of
+    // one usable size.
     void Cascade();
     // Children one above the other, each as wide as the area.
     void TileHorizontal();
@@ -40,6 +46,8 @@ private:
     friend class TForm;
     void Forget(TForm* form);
     void Tile(bool rows);
+    // How far each cascaded window sits from the one before: a title bar and a border.
+    int CascadeStep(QWidget* frame) const;
     void RefreshWindowMenu();
 
     std::vector<TForm*> mChildren;

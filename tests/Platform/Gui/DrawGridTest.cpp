@@ -224,3 +224,77 @@ TEST(DrawGridFontTest, DefaultWidthsFollowTheFont)
     grid.SetColCount(4);
     EXPECT_EQ(grid.ColWidth(3), wide);
 }
+
+namespace
+{
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Paints that the grid has asked for and not yet had.
+int PendingPaints(TDrawGrid& grid)
+{
+    PaintCounter counter(grid.viewport());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return counter.count;
+}
+} // namespace
+
+TEST_F(DrawGridTest, SettingAPropertyToTheValueItHasDoesNotRepaint)
+{
+    const std::pair<const char*, std::function<void(TDrawGrid&)>> setters[] = {
+        {"ColCount", [](TDrawGrid& g) { g.SetColCount(g.ColCount()); }},
+        {"RowCount", [](TDrawGrid& g) { g.SetRowCount(g.RowCount()); }},
+        {"FixedCols", [](TDrawGrid& g) { g.SetFixedCols(g.FixedCols()); }},
+        {"FixedRows", [](TDrawGrid& g) { g.SetFixedRows(g.FixedRows()); }},
+        {"DefaultColWidth", [](TDrawGrid& g) { g.SetDefaultColWidth(g.DesignedColWidth()); }},
+        {"DefaultRowHeight", [](TDrawGrid& g) { g.SetDefaultRowHeight(g.DefaultRowHeight()); }},
+        {"ColWidth", [](TDrawGrid& g) { g.SetColWidth(0, g.ColWidth(0)); }},
+        {"GridLineWidth", [](TDrawGrid& g) { g.SetGridLineWidth(g.GridLineWidth()); }},
+        {"Options", [](TDrawGrid& g) { g.SetOptions(g.Options()); }},
+        {"GridFont", [](TDrawGrid& g) { g.SetGridFont(g.font()); }},
+    };
+    grid.SetFixedCols(1);
+    grid.SetFixedRows(1);
+    PendingPaints(grid);
+    for (const auto& [name, set] : setters)
+    {
+        set(grid);
+        EXPECT_EQ(PendingPaints(grid), 0) << name;
+    }
+    // A change still repaints.
+    grid.SetColWidth(0, grid.ColWidth(0) + 1);
+    EXPECT_GE(PendingPaints(grid), 1);
+}
+
+TEST_F(DrawGridTest, APaintThatSetsWidthsOrInvalidatesDoesNotAskForTheNext)
+{
+    // A cell handler that sets a width (to its own value after the first time) and invalidates,
+    // as a data window's handler once did on every cell.
+    grid.OnDrawCell = [this](int col, int row, const QRect& rect, TGridDrawState)
+    {
+        grid.Canvas().TextRect(rect, rect.left() + 2, rect.top() + 2, std::to_string(row));
+        grid.SetColWidth(0, 50);
+        grid.Invalidate();
+    };
+    grid.Invalidate();
+    QCoreApplication::processEvents();
+    int paints = 0;
+    for (int i = 0; i < 5; ++i)
+        paints += PendingPaints(grid);
+    EXPECT_EQ(paints, 0);
+}

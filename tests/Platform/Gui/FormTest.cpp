@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +160,53 @@ TEST(FormTest, TitleBarButtonsFollowTheBorderAndItsIcons)
         EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close) << c.border << ' ' << c.icons;
         EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.border << ' ' << c.icons;
         EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximise) << c.border << ' ' << c.icons;
+    }
+}
+
+TEST(FormTest, AnAllowedCloseOfTheMainFormEndsTheEventLoop)
+{
+    // How the close arrives: the form's own Close() (File > Exit), or a close event (the close
+    // box, Alt+F4 through the window manager); and whether the close query allows it.
+    struct Case
+    {
+        const char* name;
+        bool closeEvent;
+        bool allow;
+        int loopResult;
+    };
+    const Case cases[] = {
+        {"Close() allowed", false, true, 0},
+        {"close event allowed", true, true, 0},
+        {"Close() refused", false, false, 7},
+        {"close event refused", true, false, 7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Freed once closed, as the client's main window is.
+        QPointer<TForm> form = new TForm(nullptr, "TMainForm");
+        TForm::SetApplicationMainForm(form);
+        form->OnCloseQuery = [&c](bool& canClose) { canClose = c.allow; };
+        form->OnClose = [](TCloseAction& action) { action = caFree; };
+        form->show();
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, form,
+                         [&form, &c]() { c.closeEvent ? (void)form->close() : (void)form->Close(); });
+        // Ends a loop that the close left running.
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        QObject::connect(&fallback, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+        closer.start(0);
+        fallback.start(500);
+        EXPECT_EQ(QApplication::exec(), c.loopResult);
+        // The loop may have freed the closed form on its way out.
+        if (!form.isNull())
+            EXPECT_EQ(form->isVisible(), !c.allow);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form.isNull(), c.allow);
+        delete form.data();
+        TForm::SetApplicationMainForm(nullptr);
     }
 }
 

@@ -72,3 +72,97 @@ TEST(MdiHostTest, ChildrenInCreationOrderWithTheWindowCommands)
     ASSERT_EQ(host.MDIChildCount(), 2);
     EXPECT_EQ(host.Children()[1], children[2]);
 }
+
+namespace
+{
+// A data window's shape: a form of a 592x370 client area with no layout of its own.
+TForm* NewDataForm(const std::string& name)
+{
+    auto* form = new TForm(nullptr, name);
+    form->SetClientSize(592, 370);
+    return form;
+}
+} // namespace
+
+TEST(MdiHostTest, NewWindowsOpenAtTheirClientSizeCascadedFromTheLast)
+{
+    TMdiHost host;
+    host.resize(1200, 900);
+    host.show();
+    std::vector<TForm*> children;
+    for (int i = 0; i < 6; ++i)
+    {
+        children.push_back(NewDataForm("TChild" + std::to_string(i)));
+        host.AddChild(children.back());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(children.back()->size(), QSize(592, 370)) << i;
+    }
+    const QRect area = host.viewport()->rect();
+    const QPoint step = FrameOf(children[1]).topLeft() - FrameOf(children[0]).topLeft();
+    EXPECT_EQ(FrameOf(children[0]).topLeft(), QPoint(0, 0));
+    EXPECT_GT(step.x(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    for (std::size_t i = 1; i < children.size(); ++i)
+    {
+        const QRect frame = FrameOf(children[i]);
+        EXPECT_TRUE(area.contains(frame)) << i;
+        const QRect before = FrameOf(children[i - 1]);
+        // Cascaded from the one before, or back at the top left when that would leave the area.
+        EXPECT_TRUE(frame.topLeft() == before.topLeft() + step || frame.topLeft() == QPoint(0, 0)) << i;
+    }
+
+    // Cascade and tile keep every window usable, inside the area.
+    host.Cascade();
+    for (TForm* child : children)
+    {
+        EXPECT_TRUE(area.contains(FrameOf(child)));
+        EXPECT_GE(FrameOf(child).width(), area.width() * 2 / 3);
+        EXPECT_GE(FrameOf(child).height(), area.height() * 2 / 3);
+    }
+    EXPECT_EQ(host.ActiveMDIChild(), children.back());
+    host.TileVertical();
+    for (TForm* child : children)
+        EXPECT_EQ(FrameOf(child).height(), area.height());
+}
+
+TEST(MdiHostTest, AFramePlacedFromAFileStaysInsideTheVisibleArea)
+{
+    TMdiHost host;
+    host.resize(800, 500);
+    host.show();
+    const QRect area = host.viewport()->rect();
+    struct Case
+    {
+        const char* name;
+        QRect saved;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", QRect(10, 20, 300, 200), QRect(10, 20, 300, 200)},
+        {"right and below", QRect(1500, 1200, 300, 200),
+         QRect(area.width() - 300, area.height() - 200, 300, 200)},
+        {"left and above", QRect(-400, -50, 300, 200), QRect(0, 0, 300, 200)},
+        // Saved with a larger main window: as large as the area, at its top left.
+        {"larger than the area", QRect(200, 100, 1900, 1400), QRect(0, 0, area.width(), area.height())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host.KeepInside(c.saved), c.expected) << c.name;
+}
+
+TEST(MdiHostTest, AWindowPlacedFromAFileOpensWhereItAskedInsideTheArea)
+{
+    TMdiHost host;
+    host.resize(800, 500);
+    host.show();
+    host.AddChild(NewDataForm("TFirst"));
+    TForm* restored = NewDataForm("TRestored");
+    restored->RequestMdiFrameGeometry(QRect(40, 30, 500, 300));
+    host.AddChild(restored);
+    EXPECT_EQ(FrameOf(restored), QRect(40, 30, 500, 300));
+    // Saved with a larger main window, far to the right and below.
+    TForm* far = NewDataForm("TFar");
+    far->RequestMdiFrameGeometry(QRect(1700, 1100, 640, 420));
+    host.AddChild(far);
+    EXPECT_TRUE(host.viewport()->rect().contains(FrameOf(far)));
+    EXPECT_EQ(FrameOf(far).size(), QSize(640, 420));
+}

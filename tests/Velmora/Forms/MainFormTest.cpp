@@ -115,6 +115,32 @@ TEST_F(MainFormTest, DataWindowsAreNumberedAcrossKindsAndOnlyTwoKindsOpen)
     EXPECT_EQ(all[3]->GetWindowTitle(), "AllocationKey Data Window: 4");
 }
 
+TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndStayInsideTheMainWindow)
+{
+    Open();
+    form->resize(1200, 900);
+    QTest::qWait(20);
+    for (int32_t kind : {ChildTradeAllocation, ChildAgreement, ChildAllocationKey, ChildCommandHistory})
+        ASSERT_TRUE(form->CreateMDIChild(kind, "", "W" + std::to_string(kind), true));
+    // A window saved by a much larger main window, far to the right and below.
+    const std::string file = programDir / "large.cfg";
+    std::ofstream(file) << "[Application]\nName=Velmora.exe\n[DataWindow]\nFar=1\n"
+                        << "[Far]\nLeft=2400\nTop=1700\nHeight=1500\nWidth=2100\n";
+    ASSERT_TRUE(form->CreateMDIChild(ChildAgreement, file, "Far", false));
+    QTest::qWait(20);
+    const std::vector<TVLXGridForm*> windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 5u);
+    const QRect area = windows[0]->MdiParent()->viewport()->rect();
+    for (std::size_t i = 0; i < windows.size(); ++i)
+    {
+        const QRect frame = windows[i]->parentWidget()->geometry();
+        EXPECT_TRUE(area.contains(frame)) << i;
+        if (i < 4)
+            EXPECT_EQ(windows[i]->size(), QSize(592, 370)) << i;
+    }
+    EXPECT_EQ(windows[4]->parentWidget()->geometry().size(), area.size());
+}
+
 TEST_F(MainFormTest, RefusedLoginShowsTheServerTextAndAsksAgainForTheSameKind)
 {
     server.Accept().Expect("RS").Send(VlxTestServer::LoginRefused("00017", "Password expired"));

@@ -5,6 +5,8 @@
 #include "StoreTestSupport.h"
 #include "VLXInterfaceViews.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -203,3 +205,45 @@ INSTANTIATE_TEST_SUITE_P(Access, GenericActions,
                          ::testing::Values(AccessCase{"2", true, true}, AccessCase{"3", true, true},
                                            AccessCase{"3", false, false}, AccessCase{"1", true, false},
                                            AccessCase{"4", true, false}));
+
+namespace
+{
+// Counts the paints of a widget.
+class VLXGridPaintCounter : public QObject
+{
+public:
+    explicit VLXGridPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(VLXGridFormTest, AShownWindowWithNothingHappeningDoesNotRepaint)
+{
+    for (int id = 1; id <= 300; ++id)
+        AddAgreement(id);
+    session->UpdateClientData();
+    Open();
+    session->UpdateClientData();
+    ASSERT_EQ(Rows(), 300);
+    window->show();
+    QTest::qWait(50);
+    VLXGridPaintCounter counter(window->BusinessObjectGrid->viewport());
+    QTest::qWait(300);
+    EXPECT_EQ(counter.count, 0);
+    // A new row changes the row-number column, without painting from the paint.
+    AddAgreement(301);
+    session->UpdateClientData();
+    EXPECT_EQ(window->BusinessObjectGrid->ColWidth(0), window->BusinessObjectGrid->DefaultColWidth() * 3 / 2);
+    QTest::qWait(100);
+    counter.count = 0;
+    QTest::qWait(300);
+    EXPECT_EQ(counter.count, 0);
+}

@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# The real client as a user meets it: the demo server and the velmora program on a private X
+# display with a window manager. Logs in through the login dialog, opens a trade-allocation and
+# an agreement window from the menu and a command-history window from a configuration file saved
+# far outside the screen, and checks that every data window is of a usable size inside the main
+# window, that the idle client stays under 5% of a core over 5 seconds, and that File > Exit ends
+# the program with status 0 within 10 seconds, leaving nothing running.
+#
+# usage: client-on-x-display.sh VELMORA DEMO-SERVER
+# VELMORA_E2E_SHOTS=DIR keeps screenshots of each step in DIR.
+set -uo pipefail
+
+client="$1"
+server="$2"
+shots="${VELMORA_E2E_SHOTS:-}"
+
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+
+# Missing tools are a failure, never a skip: scripts/setup installs them.
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+chmod 700 "$work"
+pids=()
+cleanup() {
+  # Only what this script started, newest first.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+  local seconds="$1"
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
+shot() {
+  [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null
+  return 0
+}
+
+# A display of our own; Xvfb picks a free number and tells it. Other programs may be starting
+# displays at the same moment: a display that does not answer is tried again.
+for attempt in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=($xvfb_pid)
+  if wait_for 10 test -s "$work/display"; then
+    export DISPLAY=":$(head -n1 "$work/display")"
+    wait_for 10 xprop -root && break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  ((attempt < 3)) || fail "Xvfb did not start"
+done
+# The client talks to this display, not to the offscreen platform the other tests use; its
+# settings, runtime files and home stay in the work folder.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/OrboTools" "$XDG_RUNTIME_DIR" "$work/demo/logs"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  pids+=($openbox_pid)
+  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && break
+  kill "$openbox_pid" 2>/dev/null
+  ((attempt < 3)) || fail "openbox did not start"
+done
+
+user="E2E01"
+password="e2e-$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')"
+"$server" --user "$user" --password "$password" --port-file "$work/port" --trades 2000 >"$work/server.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/port" || fail "the demo server did not start"
+port="$(cat "$work/port")"
+cat >"$work/demo/Velmora.ini" <<INI
+[VelmoraConfig]
+HostNameList=127.0.0.1
+PortList=$port
+HistoricalHostNameList=127.0.0.1
+HistoricalPortList=$port
+LoggingDir=$work/demo/logs
+INI
+cat >"$XDG_CONFIG_HOME/OrboTools/registry.ini" <<INI
+[OrboTools/Velmora]
+IniFile=$work/demo
+INI
+# A command-history window saved by a main window much larger than this screen.
+cat >"$work/history.cfg" <<INI
+[Application]
+Name=Velmora.exe
+[DataWindow]
+History=3
+[History]
+Left=2400
+Top=1700
+Height=1500
+Width=2100
+INI
+
+"$client" >"$work/client.log" 2>&1 &
+client_pid=$!
+pids+=($client_pid)
+
+main="$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' | head -n1)"
+[ -n "$main" ] || fail "no main window"
+xdotool windowmove "$main" 0 0 windowsize "$main" 1200 960
+xdotool windowactivate --sync "$main"
+shot 1-main
+
+# Login (F9) through the dialog, as typed.
+xdotool key --clearmodifiers F9
+login="$(timeout 10 xdotool search --sync --onlyvisible --name '^Login Information' | head -n1)"
+[ -n "$login" ] || fail "no login dialog"
+xdotool windowactivate --sync "$login"
+shot 2-login
+xdotool type --delay 20 "$user"
+xdotool key Tab
+xdotool type --delay 20 "$password"
+xdotool key Return
+wait_for 20 sh -c "xdotool getwindowname $main | grep -q 'User: $user'" || fail "not logged in"
+# The initial download of 2000 trades ends well within this.
+sleep 3
+xdotool windowactivate --sync "$main"
+
+# Business Item > Trade Allocation (the first item: its letter T is also Clearing Types'),
+# Business Item > Agreement.
+open_from_menu() {
+  xdotool windowactivate --sync "$main"
+  xdotool key --clearmodifiers alt+b
+  sleep 0.4
+  xdotool key "$1"
+  sleep 1
+}
+open_from_menu Return
+shot 3-trades
+open_from_menu m
+# File > Open Window (F11): the configuration file.
+xdotool key --clearmodifiers F11
+chooser="$(timeout 10 xdotool search --sync --onlyvisible --name '^Load Configuration' | head -n1)"
+[ -n "$chooser" ] || fail "no file chooser for Open Window"
+xdotool windowactivate --sync "$chooser"
+xdotool type --delay 5 "$work/history.cfg"
+xdotool key Return
+sleep 1.5
+shot 4-three-windows
+
+# The windows as the client keeps them: File > Save Workspace As (Shift+F12).
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers shift+F12
+chooser="$(timeout 10 xdotool search --sync --onlyvisible --name '^Save Workspace As' | head -n1)"
+[ -n "$chooser" ] || fail "no file chooser for Save Workspace As"
+xdotool windowactivate --sync "$chooser"
+xdotool type --delay 5 "$work/e2e.wrk"
+xdotool key Return
+wait_for 10 test -s "$work/e2e.wrk" || fail "the workspace was not saved"
+sleep 0.5
+
+# Each data window: a frame (title bar and borders around the client area) that holds at least
+# 592x370 and lies inside the main window's client area.
+read -r area_w area_h < <(xwininfo -id "$main" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+# The section names of the data windows, then their places.
+sections="$(awk '/^\[/ {s = ($0 == "[DataWindow]")} s && index($0, "=") {print substr($0, 1, index($0, "=") - 1)}' "$work/e2e.wrk")"
+count=0
+for section in $sections; do
+  count=$((count + 1))
+  geometry="$(awk -v want="[$section]" '{sub(/\r$/, "")} /^\[/ {s = ($0 == want); next}
+      s && index($0, "=") {k = substr($0, 1, index($0, "=") - 1); v[k] = substr($0, index($0, "=") + 1)}
+      END {print v["Left"] + 0, v["Top"] + 0, v["Width"] + 0, v["Height"] + 0}' "$work/e2e.wrk")"
+  read -r left top width height <<<"$geometry"
+  echo "data window $section: frame ${width}x${height} at $left,$top (main window ${area_w}x${area_h})"
+  ((width >= 592 + 2 && height >= 370 + 20)) || fail "data window $section is ${width}x${height}: no room for 592x370"
+  ((left >= 0 && top >= 0 && left + width <= area_w && top + height <= area_h)) ||
+    fail "data window $section at $left,$top ${width}x${height} is outside the main window"
+done
+((count == 3)) || fail "$count data windows open, 3 expected"
+# Window > Cascade, for the screenshots.
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+w
+sleep 0.4
+xdotool key c
+sleep 0.5
+shot 5-cascaded
+# File > Save Workspace (F12), so that Exit has no unsaved changes to ask about.
+xdotool key --clearmodifiers F12
+sleep 0.5
+
+# Idle: the client's CPU time over 5 seconds.
+cpu_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$client_pid/stat"; }
+sleep 1
+before="$(cpu_ticks)"
+sleep 5
+after="$(cpu_ticks)"
+hz="$(getconf CLK_TCK)"
+percent=$(((after - before) * 100 * 100 / (hz * 5)))
+echo "idle client: $((after - before)) ticks in 5 s, $((percent / 100)).$(printf %02d $((percent % 100)))% of a core"
+((percent < 500)) || fail "the idle client used ${percent}/100 % of a core"
+children="$(pgrep -P "$client_pid" | tr '\n' ' ')"
+
+# File > Exit.
+xdotool windowactivate --sync "$main"
+shot 6-before-exit
+xdotool key --clearmodifiers alt+f
+sleep 0.4
+xdotool key x
+if ! wait_for 10 sh -c "! kill -0 $client_pid"; then
+  shot 7-after-exit
+  fail "the client still runs 10 s after File > Exit"
+fi
+wait "$client_pid"
+status=$?
+((status == 0)) || fail "the client ended with status $status"
+for child in $children; do
+  kill -0 "$child" 2>/dev/null && fail "process $child started by the client still runs"
+done
+echo "File > Exit ended the client with status 0"
+exit 0
