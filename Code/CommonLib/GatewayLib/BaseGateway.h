@@ -114,8 +114,7 @@ public:
     static bool IsTechnicalStateRunning();
     void LogVersionAndParameters();
 
-    // Reached by the manager and watcher libraries through the virtual table, so that they need
-    // not link this library.
+    // Reached by the manager, watcher and master/slave links through the virtual table.
     virtual void ChangeTechnicalState(uint64_t state, const char* reason);
     virtual MScheduler* GetGatewayScheduler();
 
