@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The key of a record of type T: its GetViewKey() when it has one, else its BaseKey member.
@@ -62,6 +63,11 @@ public:
     {
         T::StaticIterator(mTitles);
         InitColumns();
+        // The columns' kinds and edit masks are known before any row arrives (column widths
+        // and edit dialogs ask for them); a record type without a default leaves it to the
+        // first row.
+        if constexpr (std::is_default_constructible_v<T>)
+            BuildFormat(T());
     }
     ~TInterfaceViewBase() override { FreePrivateCopies(); }
 
@@ -595,18 +601,21 @@ private:
             return;
         }
         if (mFormat.get_Size() == 0)
-        {
-            // Columns from the first record's walk, then bound to record-relative addressing.
-            T first(*row);
-            first.ObjectIterator(mFormat);
-            mFormat.AdjustOffSet(&first);
-        }
+            BuildFormat(*row);
         const auto i = static_cast<uint32_t>(mRows.size());
         mRows.push_back(row);
         RememberPushed(key);
         mStates.push_back(owned ? kPrivate : 0);
         EnterKey(i, key);
         ApplyFilter(i, true, mUseDynamicFilter);
+    }
+
+    // Columns from a record's walk, then bound to record-relative addressing.
+    void BuildFormat(const T& record)
+    {
+        T first(record);
+        first.ObjectIterator(mFormat);
+        mFormat.AdjustOffSet(&first);
     }
 
     // Removes the records of the arrival indexes in one pass over the lists.

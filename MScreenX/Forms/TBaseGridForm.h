@@ -185,6 +185,10 @@ public:
     virtual void ApplyColumnChanges(int field, const std::string& value);
     virtual void ApplyColumnChanges(int field, const StringVector& set, const StringVector& clear);
     void BusinessObjectGridDblClick();
+    // Width the title double-click gives a cell text: the text with room for the cell offsets.
+    int CellFitWidth(const std::string& text);
+    // Room a sorted column's title keeps for its sort mark.
+    int SortMarkWidth() const;
     void FindDialogFind();
     void FindDialogShow();
     void FindDialogClose();
@@ -328,6 +332,10 @@ protected:
     void CreateCSVExportActions();
     ColumnLayout CollectLayout() const;
     void ApplyLayout(const ColumnLayout& layout);
+    // Width of a field's column that no configuration sizes: at least the default, its title
+    // with the sort mark, and its widest value form where the field's kind tells it (dates and
+    // times), never from the rows.
+    int OpeningColumnWidth(uint64_t field);
     std::optional<WindowPosition> CollectWindowPosition() const;
     void ApplyWindowPosition(const WindowPosition& position);
     void showEvent(QShowEvent* event) override;

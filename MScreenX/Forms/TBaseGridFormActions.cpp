@@ -542,6 +542,17 @@ void TBaseGridForm::EditRowActionUpdate(TAction* action)
     action->SetEnabled(IsValidData() && CanEditBusinessObjectRecord(BusinessObjectGrid->Row() - 1));
 }
 
+int TBaseGridForm::CellFitWidth(const std::string& text)
+{
+    return BusinessObjectGrid->Canvas().TextWidth(text + "   ");
+}
+
+int TBaseGridForm::SortMarkWidth() const
+{
+    // Half a row high plus 3 pixels, as DrawSortDirection draws it.
+    return BusinessObjectGrid->DefaultRowHeight() / 2 + 3;
+}
+
 void TBaseGridForm::BusinessObjectGridDblClick()
 {
     int col = -1;
@@ -551,9 +562,7 @@ void TBaseGridForm::BusinessObjectGridDblClick()
         return;
     if (row == 0)
     {
-        TCanvas& canvas = BusinessObjectGrid->Canvas();
-        // A sorted column's title also holds the sort mark, half a row high plus 3 pixels (as
-        // DrawSortDirection draws it).
+        // A sorted column's title also holds the sort mark.
         bool sorted = false;
         if (mSortActive && mDataSource)
         {
@@ -561,10 +570,9 @@ void TBaseGridForm::BusinessObjectGridDblClick()
             for (const SortSelectionData& criterion : mSortSelection)
                 sorted = sorted || criterion.ColumnDefaultTitle == field;
         }
-        int width = canvas.TextWidth(GetCelValue(col, 0) + "   ") +
-                    (sorted ? BusinessObjectGrid->DefaultRowHeight() / 2 + 3 : 0);
+        int width = CellFitWidth(GetCelValue(col, 0)) + (sorted ? SortMarkWidth() : 0);
         for (int r = 1; r < BusinessObjectGrid->RowCount(); ++r)
-            width = std::max(width, canvas.TextWidth(GetCelValue(col, r) + "   "));
+            width = std::max(width, CellFitWidth(GetCelValue(col, r)));
         BusinessObjectGrid->SetColWidth(col, width);
         return;
     }

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -30,6 +31,23 @@ private:
     std::string& mSection;
     std::string mSaved;
 };
+
+// Marks a column the configuration gives no width while the layout is read.
+constexpr int32_t kNoSavedWidth = std::numeric_limits<int32_t>::min();
+
+// The full text an edit mask stands for ("0000/00/00 00:00:00\\.000;1;_" gives
+// "0000/00/00 00:00:00.000"): its pattern up to the first plain ';', escapes taken literally.
+std::string MaskSample(const char* mask)
+{
+    std::string sample;
+    for (const char* p = mask ? mask : ""; *p != '\0' && *p != ';'; ++p)
+    {
+        if (*p == '\\' && p[1] != '\0')
+            ++p;
+        sample += *p;
+    }
+    return sample;
+}
 } // namespace
 
 // ---- The window in a workspace --------------------------------------------------------------
@@ -157,7 +175,19 @@ void TBaseGridForm::SetBusinessObjectColumnOptions()
         return;
     WindowConfiguration config;
     config.Layout = CollectLayout();
+    // Columns the file gives no width keep the mark and are sized to their title and values;
+    // saved widths are taken as they are.
+    std::vector<int32_t>& widths = config.Layout.Widths;
+    if (widths.size() > 1)
+        std::fill(widths.begin() + 1, widths.end(), kNoSavedWidth);
     ::SetBusinessObjectColumnOptions(*mIniFile, GetBOSection(), config);
+    for (size_t c = 1; c < widths.size(); ++c)
+        if (widths[c] == kNoSavedWidth)
+        {
+            const int32_t entry = c < config.Layout.Order.size() ? config.Layout.Order[c] : 0;
+            widths[c] = entry > 0 ? OpeningColumnWidth(static_cast<uint64_t>(entry - 1))
+                                  : BusinessObjectGrid->DefaultColWidth();
+        }
     ApplyLayout(config.Layout);
 }
 
@@ -236,6 +266,21 @@ void TBaseGridForm::SetCSVExportSchedule()
 }
 
 // ---- Column layout --------------------------------------------------------------------------
+
+int TBaseGridForm::OpeningColumnWidth(uint64_t field)
+{
+    int width = BusinessObjectGrid->DefaultColWidth();
+    const std::vector<std::string>& titles = mDataSource->GetTitleFormat().get_Titles();
+    if (field < titles.size())
+    {
+        const std::string title = mTitleManager ? mTitleManager->GetTitle(titles[field]) : titles[field];
+        width = std::max(width, CellFitWidth(title) + SortMarkWidth());
+    }
+    const EditInterfaceType kind = mDataSource->GetInterfaceType(field);
+    if (kind == EditInterfaceDate || kind == EditInterfaceTime || kind == EditInterfaceDateTime)
+        width = std::max(width, CellFitWidth(MaskSample(mDataSource->GetEditMask(field))));
+    return width;
+}
 
 ColumnLayout TBaseGridForm::CollectLayout() const
 {

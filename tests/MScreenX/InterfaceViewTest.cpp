@@ -49,6 +49,18 @@ TEST_F(ViewTest, EmptySourceCountsTheTitleRowAndAnswersEmpty)
     EXPECT_EQ(view.GetDataKey(0).Identifier.Get(), 0);
 }
 
+TEST_F(ViewTest, ColumnKindsAndMasksAreKnownBeforeAnyRow)
+{
+    EXPECT_EQ(view.GetInterfaceType(FieldTime), EditInterfaceDateTime);
+    EXPECT_STREQ(view.GetEditMask(FieldTime), "0000/00/00 00:00:00\\.000;1;_");
+    EXPECT_EQ(view.GetInterfaceType(FieldAmount), EditInterfaceNumber);
+    EXPECT_EQ(view.GetValueList(FieldColour), (StringVector{"Red", "Green", "Blue"}));
+    // The first row finds the columns in place and reads through them.
+    Add(1, "a", 5);
+    EXPECT_EQ(Cell(view, FieldName, 1), "a");
+    EXPECT_EQ(Cell(view, FieldAmount, 1), "5");
+}
+
 TEST_F(ViewTest, TitlesAndColumnMapFollowTheFieldWalk)
 {
     EXPECT_THAT(view.GetTitleFormat().get_Titles(),

@@ -141,11 +141,15 @@ TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
         window->SaveWindowConfigData(ini, 0, workspace);
         EXPECT_EQ(ini.GetKeyValue("0", "Sort", ""), "Amount(0);");
         EXPECT_EQ(ini.GetKeyValue("0", "HiddenColumns", ""), "Time;");
-        // Columns without a saved width have the default width of the grid's font.
-        const std::string d = std::to_string(window->BusinessObjectGrid->DefaultColWidth());
+        // Columns without a saved width open wide enough for their titles (the hidden one has
+        // the default width of the grid's font).
+        const int d = window->BusinessObjectGrid->DefaultColWidth();
+        const auto opening = [&](const std::string& title)
+        { return std::to_string(std::max(d, window->CellFitWidth(title) + window->SortMarkWidth())); };
         EXPECT_EQ(ini.GetKeyValue("0", "ColumnOptions", ""),
-                  "BaseKey.Session(3," + d + ");BaseKey.Identifier(4," + d +
-                      ");Name(2,70);Amount(1,90);Time(6," + d + ");Colour(5," + d + ");");
+                  "BaseKey.Session(3," + opening("BaseKey.Session") + ");BaseKey.Identifier(4," +
+                      opening("BaseKey.Identifier") + ");Name(2,70);Amount(1,90);Time(6," +
+                      std::to_string(d) + ");Colour(5," + opening("Colour") + ");");
         EXPECT_EQ(ini.GetKeyValue("0", "FilterCondition", ""), "Name(2);Amount(!0);");
         EXPECT_EQ(ini.GetKeyValue("0", "Filter", ""), "Name(a);Name(b);Amount(100);");
         EXPECT_EQ(ini.GetKeyValue("0", "Left", ""), "10");
@@ -181,6 +185,51 @@ TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
     const std::string own = ReadFile(dir / "w.ini");
     EXPECT_NE(own.find("[ViewTitles]"), std::string::npos);
     EXPECT_EQ(own.find("Left="), own.rfind("Left=")); // no position written by this save
+}
+
+TEST_F(GridWorkspaceTest, ColumnsWithoutSavedWidthsFitTitlesAndDateTimesSavedOnesStay)
+{
+    // Two saved widths, one narrower than any title; the saved order moves every column.
+    WriteFile(config.ConfigFile, "[W]\nColumnOptions=Amount(1,90);Name(2,20);\nColumnOptionsCount=1\n");
+    auto window = Open();
+    TDrawGrid& grid = *window->BusinessObjectGrid;
+    const int offset = window->GetGridOption().GetCellLeftOffset();
+    const int mark = window->SortMarkWidth();
+    int widened = 0;
+    for (int col = 1; col < grid.ColCount(); ++col)
+    {
+        const std::string title = window->GetDataSource()->get_TitleAtIndex(static_cast<uint64_t>(col));
+        SCOPED_TRACE(title);
+        if (title == "Name" || title == "Amount")
+        {
+            EXPECT_EQ(grid.ColWidth(col), title == "Name" ? 20 : 90);
+            continue;
+        }
+        EXPECT_GE(grid.ColWidth(col), grid.DefaultColWidth());
+        EXPECT_GE(grid.ColWidth(col), grid.Canvas().TextWidth(window->GetCelValue(col, 0)) + offset + mark);
+        widened += grid.ColWidth(col) > grid.DefaultColWidth() ? 1 : 0;
+    }
+    EXPECT_GT(widened, 0); // the fixture's long titles do not fit the default width
+    // A date-time column holds its full text without a look at the rows.
+    const int64_t time = window->GetDataSource()->get_ColumnIndex("Time");
+    ASSERT_GT(time, 0);
+    EXPECT_GE(grid.ColWidth(static_cast<int>(time)),
+              grid.Canvas().TextWidth("2026/12/16 19:50:23.123") + offset);
+
+    // Saved widths go back unchanged, and a window restored from that section keeps every width.
+    const std::string workspace = dir / "space.wrk";
+    {
+        BaseIniFile ini(workspace);
+        window->SaveWindowConfigData(ini, 0, workspace);
+        const std::string options = ini.GetKeyValue("0", "ColumnOptions", "");
+        EXPECT_NE(options.find("Name(2,20);Amount(1,90);"), std::string::npos) << options;
+    }
+    config.ConfigFile = workspace;
+    config.Section = "0";
+    auto copy = Open();
+    ASSERT_EQ(copy->BusinessObjectGrid->ColCount(), grid.ColCount());
+    for (int col = 1; col < grid.ColCount(); ++col)
+        EXPECT_EQ(copy->BusinessObjectGrid->ColWidth(col), grid.ColWidth(col)) << col;
 }
 
 TEST_F(GridWorkspaceTest, ANewWindowTakesTheTemplateButItsOwnTitleAndPosition)

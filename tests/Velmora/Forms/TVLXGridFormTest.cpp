@@ -76,6 +76,26 @@ TEST_F(VLXGridFormTest, FollowsTheSessionFeedFromItsFullLoadToClearing)
     EXPECT_TRUE(window->IsChildClosed());
 }
 
+TEST_F(VLXGridFormTest, WindowsWithoutSavedWidthsShowEveryTitleWhole)
+{
+    for (const ChildType kind :
+         {ChildTradeAllocation, ChildAgreement, ChildAllocationKey, ChildCommandHistory})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Open(kind);
+        TDrawGrid& grid = *window->BusinessObjectGrid;
+        const int room = window->GetGridOption().GetCellLeftOffset() + window->SortMarkWidth();
+        ASSERT_GT(grid.ColCount(), 2);
+        for (int col = 1; col < grid.ColCount(); ++col)
+        {
+            const std::string title = window->GetCelValue(col, 0);
+            EXPECT_GE(grid.ColWidth(col), grid.Canvas().TextWidth(title) + room) << title;
+            EXPECT_GE(grid.ColWidth(col), grid.DefaultColWidth()) << title;
+        }
+        window.reset();
+    }
+}
+
 TEST_F(VLXGridFormTest, StatusTextWidthUserAndSavedEntries)
 {
     AddAgreement(1);
