@@ -78,22 +78,32 @@ TEST_F(VLXGridFormTest, FollowsTheSessionFeedFromItsFullLoadToClearing)
 
 TEST_F(VLXGridFormTest, WindowsWithoutSavedWidthsShowEveryTitleWhole)
 {
+    int dateTimes = 0;
     for (const ChildType kind :
          {ChildTradeAllocation, ChildAgreement, ChildAllocationKey, ChildCommandHistory})
     {
         SCOPED_TRACE(static_cast<int>(kind));
         Open(kind);
         TDrawGrid& grid = *window->BusinessObjectGrid;
-        const int room = window->GetGridOption().GetCellLeftOffset() + window->SortMarkWidth();
+        const int offset = window->GetGridOption().GetCellLeftOffset();
+        const int room = offset + window->SortMarkWidth();
         ASSERT_GT(grid.ColCount(), 2);
         for (int col = 1; col < grid.ColCount(); ++col)
         {
             const std::string title = window->GetCelValue(col, 0);
             EXPECT_GE(grid.ColWidth(col), grid.Canvas().TextWidth(title) + room) << title;
             EXPECT_GE(grid.ColWidth(col), grid.DefaultColWidth()) << title;
+            // A date-time column holds a full value before any row arrives.
+            if (window->GetEIType(col) == EditInterfaceDateTime)
+            {
+                ++dateTimes;
+                EXPECT_GE(grid.ColWidth(col), grid.Canvas().TextWidth("2026/12/16 19:50:23.123") + offset)
+                    << title;
+            }
         }
         window.reset();
     }
+    EXPECT_GT(dateTimes, 0);
 }
 
 TEST_F(VLXGridFormTest, StatusTextWidthUserAndSavedEntries)
