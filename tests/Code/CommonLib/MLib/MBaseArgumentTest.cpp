@@ -17,8 +17,9 @@
 
 namespace
 {
-// A death-test child ends through exit() from the parser, before the fixture deletes the
-// options it registered; the leak checker is not to count them.
+// A death-test child that registers a letter twice ends through exit() inside the option's
+// constructor, before the new expression hands the object to anyone; the leak checker is not to
+// count it.
 void KeepOptionsPastExit()
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -229,7 +230,6 @@ TEST_F(MBaseArgumentTest, ErrorsExitWithStatusOne)
         EXPECT_EXIT(
             {
                 dup2(2, 1);
-                KeepOptionsPastExit();
                 RegisterOptions();
                 Parse(c.args);
                 std::exit(0);
