@@ -75,6 +75,19 @@ void PrintHelp(const char* message, const char* title)
     std::fflush(stdout);
 }
 
+// Prints the help with the message, logs it as critical and ends the process. An option whose
+// construction is cut short is shown in the help but leaves the list before the exit, as the list
+// never owned it.
+[[noreturn]] void EndWithHelp(const char* message, const char* title, const MBaseArgument* unfinished)
+{
+    PrintHelp(message, title);
+    if (unfinished != nullptr)
+        gArgumentsList.Forget(unfinished);
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "%s", message);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
 // Prints the help with the formatted message, logs it as critical and ends the process.
 [[noreturn]] void Fail(const char* title, const char* format, ...)
 {
@@ -83,10 +96,7 @@ void PrintHelp(const char* message, const char* title)
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    PrintHelp(message, title);
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "%s", message);
-    std::fflush(stdout);
-    std::exit(1);
+    EndWithHelp(message, title, nullptr);
 }
 
 std::string ProgramName(const char* path)
@@ -106,7 +116,23 @@ void SwitchTraceOn()
 }
 } // namespace
 
-std::vector<MBaseArgument*> gArgumentsList;
+constinit MArgumentList gArgumentsList;
+
+void MArgumentList::Forget(const MBaseArgument* argument)
+{
+    auto it = std::find(mArguments.begin(), mArguments.end(), argument);
+    if (it != mArguments.end())
+        mArguments.erase(it);
+}
+
+void MArgumentList::DeleteAll()
+{
+    // Taken out first: an option's destructor never sees a half-emptied list.
+    std::vector<MBaseArgument*> arguments;
+    arguments.swap(mArguments);
+    for (MBaseArgument* argument : arguments)
+        delete argument;
+}
 
 std::string MBaseArgument::mArguments;
 std::string MBaseArgument::mDescriptionHeader;
@@ -145,11 +171,12 @@ void MBaseArgument::Register()
             taken = taken || argument->mLetter == mLetter;
         if (taken)
         {
-            gArgumentsList.push_back(this);
-            Fail("Parms letter already defined", "%c", mLetter);
+            gArgumentsList.Add(this);
+            const char message[2] = {mLetter, '\0'};
+            EndWithHelp(message, "Parms letter already defined", this);
         }
     }
-    gArgumentsList.push_back(this);
+    gArgumentsList.Add(this);
 }
 
 const char* MBaseArgument::SetValue(const char*)
@@ -277,7 +304,7 @@ void MBaseArgument::ClearParameters()
     mUsageDescription.clear();
     mHelpRequired = false;
     mConfigFile = false;
-    gArgumentsList.clear();
+    gArgumentsList.DeleteAll();
 }
 
 bool MBaseArgument::GetEnv(const char* name, std::string& value, const char* defaultValue)
@@ -377,9 +404,7 @@ void MBaseArgument::ParseAllArguments(int argc, char** argv)
             Fail(program.c_str(), "Missing required argument: -%c\n", argument->mLetter);
     }
 
-    for (MBaseArgument* argument : gArgumentsList)
-        delete argument;
-    gArgumentsList.clear();
+    gArgumentsList.DeleteAll();
 }
 
 char SpaceToUnderscore(char c)

@@ -4,8 +4,9 @@
 #include <vector>
 
 // One single-letter command-line option of the process-wide argument registry. An option
-// registers itself when constructed; ParseAllArguments hands each value to its object, ends the
-// process with a help text on bad input and deletes every registered object.
+// registers itself when constructed and is created with new: the registry owns it.
+// ParseAllArguments hands each value to its object, ends the process with a help text on bad
+// input and deletes every registered object.
 class MBaseArgument
 {
 public:
@@ -33,6 +34,7 @@ public:
     static void AddParameter(char letter, const char* value);
     static void AddParameter(const char* name, const char* value);
     static void SetUsageDescription(const char* text);
+    // Empties the parameter texts and deletes every registered option.
     static void ClearParameters();
     // Reads <application>_<name> from the environment; the default when unset (result false).
     static bool GetEnv(const char* name, std::string& value, const char* defaultValue);
@@ -57,7 +59,35 @@ private:
     void Register();
 };
 
-// The registered arguments in registration order; the registry owns them.
-extern std::vector<MBaseArgument*> gArgumentsList;
+// The registered arguments in registration order. The list owns them: it deletes them when it is
+// emptied and when the process ends, so that an exit during start-up leaves none behind.
+class MArgumentList
+{
+public:
+    using iterator = std::vector<MBaseArgument*>::iterator;
+    using const_iterator = std::vector<MBaseArgument*>::const_iterator;
+
+    constexpr MArgumentList() = default;
+    MArgumentList(const MArgumentList&) = delete;
+    MArgumentList& operator=(const MArgumentList&) = delete;
+    ~MArgumentList() { DeleteAll(); }
+
+    void Add(MBaseArgument* argument) { mArguments.push_back(argument); }
+    // Takes the option out of the list without deleting it.
+    void Forget(const MBaseArgument* argument);
+    void DeleteAll();
+
+    bool empty() const { return mArguments.empty(); }
+    size_t size() const { return mArguments.size(); }
+    iterator begin() { return mArguments.begin(); }
+    iterator end() { return mArguments.end(); }
+    const_iterator begin() const { return mArguments.begin(); }
+    const_iterator end() const { return mArguments.end(); }
+
+private:
+    std::vector<MBaseArgument*> mArguments;
+};
+
+extern MArgumentList gArgumentsList;
 
 char SpaceToUnderscore(char c);

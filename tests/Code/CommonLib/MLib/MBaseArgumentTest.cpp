@@ -17,8 +17,9 @@
 
 namespace
 {
-// A death-test child ends through exit() from the parser, before the fixture deletes the
-// options it registered; the leak checker is not to count them.
+// A death-test child that registers a letter twice ends through exit() inside the option's
+// constructor, before the new expression hands the object to anyone; the leak checker is not to
+// count it.
 void KeepOptionsPastExit()
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -48,6 +49,29 @@ public:
     }
 };
 
+// An option that counts the live instances; when asked, the last one deleted says so on stderr,
+// which a death-test child can show after its exit.
+class CountedArgument : public MBaseArgument
+{
+public:
+    CountedArgument(char letter, bool hasValue) : MBaseArgument(letter, "Counted", false, hasValue)
+    {
+        ++msLive;
+    }
+    ~CountedArgument() override
+    {
+        if (--msLive == 0 && msReportRelease)
+        {
+            static const char text[] = "every option released\n";
+            [[maybe_unused]] const ssize_t written = write(2, text, sizeof text - 1);
+        }
+    }
+    static int msLive;
+    static bool msReportRelease;
+};
+int CountedArgument::msLive = 0;
+bool CountedArgument::msReportRelease = false;
+
 void Parse(std::vector<const char*> args)
 {
     args.insert(args.begin(), "/opt/bin/gw");
@@ -67,8 +91,6 @@ protected:
     }
     void TearDown() override
     {
-        for (MBaseArgument* argument : gArgumentsList)
-            delete argument;
         MBaseArgument::ClearParameters();
         MTrace::mTraceLevel = 0;
         MTrace::mTraceLevelBitTrace = 0;
@@ -208,7 +230,6 @@ TEST_F(MBaseArgumentTest, ErrorsExitWithStatusOne)
         EXPECT_EXIT(
             {
                 dup2(2, 1);
-                KeepOptionsPastExit();
                 RegisterOptions();
                 Parse(c.args);
                 std::exit(0);
@@ -232,6 +253,46 @@ TEST_F(MBaseArgumentTest, LetterRegisteredTwiceOrHelpLetterExits)
             },
             testing::ExitedWithCode(1),
             testing::HasSubstr(std::string("\n") + letter + "\nParms letter already defined"));
+    }
+}
+
+// The registry owns its options: a finished parse and ClearParameters delete them, and so does
+// the end of the process when a refused command line exits before either.
+TEST_F(MBaseArgumentTest, RegistryDeletesItsOptions)
+{
+    const struct
+    {
+        const char* name;
+        bool parse;
+    } cases[] = {{"parse", true}, {"clear", false}};
+    for (const auto& c : cases)
+    {
+        new CountedArgument('a', false);
+        new CountedArgument('v', true);
+        ASSERT_EQ(CountedArgument::msLive, 2) << c.name;
+        if (c.parse)
+            Parse({"-a", "-v", "1"});
+        else
+            MBaseArgument::ClearParameters();
+        EXPECT_EQ(CountedArgument::msLive, 0) << c.name;
+        EXPECT_TRUE(gArgumentsList.empty()) << c.name;
+    }
+
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"-x"}, std::vector<const char*>{"-a", "-a"},
+          std::vector<const char*>{"-v"}})
+    {
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                CountedArgument::msReportRelease = true;
+                new CountedArgument('a', false);
+                new CountedArgument('v', true);
+                Parse(args);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(1), testing::HasSubstr("every option released"))
+            << args[0];
     }
 }
 } // namespace
