@@ -1,6 +1,7 @@
 #include "DrawGrid.h"
 #include "Canvas.h"
 #include "DesignScale.h"
+#include "PaintCounter.h"
 #include "QtTestApplication.h"
 
 #include <QImage>
@@ -227,22 +228,6 @@ TEST(DrawGridFontTest, DefaultWidthsFollowTheFont)
 
 namespace
 {
-// Counts the paints of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 // Paints that the grid has asked for and not yet had.
 int PendingPaints(TDrawGrid& grid)
 {

@@ -1,5 +1,6 @@
 #include "TVLXGridForm.h"
 #include "DesignScale.h"
+#include "PaintCounter.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
@@ -236,25 +237,6 @@ INSTANTIATE_TEST_SUITE_P(Access, GenericActions,
                                            AccessCase{"3", false, false}, AccessCase{"1", true, false},
                                            AccessCase{"4", true, false}));
 
-namespace
-{
-// Counts the paints of a widget.
-class VLXGridPaintCounter : public QObject
-{
-public:
-    explicit VLXGridPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-} // namespace
-
 TEST_F(VLXGridFormTest, AShownWindowWithNothingHappeningDoesNotRepaint)
 {
     for (int id = 1; id <= 300; ++id)
@@ -265,7 +247,7 @@ TEST_F(VLXGridFormTest, AShownWindowWithNothingHappeningDoesNotRepaint)
     ASSERT_EQ(Rows(), 300);
     window->show();
     QTest::qWait(50);
-    VLXGridPaintCounter counter(window->BusinessObjectGrid->viewport());
+    PaintCounter counter(window->BusinessObjectGrid->viewport());
     QTest::qWait(300);
     EXPECT_EQ(counter.count, 0);
     // A new row changes the row-number column, without painting from the paint.
