@@ -38,6 +38,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -415,10 +416,13 @@ void TMainForm::BuildActions()
                         false);
 
     // Window.
-    auto window = [this](const char* name, const char* caption, const char* hint, void (TMdiHost::*command)())
+    // The command is held as a function of the area: a member-function pointer captured by the
+    // nested lambda reached it through a garbage object pointer in the sanitizer build.
+    auto window = [this](const char* name, const char* caption, const char* hint,
+                         std::function<void(TMdiHost&)> command)
     {
         TAction* action = MakeAction(name, caption, hint, 0, "Window");
-        action->OnExecute = [this, command](TAction*) { (mClientArea->*command)(); };
+        action->OnExecute = [this, command = std::move(command)](TAction*) { command(*mClientArea); };
         action->OnUpdate = [this](TAction* a) { a->SetEnabled(HasWindows()); };
         return action;
     };

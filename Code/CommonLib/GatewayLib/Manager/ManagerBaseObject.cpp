@@ -131,42 +131,65 @@ template ManagerNotice NewManagerMessage<ManagerNotice>(char);
 
 namespace
 {
-template <class T> void DescribeAs(MDescFormat& out, const std::string& root, const char* data, size_t length)
+// Calls visit.template operator()<T>() with the record type of a message's first byte; false for
+// a byte of no type.
+template <class Visit> bool VisitManagerType(char type, Visit&& visit)
 {
-    out.Initialise(root, true);
-    WalkManagerBytes<T>(out, data, length);
+    switch (type)
+    {
+    case 'A':
+        visit.template operator()<ManagerAreYouThere>();
+        return true;
+    case 'a':
+        visit.template operator()<ManagerAreYouThereAck>();
+        return true;
+    case 'H':
+        visit.template operator()<ManagerHeartbeat>();
+        return true;
+    case 'h':
+        visit.template operator()<ManagerHeartbeatAck>();
+        return true;
+    case 'L':
+        visit.template operator()<ManagerLogon>();
+        return true;
+    case 'M':
+        visit.template operator()<ManagerRequestToBeMaster>();
+        return true;
+    case 'l':
+        visit.template operator()<ManagerLogonAck>();
+        return true;
+    case 'm':
+        visit.template operator()<ManagerRequestToBeMasterAck>();
+        return true;
+    case 'R':
+        visit.template operator()<ManagerRefresh>();
+        return true;
+    case 'F':
+        visit.template operator()<ManagerFailoverInfo>();
+        return true;
+    case 'N':
+        visit.template operator()<ManagerNotice>();
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
+
+bool WalkManagerMessage(MObjectFormat& format, const char* data, size_t length)
+{
+    return length != 0 &&
+           VisitManagerType(data[0], [&]<class T>() { WalkManagerBytes<T>(format, data, length); });
+}
 
 void DescribeManagerMessage(MDescFormat& out, const std::string& root, const char* data, size_t length)
 {
     if (length == 0)
         return;
-    switch (data[0])
-    {
-    case 'A':
-        return DescribeAs<ManagerAreYouThere>(out, root, data, length);
-    case 'a':
-        return DescribeAs<ManagerAreYouThereAck>(out, root, data, length);
-    case 'H':
-        return DescribeAs<ManagerHeartbeat>(out, root, data, length);
-    case 'h':
-        return DescribeAs<ManagerHeartbeatAck>(out, root, data, length);
-    case 'L':
-        return DescribeAs<ManagerLogon>(out, root, data, length);
-    case 'M':
-        return DescribeAs<ManagerRequestToBeMaster>(out, root, data, length);
-    case 'l':
-        return DescribeAs<ManagerLogonAck>(out, root, data, length);
-    case 'm':
-        return DescribeAs<ManagerRequestToBeMasterAck>(out, root, data, length);
-    case 'R':
-        return DescribeAs<ManagerRefresh>(out, root, data, length);
-    case 'F':
-        return DescribeAs<ManagerFailoverInfo>(out, root, data, length);
-    case 'N':
-        return DescribeAs<ManagerNotice>(out, root, data, length);
-    default:
-        return;
-    }
+    VisitManagerType(data[0],
+                     [&]<class T>()
+                     {
+                         out.Initialise(root, true);
+                         WalkManagerBytes<T>(out, data, length);
+                     });
 }

@@ -220,3 +220,7 @@ template <class T> void WalkManagerBytes(MObjectFormat& format, const char* data
 // byte), nothing for a byte of no type. Fields beyond the received bytes show as blanks
 // and a notice's text ends with them; nothing past length is read.
 void DescribeManagerMessage(MDescFormat& out, const std::string& root, const char* data, size_t length);
+
+// The walk of a message of length bytes by the type of its first byte, without a description's
+// set-up: false, and nothing walked, for a byte of no type or no bytes.
+bool WalkManagerMessage(MObjectFormat& format, const char* data, size_t length);

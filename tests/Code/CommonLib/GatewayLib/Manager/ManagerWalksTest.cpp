@@ -251,7 +251,7 @@ TEST(ManagerWalks, WalkOrderAndDescriptors)
     for (const Case& c : cases)
     {
         Recorder recorder(c.refuse);
-        DescribeManagerMessage(reinterpret_cast<MDescFormat&>(recorder), "", c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(WalkManagerMessage(recorder, c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(recorder.mSeen, c.seen) << c.bytes;
     }
     ManagerFailoverInfo failover = NewManagerMessage<ManagerFailoverInfo>('F');
