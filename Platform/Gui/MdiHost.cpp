@@ -102,13 +102,20 @@ void TMdiHost::BringToFront(TForm* form)
     }
 }
 
-void TMdiHost::Cascade()
+// The frames of the children that are shown and not minimised, in the order they were added.
+std::vector<QMdiSubWindow*> TMdiHost::ShownFrames() const
 {
     std::vector<QMdiSubWindow*> frames;
     for (TForm* form : mChildren)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
             frame && frame->isVisible() && !frame->isMinimized())
             frames.push_back(frame);
+    return frames;
+}
+
+void TMdiHost::Cascade()
+{
+    const std::vector<QMdiSubWindow*> frames = ShownFrames();
     if (frames.empty())
         return;
     const QRect area = viewport()->rect();
@@ -133,11 +140,7 @@ void TMdiHost::Cascade()
 
 void TMdiHost::Tile(bool rows)
 {
-    std::vector<QMdiSubWindow*> frames;
-    for (TForm* form : mChildren)
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-            frame && frame->isVisible() && !frame->isMinimized())
-            frames.push_back(frame);
+    const std::vector<QMdiSubWindow*> frames = ShownFrames();
     if (frames.empty())
         return;
     const QRect area = viewport()->rect();

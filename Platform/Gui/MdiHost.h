@@ -46,6 +46,7 @@ private:
     friend class TForm;
     void Forget(TForm* form);
     void Tile(bool rows);
+    std::vector<QMdiSubWindow*> ShownFrames() const;
     // How far each cascaded window sits from the one before: a title bar and a border.
     int CascadeStep(QWidget* frame) const;
     void RefreshWindowMenu();
