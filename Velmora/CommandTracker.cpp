@@ -27,14 +27,14 @@ void CommandTracker::SetVLXCommandHistory(CommandHistory&& row)
     mCommandHistory.Set(std::move(row));
 }
 
-void CommandTracker::MarkNotConnected(int32_t sequenceNumber)
+void CommandTracker::MarkNotSent(int32_t sequenceNumber, std::string_view reason)
 {
     CommandHistory* row = mCommandHistory.Find(sequenceNumber);
     if (row == nullptr)
         return;
     row->ExecutionTime.SetNow();
     row->CommandStatus = TypeActionStatusType(ActionStatusFailed);
-    row->ErrorMessage = "Not connected";
+    row->ErrorMessage.Assign(reason.data(), reason.size());
 }
 
 CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingXR& response,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 // The tracking of the commands the windows send: which window sent which client sequence
@@ -35,7 +36,9 @@ public:
     void SetVLXCommandHistory(const CommandHistory& row) { mCommandHistory.Set(row); }
     const CommandHistoryStore& History() const { return mCommandHistory; }
     // A command that could not go out: its row, if any, is Failed "Not connected", never Sent.
-    void MarkNotConnected(int32_t sequenceNumber);
+    void MarkNotConnected(int32_t sequenceNumber) { MarkNotSent(sequenceNumber, "Not connected"); }
+    // A command kept back: its row, if any, is Failed with the reason, never Sent.
+    void MarkNotSent(int32_t sequenceNumber, std::string_view reason);
 
     // Keeps the response, and marks the history row of its number when a window that is
     // still open (windowOpen) sent it.

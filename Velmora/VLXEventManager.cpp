@@ -165,6 +165,7 @@ void VLXEventManager::RunGuarded(const char* entryPoint, void (VLXEventManager::
 
 void VLXEventManager::Process()
 {
+    mFirmRefusalShown = false;
     if (IsStopped() || !AreEventsReady())
         return;
     RunGuarded("Process", &VLXEventManager::PumpEntries);

@@ -211,6 +211,11 @@ private:
     void CheckDownloadStalled();
     // The download reached its target: commands may go out; the user's firm is checked.
     void DownloadComplete();
+    // The user's firm is among the stored firms, so a command can name it.
+    bool IsUserFirmKnown() const;
+    // A command that would carry firm 0:0: its row Failed with the reason, an error record, and
+    // the user told.
+    void RefuseCommandWithoutFirm(HWND window, int32_t sequence);
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
@@ -246,6 +251,8 @@ private:
     bool mLoggedIn;
     // From the loss of a connection until the new login's download is complete.
     bool mResuming = false;
+    // A refusal for want of the user's firm was shown since the pump last ran.
+    bool mFirmRefusalShown = false;
     // Steady-clock time of the last message of the download (or of the login request).
     int64_t mLastDownloadNs = 0;
     int64_t mDownloadTimeOutNs = 60'000'000'000;

@@ -6,6 +6,7 @@
 #include "MError.h"
 #include "MEventClientClearing.h"
 #include "MSourcePath.h"
+#include "Prompt.h"
 
 #include <string>
 #include <utility>
@@ -105,12 +106,44 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
                                       CommandHistory&& row)
 {
+    SetVLXCommandHistory(std::move(row));
+    RegisterClientSequence(window, sequence);
+    // Every clearing command carries the user's firm: without it the command would name 0:0.
+    if (CanSendCommand() && !IsUserFirmKnown())
+    {
+        RefuseCommandWithoutFirm(window, sequence);
+        return false;
+    }
     ClearingSS envelope;
     envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
     envelope.SetBody(text);
-    SetVLXCommandHistory(std::move(row));
-    RegisterClientSequence(window, sequence);
     return SendData(envelope);
+}
+
+bool VLXEventManager::IsUserFirmKnown() const
+{
+    const BaseKey key = GetUserFirmBaseKey();
+    return key.Session.Get() != 0 || key.Identifier.Get() != 0;
+}
+
+void VLXEventManager::RefuseCommandWithoutFirm(HWND window, int32_t sequence)
+{
+    const std::string text =
+        mUserFirm.IsEmpty()
+            ? std::string("The login reply named no firm for the user: the command is not sent")
+            : std::string("The user's firm ") + mUserFirm.GetString() +
+                  " is not among the firms received from the server: the command is not sent";
+    mTracker.MarkNotSent(sequence, text);
+    mFeed.QueueHistoryLine(sequence);
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Command %09d not sent: %s", static_cast<int>(sequence),
+           text.c_str());
+    // One box per user action: the commands of a multiple operation that follow are refused
+    // silently, each with its history line. The pump clears the mark.
+    if (mFirmRefusalShown)
+        return;
+    mFirmRefusalShown = true;
+    Prompt::MessageBox(text, "Command Refused", MB_OK | MB_ICONERROR, window);
+    mFirmRefusalShown = true; // the pump may have run under the box
 }
 
 bool VLXEventManager::SendServerText(HWND window, int32_t sequence, std::string_view text,

@@ -171,9 +171,12 @@ protected:
 // envelope; a copy carries the key 0:0 and the row's creation date, a deletion the row as is.
 TEST_F(BusinessItemWire, FramesCarryTheNumberInHeaderAndEnvelope)
 {
+    Firm firm{TypeFirmIdentification("0042")};
+    firm.BaseKey = BaseKey(1, 42);
     server.Accept()
         .Expect("RS")
-        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(firm)))
         .Expect("SS")
         .Expect("SS")
         .Expect("SS")

@@ -6,6 +6,7 @@
 
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocationUpdate.h"
+#include "ClearingCodes.h"
 #include "RecordCommands.h"
 #include "SBroadcastTradeAllocation.h"
 
@@ -306,7 +307,8 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
 {
     server.Accept()
         .Expect("RS")
-        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
         .Expect("SS")
         .Reply([](const std::string& command)
                { return AnswerWith("00042", "Agreement is unknown", command); });
@@ -543,4 +545,71 @@ TEST_F(SessionStoreEndToEnd, UnknownFirmOfTheLoginReplyIsReported)
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     ASSERT_TRUE(server.Finish()) << server.Error();
     EXPECT_TRUE(records.Contains("The firm 0077 of the login reply is not among the firms received"));
+}
+
+// While the user's firm is not among the stored firms a command would name firm 0:0: it is
+// refused before it goes out, its line says Failed with the reason, and the user is told once
+// per action (the pump's next pass ends the action). Once the firm is stored, commands go out.
+TEST_F(SessionStoreEndToEnd, CommandsWaitForTheUserFirm)
+{
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "0042", "2")).Expect("SS");
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    session->StartLogging(programDir / "activity.log");
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    CommandDeleteAgreement command;
+    command.Record = MakeAgreementSessionStoreEndToEnd(4);
+    CommandHistory row;
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    const auto send = [&]
+    { return session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row); };
+    const std::string reason =
+        "The user's firm 0042 is not among the firms received from the server: the command is not sent";
+
+    // One action sending two commands, then a second action.
+    EXPECT_EQ(send(), 1);
+    EXPECT_EQ(send(), 2);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    session->Process();
+    EXPECT_EQ(send(), 3);
+    ASSERT_EQ(prompt.Boxes().size(), 2u);
+    for (const MessageBoxRequest& box : prompt.Boxes())
+    {
+        EXPECT_EQ(box.text, reason);
+        EXPECT_EQ(box.caption, "Command Refused");
+        EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(box.owner, sender.Id());
+    }
+    EXPECT_TRUE(records.Contains("Command 000000002 not sent: " + reason));
+
+    Firm firm{TypeFirmIdentification("0042")};
+    firm.BaseKey = BaseKey(1, 42);
+    Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), MsgNumberFirm);
+    EXPECT_EQ(send(), 4);
+    EXPECT_EQ(prompt.Boxes().size(), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    session->StopLogging();
+    session->Process();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    // The first command the server saw is the fourth.
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].substr(0, 11), "SS000000004");
+    const std::string log = ReadAllSessionStoreEndToEnd(programDir / "activity.log");
+    EXPECT_EQ(log.find("SeqNumber [3]"), std::string::npos);
+    EXPECT_NE(log.find("ClearingSS sent (MsgType [SS],SeqNumber [4]"), std::string::npos);
+
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+    {
+        const CommandHistory& line = history.mView.mRows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed) << i;
+        EXPECT_EQ(line.ErrorMessage.GetString(), reason) << i;
+    }
+    EXPECT_EQ(history.mView.mRows[3].CommandStatus.Get(), ActionStatusSent);
+    EXPECT_EQ(history.mView.mRows[3].ErrorMessage.GetString(), "");
 }
