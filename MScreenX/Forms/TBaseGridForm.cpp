@@ -7,6 +7,7 @@
 #include "WaitCursor.h"
 
 #include "AutomationSocket.h"
+#include "Dialogs.h"
 #include "FontConversion.h"
 #include "MdiHost.h"
 
@@ -494,8 +495,10 @@ void TBaseGridForm::FormClose(TCloseAction& action)
 
 void TBaseGridForm::FormCloseQuery(bool& canClose)
 {
+    // An open find dialog keeps the window: the dialog comes to the front, so the user sees why.
     if (mFindDialogOpen || mColumnFindDialogOpen)
     {
+        (mFindDialogOpen ? FindDialog : ColumnFindDialog)->Execute();
         canClose = false;
         return;
     }

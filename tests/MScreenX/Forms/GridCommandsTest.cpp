@@ -13,6 +13,7 @@
 #include "TestFiles.h"
 #include "ViewTestRecord.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -254,6 +255,38 @@ TEST_F(GridCommandsTest, RowSearchRunsFromTheCurrentRowWithoutWrapping)
     window->FindDialog->CloseDialog();
     window->ActionList->UpdateActions();
     EXPECT_TRUE(window->SearchColumnAction->Enabled());
+}
+
+// A close request while a find dialog is open is refused, and that dialog comes to the front
+// and takes the focus, so the user sees what keeps the window open.
+TEST_F(GridCommandsTest, CloseWhileAFindDialogIsOpenBringsTheDialogToTheFront)
+{
+    struct Case
+    {
+        const char* name;
+        TAction* action;
+        TFindDialog* dialog;
+    };
+    for (const Case& c : {Case{"row search", window->SearchAction, window->FindDialog},
+                          Case{"column search", window->SearchColumnAction, window->ColumnFindDialog}})
+    {
+        SCOPED_TRACE(c.name);
+        c.action->Execute();
+        ASSERT_TRUE(c.dialog->IsOpen());
+        // The user goes back to the data window and closes it.
+        // (A dialog counts as active with its owner; the application's active window tells.)
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        window->close();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->IsChildClosed());
+        EXPECT_TRUE(c.dialog->IsOpen());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.dialog; }));
+        c.dialog->CloseDialog();
+    }
+    // With both dialogs closed the window closes.
+    window->close();
+    EXPECT_TRUE(window->IsChildClosed());
 }
 
 TEST_F(GridCommandsTest, ColumnSearchFindsUserTitles)
