@@ -534,6 +534,8 @@ void VLXEventManager::Logout()
     if (mIniLookup)
         mIniLookup->Logout();
     ResetUserReportSettings();
+    // The report buffers (megabytes for a large day) are kept between reports, not sessions.
+    mReports.ReleaseScratch();
 }
 
 bool VLXEventManager::IsConnected() const

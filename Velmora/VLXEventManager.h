@@ -186,6 +186,8 @@ public:
     // settings' one by default; true when the file was written.
     bool GenerateReport(int32_t generation, bool scheduled, bool forced,
                         int32_t reportType = Reports2B::kSettingsReportType) override;
+    // Bytes the report writer keeps between the reports of a session; none after logout.
+    std::size_t KeptReportBytes() const { return mReports.KeptScratchBytes(); }
 
 protected:
     bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row) override;
