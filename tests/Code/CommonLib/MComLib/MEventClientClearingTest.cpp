@@ -221,6 +221,12 @@ TEST(MEventClientClearing, ReconnectionWaitsForTheDelay)
 // them and its first block only; a message not yet sent stays, in order, until it goes out.
 TEST(MEventClientClearing, SentMessagesLeaveTheQueue)
 {
+    // A full batch tells the selector not to wait: the process-wide flag is restored after.
+    struct RestoreDontWait
+    {
+        bool saved = MEventSocketSelect::mDontWaitNextTime;
+        ~RestoreDontWait() { MEventSocketSelect::mDontWaitNextTime = saved; }
+    } restoreDontWait;
     ClearingLink fixture;
     fixture.Connect();
     ASSERT_GE(fixture.peer, 0);
