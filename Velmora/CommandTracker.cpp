@@ -64,8 +64,8 @@ CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingX
     else
     {
         history.CommandStatus = TypeActionStatusType(ActionStatusFailed);
+        // The server's error number is not copied: ErrorCode stays empty.
         history.ErrorMessage = response.GetErrorMessage();
-        history.ErrorCode = std::string(response.GetErrorNumber());
     }
     return ResponseOutcome::Marked;
 }

@@ -596,6 +596,29 @@ bool ReportWalk::Write(int fd)
 Reports2B::Reports2B() = default;
 Reports2B::~Reports2B() = default;
 
+void Reports2B::ReleaseScratch()
+{
+    mScratch.reset();
+}
+
+std::size_t Reports2B::KeptScratchBytes() const
+{
+    if (!mScratch)
+        return 0;
+    const Scratch& scratch = *mScratch;
+    std::size_t bytes = sizeof(Scratch) + scratch.lines.capacity() * sizeof(std::string) +
+                        scratch.runRows.capacity() * sizeof(scratch.runRows[0]) +
+                        scratch.runGiveUps.capacity() * sizeof(scratch.runGiveUps[0]) +
+                        scratch.giveUpSlots.capacity() * sizeof(GiveUpSlot);
+    for (const std::string& line : scratch.lines)
+        bytes += line.capacity();
+    for (const auto& rows : scratch.runRows)
+        bytes += rows.capacity() * sizeof(rows[0]);
+    for (const auto& giveUps : scratch.runGiveUps)
+        bytes += giveUps.capacity() * sizeof(GiveUpRow);
+    return bytes;
+}
+
 void Reports2B::GenerateScheduledReports(const ReportContext& context)
 {
     if (mManualRunning || !context.live)

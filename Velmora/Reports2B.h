@@ -5,6 +5,7 @@
 #include "TypeFirmIdentification.h"
 #include "WindowMessages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,11 @@ public:
     // Writes one report in the given layout; true when its file was written.
     bool GenerateReport(const ReportContext& context, int32_t generation, bool scheduled, bool forced,
                         int32_t reportType = kSettingsReportType);
+
+    // Frees the memory kept between reports; the next report builds it again.
+    void ReleaseScratch();
+    // Bytes of memory kept between reports.
+    std::size_t KeptScratchBytes() const;
 
     static BaseKey GetLastTradeBaseKey(IniLookup& ini, const std::string& section);
     static void SetLastTradeBaseKey(IniLookup& ini, const std::string& section, const BaseKey& key);

@@ -315,11 +315,17 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     }
     catch (const MException& error)
     {
+        // A body that cannot be read is reported by its decoding; this is any other failure.
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Business message %u dropped: %s",
                message.GetMsgNumber(), error.mText.c_str());
     }
 
     AdvanceDownload(message.Header());
+}
+
+void VLXEventManager::ReportDecodeFailure(const char* typeName)
+{
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s message decryption failed", typeName);
 }
 
 void VLXEventManager::AdvanceDownload(const OrboMsgHeader& header)
@@ -535,6 +541,8 @@ void VLXEventManager::Logout()
     if (mIniLookup)
         mIniLookup->Logout();
     ResetUserReportSettings();
+    // The report buffers (megabytes for a large day) are kept between reports, not sessions.
+    mReports.ReleaseScratch();
 }
 
 bool VLXEventManager::IsConnected() const

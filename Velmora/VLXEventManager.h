@@ -8,6 +8,7 @@
 #include "EventManager.h"
 #include "IniLookup.h"
 #include "LoggerBase.h"
+#include "MException.h"
 #include "MIntX.h"
 #include "MMsgFormat.h"
 #include "MTTimePoint.h"
@@ -68,11 +69,22 @@ public:
     IniLookup* GetIniLookup() const { return mIniLookup.get(); }
 
     // Reads a record from a business message and hands it to the activity log as received.
-    template <class T> void DecodeObject(T& record, MMsgFormat& reader, const char* typeName)
+    // A body that cannot be read is recorded under the record's class name and the message
+    // dropped: false.
+    template <class T> bool DecodeObject(T& record, MMsgFormat& reader, const char* typeName)
     {
-        record.ObjectIterator(reader);
+        try
+        {
+            record.ObjectIterator(reader);
+        }
+        catch (const MException&)
+        {
+            ReportDecodeFailure(typeName);
+            return false;
+        }
         if (mLogger.IsActive()) // no name built while the log is off
             mLogger.LogServerMsg(record, false, typeName);
+        return true;
     }
 
     // Connections, login and logout.
@@ -186,6 +198,8 @@ public:
     // settings' one by default; true when the file was written.
     bool GenerateReport(int32_t generation, bool scheduled, bool forced,
                         int32_t reportType = Reports2B::kSettingsReportType) override;
+    // Bytes the report writer keeps between the reports of a session; none after logout.
+    std::size_t KeptReportBytes() const { return mReports.KeptScratchBytes(); }
 
 protected:
     bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row) override;
@@ -219,6 +233,7 @@ private:
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
+    static void ReportDecodeFailure(const char* typeName);
     void ProcessServerText(const char* data, uint64_t size);
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
     // Counts a message of the initial download; the download ends at its target sequence number.

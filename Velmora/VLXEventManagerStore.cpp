@@ -19,7 +19,8 @@
 void VLXEventManager::ProcessFirmMessage(MMsgFormat& reader, const TypeMsgNumber& number)
 {
     Firm firm;
-    DecodeObject(firm, reader, "Firm");
+    if (!DecodeObject(firm, reader, "Firm"))
+        return;
     if (number.Get() == static_cast<int32_t>(MsgNumberFirmDeleted))
         mStore.EraseFirm(firm.BaseKey);
     else
@@ -29,7 +30,8 @@ void VLXEventManager::ProcessFirmMessage(MMsgFormat& reader, const TypeMsgNumber
 void VLXEventManager::ProcessAgreementMessage(MMsgFormat& reader, const TypeMsgNumber&)
 {
     SAgreement row;
-    DecodeObject(row.GetRecord(), reader, "Agreement");
+    if (!DecodeObject(row.GetRecord(), reader, "Agreement"))
+        return;
     const SAgreement& stored = mStore.StoreAgreement(std::move(row));
     if (!mLoading)
         mFeed.QueueAgreement(stored);
@@ -37,17 +39,20 @@ void VLXEventManager::ProcessAgreementMessage(MMsgFormat& reader, const TypeMsgN
 
 void VLXEventManager::ProcessDeleteAgreement(MMsgFormat& reader, const TypeMsgNumber&)
 {
-    Agreement agreement;
-    DecodeObject(agreement, reader, "Agreement");
-    auto node = mStore.ExtractAgreement(agreement.BaseKey);
-    if (!node.empty() && !mLoading)
-        mFeed.QueueAgreementDeleted(std::move(node));
+    // The windows get the deletion as it came, with empty firm codes.
+    SAgreement deleted;
+    if (!DecodeObject(deleted.GetRecord(), reader, "Agreement"))
+        return;
+    auto stored = mStore.ExtractAgreement(deleted.BaseKey);
+    if (!stored.empty() && !mLoading)
+        mFeed.QueueAgreementDeleted(std::move(stored), std::move(deleted));
 }
 
 void VLXEventManager::ProcessAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
 {
     SAllocationKey row;
-    DecodeObject(row.GetRecord(), reader, "AllocationKey");
+    if (!DecodeObject(row.GetRecord(), reader, "AllocationKey"))
+        return;
     const SAllocationKey& stored = mStore.StoreAllocationKey(std::move(row));
     if (!mLoading)
         mFeed.QueueAllocationKey(stored);
@@ -55,11 +60,12 @@ void VLXEventManager::ProcessAllocationKey(MMsgFormat& reader, const TypeMsgNumb
 
 void VLXEventManager::ProcessDeleteAllocationKey(MMsgFormat& reader, const TypeMsgNumber&)
 {
-    AllocationKey key;
-    DecodeObject(key, reader, "AllocationKey");
-    auto node = mStore.ExtractAllocationKey(key.BaseKey);
-    if (!node.empty() && !mLoading)
-        mFeed.QueueAllocationKeyDeleted(std::move(node));
+    SAllocationKey deleted;
+    if (!DecodeObject(deleted.GetRecord(), reader, "AllocationKey"))
+        return;
+    auto stored = mStore.ExtractAllocationKey(deleted.BaseKey);
+    if (!stored.empty() && !mLoading)
+        mFeed.QueueAllocationKeyDeleted(std::move(stored), std::move(deleted));
 }
 
 // ---- Trade allocations ------------------------------------------------------------------
@@ -74,7 +80,8 @@ void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat& reader)
 {
     // Decoded straight into the row form, which is then moved into the store once.
     SBroadcastTradeAllocation row;
-    DecodeObject(row.GetRecord(), reader, "BroadcastTradeAllocation");
+    if (!DecodeObject(row.GetRecord(), reader, "BroadcastTradeAllocation"))
+        return;
     row.SplitOwnerData();
     ClearUserData(row);
     if (mLogger.IsActive())
@@ -85,7 +92,8 @@ void VLXEventManager::ProcessCreateBTAMessage(MMsgFormat& reader)
 void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat& reader)
 {
     BroadcastSubAllocation subAllocation;
-    DecodeObject(subAllocation, reader, "BroadcastSubAllocation");
+    if (!DecodeObject(subAllocation, reader, "BroadcastSubAllocation"))
+        return;
     if (const SBroadcastTradeAllocation* row = mStore.StoreSubAllocation(subAllocation))
         QueueTradeForWindows(*row);
 }
@@ -93,7 +101,8 @@ void VLXEventManager::ProcessCreateBTASubMessage(MMsgFormat& reader)
 template <class Message> void VLXEventManager::UpdateTradeAllocation(MMsgFormat& reader, const char* typeName)
 {
     Message message;
-    DecodeObject(message, reader, typeName);
+    if (!DecodeObject(message, reader, typeName))
+        return;
     if (const SBroadcastTradeAllocation* row = mStore.UpdateTradeAllocation(message))
         QueueTradeForWindows(*row);
 }
@@ -121,7 +130,8 @@ void VLXEventManager::ProcessBTAPriceUpdateMessage(MMsgFormat& reader)
 void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat& reader)
 {
     BroadcastTradeAllocationGroupPriceUpdate message;
-    DecodeObject(message, reader, "BroadcastTradeAllocationGroupPriceUpdate");
+    if (!DecodeObject(message, reader, "BroadcastTradeAllocationGroupPriceUpdate"))
+        return;
     WaitCursor hourglass;
     mStore.ApplyGroupPrice(message,
                            [this](const SBroadcastTradeAllocation& row) { QueueTradeForWindows(row); });

@@ -147,20 +147,20 @@ void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& histo
     mRemoveSelection = false;
 }
 
-void WindowFeed::QueueAgreementDeleted(AgreementNode&& node)
+void WindowFeed::QueueAgreementDeleted(AgreementNode&& stored, SAgreement&& row)
 {
-    if (node.empty())
+    if (stored.empty())
         return;
-    mAgreementsToDelete.Add(node.mapped());
-    mDeletedAgreementNodes.push_back(std::move(node));
+    mDeletedAgreementNodes.push_back(std::move(stored));
+    QueueAgreementDeleted(std::move(row));
 }
 
-void WindowFeed::QueueAllocationKeyDeleted(AllocationKeyNode&& node)
+void WindowFeed::QueueAllocationKeyDeleted(AllocationKeyNode&& stored, SAllocationKey&& row)
 {
-    if (node.empty())
+    if (stored.empty())
         return;
-    mAllocationKeysToDelete.Add(node.mapped());
-    mDeletedAllocationKeyNodes.push_back(std::move(node));
+    mDeletedAllocationKeyNodes.push_back(std::move(stored));
+    QueueAllocationKeyDeleted(std::move(row));
 }
 
 void WindowFeed::QueueAgreementDeleted(SAgreement&& row)

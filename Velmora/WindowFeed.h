@@ -61,10 +61,10 @@ public:
     void QueueTrade(const SBroadcastTradeAllocation& row) { mTradesToUpdate.Add(row); }
     void QueueAgreement(const SAgreement& row) { mAgreementsToUpdate.Add(row); }
     void QueueAllocationKey(const SAllocationKey& row) { mAllocationKeysToUpdate.Add(row); }
-    // A row taken out of the store: kept alive, where the windows' data sources still see it,
-    // until the feed that delivers the deletion has run.
-    void QueueAgreementDeleted(AgreementNode&& node);
-    void QueueAllocationKeyDeleted(AllocationKeyNode&& node);
+    // A deletion: the row given is queued; the row taken out of the store is kept alive, where
+    // the windows' data sources still see it, until the feed that delivers the deletion has run.
+    void QueueAgreementDeleted(AgreementNode&& stored, SAgreement&& row);
+    void QueueAllocationKeyDeleted(AllocationKeyNode&& stored, SAllocationKey&& row);
     // A deleted row given by value.
     void QueueAgreementDeleted(SAgreement&& row);
     void QueueAllocationKeyDeleted(SAllocationKey&& row);

@@ -3,9 +3,9 @@
 // Allocation rows whose give-up was received, in both layouts, against the baseline of
 // fwrite of the same bytes to the same directory. Measured: the time per report and, as the
 // counter extra_rss_kb, how far the resident memory's high-water mark rose during one report
-// over the store already held (the report works on the store, never on a copy of it). The
-// report takes up to four threads, as many as the cores the process may run on: run it under
-// taskset to see it on fewer.
+// over the store already held (the report works on the store, never on a copy of it), and as
+// kept_kb the memory the writer keeps between reports. The report takes up to four threads, as
+// many as the cores the process may run on: run it under taskset to see it on fewer.
 
 #include "ClientStore.h"
 #include "ExecutablePath.h"
@@ -115,6 +115,8 @@ void BM_Report(benchmark::State& state)
         ::unlink(fixture.Name().c_str());
     }
     state.counters["extra_rss_kb"] = static_cast<double>(StatusKb("VmHWM:") - before);
+    // What the writer keeps for the next report of the session (freed at logout).
+    state.counters["kept_kb"] = static_cast<double>(reports.KeptScratchBytes() / 1024);
 }
 
 // fwrite of the bytes of the same report to the same directory.

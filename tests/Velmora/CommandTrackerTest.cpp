@@ -57,9 +57,9 @@ TEST(CommandTracker, ResponsesMarkTheRowsOfOpenSenders)
     };
     const Case cases[] = {
         {1, "00000", Outcome::Marked, ActionStatusDone, "", ""},
-        {2, "10042", Outcome::Marked, ActionStatusFailed, "10042", "text 2"},
-        {3, "00000", Outcome::Dropped, ActionStatusSent, "", ""}, // its window is closed
-        {4, "00000", Outcome::Dropped, ActionStatusSent, "", ""}, // no row
+        {2, "10042", Outcome::Marked, ActionStatusFailed, "", "text 2"}, // no error code
+        {3, "00000", Outcome::Dropped, ActionStatusSent, "", ""},        // its window is closed
+        {4, "00000", Outcome::Dropped, ActionStatusSent, "", ""},        // no row
         {5, "00000", Outcome::Unregistered, ActionStatusSent, "", ""},
     };
     for (const Case& c : cases)

@@ -194,6 +194,23 @@ TEST_F(ReportFiles, EmptyReportsAreWritten)
     EXPECT_EQ(Key("LastTradeBaseKey"), "(none)");
 }
 
+// The memory a report works in is kept for the next report of the session and let go at logout.
+TEST_F(ReportFiles, WorkingMemoryIsKeptBetweenReportsAndFreedAtLogout)
+{
+    LoginWith("ReportType=1\n");
+    for (int32_t id = 1; id <= 300; ++id)
+        AddRow(id);
+    EXPECT_EQ(session->KeptReportBytes(), 0u);
+    ASSERT_TRUE(session->GenerateReport(ReportGenerationGlobal, false, false));
+    const std::size_t kept = session->KeptReportBytes();
+    EXPECT_GT(kept, 300 * sizeof(void*));
+    ASSERT_TRUE(session->GenerateReport(ReportGenerationGlobal, false, false));
+    EXPECT_GE(session->KeptReportBytes(), kept);
+
+    session->Logout();
+    EXPECT_EQ(session->KeptReportBytes(), 0u);
+}
+
 // The delta rule with L = 5:100, and the rows waiting for the clearing house.
 TEST_F(ReportFiles, DeltaReportsContinueWhereTheLastOneStopped)
 {

@@ -296,7 +296,7 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     const CommandHistory& failed = history.mView.mRows[1];
     EXPECT_EQ(done.CommandStatus.Get(), ActionStatusDone);
     EXPECT_EQ(failed.CommandStatus.Get(), ActionStatusFailed);
-    EXPECT_EQ(failed.ErrorCode.GetString(), "00042");
+    EXPECT_EQ(failed.ErrorCode.GetString(), ""); // the error number is not shown
     EXPECT_EQ(failed.ErrorMessage.GetString(), "Agreement is unknown");
     EXPECT_STREQ(second.GetErrorMessage(), "Agreement is unknown");
 }

@@ -177,8 +177,8 @@ TEST_F(SessionFeed, ResponsesMarkTheCommandHistoryRows)
     };
     const Expected expected[] = {
         {12, ActionStatusDone, "", ""},
-        {14, ActionStatusFailed, "10042", "Quantity too large"},
-        {15, ActionStatusFailed, "99999", "Automatic logout"},
+        {14, ActionStatusFailed, "", "Quantity too large"}, // ErrorCode stays empty
+        {15, ActionStatusFailed, "", "Automatic logout"},
         {16, ActionStatusSent, "", ""},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)

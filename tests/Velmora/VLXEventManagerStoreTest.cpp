@@ -108,13 +108,17 @@ TEST_F(SessionStore, AgreementsTakeTheFirmSymbolsStoredWhenTheyArrive)
     probe.BaseKey = BaseKey(2, 1);
     EXPECT_TRUE(session->IsAgreementUnique(probe));
 
-    // Deleting: the stored row is queued, kept alive until the feed; an unknown one changes nothing.
-    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(early), 42);
+    // Deleting: the agreement as the message gives it is queued, with empty firm codes; an
+    // unknown one changes nothing.
+    const Agreement deletion = MakeAgreementVLXEventManagerStore(1, BaseKey(1, 1), BaseKey(1, 2), 1);
+    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement, WireBody(deletion), 42);
     Deliver(*session, &VLXEventManager::ProcessDeleteAgreement,
             WireBody(MakeAgreementVLXEventManagerStore(7, {}, {})), 42);
     ASSERT_EQ(session->GetAgreementsToDelete().size(), 1u);
-    EXPECT_EQ(session->GetAgreementsToDelete()[0].BaseKey, early.BaseKey);
-    EXPECT_FALSE(session->GetAgreementsToDelete()[0].FirmSymbol.IsEmpty()); // the stored row
+    const SAgreement& deleted = session->GetAgreementsToDelete()[0];
+    EXPECT_EQ(deleted.GetRecord(), deletion);
+    EXPECT_TRUE(deleted.FirmSymbol.IsEmpty());
+    EXPECT_TRUE(deleted.SourceFirmSymbol.IsEmpty());
     session->GetAgreementFirmList(firms);
     EXPECT_EQ(Symbols(firms), (std::vector<std::string>{"0100"}));
 }
@@ -164,6 +168,9 @@ TEST_F(SessionStore, AllocationKeysAndTheirLookups)
     Deliver(*session, &VLXEventManager::ProcessDeleteAllocationKey, WireBody(keys[1]), 43);
     Deliver(*session, &VLXEventManager::ProcessDeleteAllocationKey, WireBody(keys[1]), 43); // gone now
     ASSERT_EQ(session->GetAllocationKeysToDelete().size(), 1u);
-    EXPECT_EQ(session->GetAllocationKeysToDelete()[0].BaseKey, keys[1].BaseKey);
+    const SAllocationKey& deleted = session->GetAllocationKeysToDelete()[0];
+    EXPECT_EQ(deleted.GetRecord(), keys[1]);
+    EXPECT_TRUE(deleted.FirmSymbol.IsEmpty());       // "0042" in the store
+    EXPECT_TRUE(deleted.GiveUpFirmSymbol.IsEmpty()); // "000*" in the store
     EXPECT_EQ(session->GetAllocationKeyBaseKey("Q1").GetString(), "0:0");
 }

@@ -368,7 +368,7 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
     ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
     ASSERT_TRUE(live.Finish()) << live.Error();
     EXPECT_TRUE(session->IsReady());
-    EXPECT_TRUE(records.Contains("Business message 6 dropped"));
+    EXPECT_TRUE(records.Contains("AllocationKey message decryption failed"));
     EXPECT_FALSE(session->HasAllocationKeys());
     std::size_t infos = 0;
     for (const auto& record : records.Records())

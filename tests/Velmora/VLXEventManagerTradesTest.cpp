@@ -282,3 +282,59 @@ TEST_F(SessionTrades, GroupPriceUpdatesTheRelatedRows)
     EXPECT_EQ(busy, 2);
     EXPECT_EQ(restored, 2);
 }
+
+// A body whose last field lacks its closing delimiter cannot be read: the message is dropped
+// with one record naming the record's class, and the stored rows stay as they were.
+TEST_F(SessionTrades, UnreadableMessagesAreRecordedUnderTheirClassName)
+{
+    Add(TradeRow({.id = 1, .tradeId = 10}));
+    const auto cut = [](std::string body)
+    {
+        body.pop_back();
+        return body;
+    };
+    BroadcastTradeAllocationUpdate update;
+    update.BaseKey = BaseKey(5, 1);
+    update.AllocationVolume = 9;
+    BroadcastTradeAllocationClearing clearing;
+    clearing.BaseKey = BaseKey(5, 1);
+    clearing.ClearingNo = 77;
+    BroadcastTradeAllocationGroupPriceUpdate group;
+    group.TradeList.push_back(BaseKey(5, 1));
+    group.AllocationGroupPrice = 500;
+    struct Case
+    {
+        const char* text;
+        std::function<void()> deliver;
+    };
+    const Case cases[] = {
+        {"BroadcastTradeAllocationUpdate message decryption failed",
+         [&] { Deliver(*session, &VLXEventManager::ProcessUpdateBTAMessage, cut(WireBody(update))); }},
+        {"BroadcastTradeAllocationClearing message decryption failed", [&]
+         { Deliver(*session, &VLXEventManager::ProcessUpdateBTAClearingMessage, cut(WireBody(clearing))); }},
+        {"BroadcastTradeAllocationGroupPriceUpdate message decryption failed",
+         [&] { Deliver(*session, &VLXEventManager::ProcessBTAGroupPriceMessage, cut(WireBody(group))); }},
+        {"BroadcastTradeAllocation message decryption failed",
+         [&]
+         {
+             Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage,
+                     cut(WireBody(TradeRow({.id = 2, .tradeId = 10}))));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        session->UpdateClientData(); // empties the pending list
+        const std::size_t before = records.Records().size();
+        c.deliver();
+        ASSERT_EQ(records.Records().size(), before + 1);
+        EXPECT_EQ(records.Records().back(), std::make_pair(ERROR_LEVEL_INFO, std::string(c.text)));
+        EXPECT_TRUE(session->GetTradesToUpdate().empty());
+    }
+    std::vector<SBroadcastTradeAllocation> stored;
+    session->FindRelatedRecordsForGroupPriceMsg(BaseKey(5, 1), true, stored);
+    ASSERT_EQ(Keys(stored), (std::vector<std::string>{"5:1"}));
+    EXPECT_EQ(stored[0].AllocationVolume.Get(), 1);
+    EXPECT_EQ(stored[0].ClearingNo.Get(), 0);
+    EXPECT_EQ(stored[0].AllocationPrice.Get(), 0);
+}

@@ -179,8 +179,9 @@ TEST_F(WindowFeedTest, ClearingTheWindowsEmptiesThemAndLoadsThemAgain)
     EXPECT_TRUE(view.mRows.empty());
 }
 
-// The pending lists refer to the store's rows, each once per feed; a deleted row taken out of
-// the store lives on, at the address the windows know, until the feed that delivers it has run.
+// The pending lists refer to the store's rows, each once per feed; a deletion is queued as
+// given, and the row taken out of the store lives on, at the address the windows know, until
+// the feed that delivers the deletion has run.
 TEST_F(WindowFeedTest, PendingRowsAreTheStoresOwnRowsOncePerFeed)
 {
     feed.Feed(store, history);
@@ -192,11 +193,13 @@ TEST_F(WindowFeedTest, PendingRowsAreTheStoresOwnRowsOncePerFeed)
     ASSERT_EQ(feed.GetTradesToUpdate().size(), 1u);
     EXPECT_EQ(&feed.GetTradesToUpdate()[0], &trade);
 
-    feed.QueueAgreementDeleted(store.ExtractAgreement(BaseKey(2, 1)));
-    feed.QueueAgreementDeleted(store.ExtractAgreement(BaseKey(2, 9))); // none: nothing queued
+    feed.QueueAgreementDeleted(store.ExtractAgreement(BaseKey(2, 1)), AgreementRow(1));
+    feed.QueueAgreementDeleted(store.ExtractAgreement(BaseKey(2, 9)),
+                               AgreementRow(9)); // none: nothing queued
     EXPECT_EQ(store.Agreements().size(), 1u);
     ASSERT_EQ(feed.GetAgreementsToDelete().size(), 1u);
-    EXPECT_EQ(&feed.GetAgreementsToDelete()[0], &kept);
+    EXPECT_NE(&feed.GetAgreementsToDelete()[0], &kept);
+    EXPECT_EQ(feed.GetAgreementsToDelete()[0].BaseKey, BaseKey(2, 1));
     EXPECT_EQ(&feed.GetAgreementsToUpdate()[0], &kept);
     EXPECT_EQ(kept.BaseKey, BaseKey(2, 1)); // still alive
     std::size_t seen = 0;

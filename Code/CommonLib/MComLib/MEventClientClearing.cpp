@@ -34,6 +34,8 @@ MEventClientClearing::MEventClientClearing(int32_t id, MEventMediator* mediator,
       mBufferingIn(GetBufferingIn()), mBufferingOut(GetBufferingOut())
 {
     mReconnected = false;
+    // A client sends for a whole session: what went out is let go, the queue keeps its first block.
+    mSendQueue.RemoveSentMessages();
     if (!FirstAddressPolls(addresses))
         MError("Code/CommonLib/MComLib/MEventClientClearing", 21, ERROR_LEVEL_INFO,
                "A problem occured while initializing ClearingClient address/service.");

@@ -21,7 +21,8 @@ public:
 
     void TryToReconnect(bool wait) override;
 
-    // Queues one message; it is sent framed once connected.
+    // Queues one message; it is sent framed once connected. Messages that went out are purged
+    // from the queue once it has none left to send.
     void push_back(const void* data, size_t length) { mSendQueue.push_back(data, length); }
     MComVectorMessageMaster& GetSendQueue() { return mSendQueue; }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -214,4 +215,78 @@ TEST(MEventClientClearing, ReconnectionWaitsForTheDelay)
     // The last attempt was the first connect, shortly before the loss.
     EXPECT_GE(Clock::now() - lost, std::chrono::milliseconds(200));
     fixture.peer = fixture.listener.Accept();
+}
+
+// The queue lets go of what went out: after a session's worth of commands it holds none of
+// them and its first block only; a message not yet sent stays, in order, until it goes out.
+TEST(MEventClientClearing, SentMessagesLeaveTheQueue)
+{
+    // A full batch tells the selector not to wait: the process-wide flag is restored after.
+    struct RestoreDontWait
+    {
+        bool saved = MEventSocketSelect::mDontWaitNextTime;
+        ~RestoreDontWait() { MEventSocketSelect::mDontWaitNextTime = saved; }
+    } restoreDontWait;
+    ClearingLink fixture;
+    fixture.Connect();
+    ASSERT_GE(fixture.peer, 0);
+    MComVectorMessageMaster& queue = fixture.link->GetSendQueue();
+    constexpr int kMessages = 1500; // 1500 frames of 104 bytes pass the 100 KB first block
+    std::string expected;
+    int sent = 0;
+    const auto push = [&](int count)
+    {
+        for (int i = 0; i < count; ++i, ++sent)
+        {
+            char text[16];
+            std::snprintf(text, sizeof text, "SS%09d", sent);
+            std::string message(text);
+            message.resize(102, 'x');
+            fixture.link->push_back(message.data(), message.size());
+            expected += "\x02" + message + "\x03";
+        }
+    };
+    std::string received;
+    // Send passes as the mediator makes them, until every message went out; the pass after
+    // the last one finds nothing left to send.
+    const auto drain = [&]
+    {
+        for (int pass = 0; pass < 10000 && queue.GetPos() < queue.GetNbElement(); ++pass)
+            fixture.link->SendInfo(nullptr);
+        fixture.link->SendInfo(nullptr);
+        received += ReadAvailable(fixture.peer, expected.size() - received.size());
+    };
+
+    push(12);
+    fixture.link->SendInfo(nullptr); // one batch of 5
+    EXPECT_EQ(queue.GetNbElement(), 12u);
+    EXPECT_EQ(queue.GetPos(), 5u);
+    drain();
+    EXPECT_EQ(queue.GetNbElement(), 0u);
+    EXPECT_EQ(queue.GetPos(), 0u);
+
+    for (int round = 0; round < kMessages / 100; ++round)
+    {
+        push(100);
+        drain();
+    }
+    EXPECT_EQ(queue.GetNbElement(), 0u);
+    EXPECT_EQ(queue.GetStore().Blocks().size(), 1u);
+    ASSERT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected); // every message once, in the order queued
+
+    // Queued while the connection is down: kept, and sent once it is back.
+    ::close(fixture.peer);
+    fixture.peer = -1;
+    EXPECT_EQ(Pull(fixture.mediator).data[0], 'D');
+    expected.clear();
+    received.clear();
+    push(3);
+    EXPECT_EQ(queue.GetNbElement(), 3u);
+    EXPECT_EQ(Pull(fixture.mediator).data[0], 'C');
+    fixture.peer = fixture.listener.Accept();
+    ASSERT_GE(fixture.peer, 0);
+    drain();
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(queue.GetNbElement(), 0u);
 }
