@@ -136,7 +136,11 @@ private:
         for (MDate day = mLogDate; day < last;)
         {
             day.AddDays(1);
-            if (const char* name = BuildFileName(day, first); name && FindExisting(name, mReplayName))
+            // Every day's name has the same length: one too long means all are.
+            const char* name = BuildFileName(day, first);
+            if (name == nullptr)
+                return false;
+            if (FindExisting(name, mReplayName))
             {
                 mLogDate = day;
                 mSuffix = first;

@@ -181,6 +181,8 @@ TEST_F(EventLogTest, NamesLongerThanAPathAreRefusedNotCut)
     log->WriteInfo(MakeEntry(1, 'I', kStamp, "dropped"));
     EXPECT_TRUE(Files().empty());
     EXPECT_GE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 1);
+    // One record for each file asked for, none for each later day the replay search would probe.
+    EXPECT_LE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 3);
     // Undated, the same base name fits with its letter.
     settings.mDaily = false;
     log = MakeLog(settings);
