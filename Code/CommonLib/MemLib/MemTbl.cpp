@@ -46,8 +46,14 @@ void* MemTblDataVectorBase::edit(uint64_t position)
 
 void* MemTblDataVectorBase::takeEditCopy(const void* row, uint64_t position)
 {
-    if (mEditCopy == nullptr || position != mEditPosition || get(position) != row)
+    if (mEditCopy == nullptr || position != mEditPosition)
         return nullptr;
+    // Any update of the position ends the edit; only a change in place needs the copy.
+    if (get(position) != row)
+    {
+        dropEditCopy();
+        return nullptr;
+    }
     void* copy = mEditCopy;
     mEditCopy = nullptr;
     return copy;
@@ -348,7 +354,7 @@ bool MemTblRoot::update(void* record, uint64_t position)
     void* newRow = mStore->initiateUpdate(record, position);
     // A row changed in place after edit: the copy holds its old values, so the key vectors
     // see the old row and a refusal can put the row back.
-    void* before = newRow == oldRow ? mStore->takeEditCopy(newRow, position) : nullptr;
+    void* before = mStore->takeEditCopy(newRow, position);
     const bool accepted = mVKV.updateKey(newRow, position, before != nullptr ? before : oldRow);
     if (before != nullptr)
     {

@@ -71,7 +71,7 @@ public:
     // place; a copy of it as it is now is kept until the next update of that row.
     void* edit(uint64_t position);
     // The copy kept by edit when the row is the stored row of the position, handed over to the
-    // caller (who deletes it); none otherwise.
+    // caller (who deletes it); none otherwise, and a copy kept for the position is dropped.
     void* takeEditCopy(const void* row, uint64_t position);
     void update(void* row, uint64_t position);
     void remove(uint64_t position);

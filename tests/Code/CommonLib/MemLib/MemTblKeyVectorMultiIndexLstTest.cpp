@@ -196,6 +196,17 @@ TEST(MemTblKeyVectorMultiIndexLst, EditInPlaceIsUndoneWhenTheUpdateIsRefused)
         EXPECT_EQ(list(0), std::vector<int32_t>{1});
         EXPECT_EQ(list(1), (std::vector<int32_t>{3, 4}));
         EXPECT_TRUE(table.mRoot.IntegrityCheck());
+
+        // An update from a record ends the edit: a later change in place without edit has no
+        // old copy to go back to and keeps its values.
+        table.edit(1);
+        Row record = *table.get(1);
+        record.A = 5;
+        ASSERT_TRUE(table.mRoot.update(&record, 1));
+        row = table.get(1);
+        row->A = 1;
+        EXPECT_FALSE(table.mRoot.update(row, 1));
+        EXPECT_EQ(row->A, 1);
     }
 }
 
