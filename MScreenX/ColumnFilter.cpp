@@ -2,7 +2,7 @@
 
 #include "MInterfaceFormat.h"
 #include "MTTimePoint.h"
-#include "MTimeDuration.h"
+#include "WindowTools.h"
 
 #include <algorithm>
 
@@ -53,12 +53,7 @@ namespace
 // The process clock is read anew for every call.
 std::string TimeTextBeforeNow(const std::string& duration)
 {
-    MTimeDuration delta;
-    delta = duration.c_str();
-    MDateTime now;
-    MDateTime start(MDateTime::NoInit);
-    start.SetValue(now.GetValue() - delta.GetCount());
-    return start.GetText('/', ':');
+    return WindowTools::CalculateTimeFromDelta(duration).GetText('/', ':');
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -24,9 +25,15 @@ MDateTime CalculateTimeFromDelta(const std::string& text)
 {
     MTimeDuration duration;
     duration = text.c_str();
-    MDateTime now = GetCurrentDateTime();
-    now -= duration;
-    return now;
+    // Elapsed time, not wall-clock fields: "the last 24 hours" stays 24 hours on the days the
+    // clock changes.
+    const MDateTime now;
+    int64_t start = 0;
+    if (__builtin_sub_overflow(now.GetValue(), duration.GetCount(), &start))
+        start = duration.GetCount() > 0 ? INT64_MIN : INT64_MAX;
+    MDateTime result(MDateTime::NoInit);
+    result.SetValue(start);
+    return result;
 }
 
 void WriteOutputMsg(std::FILE* file, const std::string& message, int lineEnds)

@@ -12,7 +12,8 @@
 // MScreenX/Forms/WindowControls.h.
 namespace WindowTools
 {
-// Now (process clock) minus the duration given as text.
+// Now (process clock) minus the duration given as text, counted as elapsed time also across a
+// clock change; the start of a delta filter's time window.
 MDateTime CalculateTimeFromDelta(const std::string& duration);
 
 // The message to the standard output and, when given, to the file, followed by n line ends

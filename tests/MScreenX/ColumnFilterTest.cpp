@@ -1,5 +1,6 @@
 #include "TimeTestSupport.h"
 #include "ViewTestRecord.h"
+#include "WindowTools.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,31 @@ TEST_F(FilterTest, DeltaTimeCountsBackFromTheProcessClock)
     EXPECT_TRUE(Passes(ViewRow(1, "c"), equal));
     EXPECT_TRUE(Passes(ViewRow(1, "d"), equal));
     MGlobalTime::msSet = false;
+}
+
+// The window of a delta filter is counted in elapsed hours across a clock change, the same
+// instant as CalculateTimeFromDelta gives: the boundary row passes "<=", one a second older does not.
+TEST_F(FilterTest, DeltaTimeCountsElapsedHoursAcrossAClockChange)
+{
+    RunInZone("Europe/Berlin",
+              [this]
+              {
+                  int failures = 0;
+                  for (const int64_t seconds : {UtcSeconds(2021, 3, 28, 10), UtcSeconds(2021, 10, 31, 11)})
+                  {
+                      const int64_t now = seconds * kNanoPerSecond;
+                      HoldClockAt(now);
+                      ColumnFilter filter = Filter("Time", OperatorLessOrEqual, "24:00:00");
+                      filter.DeltaTime = true;
+                      ViewRow row(1, "");
+                      row.Time.SetValue(now - 24 * 3600 * kNanoPerSecond);
+                      CHILD_CHECK(row.Time == WindowTools::CalculateTimeFromDelta("24:00:00"), failures);
+                      CHILD_CHECK(Passes(row, filter), failures);
+                      row.Time.SetValue(now - (24 * 3600 + 1) * kNanoPerSecond);
+                      CHILD_CHECK(!Passes(row, filter), failures);
+                  }
+                  return failures;
+              });
 }
 
 TEST(FilterModel, DefaultsEqualityAndClearing)

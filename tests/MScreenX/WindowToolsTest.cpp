@@ -1,5 +1,6 @@
 #include "WindowTools.h"
 #include "TestFiles.h"
+#include "TimeTestSupport.h"
 #include "WindowDateTools.h"
 
 #include "ScriptedPromptResponder.h"
@@ -190,4 +191,36 @@ TEST(WindowToolsTest, TimeFromADeltaCountsBackFromNow)
     ASSERT_TRUE(start.IsValid());
     EXPECT_GE(start.GetValue(), before.GetValue() - 3600 * kNanoPerSecond);
     EXPECT_LE(start.GetValue(), after.GetValue() - 3600 * kNanoPerSecond);
+}
+
+// A duration of a day or more is counted back as elapsed time too, on the days the clock changes
+// (23 and 25 hours long) as on any other.
+TEST(WindowToolsTest, TimeFromADeltaIsElapsedTimeAcrossAClockChange)
+{
+    RunInZone("Europe/Berlin",
+              []
+              {
+                  struct Case
+                  {
+                      int64_t now; // seconds since 1970
+                      const char* duration;
+                      int64_t back; // seconds
+                  };
+                  const int64_t spring = UtcSeconds(2021, 3, 28, 10);  // 12:00 summer time
+                  const int64_t autumn = UtcSeconds(2021, 10, 31, 11); // 12:00 winter time
+                  const Case cases[] = {
+                      {spring, "22:00:00", 22 * 3600}, {spring, "23:00:00", 23 * 3600},
+                      {spring, "24:00:00", 24 * 3600}, {spring, "48:00:00", 48 * 3600},
+                      {autumn, "24:00:00", 24 * 3600}, {autumn, "30:30:00", 30 * 3600 + 1800},
+                  };
+                  int failures = 0;
+                  for (const Case& c : cases)
+                  {
+                      HoldClockAt(c.now * kNanoPerSecond);
+                      const MDateTime start = CalculateTimeFromDelta(c.duration);
+                      CHILD_CHECK(start.IsValid(), failures);
+                      CHILD_CHECK(start.GetValue() == (c.now - c.back) * kNanoPerSecond, failures);
+                  }
+                  return failures;
+              });
 }

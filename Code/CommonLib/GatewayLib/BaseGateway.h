@@ -199,6 +199,8 @@ protected:
     std::atomic<int32_t> mKillState{0};
     bool mDailyEventLog = false;
     MDateTime mStartDailyLogDate{MDateTime::NoInit};
+    // The day of the event log's file since recording began or the last day change.
+    MDate mEventLogDay{MDate::NoInit};
     MEventMediatorSettings mEventMediatorSettings;
     GatewayLogOptions mLogOptions;
     EventLogSettings mEventLogSettings;

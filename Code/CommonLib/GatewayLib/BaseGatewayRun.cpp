@@ -232,6 +232,7 @@ bool BaseGateway::DoRunningMode(const char* reason)
         mWatcherLinkMgr->DoRunningMode();
     if (mEventLog != nullptr)
         mEventLog->InitRecord();
+    mEventLogDay = MDate();
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s mode, gateway time is %s", mInitialTechnicalState.Name(),
            ProcessTimeText().c_str());
     return true;
@@ -279,8 +280,14 @@ bool BaseGateway::MidnightProcess(const char*)
 {
     if (mEventLog != nullptr)
     {
-        if (IsTechnicalStateRunning())
+        // The rule fires once for each midnight it missed while the gateway was down or
+        // replaying; recording began in today's file, so only a new day changes the file.
+        const MDate today;
+        if (IsTechnicalStateRunning() && today != mEventLogDay)
+        {
+            mEventLogDay = today;
             mEventLog->ChangeDayLog();
+        }
         if (!IsStandAlone() && mDailyEventLog)
             mMasterSlaveLinkMgr->PurgeMasterSlave();
     }

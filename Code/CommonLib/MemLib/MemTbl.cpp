@@ -33,6 +33,39 @@ void* MemTblDataVectorBase::initiateUpdate(void* record, uint64_t position)
     return createData(record);
 }
 
+void* MemTblDataVectorBase::edit(uint64_t position)
+{
+    void* row = get(position);
+    dropEditCopy();
+    if (row == nullptr)
+        return nullptr;
+    mEditCopy = createData(row);
+    mEditPosition = position;
+    return row;
+}
+
+void* MemTblDataVectorBase::takeEditCopy(const void* row, uint64_t position)
+{
+    if (mEditCopy == nullptr || position != mEditPosition)
+        return nullptr;
+    // Any update of the position ends the edit; only a change in place needs the copy.
+    if (get(position) != row)
+    {
+        dropEditCopy();
+        return nullptr;
+    }
+    void* copy = mEditCopy;
+    mEditCopy = nullptr;
+    return copy;
+}
+
+void MemTblDataVectorBase::dropEditCopy()
+{
+    if (mEditCopy != nullptr)
+        deleteData(mEditCopy);
+    mEditCopy = nullptr;
+}
+
 void MemTblDataVectorBase::update(void* row, uint64_t position)
 {
     void*& stored = mSlots[position].mRow;
@@ -44,6 +77,8 @@ void MemTblDataVectorBase::update(void* row, uint64_t position)
 
 void MemTblDataVectorBase::remove(uint64_t position)
 {
+    if (position == mEditPosition)
+        dropEditCopy();
     deleteData(mSlots[position].mRow);
     mSlots[position].mRow = nullptr;
     ++mRemoved;
@@ -53,6 +88,8 @@ void MemTblDataVectorBase::pop_back()
 {
     if (mSlots.empty())
         return;
+    if (mEditPosition == mSlots.size() - 1)
+        dropEditCopy();
     if (mSlots.back().mRow == nullptr && mRemoved > 0)
         --mRemoved;
     deleteData(mSlots.back().mRow);
@@ -66,6 +103,7 @@ void MemTblDataVectorBase::clear()
 
 void MemTblDataVectorBase::clearList(std::vector<MemTblData>& slots)
 {
+    dropEditCopy();
     for (MemTblData& slot : slots)
         if (slot.mRow != nullptr)
             deleteData(slot.mRow);
@@ -82,6 +120,7 @@ void MemTblDataVectorBase::for_each(MemTblOperator& op)
 
 void MemTblDataVectorBase::reIndex(MemTblOperator* op)
 {
+    dropEditCopy();
     uint64_t write = 0;
     for (uint64_t read = 0; read < mSlots.size(); ++read)
     {
@@ -106,6 +145,7 @@ void MemTblDataVectorBase::reIndex(MemTblOperator* op)
 
 void MemTblDataVectorBase::massUpdate(MemTblUpdateOperator& op)
 {
+    dropEditCopy();
     uint64_t write = 0;
     for (uint64_t read = 0; read < mSlots.size(); ++read)
     {
@@ -312,7 +352,17 @@ bool MemTblRoot::update(void* record, uint64_t position)
     if (oldRow == nullptr)
         return false;
     void* newRow = mStore->initiateUpdate(record, position);
-    if (!mVKV.updateKey(newRow, position, oldRow))
+    // A row changed in place after edit: the copy holds its old values, so the key vectors
+    // see the old row and a refusal can put the row back.
+    void* before = mStore->takeEditCopy(newRow, position);
+    const bool accepted = mVKV.updateKey(newRow, position, before != nullptr ? before : oldRow);
+    if (before != nullptr)
+    {
+        if (!accepted)
+            mStore->assignData(newRow, before);
+        mStore->deleteData(before);
+    }
+    if (!accepted)
     {
         if (newRow != oldRow)
             mStore->deleteData(newRow);

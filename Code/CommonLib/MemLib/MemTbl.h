@@ -60,11 +60,19 @@ public:
     virtual void* createData() = 0;
     virtual void* createData(const void* source) = 0;
     virtual void deleteData(void* row) = 0;
+    // Copies the source's fields into the target row.
+    virtual void assignData(void* target, const void* source) = 0;
 
     // Appends a copy of the source; the source receives the new position too.
     void* insert(void* source);
     // The record itself when it is the stored row of the position, else a new copy.
     void* initiateUpdate(void* record, uint64_t position);
+    // The stored row of the position (none for an empty slot), for the caller to change in
+    // place; a copy of it as it is now is kept until the next update of that row.
+    void* edit(uint64_t position);
+    // The copy kept by edit when the row is the stored row of the position, handed over to the
+    // caller (who deletes it); none otherwise, and a copy kept for the position is dropped.
+    void* takeEditCopy(const void* row, uint64_t position);
     void update(void* row, uint64_t position);
     void remove(uint64_t position);
     void pop_back();
@@ -81,8 +89,13 @@ public:
     void* get(uint64_t position) const { return position < mSlots.size() ? mSlots[position].mRow : nullptr; }
 
 protected:
+    // Drops the copy kept by edit.
+    void dropEditCopy();
+
     std::vector<MemTblData> mSlots;
     uint64_t mRemoved = 0;
+    void* mEditCopy = nullptr;
+    uint64_t mEditPosition = 0;
 };
 
 // One table: capacity, growth step, row store (not owned), key vectors (owned) and name.
@@ -128,6 +141,10 @@ public:
     void* findDataPtr(const void* record, uint64_t keyIndex) const;
 
     bool insert(void* record);
+    // The stored row of the position for a change in place, then handed to update: a refused
+    // update puts the row back as it was. A row changed in place without edit keeps the
+    // changes when its update is refused.
+    void* edit(uint64_t position) { return mStore ? mStore->edit(position) : nullptr; }
     bool update(void* record, uint64_t position);
     bool updateKey(void* record, uint64_t position);
     bool remove(uint64_t position);
@@ -209,6 +226,10 @@ public:
     void* createData() override { return new T(T()); }
     void* createData(const void* source) override { return new T(*static_cast<const T*>(source)); }
     void deleteData(void* row) override { delete static_cast<T*>(row); }
+    void assignData(void* target, const void* source) override
+    {
+        *static_cast<T*>(target) = *static_cast<const T*>(source);
+    }
 };
 
 // A table of records of type T.
@@ -232,6 +253,8 @@ public:
     void Free(void* row) override { delete static_cast<T*>(row); }
 
     T* get(uint64_t position) const { return static_cast<T*>(mRoot.getDataPtr(position)); }
+    // The stored row for a change in place (MemTblRoot::edit).
+    T* edit(uint64_t position) { return static_cast<T*>(mRoot.edit(position)); }
     const MemTblDataVector<T>& data() const { return mData; }
 
 private:

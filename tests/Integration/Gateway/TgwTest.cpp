@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace tgw;
 
@@ -340,6 +344,39 @@ TEST(Tgw, EventLogForms)
         const std::vector<std::string> names = logFiles(dir);
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(names[0], "TGW.log" + std::string(name) + "A");
+    }
+    {
+        // A start date three days back: recording goes straight to today's file, and the midnight
+        // rule catching up on the missed midnights opens no file for them.
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+        ::localtime_r(&now, &today);
+        std::tm start = today;
+        start.tm_mday -= 3;
+        start.tm_isdst = -1;
+        std::mktime(&start);
+        char date[32], name[16];
+        std::strftime(date, sizeof date, "%Y/%m/%d 00:00:00", &start);
+        std::strftime(name, sizeof name, "%Y%m%d", &today);
+        WorkDir dir("<TGW_DAILY_LOG>True</TGW_DAILY_LOG>\n<START_DAILY_LOG_DATE>" + std::string(date) +
+                    "</START_DAILY_LOG_DATE>\n");
+        Process gateway(dir, {"-t", "1", "-N"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        const auto firings = [&gateway]
+        {
+            const std::string output = gateway.Output();
+            int count = 0;
+            for (size_t at = output.find("Done Action [LMPRMidnightProcess]"); at != std::string::npos;
+                 at = output.find("Done Action [LMPRMidnightProcess]", at + 1))
+                ++count;
+            return count;
+        };
+        for (int wait = 0; wait < 500 && firings() < 3; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(firings(), 3) << gateway.Output();
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(logFiles(dir), std::vector<std::string>{"TGW.log" + std::string(name) + "A"});
     }
     {
         // A negative size would size the memory log: refused at start-up.

@@ -10,6 +10,7 @@
 #include "MError.h"
 #include "MEventLog.h"
 #include "MHexCode.h"
+#include "MTTimePoint.h"
 
 #include <climits>
 #include <cstdint>
@@ -148,6 +149,10 @@ public:
             mFileHandler.mByteCount = 0;
             mFileHandler.NextSuffix();
         }
+        // A dated log whose last file is of an earlier day records straight into today's file:
+        // the days the process did not run get no file.
+        if (mFileHandler.CatchUp(MDate()))
+            mFileHandler.mByteCount = 0;
         OpenFile();
     }
 
@@ -162,7 +167,7 @@ public:
         mFileHandler.mByteCount = 0;
         if constexpr (FileHandler::kDated)
         {
-            mFileHandler.NextDay();
+            mFileHandler.NextDay(MDate());
             mIO.Close();
         }
         else

@@ -32,6 +32,11 @@ public:
         mReplayName.clear();
         if (const char* name = BuildFileName(mLogDate, mSuffix))
             FindExisting(name, mReplayName);
+        // Days on which the process did not run have no file: replay starts at the first day
+        // that has one.
+        if constexpr (Dated)
+            if (mReplayName.empty())
+                FindLaterDay();
     }
 
     // The name for a date (ignored by undated logs) and a suffix, kept as the current name; null
@@ -54,38 +59,46 @@ public:
     const char* BuildFileName() { return BuildFileName(mLogDate, mSuffix); }
 
     // Moves to the next file to replay: the next letter of the log date, else (dated) letter A
-    // of the next day. False, with an empty replay name, when there is none.
+    // of the next day that has one, days without files skipped. False, with an empty replay
+    // name, when there is none.
     bool FindNextReplayFile()
     {
         mSuffix.Next();
         if (const char* name = BuildFileName(mLogDate, mSuffix); name && FindExisting(name, mReplayName))
             return true;
         if constexpr (Dated)
-        {
-            MDate next = mLogDate;
-            next.AddDays(1);
-            MTFileSuffixMultiple<false> first;
-            if (const char* name = BuildFileName(next, first); name && FindExisting(name, mReplayName))
-            {
-                mLogDate = next;
-                mSuffix = first;
+            if (FindLaterDay())
                 return true;
-            }
-        }
         mReplayName.clear();
         return false;
     }
 
-    // The next day's first file (dated) or the next letter (undated).
-    void NextDay()
+    // The next day's first file (dated; today's when the next day is already past) or the next
+    // letter (undated).
+    void NextDay(const MDate& today)
     {
         if constexpr (Dated)
         {
             mLogDate.AddDays(1);
+            if (mLogDate < today)
+                mLogDate = today;
             mSuffix.Reset();
         }
         else
             mSuffix.Next();
+    }
+
+    // Dated: a log date before today moves to today's first letter; true when it moved.
+    bool CatchUp(const MDate& today)
+    {
+        if constexpr (Dated)
+            if (mLogDate < today)
+            {
+                mLogDate = today;
+                mSuffix.Reset();
+                return true;
+            }
+        return false;
     }
 
     void NextSuffix() { mSuffix.Next(); }
@@ -109,6 +122,34 @@ public:
     uint64_t mByteCount = 0;
 
 private:
+    // Letter A of the first day after the log date that has a file, up to today by the process
+    // clock or by the real one, whichever is later: the log date becomes that day and the replay
+    // name that file. False, with nothing changed, when no such day has one.
+    bool FindLaterDay()
+    {
+        MDate last;
+        MDate realToday(MDate::NoInit);
+        realToday.SetValue(MRealDateTime().GetValue());
+        if (last < realToday)
+            last = realToday;
+        MTFileSuffixMultiple<false> first;
+        for (MDate day = mLogDate; day < last;)
+        {
+            day.AddDays(1);
+            // Every day's name has the same length: one too long means all are.
+            const char* name = BuildFileName(day, first);
+            if (name == nullptr)
+                return false;
+            if (FindExisting(name, mReplayName))
+            {
+                mLogDate = day;
+                mSuffix = first;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Sets found to the name, or the name with ".gz", that exists; false when neither does.
     static bool FindExisting(const std::string& name, std::string& found)
     {

@@ -2,6 +2,7 @@
 
 #include "BaseGateway.h"
 #include "MEventLog.h"
+#include "MGlobalTime.h"
 #include "MMasterSlaveLinkMgr.h"
 
 #include "../MLib/RecordCatcher.h"
@@ -45,7 +46,7 @@ public:
     void Flush(EVENT_DIRECTION) override { ++mFlushes; }
     void InitRecord() override { ++mInitRecord; }
     void InitSuspend() override { ++mInitSuspend; }
-    void ChangeDayLog() override {}
+    void ChangeDayLog() override { ++mChangeDayLog; }
     void ChangeLog() override {}
 
     std::vector<Stored> mReplay;
@@ -54,6 +55,7 @@ public:
     int mFlushes = 0;
     int mInitRecord = 0;
     int mInitSuspend = 0;
+    int mChangeDayLog = 0;
 };
 
 // Counts the data entries of event 100.
@@ -161,6 +163,29 @@ TEST_F(BaseGatewayRunTest, ReplayAndContinueRecordsAfterTheStartUpLines)
     EXPECT_EQ(log->mFlushes, 1);
     EXPECT_TRUE(mCatcher.Has("RUNX Gateway is terminating ..."));
     EXPECT_EQ(gateway.GetKillState(), 2);
+}
+
+// The midnight rule fires once for each midnight it missed while the gateway was down or
+// replaying, all on the day recording begins; the event log changes its file only on a new day.
+TEST_F(BaseGatewayRunTest, MidnightChangesTheEventLogOnlyOnANewDay)
+{
+    auto* log = new MemoryLog;
+    RunGateway gateway(log, EVENT_MODE::RECORD);
+    ASSERT_TRUE(Start(gateway));
+    ASSERT_TRUE(gateway.DoRunningMode("test"));
+    ASSERT_EQ(log->mInitRecord, 1);
+    for (int missed = 0; missed < 3; ++missed)
+        gateway.MidnightProcess("");
+    EXPECT_EQ(log->mChangeDayLog, 0);
+
+    MDate tomorrow;
+    tomorrow.AddDays(1);
+    MGlobalTime::SetTimeNow(tomorrow.GetValue() + 1000000);
+    MGlobalTime::msSet = true;
+    gateway.MidnightProcess("");
+    gateway.MidnightProcess("");
+    MGlobalTime::msSet = false;
+    EXPECT_EQ(log->mChangeDayLog, 1);
 }
 
 TEST_F(BaseGatewayRunTest, KillDuringReplayEndsAfterTheReplay)

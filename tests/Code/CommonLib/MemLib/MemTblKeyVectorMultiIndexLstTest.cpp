@@ -131,6 +131,85 @@ TEST_F(SideTable, KeyWithoutRebuildTakesThePositionFromTheRow)
     EXPECT_EQ(Forward(7, 0), std::vector<int32_t>{2});
 }
 
+// A row changed in place after edit: a refused update puts every field back and leaves every key
+// vector as it was, whichever key vector refuses; an accepted one moves the row to its new list.
+TEST(MemTblKeyVectorMultiIndexLst, EditInPlaceIsUndoneWhenTheUpdateIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool sideFirst; // the list key vector before the unique one, which then refuses last
+    };
+    const Case cases[] = {{"unique key first", false}, {"list key first", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MemTbl<Row> table{1, 0};
+        const uint64_t unique = c.sideFirst ? 1 : 0;
+        const uint64_t lists = c.sideFirst ? 0 : 1;
+        if (c.sideFirst)
+            table.mRoot.addKeyVector(new GroupSideKey());
+        table.mRoot.addKeyVector(new MemTblKeyVector<Row, KeyA>(true));
+        if (!c.sideFirst)
+            table.mRoot.addKeyVector(new GroupSideKey());
+        for (const Row& row : {MakeRow(1, 0, 7, 0), MakeRow(2, 0, 7, 0), MakeRow(3, 0, 7, 1)})
+        {
+            Row record = row;
+            ASSERT_TRUE(table.mRoot.insert(&record));
+        }
+        const auto find = [&](int32_t a)
+        {
+            Row probe = MakeRow(a, 0);
+            return static_cast<Row*>(table.mRoot.findDataPtr(&probe, unique));
+        };
+        const auto list = [&](int32_t sideValue)
+        {
+            Row probe = MakeRow(0, 0, 7, sideValue);
+            return SideTable::Walk(table.mRoot.lower_bound(&probe, lists));
+        };
+
+        RecordCapture records;
+        Row* row = table.edit(1);
+        ASSERT_EQ(row, table.get(1));
+        row->A = 1; // taken by the first row
+        row->B = 99;
+        row->Side = 1;
+        EXPECT_FALSE(table.mRoot.update(row, 1));
+        EXPECT_EQ(records.Count("Duplicate key on update"), 1);
+        EXPECT_EQ(row->A, 2);
+        EXPECT_EQ(row->B, 0);
+        EXPECT_EQ(row->Side, 0);
+        EXPECT_EQ(row->DataIndex, 1);
+        EXPECT_EQ(find(2), row);
+        EXPECT_EQ(find(1), table.get(0));
+        EXPECT_EQ(list(0), (std::vector<int32_t>{1, 2}));
+        EXPECT_EQ(list(1), std::vector<int32_t>{3});
+        EXPECT_TRUE(table.mRoot.IntegrityCheck());
+
+        row = table.edit(1);
+        row->A = 4;
+        row->Side = 1;
+        ASSERT_TRUE(table.mRoot.update(row, 1));
+        EXPECT_EQ(table.get(1), row);
+        EXPECT_EQ(find(4), row);
+        EXPECT_EQ(find(2), nullptr);
+        EXPECT_EQ(list(0), std::vector<int32_t>{1});
+        EXPECT_EQ(list(1), (std::vector<int32_t>{3, 4}));
+        EXPECT_TRUE(table.mRoot.IntegrityCheck());
+
+        // An update from a record ends the edit: a later change in place without edit has no
+        // old copy to go back to and keeps its values.
+        table.edit(1);
+        Row record = *table.get(1);
+        record.A = 5;
+        ASSERT_TRUE(table.mRoot.update(&record, 1));
+        row = table.get(1);
+        row->A = 1;
+        EXPECT_FALSE(table.mRoot.update(row, 1));
+        EXPECT_EQ(row->A, 1);
+    }
+}
+
 TEST(MMultiIndexVector, NodesAreSparse)
 {
     MMultiIndexVector tree;

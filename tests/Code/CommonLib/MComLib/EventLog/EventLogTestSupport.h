@@ -131,6 +131,13 @@ using PlainMicroLog = TEventLog<TEventLogFileHandler<false>, PlainIO,
 inline const int64_t kDay = UtcNs(2024, 3, 15, 0, 0, 0);
 inline const int64_t kStamp = UtcNs(2024, 3, 15, 9, 30, 5, 123456);
 
+// Holds the process clock at t (nanoseconds) until the test ends.
+inline void HoldClockAt(int64_t t)
+{
+    MGlobalTime::SetTimeNow(t);
+    MGlobalTime::msSet = true;
+}
+
 class EventLogTest : public ::testing::Test
 {
 protected:
@@ -140,9 +147,12 @@ protected:
         mDir = mkdtemp(pattern);
         MError::pPublishError = &mRecords;
         MGlobalTime::msDateReferenceYear = 2000;
+        // Today is the day of the tests' files, unless a test moves the clock.
+        HoldClockAt(kStamp);
     }
     void TearDown() override
     {
+        MGlobalTime::msSet = false;
         MError::pPublishError = nullptr;
         std::filesystem::remove_all(mDir);
     }

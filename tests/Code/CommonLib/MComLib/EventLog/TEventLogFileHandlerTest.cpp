@@ -181,9 +181,88 @@ TEST_F(EventLogTest, NamesLongerThanAPathAreRefusedNotCut)
     log->WriteInfo(MakeEntry(1, 'I', kStamp, "dropped"));
     EXPECT_TRUE(Files().empty());
     EXPECT_GE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 1);
+    // One record for each file asked for, none for each later day the replay search would probe.
+    EXPECT_LE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 3);
     // Undated, the same base name fits with its letter.
     settings.mDaily = false;
     log = MakeLog(settings);
     log->InitRecord();
     EXPECT_EQ(Files().size(), 1u);
+}
+
+// A dated log whose start date lies days back starts recording in today's file: the days on
+// which the process did not run get no file, whether replay ended on an earlier day, stopped
+// inside an earlier day's file or found nothing; a replay that ended today goes on in its next
+// letter. The midnight change then moves to the next day.
+TEST_F(EventLogTest, DailyLogRecordsInTodaysFileWithoutFilesForMissedDays)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> files;
+        int entriesRead; // -1: the whole replay
+        std::vector<std::string> expected;
+    };
+    const std::string a1 = Line("001I", "O315093005000001", "a1");
+    const std::string a2 = Line("001I", "O315093005000002", "a2");
+    const Case cases[] = {
+        {"no file since the start date", {}, -1, {"gw.log20240319A"}},
+        {"replay ends on an earlier day",
+         {{"gw.log20240315A", a1}},
+         -1,
+         {"gw.log20240315A", "gw.log20240319A"}},
+        {"replay stops inside an earlier day's file",
+         {{"gw.log20240315A", a1 + a2}},
+         1,
+         {"gw.log20240315A", "gw.log20240319A"}},
+        {"replay ends today", {{"gw.log20240319A", a1}}, -1, {"gw.log20240319A", "gw.log20240319B"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directory(mDir);
+        for (const auto& [name, bytes] : c.files)
+            WriteFileBytes(PathOf(name), bytes);
+        HoldClockAt(UtcNs(2024, 3, 19, 10, 0, 0));
+        EventLogSettings settings = Settings(); // starts on 15 March
+        settings.mDaily = true;
+        std::unique_ptr<MEventLog> log = MakeLog(settings);
+        EventEntry entry;
+        for (int read = 0; c.entriesRead < 0 || read < c.entriesRead; ++read)
+            if (!log->ReadInfo(entry))
+                break;
+        log->InitRecord();
+        log->WriteInfo(MakeEntry(2, 'I', kStamp, "live"));
+        log->Flush(EVENT_DIRECTION::IN);
+        EXPECT_EQ(Files(), c.expected);
+        EXPECT_EQ(ReadFileBytes(PathOf(c.expected.back())), Line("002I", "O315093005123456", "live"));
+
+        HoldClockAt(UtcNs(2024, 3, 20, 0, 0, 0));
+        log->ChangeDayLog();
+        EXPECT_TRUE(std::filesystem::exists(PathOf("gw.log20240320A")));
+        // A midnight change that comes days late goes to today, not to the day after.
+        HoldClockAt(UtcNs(2024, 3, 23, 0, 0, 5));
+        log->ChangeDayLog();
+        EXPECT_TRUE(std::filesystem::exists(PathOf("gw.log20240323A")));
+        EXPECT_FALSE(std::filesystem::exists(PathOf("gw.log20240321A")));
+    }
+}
+
+// Replay goes on over days that have no file, from a start day without one too, up to today.
+TEST_F(EventLogTest, DailyReplaySkipsDaysWithoutFiles)
+{
+    WriteFileBytes(PathOf("gw.log20240315A"), Line("001I", "O315093005000001", "a"));
+    WriteFileBytes(PathOf("gw.log20240317A"), Line("001I", "O317093005000002", "b"));
+    WriteGz(PathOf("gw.log20240317B.gz"), Line("001I", "O317093005000003", "c"));
+    WriteFileBytes(PathOf("gw.log20240320A"), Line("001I", "O320093005000004", "d"));
+    HoldClockAt(UtcNs(2024, 3, 20, 12, 0, 0));
+    EventLogSettings settings = Settings();
+    settings.mDaily = true;
+    settings.mStartDate.SetValue(UtcNs(2024, 3, 14, 8, 0, 0));
+    std::unique_ptr<MEventLog> log = MakeLog(settings);
+    EXPECT_EQ(ReplayHandlerLog(*log), (std::vector<std::string>{"a", "b", "c", "d"}));
+    log->InitRecord();
+    EXPECT_TRUE(std::filesystem::exists(PathOf("gw.log20240320B")));
+    EXPECT_EQ(Files().size(), 5u);
 }
