@@ -103,20 +103,44 @@ void MDescFormat::Add(const std::string& name, const std::string& value)
     mOut->push_back(']');
 }
 
+namespace
+{
+// Whether the entry name at `at` in text is key itself: the name must end with the key (a
+// padding blank or the value's '[' follows). A key that ends with '.' names a level of the
+// path and takes the first entry nested under it.
+bool NamesEntry(const std::string& text, size_t at, const std::string& key)
+{
+    if (!key.empty() && key.back() == '.')
+        return true;
+    const size_t after = at + key.size();
+    return after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '[');
+}
+} // namespace
+
 std::string MDescFormat::Retrieve(const std::string& key)
 {
     mFound = false;
     if (!mOut)
         return std::string();
     const std::string& text = *mOut;
-    size_t start = 0;
-    if (text.compare(0, key.size(), key) != 0)
+    // An entry starts the text or follows a separator.
+    size_t start = std::string::npos;
+    if (text.compare(0, key.size(), key) == 0 && NamesEntry(text, 0, key))
+        start = 0;
+    else
     {
-        const size_t at = text.find(mSeparator + key);
-        if (at == std::string::npos)
-            return std::string();
-        start = at + mSeparator.size();
+        const std::string marker = mSeparator + key;
+        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        {
+            if (NamesEntry(text, at + mSeparator.size(), key))
+            {
+                start = at + mSeparator.size();
+                break;
+            }
+        }
     }
+    if (start == std::string::npos)
+        return std::string();
     const size_t open = text.find('[', start);
     if (open == std::string::npos)
         return std::string();

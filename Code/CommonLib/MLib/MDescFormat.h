@@ -36,7 +36,8 @@ public:
     virtual void set_Stream(std::string& out) { mOut = &out; }
     // Writes one entry: path padded to the name width, " [", value, "]".
     virtual void Add(const std::string& name, const std::string& value);
-    // Value of the first entry whose path starts with key; sets the found flag.
+    // Value of the first entry named key (or, for a key ending in '.', the first entry under
+    // that path); sets the found flag.
     virtual std::string Retrieve(const std::string& key);
 
     // Prepares a walk: root path and direction (true writes entries, false reads them).

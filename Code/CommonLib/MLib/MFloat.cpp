@@ -81,8 +81,10 @@ const char* MFloatUtil::ValidateDigits(const char* text, int maxBefore, int maxA
         return "Invalid null value!";
     if (*text == '+' || *text == '-')
         ++text;
-    uint64_t before = 0;
-    uint64_t after = 0;
+    // The first failing character decides, so a digit past the limit is reported before a
+    // later letter.
+    uint64_t count = 0;
+    uint64_t limit = static_cast<uint64_t>(maxBefore);
     bool point = false;
     for (const char* c = text; *c; ++c)
     {
@@ -91,16 +93,14 @@ const char* MFloatUtil::ValidateDigits(const char* text, int maxBefore, int maxA
             if (point)
                 return "Invalid numeric value!";
             point = true;
+            count = 0;
+            limit = static_cast<uint64_t>(maxAfter);
         }
         else if (*c < '0' || *c > '9')
             return "Invalid numeric value!";
-        else if (point)
-            ++after;
-        else
-            ++before;
+        else if (++count > limit)
+            return "Value outside of the range!";
     }
-    if (before > static_cast<uint64_t>(maxBefore) || after > static_cast<uint64_t>(maxAfter))
-        return "Value outside of the range!";
     return nullptr;
 }
 

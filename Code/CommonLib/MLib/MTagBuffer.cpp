@@ -213,24 +213,26 @@ void MTagReader::ClassEnd()
         mContexts.pop_back();
 }
 
+bool MTagReader::ClassAttribute()
+{
+    mPendingEntry = MTagBuffer::None;
+    if (mContexts.empty())
+        return true;
+    Context& context = mContexts.back();
+    if (context.mClass->GetTag(context.mNext++) != nullptr)
+        mPendingEntry = static_cast<int64_t>(mNextEntry++);
+    return true;
+}
+
 void MTagReader::AddFunction(MObjectFunction& function)
 {
-    const char* tag = nullptr;
-    if (!mContexts.empty())
-    {
-        Context& context = mContexts.back();
-        tag = context.mClass->GetTag(context.mNext++);
-    }
-    if (tag == nullptr)
-    {
-        function.SetCharArray("", 0, false);
-        return;
-    }
-    const uint64_t entry = mNextEntry++;
+    const int64_t entry = mPendingEntry;
+    mPendingEntry = MTagBuffer::None;
     const auto& tags = mBuffer.GetTags();
     const std::string* text = mBuffer.GetText();
-    if (entry < tags.size() && tags[entry].mValuePos != 0 && text != nullptr)
-        function.SetCharArray(text->data() + tags[entry].mValuePos, tags[entry].mValueLen, false);
+    const uint64_t index = static_cast<uint64_t>(entry);
+    if (entry != MTagBuffer::None && index < tags.size() && tags[index].mValuePos != 0 && text != nullptr)
+        function.SetCharArray(text->data() + tags[index].mValuePos, tags[index].mValueLen, false);
     else
         function.SetCharArray("", 0, false);
 }

@@ -68,7 +68,9 @@ private:
     std::string* mText = nullptr;
 };
 
-// Reads one record: the n-th tagged field of the walk takes the value of the buffer's n-th entry.
+// Reads one record: the n-th tagged attribute of the walk takes the value of the buffer's n-th
+// entry. Attributes are counted where the walk names them (ClassAttribute), as the buffer's static
+// walk counts them, so a nested record or a passed-over attribute keeps later fields in step.
 class MTagReader : public MObjectFormat
 {
 public:
@@ -82,7 +84,7 @@ public:
     ~MTagReader() override;
 
     void ClassStart(MObjectClassFunction& descriptor) override { mContexts.push_back({&descriptor, 0}); }
-    bool ClassAttribute() override { return true; }
+    bool ClassAttribute() override;
     void ClassEnd() override;
     void AddFunction(MObjectFunction& function) override;
 
@@ -92,5 +94,7 @@ public:
 private:
     std::vector<Context> mContexts;
     uint64_t mNextEntry = 0;
+    // Entry of the attribute just named, for the field that follows; None when it has no tag.
+    int64_t mPendingEntry = MTagBuffer::None;
     MTagBuffer mBuffer;
 };

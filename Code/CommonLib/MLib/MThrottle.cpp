@@ -1,5 +1,8 @@
 #include "MThrottle.h"
 
+#include "MError.h"
+#include "MSourcePath.h"
+
 namespace
 {
 MTimeDuration Seconds(int64_t count)
@@ -17,7 +20,13 @@ MThrottle::MThrottle()
 
 void MThrottle::Set(const Rate& rate)
 {
-    const uint32_t n = rate.Get();
+    uint32_t n = rate.Get();
+    if (n > kMaxRate)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Throttle rate %u above the highest rate %u, %u used",
+               n, kMaxRate, kMaxRate);
+        n = kMaxRate;
+    }
     mHistory.assign(n, MDateTime(0, true));
     mPosition = 0;
     mThrottled = false;

@@ -16,9 +16,14 @@ class MThrottle
 public:
     using Rate = MIntX<unsigned int, 4294967295u, 0u, 0u>;
 
+    // The highest rate: the interval is kept in whole microseconds, so a higher rate would admit
+    // every event while throttled, and the history holds one time per event of the rate.
+    static constexpr uint32_t kMaxRate = 1000000;
+
     MThrottle();
 
-    // Sets the rate N and clears the history; with no rate or rate 0 nothing is throttled.
+    // Sets the rate N and clears the history; with no rate or rate 0 nothing is throttled. A rate
+    // above kMaxRate is logged as an error and kMaxRate is used.
     void Set(const Rate& rate);
     bool CanProcessEvent(const MDateTime& time) const;
     // Records an event processed at time; true when it switched throttling on.

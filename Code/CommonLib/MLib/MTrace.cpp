@@ -180,7 +180,7 @@ std::string MTrace::GetTraceLevelString()
         option("SWITCH:", msTraceSwitchDelay.GetString(':', true));
     if (TraceMaxFileSize != 0)
         option("MAXSIZE:", std::to_string(TraceMaxFileSize >> 20));
-    if (TraceFileName[0] != '\0' && std::strcmp(TraceFileName, "stdout") != 0)
+    if (TraceFileName[0] != '\0')
         option("FILE:", TraceFileName);
     return text;
 }

@@ -415,6 +415,9 @@ TEST(TrdGroupInstrument, RoundTrips)
     instrument.Status.SetCharArray("S", 1, true);
     instrument.HighLimit = 125000;
     instrument.LowLimit = TypeTradingPrice::MarketSell;
+    instrument.CBTradeVsControlAbovePct.SetCharArray("2.5", 3, true);
+    instrument.CBTradeVsControlAbove = 126000;
+    instrument.CBTradeVsControlBelow = 124000;
     instrument.Legs[0] = "FR0000000001";
     instrument.Legs[39] = "FR0000000039";
     instrument.Weights[0] = -1;
@@ -448,11 +451,10 @@ TEST(TrdGroupInstrument, RoundTrips)
 
     TrdInstrument described = DefaultInstrument();
     ReadDescription(described, Describe(instrument));
-    // A description is read by path prefix: CBTradeVsControlAbove and ...Below find the entries
-    // of CBTradeVsControlAbovePct and ...BelowPct, which come first.
-    EXPECT_EQ(described.CBTradeVsControlAbove.Get(), 0);
-    described.CBTradeVsControlAbove = instrument.CBTradeVsControlAbove;
-    described.CBTradeVsControlBelow = instrument.CBTradeVsControlBelow;
+    // CBTradeVsControlAbove and ...Below read their own entries, not those of
+    // CBTradeVsControlAbovePct and ...BelowPct, which come first and begin with their names.
+    EXPECT_EQ(described.CBTradeVsControlAbove.Get(), instrument.CBTradeVsControlAbove.Get());
+    EXPECT_EQ(described.CBTradeVsControlBelow.Get(), instrument.CBTradeVsControlBelow.Get());
     EXPECT_EQ(Describe(described), Describe(instrument));
 
     TrdGroup group = DefaultGroup();

@@ -18,6 +18,7 @@ using PositiveLong = MIntX<int32_t, 2147483647, 0, 0>;
 using ULong = MIntX<uint32_t, 4294967295u, 0u, 0u>;
 using Short = MIntX<int16_t, 9999, -9999, 0>;
 using Int64 = TInt64<int64_t, 9223372036854775807ll, -9223372036854775807ll, 0ll>;
+using Float3 = MFloat<3, 0>;
 using Float4 = MFloat<4, 0>;
 using Float7 = MFloat<7, 0>;
 
@@ -226,6 +227,34 @@ TEST(MFloat, ColumnValidation)
                  {nullptr, "Invalid null value!"}};
     for (const Case& c : cases)
         EXPECT_EQ(Str(Float4::InterfaceValidate(c.text)), c.expected) << (c.text ? c.text : "(null)");
+}
+
+TEST(MFloat, ValidationStopsAtTheFirstFailingCharacter)
+{
+    // Characters are checked in order: a digit beyond the limit before a letter reports the
+    // range, a letter before the limit reports the letter.
+    const char* const range = "Value outside of the range!";
+    const char* const numeric = "Invalid numeric value!";
+    struct Case
+    {
+        const char* text;
+        const char* float7; // at most 2 digits before the point, 7 after
+        const char* float3; // at most 6 before, 3 after
+    } cases[] = {
+        {"123a", range, numeric},     {"1234567a", range, range},
+        {"12a", numeric, numeric},    {"1.2345a", numeric, range},
+        {"123.4.5", range, numeric},  {"1.2.3", numeric, numeric},
+        {"1,5", numeric, numeric},    {"99.9999999", "valid", range},
+        {"100", range, "valid"},      {"-999999.999", range, "valid"},
+        {"1.23456789", range, range}, {"+12.", "valid", "valid"},
+        {"-.", "valid", "valid"},     {".", "valid", "valid"},
+        {"-", "valid", "valid"},      {"", "Invalid null value!", "Invalid null value!"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Str(Float7::InterfaceValidate(c.text)), c.float7) << c.text;
+        EXPECT_EQ(Str(Float3::InterfaceValidate(c.text)), c.float3) << c.text;
+    }
 }
 
 TEST(MBool, Forms)

@@ -33,6 +33,45 @@ struct Twice
     static const char* GetTag(uint64_t i) { return i < 3 ? "5" : nullptr; }
 };
 
+// A nested key whose fields carry the tags, then two tagged fields of the outer record.
+#define TAG_KEY_FIELDS(X) X((Text), Session) X((Text), Identifier)
+struct TagKey
+{
+    M_RECORD_FIELDS(TAG_KEY_FIELDS)
+    M_RECORD_WALKS(TagKey, TAG_KEY_FIELDS)
+    static const char* GetTag(uint64_t i)
+    {
+        static const char* const tags[] = {"630", "631"};
+        return i < 2 ? tags[i] : nullptr;
+    }
+};
+#define KEYED_FIELDS(X) X((TagKey), Key) X((Text), Symbol) X((Text), Comment)
+struct Keyed
+{
+    M_RECORD_FIELDS(KEYED_FIELDS)
+    M_RECORD_WALKS(Keyed, KEYED_FIELDS)
+    static const char* GetTag(uint64_t i)
+    {
+        static const char* const tags[] = {nullptr, "55", "58"};
+        return i < 3 ? tags[i] : nullptr;
+    }
+};
+
+// The instance walk passes over the tagged Hidden; the static walk lists it.
+#define PASSED_FIELDS(X) X((Text), First) X((Text), Hidden) X((Text), Last)
+#define PASSED_WALK(X) X((Text), First) M_RECORD_PASS_OVER((Text), Hidden) X((Text), Last)
+struct Passed
+{
+    M_RECORD_FIELDS(PASSED_FIELDS)
+    M_RECORD_ATTRIBUTES(PASSED_FIELDS)
+    M_RECORD_WALK_BODY_OVER(Passed, PASSED_FIELDS, PASSED_WALK, MTObjectClassFunction, , , true)
+    static const char* GetTag(uint64_t i)
+    {
+        static const char* const tags[] = {"1", "2", "3"};
+        return i < 3 ? tags[i] : nullptr;
+    }
+};
+
 Text Value(const char* text)
 {
     Text value;
@@ -116,6 +155,32 @@ TEST(MTagBuffer, ScanningTexts)
         EXPECT_STREQ(c.second, record.Second.c_str()) << c.text;
         EXPECT_STREQ(c.third, record.Third.c_str()) << c.text;
     }
+}
+
+// Reads a record of type R back from the text through a fresh reader.
+template <class R> R ReadRecord(const std::string& source)
+{
+    std::string text = source;
+    MTagReader reader;
+    R::StaticIterator(reader.GetTagBuffer());
+    reader.GetTagBuffer().Scan(text);
+    R record;
+    record.ObjectIterator(reader);
+    return record;
+}
+
+TEST(MTagReader, FieldsAfterANestedRecordOrAPassedOverAttributeReadTheirOwnTags)
+{
+    const Keyed keyed = ReadRecord<Keyed>("58=note;630=S1;55=ABC;631=42;");
+    EXPECT_STREQ("S1", keyed.Key.Session.c_str());
+    EXPECT_STREQ("42", keyed.Key.Identifier.c_str());
+    EXPECT_STREQ("ABC", keyed.Symbol.c_str());
+    EXPECT_STREQ("note", keyed.Comment.c_str());
+
+    const Passed read = ReadRecord<Passed>("1=a;2=b;3=c;");
+    EXPECT_STREQ("a", read.First.c_str());
+    EXPECT_STREQ("", read.Hidden.c_str()); // never walked
+    EXPECT_STREQ("c", read.Last.c_str());
 }
 
 TEST(MTagBuffer, RepeatedTagInTheTextKeepsTheChainFinite)

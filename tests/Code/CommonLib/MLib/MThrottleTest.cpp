@@ -1,9 +1,12 @@
 #include "MThrottle.h"
+#include "RecordCatcher.h"
 #include "TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -85,6 +88,34 @@ TEST_F(MThrottleTest, NoRateOrRateZeroThrottlesNothing)
             EXPECT_FALSE(throttle.ProcessEvent(Plus(mStart, i)));
         }
         EXPECT_FALSE(throttle.IsThrottled());
+    }
+}
+TEST_F(MThrottleTest, RateAboveTheHighestIsRefusedAndTheHighestUsed)
+{
+    const struct
+    {
+        uint32_t rate;
+        bool logged;
+    } cases[] = {{MThrottle::kMaxRate, false}, {MThrottle::kMaxRate + 1, true}, {4294967295u, true}};
+    for (const auto& c : cases)
+    {
+        RecordCatcher catcher;
+        MError::pPublishError = &catcher;
+        MThrottle& throttle = *mThrottle;
+        throttle.Set(c.rate);
+        MError::pPublishError = nullptr;
+        EXPECT_EQ(throttle.GetInterval().GetCount(), 1000) << c.rate;
+        if (c.logged)
+            EXPECT_EQ(catcher.mMessages,
+                      std::vector<std::string>{"Throttle rate " + std::to_string(c.rate) +
+                                               " above the highest rate 1000000, 1000000 used"});
+        else
+            EXPECT_TRUE(catcher.mMessages.empty());
+        // The history holds the highest rate of events: one more within the second throttles.
+        const MDateTime at = Plus(mStart, 10);
+        for (uint32_t i = 0; i < MThrottle::kMaxRate; ++i)
+            ASSERT_FALSE(throttle.ProcessEvent(at)) << c.rate << " event " << i;
+        EXPECT_TRUE(throttle.ProcessEvent(at)) << c.rate;
     }
 }
 } // namespace

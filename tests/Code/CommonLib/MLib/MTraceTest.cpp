@@ -131,17 +131,18 @@ TEST_F(MTraceTest, LevelStringNamesFullDepthsAndOptions)
 {
     MTrace::mTraceLevel = 3;
     MTrace::mTraceLevelBitTrace = 0x18 | 0x1000 | 3;
-    EXPECT_EQ(MTrace::GetTraceLevelString(), "3,DICT3,COM2,");
+    // The requested output is named even when it is standard output.
+    EXPECT_EQ(MTrace::GetTraceLevelString(), "3,DICT3,COM2,FILE:stdout");
     MTrace::SetMaxFileSize(20);
     MTrace::SetPipeTemplate("gzip > %FILE%");
     MTimeDuration hour;
     hour.Set(1, TimeUnitHour);
     MTrace::SetSwitchDelay(hour);
     EXPECT_EQ(MTrace::GetTraceLevelString(),
-              "3,DICT3,COM2,PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20");
+              "3,DICT3,COM2,PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20,FILE:stdout");
     MTrace::mTraceLevel = 0;
     MTrace::mTraceLevelBitTrace = 0;
-    EXPECT_EQ(MTrace::GetTraceLevelString(), "PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20");
+    EXPECT_EQ(MTrace::GetTraceLevelString(), "PIPE:gzip > %FILE%,SWITCH:01:00:00.000,MAXSIZE:20,FILE:stdout");
 
     // The text parses back to the same state.
     MTrace::Parameters parameters;
@@ -150,6 +151,7 @@ TEST_F(MTraceTest, LevelStringNamesFullDepthsAndOptions)
     EXPECT_EQ(MTrace::ParseTraceLevel(MTrace::GetTraceLevelString().c_str(), parameters), 0x1000 | 0x18 | 3);
     EXPECT_EQ(parameters.mMaxSize, 20);
     EXPECT_EQ(parameters.mSwitchDelay.GetCount(), hour.GetCount());
+    EXPECT_EQ(parameters.mFileName, "stdout");
 }
 
 TEST_F(MTraceTest, CategoryTestComparesTheFamilyBits)

@@ -191,6 +191,11 @@ TEST(ManagerWalks, DescriptionsReadBack)
     text.clear();
     notice.GetDescFormat(verbose, "R");
     EXPECT_NE(text.find("R.Msg                                    [Disk full]"), std::string::npos) << text;
+    // Msg reads its own entry, not the earlier MsgType whose name it begins.
+    ManagerNotice noticeBack = NewManagerMessage<ManagerNotice>('N');
+    std::strcpy(noticeBack.Msg, "other");
+    noticeBack.SetDescFormat(verbose, "R");
+    EXPECT_STREQ(noticeBack.Msg, "Disk full");
     text.clear();
     failover.GetDescFormat(verbose, "F");
     EXPECT_NE(text.find("F.Status                                 [ ]-->[Unknown]"), std::string::npos)
