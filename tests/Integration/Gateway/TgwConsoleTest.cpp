@@ -66,8 +66,9 @@ TEST(TgwConsole, CommandsAndReplies)
         EXPECT_EQ(console.Lines(c.replies.size()), c.replies) << c.line;
     }
     console.Send("tit");
-    const std::vector<std::string> titles = console.Lines(7);
-    for (const char* title : {"Action", "GW", "State", "SrvMonitor", "Tgw"})
+    // The manager connection is built without a manager list, so its views are listed too.
+    const std::vector<std::string> titles = console.Lines(10);
+    for (const char* title : {"Action", "GW", "Kill", "Manager", "State", "SrvMonitor", "Tgw"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), Line("", title)), titles.end()) << title;
     EXPECT_TRUE(
         gateway.WaitFor("MTechnicalState: Changing from Running [StandAlone] to Running [LinkedSlave] "
