@@ -120,6 +120,8 @@ public:
 
     // Settings (base settings, event mediator and event log).
     void RetreiveBaseGatewaySettings();
+    // The shared-memory link's settings, read into the link manager.
+    void ReadSisciSettings();
     void InitialiseEventMediator();
     void InitialiseEventLogging();
 

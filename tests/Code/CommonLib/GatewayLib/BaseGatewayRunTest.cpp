@@ -3,10 +3,13 @@
 #include "BaseGateway.h"
 #include "MEventLog.h"
 #include "MMasterSlaveLinkMgr.h"
+#include "SisciEvent.h"
 
 #include "../MLib/RecordCatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -245,5 +248,83 @@ TEST_F(BaseGatewayRunTest, BaseSettingsFillTheLinkSettings)
         EXPECT_EQ(gateway.GetSuspendTime().GetValue(), MDateTime::msMaxDate.GetValue());
         EXPECT_EQ(gateway.GetInitialTechnicalState(), 'A');
     }
+    ArgumentMgr::mXmlCfgFile.Clear();
+}
+
+namespace
+{
+// Records on standard error, for the death tests.
+class StderrRecords : public MPublishErrorBase
+{
+public:
+    void Publish(ERROR_LEVEL, const char* message) override { std::fprintf(stderr, "%s\n", message); }
+};
+
+std::string SisciField(const char* field, size_t size)
+{
+    return std::string(field, size);
+}
+} // namespace
+
+// The shared-memory channel's own settings count only for a gateway configured for the channel:
+// elsewhere they are not read, so no text in them stops the start.
+TEST_F(BaseGatewayRunTest, SharedMemorySettingsCountOnlyForTheChannel)
+{
+    struct Case
+    {
+        const char* flag; // null: no tag
+        std::vector<MXmlCfgParser::MXmlCfgAttribute> attributes;
+        bool sisci;
+        const char* adapter;
+        const char* segment;
+        const char* interrupt;
+        const char* size;
+    };
+    const std::vector<MXmlCfgParser::MXmlCfgAttribute> unreadable = {
+        {"ADAPTOR_NO", "12.5"}, {"SEGMENT_ID", "abc"}, {"IRQ", "-1"}, {"SIZE_KB", "x"}};
+    const Case cases[] = {
+        {nullptr, {}, false, "0000", "00000000", "00000000", "00000000"},
+        {"False", unreadable, false, "0000", "00000000", "00000000", "00000000"},
+        {"False", {{"ADAPTOR_NO", "12.0"}}, false, "0000", "00000000", "00000000", "00000000"},
+        {"True",
+         {{"ADAPTOR_NO", "12.0"}, {"SEGMENT_ID", "4001"}},
+         true,
+         "0012",
+         "00004001",
+         "00000000",
+         "00000064"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = c.flag != nullptr ? c.flag : "(none)";
+        ArgumentMgr::mXmlCfgFile.Clear();
+        if (c.flag != nullptr)
+            ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+                MXmlCfgParser::MXmlCfgTag("MASTER_SISCI", c.flag, c.attributes));
+        // Stand-alone: the link is not set up, so a configured channel does not stop this gateway.
+        RunGateway gateway(new MemoryLog, EVENT_MODE::REPLAY);
+        ASSERT_TRUE(Start(gateway)) << name;
+        MMasterSlaveLinkMgr& link = gateway.GetMasterSlaveLinkMgr();
+        const SisciConfig& config = link.GetSisciConfig();
+        EXPECT_EQ(link.mSisci, c.sisci) << name;
+        EXPECT_EQ(SisciField(config.mAdapterNo, 4), c.adapter) << name;
+        EXPECT_EQ(SisciField(config.mSegmentId, 8), c.segment) << name;
+        EXPECT_EQ(SisciField(config.mInterruptNo, 8), c.interrupt) << name;
+        EXPECT_EQ(SisciField(config.mSizeKb, 8), c.size) << name;
+    }
+
+    // Where the channel is configured, a value that does not validate stops the start.
+    ArgumentMgr::mXmlCfgFile.Clear();
+    ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+        MXmlCfgParser::MXmlCfgTag("MASTER_SISCI", "True", {{"ADAPTOR_NO", "12.5"}}));
+    EXPECT_EXIT(
+        {
+            static StderrRecords records;
+            MError::pPublishError = &records;
+            RunGateway gateway(new MemoryLog, EVENT_MODE::REPLAY);
+            Start(gateway);
+        },
+        ::testing::ExitedWithCode(1),
+        "XML Tag <MASTER_SISCI> Attribute <ADAPTOR_NO>: 'Invalid value!' Value\\[12.5\\]");
     ArgumentMgr::mXmlCfgFile.Clear();
 }
