@@ -2,7 +2,9 @@
 
 #include "BaseGateway.h"
 #include "MEventLog.h"
+#include "MGlobalTime.h"
 #include "MMasterSlaveLinkMgr.h"
+#include "MSchedulerXRule.h"
 #include "SisciEvent.h"
 
 #include "../MLib/RecordCatcher.h"
@@ -327,4 +329,100 @@ TEST_F(BaseGatewayRunTest, SharedMemorySettingsCountOnlyForTheChannel)
         ::testing::ExitedWithCode(1),
         "XML Tag <MASTER_SISCI> Attribute <ADAPTOR_NO>: 'Invalid value!' Value\\[12.5\\]");
     ArgumentMgr::mXmlCfgFile.Clear();
+}
+
+namespace
+{
+// A master/slave gateway with an action whose runs it counts.
+class ClockGateway : public RunGateway
+{
+public:
+    ClockGateway() : RunGateway(new MemoryLog, EVENT_MODE::RECORD) { SetStandAlone(false); }
+    bool InitialiseAction() override
+    {
+        if (!BaseGateway::InitialiseAction())
+            return false;
+        GetMapAction().AddAction('Z', "RPL", "ReplayedRule",
+                                 new MTCallBack<const char*, ClockGateway>(this, &ClockGateway::Fire), true);
+        return true;
+    }
+    bool Fire(const char*)
+    {
+        ++mFired;
+        return true;
+    }
+    // One pass of the record loop after an entry set the clock to time.
+    void Pass(int64_t time)
+    {
+        MGlobalTime::SetTimeNow(time);
+        MEventMediator& mediator = GetEventMediator();
+        mediator.Select();
+        while (mediator.GetNextInfoIn())
+        {
+            for (const EventEntry& entry : mediator.GetEntries())
+                ProcessMessage<false, false>(entry);
+        }
+    }
+    int mFired = 0;
+};
+
+// Puts the process clock back as it was.
+struct ClockGuard
+{
+    ~ClockGuard()
+    {
+        MGlobalTime::SetTimeNow(mTime);
+        MGlobalTime::msSet = mSet;
+        MGlobalTime::msEventTimeNow = mEventTime;
+    }
+    const int64_t mTime = MGlobalTime::msDateTime;
+    const bool mSet = MGlobalTime::msSet;
+    const int64_t mEventTime = MGlobalTime::msEventTimeNow;
+};
+} // namespace
+
+// A slave runs on the times its master's entries carry: its polls leave the clock where the last
+// entry set it, so its rules fire on that time. Master and stand-alone polls take the real clock.
+TEST_F(BaseGatewayRunTest, SlaveRulesRunOnTheReplayedTime)
+{
+    const ClockGuard clock;
+    constexpr int64_t kSecond = 1000000000;
+    constexpr int64_t kDay = 86400 * kSecond;
+    struct Case
+    {
+        const char* state;
+        uint64_t technical;
+        bool firesBeforeDue;
+    };
+    const Case cases[] = {
+        {"--S", TechSlave, false},
+        {"--L", TechLinkedSlave, false},
+        {"--M", TechMaster, true},
+    };
+    for (const Case& c : cases)
+    {
+        ClockGateway gateway;
+        ASSERT_TRUE(Start(gateway, {c.state, "-l", "CLK,nolog"})) << c.state;
+        gateway.DoRunningMode("test");
+        ASSERT_EQ(MTechnicalState::mState, c.technical) << c.state;
+        // The master's entries run a day behind the real clock; a rule is due 10 s after the first.
+        const int64_t start = (MRealDateTimeClock::Now() / kDay - 1) * kDay + 10 * 3600 * kSecond;
+        MGlobalTime::SetTimeNow(start);
+        const std::string due = MDateTime(start + 10 * kSecond, true).GetText('/', ':');
+        MTime timeOfDay(MTime::NoInit);
+        timeOfDay = due.substr(11, 8).c_str();
+        auto* rule = new MSchedulerOnceADay("Replayed", timeOfDay, false, "");
+        for (uint64_t state : {TechMaster, TechSlave, TechLinkedSlave})
+            rule->mStatusByStates.mTechnical[state] = 'A';
+        gateway.AddSchedulerEntry(rule, 'Z', true);
+        gateway.GetScheduler()->RefreshAllStatus("test");
+
+        gateway.Pass(start + 5 * kSecond);
+        EXPECT_EQ(gateway.mFired > 0, c.firesBeforeDue) << c.state << " due " << due;
+        if (!c.firesBeforeDue)
+        {
+            gateway.Pass(start + 11 * kSecond);
+            EXPECT_EQ(gateway.mFired, 1) << c.state;
+        }
+    }
 }
