@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -425,4 +426,67 @@ TEST_F(BaseGatewayRunTest, SlaveRulesRunOnTheReplayedTime)
             EXPECT_EQ(gateway.mFired, 1) << c.state;
         }
     }
+}
+
+// Gateways built one after the other in a process: each replays all its own entries, whatever
+// the configuration of the one before; a second gateway alive beside the first ends the process.
+TEST_F(BaseGatewayRunTest, GatewaysOneAfterTheOtherReplayAllTheirEntries)
+{
+    char folder[] = "/tmp/velmora_gateways_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string config = std::string(folder) + "/RUN.xml";
+    auto log = []
+    {
+        auto* memory = new MemoryLog;
+        memory->mReplay = {{100, kBase, EVENT_DIRECTION::IN, "one"},
+                           {100, kBase + 60000000000, EVENT_DIRECTION::IN, "two"},
+                           {100, kBase + 120000000000, EVENT_DIRECTION::IN, "three"}};
+        return memory;
+    };
+    const std::vector<std::string> all = {"one", "two", "three"};
+    struct Case
+    {
+        const char* firstSettings; // the first gateway's configuration file
+        std::vector<std::string> firstSeen;
+    };
+    const Case cases[] = {
+        {"", {"one", "two", "three"}},
+        {"<SUSPEND_TIME>20270115080000000</SUSPEND_TIME>\n", {"one"}},
+    };
+    for (const Case& c : cases)
+    {
+        {
+            std::FILE* file = std::fopen(config.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fprintf(file, "<CONFIG>\n%s</CONFIG>\n", c.firstSettings);
+            std::fclose(file);
+            RunGateway first(log(), EVENT_MODE::REPLAY);
+            // A suspended gateway goes on recording until it is told to end.
+            first.mKillAfterRecovery = true;
+            ASSERT_TRUE(Start(first, {"-C", config.c_str()})) << c.firstSettings;
+            first.Run();
+            EXPECT_EQ(first.mCounter.mSeen, c.firstSeen) << c.firstSettings;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            RunGateway next(log(), EVENT_MODE::REPLAY);
+            // Ends rather than records should it suspend.
+            next.mKillAfterRecovery = true;
+            ASSERT_TRUE(Start(next)) << c.firstSettings;
+            next.Run();
+            EXPECT_EQ(next.mCounter.mSeen, all) << c.firstSettings << " gateway " << i;
+            EXPECT_EQ(next.GetSuspendTime().GetValue(), MDateTime::msMaxDate.GetValue()) << c.firstSettings;
+        }
+    }
+    std::remove(config.c_str());
+    ::rmdir(folder);
+
+    EXPECT_EXIT(
+        {
+            static StderrRecords records;
+            MError::pPublishError = &records;
+            RunGateway first(log(), EVENT_MODE::REPLAY);
+            RunGateway second(log(), EVENT_MODE::REPLAY);
+        },
+        ::testing::ExitedWithCode(1), "A second gateway cannot be built while one exists in the process");
 }
