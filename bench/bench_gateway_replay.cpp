@@ -115,7 +115,7 @@ void BM_ReadInfoAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ReadInfoAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One gateway per process: the option registry is process-wide.
+// One gateway at a time: a process holds one gateway, built and ended once per iteration.
 void BM_GatewayReplay(benchmark::State& state)
 {
     RecordOnce();

@@ -74,14 +74,29 @@ void InstallSignalHandler(bool install)
 }
 } // namespace
 
+std::string& BaseGateway::OnlyGatewayOfTheProcess(std::string& applicationName)
+{
+    // The process holds one gateway: its states, console titles, options, configuration and
+    // signal handler are process-wide, so a second one alive beside it would take them over.
+    // Checked before the bases that register options.
+    if (mspInstance != nullptr)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "A second gateway cannot be built while one exists in the process");
+        std::exit(1);
+    }
+    return applicationName;
+}
+
 BaseGateway::BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
                          unsigned long long messageCount)
-    : ArgumentMgr(mApplicationName), SchedulerMgr(mMapAction, mEventMediator, standAlone),
-      mMasterSlaveLinkMgr(nullptr), mWithoutMidnightProcess(withoutMidnightProcess)
+    : ArgumentMgr(OnlyGatewayOfTheProcess(mApplicationName)),
+      SchedulerMgr(mMapAction, mEventMediator, standAlone), mMasterSlaveLinkMgr(nullptr),
+      mWithoutMidnightProcess(withoutMidnightProcess)
 {
+    mspInstance = this;
     mMasterService = MIpService("0");
     mMasterSlaveLinkMgr = new MMasterSlaveLinkMgr(*this, bufferSizeKb, messageCount);
-    mspInstance = this;
     SetTitle("GW");
     mKillControl =
         new MTControlTriggerCall<BaseGateway>(*this, "Kill", &BaseGateway::OnManualKillRequestCallBack);
@@ -105,6 +120,8 @@ BaseGateway::~BaseGateway()
     delete mEventLog;
     mEventLog = nullptr;
     MBaseArgument::ClearParameters();
+    // The configuration was this gateway's: a gateway built after it starts without it.
+    mXmlCfgFile.Clear();
 }
 
 bool BaseGateway::SignalHandler(uint32_t event)

@@ -120,6 +120,8 @@ public:
 
     // Settings (base settings, event mediator and event log).
     void RetreiveBaseGatewaySettings();
+    // The shared-memory link's settings, read into the link manager.
+    void ReadSisciSettings();
     void InitialiseEventMediator();
     void InitialiseEventLogging();
 
@@ -156,6 +158,8 @@ public:
 protected:
     using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
 
+    // Ends the process when a gateway exists already; else gives the name back.
+    static std::string& OnlyGatewayOfTheProcess(std::string& applicationName);
     // Hands a pending signal text to the log.
     static void TakePendingSignalText();
     // The process clock: unless held, the adjusted real time; released and set to it.

@@ -364,8 +364,10 @@ bool BaseGateway::OnManualKillRequestCallBack(const std::string&, MDescFormat&)
 
 bool BaseGateway::SwitchTechnicalState(const char*)
 {
-    if (IsTechnicalStateRunning() && !IsSlave(MTechnicalState::mState))
-        mEventMediator.RefreshClockEachPass() = true;
+    // A slave runs on its master's time: its polls leave the clock where the last entry set it.
+    // Master and stand-alone polls take the real clock.
+    if (IsTechnicalStateRunning())
+        mEventMediator.RefreshClockEachPass() = !IsSlave(MTechnicalState::mState);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "SisciMgr.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -81,21 +82,7 @@ void BaseGateway::RetreiveBaseGatewaySettings()
                         std::to_string(link.mMessageCount.mValue), true, true);
     GetSettingAttribute(*this, "Master Addr Service", "Buffer Size Kb", link.mBufferSizeKb,
                         std::to_string(link.mBufferSizeKb.mValue), true, true);
-    // The shared-memory settings are read even though this build's interconnect library never
-    // runs: a gateway configured for the channel must stop at start-up, not run without it.
-    MBoolArg sisci;
-    GetSetting(*this, "Master Sisci", sisci, "False", true, true);
-    link.mSisci = sisci.mValue;
-    MIntX<uint32_t, 9999u, 0u, 0u> adapterNo;
-    MIntX<uint32_t, 99999999u, 0u, 0u> segmentId, interruptNo, sizeKb;
-    GetSettingAttribute(*this, "Master Sisci", "Adaptor No", adapterNo, "0", true, true);
-    GetSettingAttribute(*this, "Master Sisci", "Segment Id", segmentId, "0", true, true);
-    GetSettingAttribute(*this, "Master Sisci", "Irq", interruptNo, "0", true, true);
-    GetSettingAttribute(*this, "Master Sisci", "Size Kb", sizeKb, "64", true, true);
-    GetSettingAttribute(*this, "Master Sisci", "Connection TimeOut", link.mSisciConnectionTimeOut,
-                        link.mSisciConnectionTimeOut.GetString(':', true), true, true);
-    link.GetSisciConfig() =
-        SisciConfig::Make(adapterNo.mValue, segmentId.mValue, 0, sizeKb.mValue, interruptNo.mValue);
+    ReadSisciSettings();
     MIntX<uint32_t, 4294967295u, 0u, 0u> referenceYear;
     GetSetting(*this, "Date Reference Year", referenceYear, std::to_string(MGlobalTime::msDateReferenceYear),
                true, true);
@@ -132,6 +119,35 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "Slave Allowed Hosts", link.mSlaveAllowedHosts, "", true, true);
     GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);
     RequirePositive("KILL_DELAY", mKillDelay.mValue, true);
+}
+
+void BaseGateway::ReadSisciSettings()
+{
+    MMasterSlaveLinkMgr& link = *mMasterSlaveLinkMgr;
+    // The flag is read in any case: a gateway configured for the shared-memory channel must stop
+    // at start-up (the link finds the library uninitialised), never run without it.
+    MBoolArg sisci;
+    GetSetting(*this, "Master Sisci", sisci, "False", true, true);
+    // The channel's own settings count only where they are used: while the interconnect library
+    // takes settings, or for a gateway configured for the channel. Elsewhere they are not read
+    // and the link keeps its defaults.
+    const bool takesSettings = mSisciMgr != nullptr && !mSisciMgr->mStub;
+    if (!takesSettings && !sisci.mValue)
+        return;
+    link.mSisci = sisci.mValue;
+    MStringInt<4, '0', false, MBase10> adapterNo;
+    MStringInt<8, '0', false, MBase10> segmentId, interruptNo, sizeKb;
+    GetSettingAttribute(*this, "Master Sisci", "Adaptor No", adapterNo, "0", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Segment Id", segmentId, "", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Irq", interruptNo, "", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Size Kb", sizeKb, "64", true, true);
+    GetSettingAttribute(*this, "Master Sisci", "Connection TimeOut", link.mSisciConnectionTimeOut,
+                        link.mSisciConnectionTimeOut.GetString(':', true), true, true);
+    SisciConfig& config = link.GetSisciConfig();
+    std::memcpy(config.mAdapterNo, adapterNo.GetBuffer(), sizeof config.mAdapterNo);
+    std::memcpy(config.mSegmentId, segmentId.GetBuffer(), sizeof config.mSegmentId);
+    std::memcpy(config.mInterruptNo, interruptNo.GetBuffer(), sizeof config.mInterruptNo);
+    std::memcpy(config.mSizeKb, sizeKb.GetBuffer(), sizeof config.mSizeKb);
 }
 
 void BaseGateway::InitialiseEventMediator()

@@ -192,7 +192,7 @@ void MMAPWatchMonitor::Execute(const char* data, uint32_t length)
         if (!setRequest(argument))
             Reply("Unknown var");
     }
-    else if (line == "he" || line == "HE" || line == "?" || line == "h" || head == "hel")
+    else if (word == "he" || word == "HE" || word == "?" || word == "h" || head == "hel")
     {
         for (const char* help : kHelpLines)
             Reply(help);

@@ -38,8 +38,11 @@ EventTime MEventMediator::CurrentTime()
 
 void MEventMediator::RefreshClock()
 {
+    // The event time is always a fresh reading, also while the process clock is held (a slave
+    // runs on the times of its master's entries): the events' delays run on it.
+    const bool held = MGlobalTime::msSet;
     MGlobalTime::Refresh();
-    MGlobalTime::msEventTimeNow = MGlobalTime::msDateTime;
+    MGlobalTime::msEventTimeNow = held ? MRealDateTimeClock::Now() : MGlobalTime::msDateTime;
     // The next time stamp reads the system clock again.
     if (mRefreshClockEachPass)
         MGlobalTime::msSet = false;

@@ -30,6 +30,9 @@ TEST(TgwConsole, CommandsAndReplies)
     ASSERT_EQ(greeting.size(), 1u) << gateway.Output();
     EXPECT_EQ(greeting[0].rfind("Welcome to the monitor server for TGW ", 0), 0u) << greeting[0];
 
+    const std::vector<std::string> help = {
+        "set tit.var [value]: to set one a value", "val [{}]: Evaluate all or one title",
+        "tit: To see all title available", "des [{}]: To see one or all description", "{}:"};
     struct Case
     {
         const char* line;
@@ -49,12 +52,12 @@ TEST(TgwConsole, CommandsAndReplies)
         {"settings", {"Unknown var"}},
         {"Help", {"Unknown Command"}},
         {"H", {"Unknown Command"}},
-        {"hello",
-         {"set tit.var [value]: to set one a value", "val [{}]: Evaluate all or one title",
-          "tit: To see all title available", "des [{}]: To see one or all description", "{}:"}},
-        {"?",
-         {"set tit.var [value]: to set one a value", "val [{}]: Evaluate all or one title",
-          "tit: To see all title available", "des [{}]: To see one or all description", "{}:"}},
+        {"hello", help},
+        {"?", help},
+        // The command word decides, whatever follows it.
+        {"he foo", help},
+        {"h State", help},
+        {"hex", {"Unknown Command"}},
         {"set Action.Help", {Line("LMPR", "MidnightProcess"), ""}},
     };
     for (const Case& c : cases)
@@ -63,8 +66,9 @@ TEST(TgwConsole, CommandsAndReplies)
         EXPECT_EQ(console.Lines(c.replies.size()), c.replies) << c.line;
     }
     console.Send("tit");
-    const std::vector<std::string> titles = console.Lines(7);
-    for (const char* title : {"Action", "GW", "State", "SrvMonitor", "Tgw"})
+    // The manager connection is built without a manager list, so its views are listed too.
+    const std::vector<std::string> titles = console.Lines(10);
+    for (const char* title : {"Action", "GW", "Kill", "Manager", "State", "SrvMonitor", "Tgw"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), Line("", title)), titles.end()) << title;
     EXPECT_TRUE(
         gateway.WaitFor("MTechnicalState: Changing from Running [StandAlone] to Running [LinkedSlave] "

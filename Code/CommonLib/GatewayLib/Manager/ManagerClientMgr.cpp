@@ -75,9 +75,8 @@ bool ManagerClientMgr::InitManagerClientMgr(BaseGateway& gateway)
     }
     MonitorMsgSender::GetMonitorVector().SetTracePushes(MTrace::mTraceLevel > 0 &&
                                                         (MTrace::mTraceLevelBitTrace & 0x180) == 0x180);
-    // Without a manager there is nothing to connect to.
-    if (mManagerHosts.empty() || mManagerServices.empty())
-        return true;
+    // A gateway that does not require a manager goes on with whatever the lists hold: the
+    // address list reports lists of different lengths and pairs what it can.
     std::vector<std::string> hosts(mManagerHosts.begin(), mManagerHosts.end());
     std::vector<MIpService> services(mManagerServices.begin(), mManagerServices.end());
     mManagerConnection = new MEventClientManager(MEventClientManager::kEventId, gateway,

@@ -35,7 +35,8 @@ public:
     virtual ~ManagerClientMgr();
 
     // Reads the lists and builds the connection; false (with a critical record) when the
-    // gateway requires a manager and either list is empty.
+    // gateway requires a manager and either list is empty. A gateway that does not require one
+    // gets its connection from whatever the lists hold.
     bool InitManagerClientMgr(BaseGateway& gateway);
     // Deletes the connection and its handler while the gateway's event loop still exists.
     void EndManagerClientMgr();

@@ -4,10 +4,15 @@
 #include "MEventLog.h"
 #include "MGlobalTime.h"
 #include "MMasterSlaveLinkMgr.h"
+#include "MSchedulerXRule.h"
+#include "SisciEvent.h"
 
 #include "../MLib/RecordCatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -271,4 +276,241 @@ TEST_F(BaseGatewayRunTest, BaseSettingsFillTheLinkSettings)
         EXPECT_EQ(gateway.GetInitialTechnicalState(), 'A');
     }
     ArgumentMgr::mXmlCfgFile.Clear();
+}
+
+namespace
+{
+// Records on standard error, for the death tests.
+class StderrRecords : public MPublishErrorBase
+{
+public:
+    void Publish(ERROR_LEVEL, const char* message) override { std::fprintf(stderr, "%s\n", message); }
+};
+
+std::string SisciField(const char* field, size_t size)
+{
+    return std::string(field, size);
+}
+} // namespace
+
+// The shared-memory channel's own settings count only for a gateway configured for the channel:
+// elsewhere they are not read, so no text in them stops the start.
+TEST_F(BaseGatewayRunTest, SharedMemorySettingsCountOnlyForTheChannel)
+{
+    struct Case
+    {
+        const char* flag; // null: no tag
+        std::vector<MXmlCfgParser::MXmlCfgAttribute> attributes;
+        bool sisci;
+        const char* adapter;
+        const char* segment;
+        const char* interrupt;
+        const char* size;
+    };
+    const std::vector<MXmlCfgParser::MXmlCfgAttribute> unreadable = {
+        {"ADAPTOR_NO", "12.5"}, {"SEGMENT_ID", "abc"}, {"IRQ", "-1"}, {"SIZE_KB", "x"}};
+    const Case cases[] = {
+        {nullptr, {}, false, "0000", "00000000", "00000000", "00000000"},
+        {"False", unreadable, false, "0000", "00000000", "00000000", "00000000"},
+        {"False", {{"ADAPTOR_NO", "12.0"}}, false, "0000", "00000000", "00000000", "00000000"},
+        {"True",
+         {{"ADAPTOR_NO", "12.0"}, {"SEGMENT_ID", "4001"}},
+         true,
+         "0012",
+         "00004001",
+         "00000000",
+         "00000064"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = c.flag != nullptr ? c.flag : "(none)";
+        ArgumentMgr::mXmlCfgFile.Clear();
+        if (c.flag != nullptr)
+            ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+                MXmlCfgParser::MXmlCfgTag("MASTER_SISCI", c.flag, c.attributes));
+        // Stand-alone: the link is not set up, so a configured channel does not stop this gateway.
+        RunGateway gateway(new MemoryLog, EVENT_MODE::REPLAY);
+        ASSERT_TRUE(Start(gateway)) << name;
+        MMasterSlaveLinkMgr& link = gateway.GetMasterSlaveLinkMgr();
+        const SisciConfig& config = link.GetSisciConfig();
+        EXPECT_EQ(link.mSisci, c.sisci) << name;
+        EXPECT_EQ(SisciField(config.mAdapterNo, 4), c.adapter) << name;
+        EXPECT_EQ(SisciField(config.mSegmentId, 8), c.segment) << name;
+        EXPECT_EQ(SisciField(config.mInterruptNo, 8), c.interrupt) << name;
+        EXPECT_EQ(SisciField(config.mSizeKb, 8), c.size) << name;
+    }
+
+    // Where the channel is configured, a value that does not validate stops the start.
+    ArgumentMgr::mXmlCfgFile.Clear();
+    ArgumentMgr::mXmlCfgFile.InsertUpdateTag(
+        MXmlCfgParser::MXmlCfgTag("MASTER_SISCI", "True", {{"ADAPTOR_NO", "12.5"}}));
+    EXPECT_EXIT(
+        {
+            static StderrRecords records;
+            MError::pPublishError = &records;
+            RunGateway gateway(new MemoryLog, EVENT_MODE::REPLAY);
+            Start(gateway);
+        },
+        ::testing::ExitedWithCode(1),
+        "XML Tag <MASTER_SISCI> Attribute <ADAPTOR_NO>: 'Invalid value!' Value\\[12.5\\]");
+    ArgumentMgr::mXmlCfgFile.Clear();
+}
+
+namespace
+{
+// A master/slave gateway with an action whose runs it counts.
+class ClockGateway : public RunGateway
+{
+public:
+    ClockGateway() : RunGateway(new MemoryLog, EVENT_MODE::RECORD) { SetStandAlone(false); }
+    bool InitialiseAction() override
+    {
+        if (!BaseGateway::InitialiseAction())
+            return false;
+        GetMapAction().AddAction('Z', "RPL", "ReplayedRule",
+                                 new MTCallBack<const char*, ClockGateway>(this, &ClockGateway::Fire), true);
+        return true;
+    }
+    bool Fire(const char*)
+    {
+        ++mFired;
+        return true;
+    }
+    // One pass of the record loop after an entry set the clock to time.
+    void Pass(int64_t time)
+    {
+        MGlobalTime::SetTimeNow(time);
+        MEventMediator& mediator = GetEventMediator();
+        mediator.Select();
+        while (mediator.GetNextInfoIn())
+        {
+            for (const EventEntry& entry : mediator.GetEntries())
+                ProcessMessage<false, false>(entry);
+        }
+    }
+    int mFired = 0;
+};
+
+// Puts the process clock back as it was.
+struct ClockGuard
+{
+    ~ClockGuard()
+    {
+        MGlobalTime::SetTimeNow(mTime);
+        MGlobalTime::msSet = mSet;
+        MGlobalTime::msEventTimeNow = mEventTime;
+    }
+    const int64_t mTime = MGlobalTime::msDateTime;
+    const bool mSet = MGlobalTime::msSet;
+    const int64_t mEventTime = MGlobalTime::msEventTimeNow;
+};
+} // namespace
+
+// A slave runs on the times its master's entries carry: its polls leave the clock where the last
+// entry set it, so its rules fire on that time. Master and stand-alone polls take the real clock.
+TEST_F(BaseGatewayRunTest, SlaveRulesRunOnTheReplayedTime)
+{
+    const ClockGuard clock;
+    constexpr int64_t kSecond = 1000000000;
+    constexpr int64_t kDay = 86400 * kSecond;
+    struct Case
+    {
+        const char* state;
+        uint64_t technical;
+        bool firesBeforeDue;
+    };
+    const Case cases[] = {
+        {"--S", TechSlave, false},
+        {"--L", TechLinkedSlave, false},
+        {"--M", TechMaster, true},
+    };
+    for (const Case& c : cases)
+    {
+        ClockGateway gateway;
+        ASSERT_TRUE(Start(gateway, {c.state, "-l", "CLK,nolog"})) << c.state;
+        gateway.DoRunningMode("test");
+        ASSERT_EQ(MTechnicalState::mState, c.technical) << c.state;
+        // The master's entries run a day behind the real clock; a rule is due 10 s after the first.
+        const int64_t start = (MRealDateTimeClock::Now() / kDay - 1) * kDay + 10 * 3600 * kSecond;
+        MGlobalTime::SetTimeNow(start);
+        const std::string due = MDateTime(start + 10 * kSecond, true).GetText('/', ':');
+        MTime timeOfDay(MTime::NoInit);
+        timeOfDay = due.substr(11, 8).c_str();
+        auto* rule = new MSchedulerOnceADay("Replayed", timeOfDay, false, "");
+        for (uint64_t state : {TechMaster, TechSlave, TechLinkedSlave})
+            rule->mStatusByStates.mTechnical[state] = 'A';
+        gateway.AddSchedulerEntry(rule, 'Z', true);
+        gateway.GetScheduler()->RefreshAllStatus("test");
+
+        gateway.Pass(start + 5 * kSecond);
+        EXPECT_EQ(gateway.mFired > 0, c.firesBeforeDue) << c.state << " due " << due;
+        if (!c.firesBeforeDue)
+        {
+            gateway.Pass(start + 11 * kSecond);
+            EXPECT_EQ(gateway.mFired, 1) << c.state;
+        }
+    }
+}
+
+// Gateways built one after the other in a process: each replays all its own entries, whatever
+// the configuration of the one before; a second gateway alive beside the first ends the process.
+TEST_F(BaseGatewayRunTest, GatewaysOneAfterTheOtherReplayAllTheirEntries)
+{
+    char folder[] = "/tmp/velmora_gateways_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string config = std::string(folder) + "/RUN.xml";
+    auto log = []
+    {
+        auto* memory = new MemoryLog;
+        memory->mReplay = {{100, kBase, EVENT_DIRECTION::IN, "one"},
+                           {100, kBase + 60000000000, EVENT_DIRECTION::IN, "two"},
+                           {100, kBase + 120000000000, EVENT_DIRECTION::IN, "three"}};
+        return memory;
+    };
+    const std::vector<std::string> all = {"one", "two", "three"};
+    struct Case
+    {
+        const char* firstSettings; // the first gateway's configuration file
+        std::vector<std::string> firstSeen;
+    };
+    const Case cases[] = {
+        {"", {"one", "two", "three"}},
+        {"<SUSPEND_TIME>20270115080000000</SUSPEND_TIME>\n", {"one"}},
+    };
+    for (const Case& c : cases)
+    {
+        {
+            std::FILE* file = std::fopen(config.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fprintf(file, "<CONFIG>\n%s</CONFIG>\n", c.firstSettings);
+            std::fclose(file);
+            RunGateway first(log(), EVENT_MODE::REPLAY);
+            // A suspended gateway goes on recording until it is told to end.
+            first.mKillAfterRecovery = true;
+            ASSERT_TRUE(Start(first, {"-C", config.c_str()})) << c.firstSettings;
+            first.Run();
+            EXPECT_EQ(first.mCounter.mSeen, c.firstSeen) << c.firstSettings;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            RunGateway next(log(), EVENT_MODE::REPLAY);
+            // Ends rather than records should it suspend.
+            next.mKillAfterRecovery = true;
+            ASSERT_TRUE(Start(next)) << c.firstSettings;
+            next.Run();
+            EXPECT_EQ(next.mCounter.mSeen, all) << c.firstSettings << " gateway " << i;
+            EXPECT_EQ(next.GetSuspendTime().GetValue(), MDateTime::msMaxDate.GetValue()) << c.firstSettings;
+        }
+    }
+    std::remove(config.c_str());
+    ::rmdir(folder);
+
+    EXPECT_EXIT(
+        {
+            static StderrRecords records;
+            MError::pPublishError = &records;
+            RunGateway first(log(), EVENT_MODE::REPLAY);
+            RunGateway second(log(), EVENT_MODE::REPLAY);
+        },
+        ::testing::ExitedWithCode(1), "A second gateway cannot be built while one exists in the process");
 }

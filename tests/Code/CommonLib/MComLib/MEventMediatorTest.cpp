@@ -309,3 +309,29 @@ TEST(MEventMediator, EntriesAreStampedWithTheProcessClock)
     EXPECT_LT(std::llabs(entry.mTime.mValue - now), 5 * 1000000000LL);
     EXPECT_LT(std::llabs(MGlobalTime::msEventTimeNow - now), 5 * 1000000000LL);
 }
+
+// Without the live clock (a slave on its master's time) a poll leaves the held process time as
+// it is, while the event time, on which the events' delays run, is still a fresh reading.
+TEST(MEventMediator, HeldClockKeepsItsTimeButTheEventTimeMoves)
+{
+    const int64_t savedTime = MGlobalTime::msDateTime;
+    const bool savedSet = MGlobalTime::msSet;
+    const int64_t savedEventTime = MGlobalTime::msEventTimeNow;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000000000LL;
+    const int64_t held = now - 86400 * 1000000000LL;
+    for (const bool live : {true, false})
+    {
+        MEventMediator mediator;
+        mediator.Init(Small(200, 16384, true));
+        mediator.RefreshClockEachPass() = live;
+        MGlobalTime::SetTimeNow(held);
+        MGlobalTime::msSet = true;
+        mediator.GetNextInfoIn();
+        EXPECT_EQ(MGlobalTime::msSet, !live) << live;
+        EXPECT_EQ(MGlobalTime::msDateTime, held) << live;
+        EXPECT_LT(std::llabs(MGlobalTime::msEventTimeNow - now), 5 * 1000000000LL) << live;
+    }
+    MGlobalTime::SetTimeNow(savedTime);
+    MGlobalTime::msSet = savedSet;
+    MGlobalTime::msEventTimeNow = savedEventTime;
+}

@@ -1,12 +1,18 @@
-// The manager handler: what it tells the gateway and the watcher link, and what it does not read.
+// The manager handler: what it tells the gateway and the watcher link, and what it does not read;
+// the manager connection built from the host and service lists.
 
 #include "BaseGateway.h"
+#include "MEventClientManager.h"
 #include "ManagerClientMgr.h"
 #include "WatcherLinkMgr.h"
 
+#include "../../MLib/RecordCatcher.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -60,4 +66,57 @@ TEST(MMapFromManager, ActsOnWholeAnswersOnly)
     const std::string logonAck = "l" + std::string(40, ' ') + "A0000000001";
     handler.Execute(logonAck.data(), static_cast<uint32_t>(logonAck.size()));
     EXPECT_FALSE(watcher->IsAcceptedAsMaster());
+}
+
+// Not requiring a manager, the gateway builds its connection from whatever the lists hold;
+// requiring one, it stops when either list is empty.
+TEST(ManagerClientMgr, ConnectionFromWhateverTheListsHold)
+{
+    struct Case
+    {
+        bool required;
+        std::vector<const char*> options;
+        bool initialised;
+        size_t addresses; // SIZE_MAX: no connection
+        const char* record;
+    };
+    const char* mismatch = "SocketAddressList number of host [1] does not match number of service [0].";
+    const char* missing = "Unable to initialize Manager client.  Mandatory XML variable 'MANAGER HOST LIST' "
+                          "and 'MANAGER SERVICE LIST' are not set.";
+    const Case cases[] = {
+        {false, {}, true, 0, nullptr},
+        {false, {"-v", "127.0.0.1"}, true, 0, mismatch},
+        {false, {"-v", "127.0.0.1,127.0.0.2", "-w", "7001,7002"}, true, 2, nullptr},
+        {true, {"-v", "127.0.0.1"}, false, SIZE_MAX, missing},
+        {true, {"-v", "127.0.0.1", "-w", "7001"}, true, 1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = ::testing::PrintToString(c.options);
+        RecordCatcher catcher;
+        MError::pPublishError = &catcher;
+        {
+            HandlerGateway gateway;
+            gateway.SetManagerRequired(c.required);
+            std::vector<const char*> args = {"map", "-l", "MAP,nolog"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            EXPECT_EQ(gateway.Initialise(static_cast<int>(args.size()), const_cast<char**>(args.data())),
+                      c.initialised)
+                << name;
+            MEventClientManager* connection = gateway.GetManagerConnection();
+            if (c.addresses == SIZE_MAX)
+                EXPECT_EQ(connection, nullptr) << name;
+            else
+            {
+                ASSERT_NE(connection, nullptr) << name;
+                EXPECT_EQ(connection->GetAddressList()->GetSize(), c.addresses) << name;
+                EXPECT_EQ(gateway.GetMapContainer().GetMap(MEventClientManager::kEventId),
+                          gateway.GetManagerHandler())
+                    << name;
+            }
+            if (c.record != nullptr)
+                EXPECT_TRUE(catcher.Has(c.record)) << name;
+        }
+        MError::pPublishError = nullptr;
+    }
 }
