@@ -6,6 +6,7 @@
 #include "MSchedulerTimeOut.h"
 #include "MStates.h"
 #include "RecordCapture.h"
+#include "StatesGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,8 @@ protected:
             MTechnicalState::mStateDef.emplace_back(title, title);
         MTechnicalState::mState = 2;
     }
-    void TearDown() override { MTechnicalState::Clear(); }
 
+    StatesGuard mStates;
     MEventMediator mMediator;
 };
 } // namespace

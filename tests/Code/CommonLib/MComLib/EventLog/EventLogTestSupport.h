@@ -7,6 +7,7 @@
 #include "EventLogSettings.h"
 #include "MError.h"
 #include "MGlobalTime.h"
+#include "ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -141,11 +142,7 @@ protected:
         MError::pPublishError = &mRecords;
         MGlobalTime::msDateReferenceYear = 2000;
     }
-    void TearDown() override
-    {
-        MError::pPublishError = nullptr;
-        std::filesystem::remove_all(mDir);
-    }
+    void TearDown() override { std::filesystem::remove_all(mDir); }
 
     std::string PathOf(const std::string& name) const { return mDir + "/" + name; }
 
@@ -167,6 +164,9 @@ protected:
         return names;
     }
 
+    // The record sink and the date reference go back to what the test found.
+    RestoreValue<MPublishErrorBase*> mPublishGuard{MError::pPublishError};
+    RestoreValue<int32_t> mYearGuard{MGlobalTime::msDateReferenceYear};
     std::string mDir;
     EventLogRecords mRecords;
 };
