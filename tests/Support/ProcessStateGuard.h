@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
+
+extern char** environ;
 
 // Restores one variable (a static flag, a setting, a pointer to an installed object).
 template <class T> class RestoreValue
@@ -97,4 +102,58 @@ public:
 
 private:
     std::string mSaved;
+};
+
+// Restores the whole environment: variables added go, changed or removed ones come back. A
+// changed TZ is applied again (tzset).
+class RestoreEnvironment
+{
+public:
+    RestoreEnvironment() : mSaved(Current()) {}
+    RestoreEnvironment(const RestoreEnvironment&) = delete;
+    RestoreEnvironment& operator=(const RestoreEnvironment&) = delete;
+    ~RestoreEnvironment()
+    {
+        const std::map<std::string, std::string> now = Current();
+        if (now == mSaved)
+            return;
+        for (const auto& [name, value] : now)
+        {
+            if (mSaved.find(name) == mSaved.end())
+                ::unsetenv(name.c_str());
+        }
+        for (const auto& [name, value] : mSaved)
+        {
+            const auto found = now.find(name);
+            if (found == now.end() || found->second != value)
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        const auto before = mSaved.find("TZ");
+        const auto after = now.find("TZ");
+        if ((before == mSaved.end()) != (after == now.end()) ||
+            (before != mSaved.end() && before->second != after->second))
+            ::tzset();
+    }
+
+private:
+    static std::map<std::string, std::string> Current()
+    {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+        {
+            const char* equal = std::strchr(*entry, '=');
+            if (equal != nullptr)
+                variables.emplace(std::string(*entry, size_t(equal - *entry)), std::string(equal + 1));
+        }
+        return variables;
+    }
+
+    std::map<std::string, std::string> mSaved;
+};
+
+// The environment and the current directory, for RestoreAfterEachTest.h.
+struct ProcessEnvironmentState
+{
+    RestoreEnvironment mEnvironment;
+    RestoreCwd mCwd;
 };

@@ -1,20 +1,8 @@
-// What the event loop and its sockets change for the whole process goes back after each test.
-#include "GlobalTimeGuard.h"
-#include "MEventSocketSelect.h"
-#include "MSocket.h"
-#include "ProcessStateGuard.h"
+// What a test changes of the process-wide state goes back after it, whatever the order.
+#include "MComLibProcessState.h"
 #include "RestoreAfterEachTest.h"
-#include "StatesGuard.h"
 
 namespace
 {
-struct MComLibProcessState
-{
-    RestoreValue<bool> mDontWait{MEventSocketSelect::mDontWaitNextTime};
-    RestoreValue<std::string> mQuietHosts{MSocket::mNoMessageAddress};
-    GlobalTimeGuard mClock;
-    StatesGuard mStates;
-};
-
 const RestoreAfterEachTest<MComLibProcessState> gRestoreMComLibState;
 } // namespace
