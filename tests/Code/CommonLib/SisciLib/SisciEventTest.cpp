@@ -1,6 +1,7 @@
 // The interconnect library state, its stub, and the shared-memory link: with the stub it never
 // comes up; over the test interconnect two links exchange messages both ways.
 #include "SisciEvent.h"
+#include "GlobalTimeGuard.h"
 #include "MComVectorMessageMaster.h"
 #include "MEventMediator.h"
 #include "MGlobalTime.h"
@@ -40,6 +41,7 @@ public:
 // Two nodes, 1 and 2, each with a link to the other's segment of id 7.
 struct LinkPair
 {
+    GlobalTimeGuard clock; // the pair moves the event time
     ShmInterconnect nodeA{1};
     ShmInterconnect nodeB{2};
     SisciMgr managerA;
