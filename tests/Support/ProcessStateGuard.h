@@ -36,7 +36,7 @@ private:
     T mSaved;
 };
 
-// Restores several variables at once: RestoreValues guard(MTrace::mTraceLevel, MTrace::mBits).
+// Restores several variables at once: RestoreValues guard(MTrace::mTraceLevel, MTrace::mTraceLevelBitTrace).
 template <class... T> class RestoreValues
 {
 public:
@@ -50,7 +50,7 @@ private:
     std::tuple<T...> mSaved;
 };
 
-// Restores an environment variable, set or unset, as it was.
+// Restores an environment variable, set or unset, as it was (TZ applied again).
 class RestoreEnv
 {
 public:
@@ -75,6 +75,8 @@ public:
             ::setenv(mName.c_str(), mSaved->c_str(), 1);
         else
             ::unsetenv(mName.c_str());
+        if (mName == "TZ")
+            ::tzset();
     }
 
 private:
