@@ -65,6 +65,8 @@ function(velmora_test name)
     endif()
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Guards that give back process-wide state a test changed (tests/Support).
+  target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/Support")
   target_compile_definitions(test_${name} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELMORA_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")

@@ -301,7 +301,7 @@ bool BaseGateway::InitialiseGateway()
     InitSocketSelect(mEventMediator, *this);
     InitSchedulerMgr(mEventMediator, mMapContainer);
     MTechnicalState::mCallBacks.Add(
-        new MTCallBack<const char*, BaseGateway>(this, &BaseGateway::SwitchTechnicalState));
+        new MTCallBack<BaseGateway, const char*>(this, &BaseGateway::SwitchTechnicalState));
     if (!InitManagerClientMgr(*this))
         return false;
     mWatcherLinkMgr = new WatcherLinkMgr(*this);
@@ -317,7 +317,7 @@ bool BaseGateway::InitialiseAction()
     mActionsInitialised = true;
     if (!mWithoutMidnightProcess)
         mMapAction.AddAction('L', "MPR", "MidnightProcess",
-                             new MTCallBack<const char*, BaseGateway>(this, &BaseGateway::MidnightProcess),
+                             new MTCallBack<BaseGateway, const char*>(this, &BaseGateway::MidnightProcess),
                              true);
     return true;
 }

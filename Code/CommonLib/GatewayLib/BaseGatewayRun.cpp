@@ -329,7 +329,7 @@ void BaseGateway::ProcessKillRequest()
     MTimeDuration delay;
     delay.Set(mKillDelay.mValue, TimeUnitSecond);
     MSchedulerTimeOut* rule = new MSchedulerTimeOut(
-        "KAP", delay, new MTCallBack<const char*, BaseGateway>(this, &BaseGateway::KillApplication), "");
+        "KAP", delay, new MTCallBack<BaseGateway, const char*>(this, &BaseGateway::KillApplication), "");
     AddSchedulerEntry(rule, '-', true);
     for (uint64_t state : {TechMaster, TechSlave, TechStandAlone, TechSuspend, TechLinkedSlave})
     {

@@ -146,9 +146,9 @@ void SchedulerMgr::InitSchedulerMgr(MEventMediator& mediator, MMapContainer& han
     handlers.AddMap(kSchedulerEventId, &mActions);
     MScheduler* eventRules = mEventScheduler;
     MTechnicalState::mCallBacks.Add(
-        new MTCallBack<const char*, MScheduler>(eventRules, &MScheduler::RefreshAllStatus));
+        new MTCallBack<MScheduler, const char*>(eventRules, &MScheduler::RefreshAllStatus));
     MTechnicalState::mCallBacks.Add(
-        new MTCallBack<const char*, MScheduler>(mMsgScheduler, &MScheduler::RefreshAllStatus));
+        new MTCallBack<MScheduler, const char*>(mMsgScheduler, &MScheduler::RefreshAllStatus));
     if (MBusinessState::mStateDef.empty())
     {
         // A stand-alone gateway without business states leaves its events as they are.
@@ -160,9 +160,9 @@ void SchedulerMgr::InitSchedulerMgr(MEventMediator& mediator, MMapContainer& han
         MTechnicalState::mCallBacks.Add(new MediatorRefresh(mediator));
         MBusinessState::mCallBacks.Add(new MediatorRefresh(mediator));
         MBusinessState::mCallBacks.Add(
-            new MTCallBack<const char*, MScheduler>(eventRules, &MScheduler::RefreshAllStatus));
+            new MTCallBack<MScheduler, const char*>(eventRules, &MScheduler::RefreshAllStatus));
         MBusinessState::mCallBacks.Add(
-            new MTCallBack<const char*, MScheduler>(mMsgScheduler, &MScheduler::RefreshAllStatus));
+            new MTCallBack<MScheduler, const char*>(mMsgScheduler, &MScheduler::RefreshAllStatus));
     }
     eventRules->SetTrace(true);
     mMsgScheduler->SetTrace(true);
@@ -229,7 +229,7 @@ MSchedulerXRule* SchedulerMgr::AddSchedulerEntry(MSchedulerXRule* rule, unsigned
     {
         MScheduler* eventRules = mEventScheduler;
         mActions.AddScheduleAction(
-            identifier, new MTCallBack<const char*, MScheduler>(eventRules, &MScheduler::Reschedule));
+            identifier, new MTCallBack<MScheduler, const char*>(eventRules, &MScheduler::Reschedule));
         eventRules->Add(rule);
     }
     else

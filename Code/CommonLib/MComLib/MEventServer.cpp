@@ -300,14 +300,15 @@ bool MEventServer::AddNewClient(MSocket& socket)
     client->GetStatusByStates() = mStatus;
     client->set_DoLogEventIn(mLogClientsIn);
 
-    // Every accepted connection is recorded; only peers with the report flag give the
-    // loop's log-only entry.
-    char text[512];
-    std::snprintf(text, sizeof(text), "New Client [%03X] accept from %s connected to %s", unsigned(clientId),
-                  listening.c_str(), socket.GetDescription().c_str());
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", text);
+    // Hosts listed as quiet (their accept cleared the report flag) are taken in silently.
     if (socket.GetPeerAddress() != nullptr && socket.GetPeerAddress()->GetReport())
+    {
+        char text[512];
+        std::snprintf(text, sizeof(text), "New Client [%03X] accept from %s connected to %s",
+                      unsigned(clientId), listening.c_str(), socket.GetDescription().c_str());
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", text);
         mInfo = text;
+    }
     ++mClientCount;
     return true;
 }

@@ -23,8 +23,8 @@ public:
     }
 };
 
-// Calls a member function of a bound object.
-template <class T, class O> class MTCallBack : public MCallBack<T>
+// Calls a member function of a bound object: MTCallBack<Object, Argument>.
+template <class O, class T> class MTCallBack : public MCallBack<T>
 {
 public:
     using Function = bool (O::*)(T);

@@ -356,7 +356,7 @@ bool SisciEvent::ProcessRemote()
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s - No such segment",
                    mRemoteName.c_str());
         else
-            Report(ERROR_LEVEL_ERROR, "%s SCIConnectSegment failed %x-%s", mRemoteName, error);
+            Report(ERROR_LEVEL_ERROR, "%s SCIConnectSegment failed: %x-%s", mRemoteName, error);
         return false;
     }
     if (mRemoteState < RemoteConnecting)

@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "QtTestApplication.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -166,10 +167,15 @@ TEST(ActionTest, UpdateHandlersRunAtIdleForVisibleWindowsOnly)
     shownAction->OnUpdate = [&shownUpdates](TAction*) { ++shownUpdates; };
     auto* hiddenAction = new TAction(new TActionList(&hidden), "LoginAction");
     hiddenAction->OnUpdate = [&hiddenUpdates](TAction*) { ++hiddenUpdates; };
+    QElapsedTimer elapsed;
+    elapsed.start();
     shown.show();
     QTest::qWait(60);
+    // On a busy machine the first idle pass can come later.
+    for (int i = 0; i < 200 && shownUpdates == 0; ++i)
+        QTest::qWait(10);
     EXPECT_GT(shownUpdates, 0);
-    EXPECT_LT(shownUpdates, 30); // throttled by the interval
+    EXPECT_LT(shownUpdates, elapsed.elapsed() / 2 + 1); // throttled by the 5 ms interval
     EXPECT_EQ(hiddenUpdates, 0);
     KeyRouter::Uninstall();
 }

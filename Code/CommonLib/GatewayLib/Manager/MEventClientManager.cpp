@@ -224,7 +224,7 @@ void MEventClientManager::AddHeartBeatSchedule()
     period.Set(2, TimeUnitSecond);
     mHeartbeatRule = new MSchedulerTimeOut(
         "MgrClientHB", period,
-        new MTCallBack<const char*, MEventClientManager>(this, &MEventClientManager::SendHeartBeat), "");
+        new MTCallBack<MEventClientManager, const char*>(this, &MEventClientManager::SendHeartBeat), "");
     MStatusByStates& status = mHeartbeatRule->mStatusByStates;
     for (uint64_t state : {TechMaster, TechSlave, TechStandAlone, TechLinkedSlave})
         SetTechnicalStatus(status, state, 'A');

@@ -90,7 +90,7 @@ bool ManagerClientMgr::InitManagerClientMgr(BaseGateway& gateway)
     MStatusByStates& status = mManagerConnection->GetStatusByStates();
     for (uint64_t state : {TechMaster, TechSlave, TechLinkedSlave, TechStandAlone})
         SetTechnicalStatus(status, state, 'A');
-    MBusinessState::mCallBacks.Add(new MTCallBack<const char*, MEventClientManager>(
+    MBusinessState::mCallBacks.Add(new MTCallBack<MEventClientManager, const char*>(
         mManagerConnection, &MEventClientManager::RefreshStatusManager));
     return true;
 }

@@ -355,7 +355,7 @@ void MMasterSlaveLinkMgr::ActivateSlaveSisci(bool sisci)
         return;
     mSisciTimeOutRule = NewSlaveRule(
         "MasterSlaveSisciLink", mSisciConnectionTimeOut,
-        new MTCallBack<const char*, MMasterSlaveLinkMgr>(this, &MMasterSlaveLinkMgr::SlaveSisciTimeOut));
+        new MTCallBack<MMasterSlaveLinkMgr, const char*>(this, &MMasterSlaveLinkMgr::SlaveSisciTimeOut));
     if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
     {
         scheduler->Add(mSisciTimeOutRule);
@@ -377,7 +377,7 @@ void MMasterSlaveLinkMgr::SlaveAddTimeOutSchedule()
         return;
     mTimeOutRule = NewSlaveRule(
         "MasterSlaveLink", mConnectionTimeOut,
-        new MTCallBack<const char*, MMasterSlaveLinkMgr>(this, &MMasterSlaveLinkMgr::SlaveTimeOut));
+        new MTCallBack<MMasterSlaveLinkMgr, const char*>(this, &MMasterSlaveLinkMgr::SlaveTimeOut));
     if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
     {
         scheduler->Add(mTimeOutRule);

@@ -368,7 +368,7 @@ public:
         if (!BaseGateway::InitialiseAction())
             return false;
         GetMapAction().AddAction('Z', "RPL", "ReplayedRule",
-                                 new MTCallBack<const char*, ClockGateway>(this, &ClockGateway::Fire), true);
+                                 new MTCallBack<ClockGateway, const char*>(this, &ClockGateway::Fire), true);
         return true;
     }
     bool Fire(const char*)

@@ -11,8 +11,19 @@
 class CaptureSender : public MonitorMsgSenderBase
 {
 public:
-    CaptureSender() { MonitorFunnel::SetMonitorMsgSender(*this); }
-    ~CaptureSender() override { MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process()); }
+    CaptureSender() : mPrevious(MonitorFunnel::GetMonitorMsgSender())
+    {
+        MonitorFunnel::SetMonitorMsgSender(*this);
+    }
+    // The sender installed before goes back in place.
+    ~CaptureSender() override
+    {
+        if (mPrevious != nullptr)
+            MonitorFunnel::SetMonitorMsgSender(*mPrevious);
+    }
     void SendMonitorMsg(const char* text, uint64_t length) override { mMessages.emplace_back(text, length); }
     std::vector<std::string> mMessages;
+
+private:
+    MonitorMsgSenderBase* mPrevious;
 };

@@ -3,6 +3,7 @@
 #include "MEventSocketSelect.h"
 #include "RecordCapture.h"
 
+#include "ProcessStateGuard.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -111,7 +112,7 @@ TEST(MComVectorMessageRndRobbinThrottled, ByteBudgetPerWindow)
     EXPECT_NE(queue.GetMsg(length, 0), nullptr);
     queue.SetNextPos();
     queue.UpdateTime(5);
-    MEventSocketSelect::mDontWaitNextTime = false;
+    RestoreValue<bool> dontWait(MEventSocketSelect::mDontWaitNextTime, false);
     EXPECT_EQ(queue.GetMsg(length, 1), nullptr);
     EXPECT_TRUE(MEventSocketSelect::mDontWaitNextTime);
     MEventSocketSelect::mDontWaitNextTime = false;

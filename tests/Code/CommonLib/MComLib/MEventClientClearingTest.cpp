@@ -1,5 +1,6 @@
 #include "MEventClientClearing.h"
 #include "EventEntry.h"
+#include "GlobalTimeGuard.h"
 #include "LoopbackPeer.h"
 #include "MComVectorMessageMaster.h"
 #include "MEventActiveTcpSocket.h"
@@ -172,6 +173,7 @@ TEST(MEventClientClearing, SilentAddressFailsOnceReportedAndAttemptsAreSpaced)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     RecordCapture reports;
+    GlobalTimeGuard clock;
     MEventMediatorLegacy mediator;
     MTimeDuration delay = Milliseconds(300);
     MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(),

@@ -2,6 +2,7 @@
 
 #include "FakeEvent.h"
 #include "MStates.h"
+#include "StatesGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,7 @@ TEST(MEventMediator, OutputPriorityOrderAndRemoval)
 
 TEST(MEventMediator, StatusTable)
 {
+    StatesGuard states;
     MTechnicalState::Clear();
     MBusinessState::Clear();
     MEventMediator mediator;
@@ -253,8 +255,6 @@ TEST(MEventMediator, StatusTable)
     Lines both;
     mediator.GetDescFormat(both, "");
     EXPECT_EQ(both.mLines.size(), 5u + 1u + 2u + 3u);
-    MTechnicalState::Clear();
-    MBusinessState::Clear();
 }
 
 TEST(MEventMediator, EventsOutlivingTheMediatorDoNotReachBack)
@@ -290,6 +290,7 @@ TEST(MEventMediator, KeepAliveReachesActiveInputEventsThenSends)
     EXPECT_TRUE(mediator.RefreshClockEachPass());
 }
 
+#include "GlobalTimeGuard.h"
 #include "MGlobalTime.h"
 
 #include <ctime>
@@ -300,6 +301,7 @@ TEST(MEventMediator, EntriesAreStampedWithTheProcessClock)
     mediator.Init(Small(200, 16384, true));
     FakeEvent event(3, &mediator);
     event.mScript = {2};
+    GlobalTimeGuard clock;
     MGlobalTime::msEventTimeNow = 0;
     mediator.Select();
     ASSERT_TRUE(mediator.GetNextInfoIn());

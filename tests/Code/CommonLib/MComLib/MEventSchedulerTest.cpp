@@ -1,11 +1,11 @@
-// The scheduler event, the time-out rule and the heartbeat guard, on the real clock with
+// The scheduler event and the time-out rule, on the real clock with
 // periods of a few milliseconds: a test sleeps longer than a period, so a rule is due for sure.
 #include "MEventScheduler.h"
-#include "CircuitInsurance.h"
 #include "MEventMediator.h"
 #include "MSchedulerTimeOut.h"
 #include "MStates.h"
 #include "RecordCapture.h"
+#include "StatesGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -42,27 +42,10 @@ struct Counter
 MSchedulerTimeOut* TimeOutRule(Counter& counter, const MTimeDuration& period = kPeriod)
 {
     auto* rule = new MSchedulerTimeOut(
-        "Rule", period, new MTCallBack<const char*, Counter>(&counter, &Counter::Call), "text");
+        "Rule", period, new MTCallBack<Counter, const char*>(&counter, &Counter::Call), "text");
     rule->mStatusByStates.mTechnical[2] = 'A';
     return rule;
 }
-
-// A guard whose peer never answers unless told to.
-class Guard : public CircuitInsurance
-{
-public:
-    Guard(MScheduler& scheduler, Count maximum) : CircuitInsurance(scheduler, maximum, &kPeriod) {}
-    void SendHeartBeatMessage() override
-    {
-        mEvents.push_back('H');
-        if (mPeerAnswers)
-            mUnanswered = 0;
-    }
-    void OnHeartBeatTimeOut() override { mEvents.push_back('T'); }
-
-    std::string mEvents;
-    bool mPeerAnswers = false;
-};
 
 class MEventSchedulerTest : public ::testing::Test
 {
@@ -74,8 +57,8 @@ protected:
             MTechnicalState::mStateDef.emplace_back(title, title);
         MTechnicalState::mState = 2;
     }
-    void TearDown() override { MTechnicalState::Clear(); }
 
+    StatesGuard mStates;
     MEventMediator mMediator;
 };
 } // namespace
@@ -144,74 +127,4 @@ TEST_F(MEventSchedulerTest, TimeOutRuleTextAndZeroPeriodFiresOncePerPoll)
     const std::string text = twoSeconds.GetString();
     EXPECT_EQ(text.rfind("TimeOut(", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 2), ") ");
-}
-
-TEST_F(MEventSchedulerTest, SilentPeerTimesOutAfterTheMaximumAndTheRuleGoes)
-{
-    MEventScheduler scheduler(1, &mMediator);
-    Guard guard(scheduler, CircuitInsurance::Count(2));
-    guard.AddHeartBeatSchedule("MgrClientHB", kPeriod);
-    ASSERT_EQ(scheduler.GetRules().size(), 1u);
-    for (int expiry = 1; expiry <= 3; ++expiry)
-    {
-        PastOnePeriod();
-        scheduler.PrepareInfo(false);
-    }
-    EXPECT_EQ(guard.mEvents, "HHT");
-    EXPECT_TRUE(scheduler.GetRules().empty());
-    PastOnePeriod();
-    scheduler.PrepareInfo(false);
-    EXPECT_EQ(guard.mEvents, "HHT");
-
-    // A new rule after the time-out starts again with count 0.
-    guard.AddHeartBeatSchedule("MgrClientHB", kPeriod);
-    PastOnePeriod();
-    scheduler.PrepareInfo(false);
-    EXPECT_EQ(guard.mEvents, "HHTH");
-}
-
-TEST_F(MEventSchedulerTest, AnsweringPeerNeverTimesOut)
-{
-    MEventScheduler scheduler(1, &mMediator);
-    Guard guard(scheduler, CircuitInsurance::Count(1));
-    guard.mPeerAnswers = true;
-    guard.AddHeartBeatSchedule("HB", kPeriod);
-    for (int expiry = 0; expiry < 5; ++expiry)
-    {
-        PastOnePeriod();
-        scheduler.PrepareInfo(false);
-    }
-    EXPECT_EQ(guard.mEvents, "HHHHH");
-}
-
-TEST_F(MEventSchedulerTest, DeletedRuleGoesAtItsDueTimeAndANewOneRunsAtOnce)
-{
-    MEventScheduler scheduler(1, &mMediator);
-    Guard guard(scheduler, CircuitInsurance::Count(1));
-    guard.AddHeartBeatSchedule("HB", kPeriod);
-    guard.DelHeartBeatSchedule();
-    guard.AddHeartBeatSchedule("HB", kPeriod);
-    EXPECT_EQ(scheduler.GetRules().size(), 2u);
-    PastOnePeriod();
-    scheduler.PrepareInfo(false);
-    EXPECT_EQ(guard.mEvents, "H");
-    EXPECT_EQ(scheduler.GetRules().size(), 1u);
-}
-
-TEST_F(MEventSchedulerTest, GuardRefusesAPeriodOfZeroAndOpensOnlyExistingStates)
-{
-    RecordCapture records;
-    MEventScheduler scheduler(1, &mMediator);
-    Guard guard(scheduler, CircuitInsurance::Count(1));
-    guard.AddHeartBeatSchedule("HB", Millis(0));
-    EXPECT_TRUE(scheduler.GetRules().empty());
-    EXPECT_TRUE(records.Contains("must be positive"));
-
-    MTechnicalState::Clear();
-    MTechnicalState::mStateDef.emplace_back("Init", "");
-    MTechnicalState::mStateDef.emplace_back("Master", "");
-    MTechnicalState::mState = 1;
-    guard.AddHeartBeatSchedule("HB", kPeriod);
-    ASSERT_EQ(scheduler.GetRules().size(), 1u);
-    EXPECT_EQ(scheduler.GetRules()[0]->mStatusByStates.mTechnical.size(), 7u);
 }

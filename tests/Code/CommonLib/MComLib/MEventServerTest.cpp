@@ -11,6 +11,7 @@
 #include "MSocket.h"
 #include "MSocketAddress.h"
 #include "MSocketBufferingOut.h"
+#include "ProcessStateGuard.h"
 #include "RecordCapture.h"
 
 #include <gtest/gtest.h>
@@ -72,19 +73,25 @@ struct ServerFixture
         for (int peer : peers)
             ::close(peer);
     }
-    // Connects a raw client and lets the server poll until it took the connection.
-    void Connect(const char* from = nullptr)
+    // Connects a raw client and lets the server poll until it took the connection; the
+    // results of the polls, in order.
+    std::vector<int> Connect(const char* from = nullptr)
     {
         server->TryToConnect();
         const int accepted = records.Count("Accept from");
+        const int32_t clients = server->GetClientCount();
         peers.push_back(ConnectTo(port, from));
-        for (int i = 0; i < 500 && records.Count("Accept from") == accepted; ++i)
+        std::vector<int> results;
+        const auto taken = [&]
+        { return records.Count("Accept from") != accepted || server->GetClientCount() != clients; };
+        for (int i = 0; i < 500 && !taken(); ++i)
         {
             select.SelectNonBlock();
-            server->PrepareInfo(false);
-            if (records.Count("Accept from") == accepted)
+            results.push_back(server->PrepareInfo(false));
+            if (!taken())
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        return results;
     }
 };
 } // namespace
@@ -135,6 +142,27 @@ TEST(MEventServer, PerHostLimitRefusesOrReplaces)
     }
 }
 
+TEST(MEventServer, QuietHostsAreTakenInWithoutANewClientLineOrEntry)
+{
+    struct Case
+    {
+        const char* quiet;
+        bool announced;
+    } cases[] = {{"", true}, {"10.1.1.1", true}, {"10.1.1.1;127.0.0.1", false}};
+    for (const Case& c : cases)
+    {
+        RestoreValue<std::string> quiet(MSocket::mNoMessageAddress, c.quiet);
+        ServerFixture fixture(2, -1);
+        const std::vector<int> results = fixture.Connect();
+        EXPECT_EQ(fixture.server->GetClientCount(), 1) << c.quiet;
+        EXPECT_EQ(fixture.records.Count("New Client [100] accept from"), c.announced ? 1 : 0) << c.quiet;
+        // Only an announced client gives the loop its log-only entry.
+        ASSERT_FALSE(results.empty());
+        EXPECT_EQ(results.back(), c.announced ? 4 : 0) << c.quiet;
+        ASSERT_NE(fixture.server->get_EventTcpSocket(0x100), nullptr);
+    }
+}
+
 TEST(MEventServer, OnlyAllowedPeersAreAcceptedBeforeAnyLimit)
 {
     ServerFixture fixture(1, 1);
@@ -179,14 +207,12 @@ TEST(MEventServer, DisconnectControlAndIdsOutsideTheTable)
 TEST(MEventServer, BufferSettingsInKiBAndOutOfRangeValues)
 {
     ServerFixture fixture(1, -1);
-    ::setenv("SrvTest_RECV_BUF", "64", 1);
-    ::setenv("SrvTest_SEND_BUF", "2097152", 1);
+    RestoreEnv receive("SrvTest_RECV_BUF", "64");
+    RestoreEnv send("SrvTest_SEND_BUF", "2097152");
     fixture.server->SetTitle("SrvTest");
     EXPECT_EQ(fixture.server->GetReceiveBufferBytes(), 65536);
     EXPECT_EQ(fixture.server->GetSendBufferBytes(), 0);
     EXPECT_TRUE(fixture.records.Contains("SrvTest_SEND_BUF: 2097152 KiB is out of range"));
-    ::unsetenv("SrvTest_RECV_BUF");
-    ::unsetenv("SrvTest_SEND_BUF");
 }
 
 // A sending server whose clients each read their own queue.
@@ -278,9 +304,8 @@ TEST(MEventPassiveSocketDeathTest, BusyPortEndsTheProcessUnlessOnlyUsageWasAsked
             MEventPassiveSocket passive(1, &mediator, address, nullptr, false);
         },
         ::testing::ExitedWithCode(1), "");
-    MBaseArgument::mHelpRequired = true;
+    RestoreValue<bool> help(MBaseArgument::mHelpRequired, true);
     MEventMediator mediator;
     MEventPassiveSocket passive(1, &mediator, address, nullptr, false);
-    MBaseArgument::mHelpRequired = false;
     EXPECT_FALSE(passive.IsListening());
 }

@@ -2,6 +2,7 @@
 
 #include "MEventMediator.h"
 
+#include "ProcessStateGuard.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,8 +35,6 @@ public:
 
 TEST(MEventSocketSelect, IdlePollWaitsTheTimeOutUnlessToldNotTo)
 {
-    // The flag is global: an earlier test of the same process may have left it set.
-    MEventSocketSelect::mDontWaitNextTime = false;
     MEventMediator mediator;
     MEventSocketSelect selector(&mediator, false, 0, 1000);
     EXPECT_EQ(mediator.GetSelector(), &selector);
@@ -43,7 +42,7 @@ TEST(MEventSocketSelect, IdlePollWaitsTheTimeOutUnlessToldNotTo)
     EXPECT_FALSE(selector.Poll());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(900));
 
-    MEventSocketSelect::mDontWaitNextTime = true;
+    RestoreValue<bool> dontWait(MEventSocketSelect::mDontWaitNextTime, true);
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(selector.Poll());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::microseconds(900));

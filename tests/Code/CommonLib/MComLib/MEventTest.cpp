@@ -3,6 +3,7 @@
 #include "FakeEvent.h"
 #include "MEventMediator.h"
 #include "RecordCapture.h"
+#include "StatesGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ TEST(MEvent, TechnicalMessagesLongerThanTheBufferAreCut)
 
 TEST(MEvent, RefreshStatusFollowsTheStateLetters)
 {
+    StatesGuard states;
     MTechnicalState::Clear();
     MBusinessState::Clear();
     MTechnicalState::mStateDef.emplace_back("Init", "Initializing");
@@ -116,7 +118,6 @@ TEST(MEvent, RefreshStatusFollowsTheStateLetters)
         EXPECT_FALSE(event.IsActive());
         EXPECT_TRUE(records.Contains("Invalid Status for State"));
     }
-    MTechnicalState::Clear();
 }
 
 TEST(MEvent, DestroyedEventLeavesTheMediatorLists)

@@ -4,6 +4,7 @@
 #include "MEventSocketSelect.h"
 #include "MSocket.h"
 
+#include "ProcessStateGuard.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
@@ -61,7 +62,7 @@ TEST(MSocketBufferingOut, BatchesOfFiveAndControlMessagesFirst)
     SendLink link;
     for (char c = '1'; c <= '7'; ++c)
         link.queue.push_back(&c, 1);
-    MEventSocketSelect::mDontWaitNextTime = false;
+    RestoreValue<bool> dontWait(MEventSocketSelect::mDontWaitNextTime, false);
     EXPECT_EQ(link.out.SendMessages(nullptr, 3), 1);
     EXPECT_TRUE(MEventSocketSelect::mDontWaitNextTime);
     EXPECT_EQ(ReadAvailable(link.peer, 15), "\x02"

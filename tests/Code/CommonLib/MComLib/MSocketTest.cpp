@@ -1,5 +1,6 @@
 #include "MSocket.h"
 #include "LoopbackPeer.h"
+#include "ProcessStateGuard.h"
 #include "RecordCapture.h"
 
 #include <chrono>
@@ -267,6 +268,7 @@ TEST(MSocket, NoMessageAddressesMatchWholeEntries)
         const char* list;
         bool announced;
     } cases[] = {{"127.0.0.10;10.1.1.1", true}, {"27.0.0.1", true}, {"10.1.1.1, 127.0.0.1", false}};
+    RestoreValue<std::string> quiet(MSocket::mNoMessageAddress);
     for (const auto& c : cases)
     {
         MSocket::mNoMessageAddress = c.list;
@@ -281,7 +283,6 @@ TEST(MSocket, NoMessageAddressesMatchWholeEntries)
         EXPECT_EQ(accepted->GetPeerAddress()->GetReport(), c.announced) << c.list;
         delete accepted;
     }
-    MSocket::mNoMessageAddress.clear();
 }
 
 TEST(MSocket, CheckSocketOptionsReportsEveryRow)

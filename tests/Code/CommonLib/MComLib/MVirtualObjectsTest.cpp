@@ -1,6 +1,7 @@
 // The message splitter: results, counted reports of short messages and the statistics.
 
 #include "MVirtualObjects.h"
+#include "GlobalTimeGuard.h"
 #include "MDescFormat.h"
 #include "MGlobalTime.h"
 #include "MMsgData.h"
@@ -55,6 +56,12 @@ struct TraceLevel
     }
     int32_t mLevel, mBits;
 };
+
+// The short-key filter is process-wide: a test that feeds it leaves it reset, as it starts.
+struct ShortKeyFilterGuard
+{
+    ~ShortKeyFilterGuard() { MVirtualObjects::ShortKeyFilter().Reset(); }
+};
 } // namespace
 
 TEST(MVirtualObjects, ResultsOfABlock)
@@ -63,6 +70,7 @@ TEST(MVirtualObjects, ResultsOfABlock)
     TwoByteView view;
     Splitter splitter(source, view, 2);
     RecordCapture records;
+    ShortKeyFilterGuard filter;
     EXPECT_EQ(splitter.Assign("", 0), -2);
     EXPECT_EQ(splitter.Assign("XY1234", 6), -1);
     EXPECT_EQ(splitter.GetCurrentEntry(), nullptr);
@@ -84,7 +92,7 @@ TEST(MVirtualObjects, MessagesShorterThanTheKeyAreReportedOnceInFiveThousand)
     TwoByteView view;
     view.mKey = "ABCD";
     Splitter splitter(source, view, 4);
-    MVirtualObjects::ShortKeyFilter().Reset();
+    ShortKeyFilterGuard filter;
     RecordCapture records;
     for (int i = 0; i < 6000; ++i)
         ASSERT_EQ(splitter.Assign("AB", 2), -3);
@@ -92,7 +100,6 @@ TEST(MVirtualObjects, MessagesShorterThanTheKeyAreReportedOnceInFiveThousand)
     EXPECT_EQ(
         records.Count("(5000 occurrences of this error have been seen since the last logged occurrence.)"),
         1);
-    MVirtualObjects::ShortKeyFilter().Reset();
 }
 
 TEST(MVirtualObjects, StatisticsOfAWindow)
@@ -103,6 +110,7 @@ TEST(MVirtualObjects, StatisticsOfAWindow)
     const TraceLevel trace(1);
     const std::string block(3000000, 'A');
     const int64_t start = 1710495005000000000LL;
+    GlobalTimeGuard clock;
     MGlobalTime::SetTimeNow(start);
     splitter.Assign(block.data(), block.size());
     MGlobalTime::SetTimeNow(start + 1000000000LL);
@@ -114,5 +122,4 @@ TEST(MVirtualObjects, StatisticsOfAWindow)
     EXPECT_NE(text.find("MBit/Sec   : 22.888 @ "), std::string::npos) << text;
     EXPECT_NE(text.find("2 Message\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Test"), std::string::npos);
-    MGlobalTime::msSet = false;
 }

@@ -2,6 +2,7 @@
 #include "MonitorFunnel.h"
 #include "MonitorMsgSender.h"
 
+#include "ProcessStateGuard.h"
 #include "RecordCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,17 @@ class CaptureSender : public MonitorMsgSenderBase
 public:
     void SendMonitorMsg(const char* text, uint64_t length) override { mMessages.emplace_back(text, length); }
     std::vector<std::string> mMessages;
+};
+
+// Puts back the sender that was installed, however the test ends.
+struct FunnelGuard
+{
+    MonitorMsgSenderBase* mPrevious = MonitorFunnel::GetMonitorMsgSender();
+    ~FunnelGuard()
+    {
+        if (mPrevious != nullptr)
+            MonitorFunnel::SetMonitorMsgSender(*mPrevious);
+    }
 };
 } // namespace
 
@@ -54,11 +66,9 @@ TEST(MonitorControl, IdsAreSequentialAndTheViewTracksLiveControls)
 
 TEST(MonitorControl, IdCounterWraps)
 {
-    const int32_t saved = MonitorControl::mNextId;
-    MonitorControl::mNextId = 2147483647;
+    RestoreValue<int32_t> nextId(MonitorControl::mNextId, 2147483647);
     CountingControl control;
     EXPECT_EQ(control.GetId(), -2147483647 - 1);
-    MonitorControl::mNextId = saved;
 }
 
 TEST(MonitorFunnel, ProcessSenderQueuesEveryMessageBehindTheNoticeHeader)
@@ -79,6 +89,7 @@ TEST(MonitorFunnel, ProcessSenderQueuesEveryMessageBehindTheNoticeHeader)
 
 TEST(MonitorFunnel, SendWithoutSenderDropsAndAnotherSenderReplaces)
 {
+    FunnelGuard funnel;
     {
         CaptureSender capture;
         MonitorFunnel::SetMonitorMsgSender(capture);
@@ -87,9 +98,10 @@ TEST(MonitorFunnel, SendWithoutSenderDropsAndAnotherSenderReplaces)
         EXPECT_EQ(capture.mMessages[0], "abc");
     }
     EXPECT_EQ(MonitorFunnel::GetMonitorMsgSender(), nullptr);
+    const size_t queued = MonitorMsgSender::GetMonitorVector().GetNbElement();
     MonitorFunnel::Send("lost", 4); // nothing installed: dropped
     MonitorFunnel::SetMonitorMsgSender(MonitorMsgSender::Process());
-    EXPECT_EQ(MonitorMsgSender::GetMonitorVector().GetNbElement(), 0u);
+    EXPECT_EQ(MonitorMsgSender::GetMonitorVector().GetNbElement(), queued);
 }
 
 TEST(MonitorMsgSender, QueueStaysBoundedWithoutAReader)

@@ -119,6 +119,11 @@ public:
                         sci_cb_remote_segment_t callback, void* arg, uint32_t, uint32_t,
                         sci_error_t* error) override
     {
+        if (mConnectError != SCI_ERR_OK)
+        {
+            *error = mConnectError;
+            return;
+        }
         auto found = Registry().find({nodeId, id});
         if (found == Registry().end() || !found->second->mAvailable)
         {
@@ -200,6 +205,8 @@ public:
 
     int mTriggers = 0;
     bool mFailCopies = false;
+    // When set, every connection to a peer's segment fails with it.
+    sci_error_t mConnectError = SCI_ERR_OK;
     size_t mRemoteSizeOverride = 0;
 
 private:

@@ -1,6 +1,7 @@
 // The interconnect library state, its stub, and the shared-memory link: with the stub it never
 // comes up; over the test interconnect two links exchange messages both ways.
 #include "SisciEvent.h"
+#include "GlobalTimeGuard.h"
 #include "MComVectorMessageMaster.h"
 #include "MEventMediator.h"
 #include "MGlobalTime.h"
@@ -40,6 +41,7 @@ public:
 // Two nodes, 1 and 2, each with a link to the other's segment of id 7.
 struct LinkPair
 {
+    GlobalTimeGuard clock; // the pair moves the event time
     ShmInterconnect nodeA{1};
     ShmInterconnect nodeB{2};
     SisciMgr managerA;
@@ -313,4 +315,32 @@ TEST(SisciEvent, FatalReasonsStopTheSegmentAndOtherReasonsOnlyRefreshTheMessage)
     EXPECT_EQ(records.LevelOf("SISCI Local Segment[7] SISCI FATAL error, link is unrecoverable"),
               ERROR_LEVEL_CRITICAL);
     EXPECT_FALSE(link.IsLinkUp());
+}
+
+TEST(SisciEvent, AFailedConnectionToThePeersSegmentIsReportedByItsCode)
+{
+    struct Case
+    {
+        sci_error_t error;
+        const char* report;
+    } cases[] = {
+        {SCI_ERR_NO_SUCH_SEGMENT, "Cannot connect to SISCI Remote Segment[7] - No such segment"},
+        {0x40000900, "SISCI Remote Segment[7] SCIConnectSegment failed: 40000900-SCI_ERR_BUSY"},
+    };
+    for (const Case& c : cases)
+    {
+        RecordCapture records;
+        ShmInterconnect node(1);
+        node.mConnectError = c.error;
+        SisciMgr manager;
+        manager.mInitialized = true;
+        manager.SetInterface(&node);
+        MEventMediator mediator;
+        MComVectorMessageMaster queue(100, 100, 1000);
+        SisciEvent link(1, &mediator, nullptr, &queue, manager, SisciConfig::Make(0, 7, 2, 64, 0), true,
+                        true);
+        EXPECT_EQ(link.PrepareInfo(false), 0);
+        EXPECT_EQ(records.LevelOf(c.report), ERROR_LEVEL_ERROR) << c.report;
+        EXPECT_EQ(link.GetRemoteState(), SisciEvent::RemoteDisconnected);
+    }
 }

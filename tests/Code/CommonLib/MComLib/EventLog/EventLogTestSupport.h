@@ -7,6 +7,7 @@
 #include "EventLogSettings.h"
 #include "MError.h"
 #include "MGlobalTime.h"
+#include "ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -153,7 +154,6 @@ protected:
     void TearDown() override
     {
         MGlobalTime::msSet = false;
-        MError::pPublishError = nullptr;
         std::filesystem::remove_all(mDir);
     }
 
@@ -177,6 +177,9 @@ protected:
         return names;
     }
 
+    // The record sink and the date reference go back to what the test found.
+    RestoreValue<MPublishErrorBase*> mPublishGuard{MError::pPublishError};
+    RestoreValue<int32_t> mYearGuard{MGlobalTime::msDateReferenceYear};
     std::string mDir;
     EventLogRecords mRecords;
 };

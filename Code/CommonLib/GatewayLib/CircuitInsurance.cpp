@@ -5,15 +5,16 @@
 #include "MSchedulerTimeOut.h"
 #include "MSourcePath.h"
 #include "MStates.h"
+#include "SchedulerMgr.h"
 
-CircuitInsurance::CircuitInsurance(MScheduler& scheduler, Count maximumUnanswered,
+CircuitInsurance::CircuitInsurance(SchedulerMgr& manager, Count maximumUnanswered,
                                    const MTimeDuration* period)
-    : mScheduler(scheduler), mMaximumUnanswered(maximumUnanswered), mPeriod(period)
+    : mManager(&manager), mMaximumUnanswered(maximumUnanswered), mPeriod(period)
 {
 }
 
-CircuitInsurance::CircuitInsurance(MScheduler& scheduler, const MTimeDuration* period)
-    : CircuitInsurance(scheduler, Count(1), period)
+CircuitInsurance::CircuitInsurance(SchedulerMgr& manager, const MTimeDuration* period)
+    : CircuitInsurance(manager, Count(1), period)
 {
 }
 
@@ -32,9 +33,16 @@ void CircuitInsurance::AddHeartBeatSchedule(const std::string& name, const MTime
                name.c_str());
         return;
     }
+    MScheduler* scheduler = mManager->GetScheduler();
+    if (scheduler == nullptr)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Heartbeat %s refused: the scheduler is not initialised", name.c_str());
+        return;
+    }
     mRule = new MSchedulerTimeOut(
         name, period,
-        new MTCallBack<const char*, CircuitInsurance>(this, &CircuitInsurance::SendHeartBeatCallback), "");
+        new MTCallBack<CircuitInsurance, const char*>(this, &CircuitInsurance::SendHeartBeatCallback), "");
     // Open whatever the business state in the states where a link runs; letters only for
     // technical states that exist.
     MStatusByTechnicalStates& letters = mRule->mStatusByStates.mTechnical;
@@ -48,8 +56,8 @@ void CircuitInsurance::AddHeartBeatSchedule(const std::string& name, const MTime
         if (letter == 'o')
             letter = 'A';
     }
-    mScheduler.Add(mRule);
-    mScheduler.RefreshAllStatus("Add CircuitInsurance");
+    scheduler->Add(mRule);
+    scheduler->RefreshAllStatus("Add CircuitInsurance");
     mUnanswered = 0;
 }
 
@@ -84,6 +92,7 @@ void CircuitInsurance::RemoveSchedule()
 {
     if (mRule == nullptr)
         return;
-    mScheduler.Del(mRule);
+    // The rule is on the scheduler, so the manager still has it.
+    mManager->GetScheduler()->Del(mRule);
     mRule = nullptr;
 }

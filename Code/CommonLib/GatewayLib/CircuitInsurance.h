@@ -1,5 +1,5 @@
 #pragma once
-// Heartbeat guard: one time-out rule on a scheduler; at each expiry the subclass sends a
+// Heartbeat guard: one time-out rule on a gateway's scheduler; at each expiry the subclass sends a
 // heartbeat or, when too many went unanswered, is told that the circuit is lost.
 
 #include "MIntX.h"
@@ -8,16 +8,17 @@
 #include <cstdint>
 #include <string>
 
-class MScheduler;
 class MSchedulerTimeOut;
+class SchedulerMgr;
 
 class CircuitInsurance
 {
 public:
     using Count = MIntX<uint32_t, 4294967295u, 0, 0>;
 
-    CircuitInsurance(MScheduler& scheduler, Count maximumUnanswered, const MTimeDuration* period);
-    CircuitInsurance(MScheduler& scheduler, const MTimeDuration* period);
+    // The rule goes on the manager's scheduler, which exists once the manager is initialised.
+    CircuitInsurance(SchedulerMgr& manager, Count maximumUnanswered, const MTimeDuration* period);
+    CircuitInsurance(SchedulerMgr& manager, const MTimeDuration* period);
     CircuitInsurance(const CircuitInsurance&) = delete;
     CircuitInsurance& operator=(const CircuitInsurance&) = delete;
     virtual ~CircuitInsurance();
@@ -25,7 +26,8 @@ public:
     virtual void SendHeartBeatMessage() = 0;
     virtual void OnHeartBeatTimeOut() = 0;
 
-    // Puts the rule on the scheduler unless one exists; a period of zero or less is refused.
+    // Puts the rule on the scheduler unless one exists; a period of zero or less, or a manager
+    // without a scheduler yet, is refused.
     void AddHeartBeatSchedule(const std::string& name, const MTimeDuration& period);
     // The expiry step; both return true.
     bool SendHeartBeatCallback(const char* message);
@@ -38,7 +40,7 @@ public:
     uint32_t mUnanswered = 0;
 
 protected:
-    MScheduler& mScheduler;
+    SchedulerMgr* mManager;
     Count mMaximumUnanswered;
     MSchedulerTimeOut* mRule = nullptr;
     const MTimeDuration* mPeriod;
