@@ -122,6 +122,8 @@ BaseGateway::~BaseGateway()
     MBaseArgument::ClearParameters();
     // The configuration was this gateway's: a gateway built after it starts without it.
     mXmlCfgFile.Clear();
+    MGlobalTime::msDateReferenceYear = mDateReferenceYearBefore;
+    MError::msAllowUpdateTimestamp = mAllowUpdateTimestampBefore;
 }
 
 bool BaseGateway::SignalHandler(uint32_t event)

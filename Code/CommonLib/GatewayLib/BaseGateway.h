@@ -11,7 +11,9 @@
 #include "MArgument.h"
 #include "MControlFunction.h"
 #include "MControlView.h"
+#include "MError.h"
 #include "MEventMediator.h"
+#include "MGlobalTime.h"
 #include "MMapAction.h"
 #include "MMapMessage.h"
 #include "MSettingTraits.h"
@@ -200,6 +202,9 @@ protected:
     MBoolArg mForcedStandAlone;
     MEventLog* mEventLog = nullptr;
     bool mWithoutMidnightProcess;
+    // Process-wide values a gateway sets from its settings, given back when it is destroyed.
+    int32_t mDateReferenceYearBefore = MGlobalTime::msDateReferenceYear;
+    bool mAllowUpdateTimestampBefore = MError::msAllowUpdateTimestamp;
     std::atomic<int32_t> mKillState{0};
     bool mDailyEventLog = false;
     MDateTime mStartDailyLogDate{MDateTime::NoInit};

@@ -476,7 +476,10 @@ TEST_F(BaseGatewayRunTest, GatewaysOneAfterTheOtherReplayAllTheirEntries)
     const Case cases[] = {
         {"", {"one", "two", "three"}},
         {"<SUSPEND_TIME>20270115080000000</SUSPEND_TIME>\n", {"one"}},
+        {"<DATE_REFERENCE_YEAR>2010</DATE_REFERENCE_YEAR>\n", {"one", "two", "three"}},
     };
+    const int32_t referenceYear = MGlobalTime::msDateReferenceYear;
+    const bool allowUpdateTimestamp = MError::msAllowUpdateTimestamp;
     for (const Case& c : cases)
     {
         {
@@ -491,6 +494,9 @@ TEST_F(BaseGatewayRunTest, GatewaysOneAfterTheOtherReplayAllTheirEntries)
             first.Run();
             EXPECT_EQ(first.mCounter.mSeen, c.firstSeen) << c.firstSettings;
         }
+        // What the first gateway set for the process went with it.
+        EXPECT_EQ(MGlobalTime::msDateReferenceYear, referenceYear) << c.firstSettings;
+        EXPECT_EQ(MError::msAllowUpdateTimestamp, allowUpdateTimestamp) << c.firstSettings;
         for (int i = 0; i < 2; ++i)
         {
             RunGateway next(log(), EVENT_MODE::REPLAY);
