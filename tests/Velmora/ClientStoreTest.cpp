@@ -311,7 +311,9 @@ TEST(ClientStore, CodeIndexesFindWhatAScanFinds)
             const SAllocationKey* scanned = ScanAllocationKeyNamed(store, probe);
             ASSERT_EQ(store.GetAllocationKey(key, probe), scanned != nullptr) << where << " / " << probe;
             if (scanned)
+            {
                 EXPECT_EQ(key, scanned->GetRecord()) << where << " / " << probe;
+            }
         }
     }
 }

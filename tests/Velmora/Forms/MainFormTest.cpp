@@ -136,7 +136,9 @@ TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndStayInsideTheMainWindow)
         const QRect frame = windows[i]->parentWidget()->geometry();
         EXPECT_TRUE(area.contains(frame)) << i;
         if (i < 4)
+        {
             EXPECT_EQ(windows[i]->size(), QSize(592, 370)) << i;
+        }
     }
     EXPECT_EQ(windows[4]->parentWidget()->geometry().size(), area.size());
 }
