@@ -202,6 +202,8 @@ TEST(GridDialogs, EveryAcceleratorOfALabelFocusesItsControl)
     for (const auto& form : forms)
         for (const QLabel* label : form->findChildren<QLabel*>())
             if (label->text().contains(QLatin1Char('&')))
+            {
                 EXPECT_NE(label->buddy(), nullptr)
                     << form->objectName().toStdString() << ": \"" << label->text().toStdString() << '"';
+            }
 }

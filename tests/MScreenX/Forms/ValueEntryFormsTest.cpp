@@ -73,9 +73,13 @@ TEST(DateTimeInputFormTest, KindsAnswerTheirPartOnly)
         EXPECT_EQ(form.DatePicker->isEnabled(), c.kind != EditInterfaceTime);
         EXPECT_EQ(form.TimePicker->isEnabled(), c.kind != EditInterfaceDate);
         if (c.kind != EditInterfaceTime)
+        {
             EXPECT_EQ(form.DatePicker->date(), QDate(2020, 1, 2));
+        }
         if (c.kind != EditInterfaceDate)
+        {
             EXPECT_EQ(form.TimePicker->time(), QTime(3, 4, 5));
+        }
         EXPECT_FALSE(form.OKAction->Enabled());
         form.DatePicker->setDate(QDate(2023, 12, 31));
         form.TimePicker->setTime(QTime(8, 30));

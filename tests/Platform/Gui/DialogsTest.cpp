@@ -142,7 +142,7 @@ TEST(DialogsTest, InputQueryAndTheFindDialog)
 // The box opens wide enough to show the whole value it edits, short or long.
 TEST(DialogsTest, InputQueryShowsItsWholeValue)
 {
-    for (const std::string value :
+    for (const std::string& value :
          {std::string("Trades"),
           std::string("Trade Allocations - Live Data - all firms of the clearing member")})
     {

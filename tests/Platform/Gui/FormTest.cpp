@@ -202,7 +202,9 @@ TEST(FormTest, AnAllowedCloseOfTheMainFormEndsTheEventLoop)
         EXPECT_EQ(QApplication::exec(), c.loopResult);
         // The loop may have freed the closed form on its way out.
         if (!form.isNull())
+        {
             EXPECT_EQ(form->isVisible(), !c.allow);
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(form.isNull(), c.allow);
         delete form.data();

@@ -115,7 +115,9 @@ TEST(ManagerClientMgr, ConnectionFromWhateverTheListsHold)
                     << name;
             }
             if (c.record != nullptr)
+            {
                 EXPECT_TRUE(catcher.Has(c.record)) << name;
+            }
         }
         MError::pPublishError = nullptr;
     }
