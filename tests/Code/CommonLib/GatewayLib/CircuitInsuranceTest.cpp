@@ -1,5 +1,4 @@
-// The heartbeat guard on a gateway's scheduler, on the real clock with periods of a few
-// milliseconds: a test sleeps longer than a period, so a rule is due for sure.
+// The heartbeat guard on a gateway's scheduler, on the real clock with short periods.
 #include "CircuitInsurance.h"
 #include "MEventMediator.h"
 #include "MEventScheduler.h"
@@ -7,6 +6,7 @@
 #include "MStates.h"
 #include "ProcessStateGuard.h"
 #include "SchedulerMgr.h"
+#include "ShortPeriods.h"
 #include "StatesGuard.h"
 
 #include "../MLib/RecordCatcher.h"
@@ -19,19 +19,6 @@
 
 namespace
 {
-MTimeDuration Millis(int count)
-{
-    MTimeDuration duration;
-    duration.Set(count, TimeUnitMilliSecond);
-    return duration;
-}
-const MTimeDuration kPeriod = Millis(2);
-
-void PastOnePeriod()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(6));
-}
-
 // A guard whose peer never answers unless told to.
 class Guard : public CircuitInsurance
 {

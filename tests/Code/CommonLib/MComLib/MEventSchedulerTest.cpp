@@ -1,10 +1,10 @@
-// The scheduler event and the time-out rule, on the real clock with
-// periods of a few milliseconds: a test sleeps longer than a period, so a rule is due for sure.
+// The scheduler event and the time-out rule, on the real clock with short periods.
 #include "MEventScheduler.h"
 #include "MEventMediator.h"
 #include "MSchedulerTimeOut.h"
 #include "MStates.h"
 #include "RecordCapture.h"
+#include "ShortPeriods.h"
 #include "StatesGuard.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +15,6 @@
 
 namespace
 {
-MTimeDuration Millis(int count)
-{
-    MTimeDuration duration;
-    duration.Set(count, TimeUnitMilliSecond);
-    return duration;
-}
-const MTimeDuration kPeriod = Millis(2);
-
-void PastOnePeriod()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(6));
-}
-
 // Counts the calls of a rule's callback.
 struct Counter
 {
