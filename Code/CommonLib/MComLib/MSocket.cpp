@@ -764,12 +764,7 @@ void MSocket::SendUpdate(bool force)
     if (mFirstUpdatePending)
     {
         MonitorMsgConnectionNew message;
-        message.Type.Set('E');
-        message.Application = MErrorInit::mApplication.c_str();
-        message.ApplicationVersion = MErrorInit::mApplicationVersion.c_str();
-        message.ApplicationHost = MErrorInit::mHostName.c_str();
-        message.GatewayId = "";
-        message.ApplicationId = 0;
+        SetMonitorIdentity(message, 'E');
         message.ConnectionId = mId;
         message.Status.Set('N');
         message.StatusTimeChange = TimeOfDayNow();

@@ -2,6 +2,7 @@
 // Monitor message records: the common header, a server's connection count, a connection's
 // new, state-update, close and statistics messages, and a socket's live statistics.
 
+#include "MError.h"
 #include "MIntX.h"
 #include "MRPString.h"
 #include "MRecord.h"
@@ -56,13 +57,28 @@ struct MonitorMsgNbConnectionToServer
     static const char* GetTag(uint64_t i);
 };
 
-#define MONITOR_MSG_CONNECTION_NEW_FIELDS(X)                                                                 \
+// The type and the sending process's identity, first in the messages that carry it.
+#define MONITOR_MSG_IDENTITY_FIELDS(X)                                                                       \
     X((MonitorTypeValue), Type)                                                                              \
     X((MRPString<40, ' ', MValAccept>), Application)                                                         \
     X((MRPString<10, ' ', MValAccept>), ApplicationVersion)                                                  \
     X((MRPString<50, ' ', MValAccept>), ApplicationHost)                                                     \
     X((MRPString<40, ' ', MValAccept>), GatewayId)                                                           \
-    X((MonitorIdValue), ApplicationId)                                                                       \
+    X((MonitorIdValue), ApplicationId)
+
+// Sets the type and the identity of this process (no gateway id, application id 0).
+template <class Message> void SetMonitorIdentity(Message& message, char type)
+{
+    message.Type.Set(type);
+    message.Application = MErrorInit::mApplication.c_str();
+    message.ApplicationVersion = MErrorInit::mApplicationVersion.c_str();
+    message.ApplicationHost = MErrorInit::mHostName.c_str();
+    message.GatewayId = "";
+    message.ApplicationId = 0;
+}
+
+#define MONITOR_MSG_CONNECTION_NEW_FIELDS(X)                                                                 \
+    MONITOR_MSG_IDENTITY_FIELDS(X)                                                                           \
     X((MonitorIdValue), ConnectionId)                                                                        \
     X((MonitorConnectionStateValue), Status) X((MonitorTime), StatusTimeChange)
 

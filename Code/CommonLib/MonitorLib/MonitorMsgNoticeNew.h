@@ -7,12 +7,7 @@
 #include "MonitorMsg.h"
 
 #define MONITOR_MSG_NOTICE_FIELDS(X)                                                                         \
-    X((MonitorTypeValue), Type)                                                                              \
-    X((MRPString<40, ' ', MValAccept>), Application)                                                         \
-    X((MRPString<10, ' ', MValAccept>), ApplicationVersion)                                                  \
-    X((MRPString<50, ' ', MValAccept>), ApplicationHost)                                                     \
-    X((MRPString<40, ' ', MValAccept>), GatewayId)                                                           \
-    X((MonitorIdValue), ApplicationId)                                                                       \
+    MONITOR_MSG_IDENTITY_FIELDS(X)                                                                           \
     X((MonitorTime), Time)                                                                                   \
     X((MZString<64, MValAccept>), Group)                                                                     \
     X((MZString<64, MValAccept>), SysLogName)                                                                \

@@ -39,11 +39,7 @@ void MonitorFunnel::SendError(const char* sourceFile, uint32_t line, const char*
     if (!GetMonitorMsgSender())
         return;
     MonitorMsgNoticeNew notice;
-    notice.Type.Set('A');
-    notice.Application = MErrorInit::mApplication.c_str();
-    notice.ApplicationVersion = MErrorInit::mApplicationVersion.c_str();
-    notice.ApplicationHost = MErrorInit::mHostName.c_str();
-    notice.GatewayId = "";
+    SetMonitorIdentity(notice, 'A');
     notice.Time.SetNow();
     notice.Group = group;
     notice.SysLogName = sysLogName;
