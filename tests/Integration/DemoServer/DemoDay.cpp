@@ -6,6 +6,7 @@
 #include "ClearingCodes.h"
 #include "Firm.h"
 #include "MMsgFormat.h"
+#include "TradeAllocationIndexes.h"
 #include "TrdFirmId.h"
 
 #include <cstdio>
@@ -14,17 +15,7 @@ namespace
 {
 constexpr int32_t kUserFirmId = 1;
 
-// Enumeration indexes of the rows' states.
-enum : unsigned char
-{
-    AllocationTypeMultipleAllocation = 4,
-    ClearingTypeAllocation = 0,
-    ClearingTypeGiveUp = 1,
-    ClearingTypeTrade = 2,
-    StatusWaiting = 0,
-    StatusAccepted = 2,
-    TradeActive = 0,
-};
+using namespace TradeAllocationIndex;
 
 std::string Nine(uint32_t value)
 {

@@ -8,6 +8,7 @@
 #include "MException.h"
 #include "MMsgFormat.h"
 #include "RecordCommands.h"
+#include "TradeAllocationIndexes.h"
 #include "TrdFirmId.h"
 
 #include <cstdio>
@@ -22,18 +23,7 @@ constexpr int32_t kAllocationKeySession = 3;
 constexpr int32_t kCancelSession = 6;
 constexpr uint32_t kRefused = 1;
 
-// Enumeration indexes of the rows' states.
-enum : unsigned char
-{
-    ClearingTypeAllocation = 0,
-    ClearingTypeGiveUp = 1,
-    StatusWaiting = 0,
-    StatusAccepted = 2,
-    StatusRejected = 3,
-    StatusCancelAccepted = 5,
-    StatusCancelInProgress = 7,
-    StatusSentInProgress = 8,
-};
+using namespace TradeAllocationIndex;
 
 // Firm codes go out in their stored form, as the day's records carry them.
 class FourDigitFirms
