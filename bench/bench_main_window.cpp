@@ -242,6 +242,33 @@ void Serve(int listener, const std::string& bytes)
     CloseAfterClient(peer);
 }
 
+// A loopback server that sends the day's bytes to the first client, named in the folder's ini;
+// it is joined and closed when this goes.
+class LoopbackDay
+{
+public:
+    LoopbackDay(const BenchFolder& folder, const std::string& bytes)
+    {
+        int port = 0;
+        mListener = ListenLoopback(port);
+        std::ofstream(folder.path / "Velmora.ini")
+            << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << port
+            << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
+        mServer = std::thread(Serve, mListener, std::cref(bytes));
+    }
+    LoopbackDay(const LoopbackDay&) = delete;
+    LoopbackDay& operator=(const LoopbackDay&) = delete;
+    ~LoopbackDay()
+    {
+        mServer.join();
+        ::close(mListener);
+    }
+
+private:
+    int mListener = -1;
+    std::thread mServer;
+};
+
 // The largest gap between the ticks of a 5 ms timer while the condition does not hold.
 double LargestGapMs(const std::function<bool()>& done)
 {
@@ -273,12 +300,7 @@ void BM_DownloadAndFullLoadStalls(benchmark::State& state)
     double fullLoadGap = 0;
     for (auto _ : state)
     {
-        int port = 0;
-        const int listener = ListenLoopback(port);
-        std::ofstream(folder.path / "Velmora.ini")
-            << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << port
-            << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
-        std::thread server(Serve, listener, std::cref(bytes));
+        LoopbackDay day(folder, bytes);
         {
             TMainForm form(nullptr);
             form.show();
@@ -295,8 +317,6 @@ void BM_DownloadAndFullLoadStalls(benchmark::State& state)
             TCloseAction action = caHide;
             form.FormClose(action);
         }
-        server.join();
-        ::close(listener);
     }
     state.counters["download_gap_ms"] = downloadGap;
     state.counters["full_load_gap_ms"] = fullLoadGap;
@@ -356,12 +376,7 @@ void BM_TradeWindowsAfterLogin(benchmark::State& state)
     double idleNoWindowPercent = 0;
     for (auto _ : state)
     {
-        int port = 0;
-        const int listener = ListenLoopback(port);
-        std::ofstream(folder.path / "Velmora.ini")
-            << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << port
-            << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
-        std::thread server(Serve, listener, std::cref(bytes));
+        LoopbackDay day(folder, bytes);
         {
             TMainForm form(nullptr);
             form.resize(1400, 1000);
@@ -388,8 +403,6 @@ void BM_TradeWindowsAfterLogin(benchmark::State& state)
             TCloseAction action = caHide;
             form.FormClose(action);
         }
-        server.join();
-        ::close(listener);
     }
     state.counters["first_open_s"] = first;
     state.counters["second_open_s"] = second;
