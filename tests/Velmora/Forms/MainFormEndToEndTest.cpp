@@ -16,6 +16,22 @@ constexpr uint32_t kTrades = 120;
 
 class MainFormEndToEnd : public MainFormFixture
 {
+protected:
+    // Cancels trade allocation 5:1 through the one command path, as the trade window's commands
+    // send it; gives the command's sequence number.
+    int32_t SendCancel(HWND window)
+    {
+        VLXEventManager& session = form->GetEventManager();
+        CommandCancelAllocation command;
+        command.FirmBaseKey = session.GetUserFirmBaseKey();
+        command.CancelBaseKey = BaseKey(5, 1);
+        CommandHistory line;
+        line.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
+        line.BusinessItem = TypeBusinessItemType(BusinessItemAllocation);
+        line.CommandStatus = TypeActionStatusType(ActionStatusSent);
+        line.Description = "OESX 3000 P - 1";
+        return session.SendCommand(window, command, "CommandCancelAllocation", line);
+    }
 };
 } // namespace
 
@@ -36,7 +52,6 @@ TEST_F(MainFormEndToEnd, LoginDownloadRowsAndACommandDone)
     EXPECT_FALSE(form->BroadcastTradeAllocationAction->Visible());
 
     ASSERT_TRUE(LogInThroughDialog());
-    VLXEventManager& session = form->GetEventManager();
     EXPECT_EQ(responder.ModalDialogs(), std::vector<std::string>{"TVLXLoginForm"});
     EXPECT_TRUE(form->BroadcastTradeAllocationAction->Visible());
     EXPECT_TRUE(form->NewAllocationAction->Visible());
@@ -65,15 +80,7 @@ TEST_F(MainFormEndToEnd, LoginDownloadRowsAndACommandDone)
     EXPECT_FALSE(form->SaveWorkspaceAction->Enabled()); // a command-history window changes nothing
 
     // A cancellation through the one command path, as the trade window's commands send it.
-    CommandCancelAllocation command;
-    command.FirmBaseKey = session.GetUserFirmBaseKey();
-    command.CancelBaseKey = BaseKey(5, 1);
-    CommandHistory line;
-    line.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
-    line.BusinessItem = TypeBusinessItemType(BusinessItemAllocation);
-    line.CommandStatus = TypeActionStatusType(ActionStatusSent);
-    line.Description = "OESX 3000 P - 1";
-    const int32_t sequence = session.SendCommand(trades->Handle(), command, "CommandCancelAllocation", line);
+    const int32_t sequence = SendCancel(trades->Handle());
     EXPECT_EQ(sequence, 1);
     ASSERT_TRUE(
         WaitUntil([&]() { return DataRows(history) == 1 && Cell(history, "CommandStatus", 0) == "Done"; }))
@@ -111,15 +118,7 @@ TEST_F(MainFormEndToEnd, ACommandRefusedWhileTheServerIsDownShowsFailedAtOnce)
     ASSERT_TRUE(WaitUntil([&]() { return !session.IsConnected(); }));
     ASSERT_TRUE(server.WaitScriptDone(5000)) << server.Error();
 
-    CommandCancelAllocation command;
-    command.FirmBaseKey = session.GetUserFirmBaseKey();
-    command.CancelBaseKey = BaseKey(5, 1);
-    CommandHistory line;
-    line.CommandAction = TypeActionType(WindowSession::GetActionType(EditBODelete));
-    line.BusinessItem = TypeBusinessItemType(BusinessItemAllocation);
-    line.CommandStatus = TypeActionStatusType(ActionStatusSent);
-    line.Description = "OESX 3000 P - 1";
-    const int32_t sequence = session.SendCommand(history->Handle(), command, "CommandCancelAllocation", line);
+    const int32_t sequence = SendCancel(history->Handle());
     const auto failedLine = [&]()
     {
         for (int row = 0; row < DataRows(history); ++row)
