@@ -46,7 +46,8 @@ function(velmora_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources})
+  # Every program gives back after each test the process-wide state its tests change.
+  add_executable(test_${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/Support/ProcessStateRestore.cpp")
   # Test programs build for checking, not for speed: no optimisation and no debug information
   # (a quarter less compile time than -O1 -g1; failures still name file and line). The
   # libraries they test keep the build type's flags.

@@ -1,8 +1,0 @@
-// What a test changes of the process-wide state goes back after it, whatever the order.
-#include "MComLibProcessState.h"
-#include "RestoreAfterEachTest.h"
-
-namespace
-{
-const RestoreAfterEachTest<MComLibProcessState> gRestoreVelmoraState;
-} // namespace
