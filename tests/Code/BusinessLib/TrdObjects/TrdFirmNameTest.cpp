@@ -41,11 +41,6 @@ struct Switches
     }
 };
 
-std::string Pad8(const std::string& text)
-{
-    return (text + std::string(8, ' ')).substr(0, 8);
-}
-
 template <class Name> std::string Convert(const NameCase& c, int64_t* advanced = nullptr)
 {
     Switches switches(c.inputAsIs, c.output4Digit);

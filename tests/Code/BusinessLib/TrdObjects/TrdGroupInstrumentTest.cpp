@@ -36,12 +36,6 @@ std::string Differences(const TrdInstrument& a, const TrdInstrument& b)
     TRDINSTRUMENT_FIELDS(TRD_DIFF_FIELD)
     return names;
 }
-std::string Differences(const TrdGroup& a, const TrdGroup& b)
-{
-    std::string names;
-    TRDGROUP_FIELDS(TRD_DIFF_FIELD)
-    return names;
-}
 #undef TRD_DIFF_FIELD
 
 // Records what a walk offers: frames, attributes, loops and the names of the values handed
@@ -178,7 +172,9 @@ template <class R> void CheckTables(uint64_t count, uint64_t tagged, const std::
             tags.insert(tag);
             for (uint64_t h = 0; h < 6; ++h)
                 if (TrdBaseObject::GetTag(h))
+                {
                     EXPECT_STRNE(tag, TrdBaseObject::GetTag(h)) << R::GetAttribut(i);
+                }
         }
     }
     EXPECT_EQ(withTag, tagged);
