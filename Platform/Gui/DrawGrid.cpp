@@ -447,10 +447,11 @@ void TDrawGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
         if (col == mCol && row == mRow)
             state |= gdFocused;
     }
-    mCanvas.Brush.Color = fixed                                              ? FixedColor
-                          : (state & gdSelected) && (mOptions & goRowSelect) ? clHighlight
-                                                                             : Color;
-    mCanvas.Font.Color = (state & gdSelected) && (mOptions & goRowSelect) ? clHighlightText : clWindowText;
+    // A selected row of a row-select grid, else the current cell, is marked: without row
+    // selection the current cell is all that shows which row the grid's actions work on.
+    const bool marked = (mOptions & goRowSelect) ? (state & gdSelected) != 0 : (state & gdFocused) != 0;
+    mCanvas.Brush.Color = fixed ? FixedColor : marked ? clHighlight : Color;
+    mCanvas.Font.Color = marked ? clHighlightText : clWindowText;
     mCanvas.TextAlign = taLeft;
     if (DefaultDrawing)
         mCanvas.FillRect(rect);

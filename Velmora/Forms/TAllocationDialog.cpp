@@ -267,7 +267,7 @@ void TAllocationDialog::InitAllocationGrid()
 {
     AllocationGrid->SetColCount(ColumnCount);
     AllocationGrid->SetRowCount(GridData.empty() ? EmptyRowCount : static_cast<int>(GridData.size()) + 1);
-    AllocationGrid->update();
+    AllocationGrid->Invalidate();
 }
 
 void TAllocationDialog::UpdateQtyToAllocate()
@@ -419,7 +419,7 @@ void TAllocationDialog::EditAllocationActionExecute()
     QuantityEdit->SetText(std::to_string(row.Volume.Get()));
     Editing = true;
     EditedIndex = index;
-    AllocationGrid->update();
+    AllocationGrid->Invalidate();
 }
 
 void TAllocationDialog::ResetActionExecute()

@@ -1,11 +1,14 @@
 #include "../../Platform/Gui/QtTestApplication.h"
 #include "../StoreTestSupport.h"
 
+#include "GridPaintRecorder.h"
 #include "ScriptedPromptResponder.h"
 #include "TAllocationsForm.h"
 #include "TMultipleAllocationsForm.h"
 
 #include <QTest>
+
+#include <functional>
 
 namespace
 {
@@ -219,4 +222,131 @@ TEST_F(AllocationFormsTest, MultipleAllocationDialog)
     EXPECT_EQ(lines[0].Description.GetString(), "SYM <b>x</b> - 100");
     EXPECT_EQ(lines[1].Description.GetString(), "B - 20");
     EXPECT_EQ(lines[2].Description.GetString(), "B - 30");
+}
+
+namespace
+{
+// What the grid has on screen after the event loop settled, against what the dialog would save:
+// every visible cell shows GetCellValue, no row past the row count is left on screen, and the
+// current cell (only it) is marked.
+void ExpectGridShowsData(const TAllocationDialog& form, const GridPaintRecorder& recorder, const std::string& step)
+{
+    SCOPED_TRACE(step);
+    const TDrawGrid& grid = *form.AllocationGrid;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col)
+        {
+            if (grid.CellRect(col, row).isEmpty())
+                continue;
+            const GridPaintRecorder::Cell* cell = recorder.At(col, row);
+            ASSERT_NE(cell, nullptr) << col << "," << row << " never painted";
+            EXPECT_EQ(cell->Text, form.GetCellValue(col, row)) << "cell " << col << "," << row;
+            const bool current = col == grid.Col() && row == grid.Row();
+            EXPECT_EQ(cell->Brush == clHighlight, current) << "mark of cell " << col << "," << row;
+        }
+    for (const auto& [cell, painted] : recorder.Cells())
+        EXPECT_LT(cell.second, grid.RowCount()) << "row " << cell.second << " left on screen: " << painted.Text;
+}
+
+struct DialogStep
+{
+    const char* name;
+    std::function<void()> run;
+};
+
+void RunSteps(TAllocationDialog& form, const std::vector<DialogStep>& steps)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    GridPaintRecorder recorder(*form.AllocationGrid);
+    form.AllocationGrid->viewport()->update();
+    GridPaintRecorder::Settle();
+    ExpectGridShowsData(form, recorder, "opened");
+    for (const DialogStep& step : steps)
+    {
+        form.UpdateActions();
+        step.run();
+        GridPaintRecorder::Settle();
+        ExpectGridShowsData(form, recorder, step.name);
+    }
+}
+} // namespace
+
+// Each step of both dialogs reaches the screen by itself: an accept, edit, delete, undo or reset
+// that leaves the row count as it was still repaints the rows, so the grid shows what Save sends.
+TEST_F(AllocationFormsTest, GridShowsEveryStepAsItWillBeSent)
+{
+    BroadcastTradeAllocation fresh = DialogRow(9, 50);
+    Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage, WireBody(fresh));
+    auto accept = [](TAllocationDialog& form, const char* quantity)
+    {
+        if (quantity)
+            form.QuantityEdit->SetText(quantity);
+        ASSERT_TRUE(form.AcceptAllocationAction->Execute());
+    };
+    {
+        TAllocationsForm form(nullptr, 77, *session, fresh);
+        RunSteps(form, {
+                           {"accept the proposed whole volume", [&] { accept(form, nullptr); }},
+                           {"delete the only new line",
+                            [&] {
+                                form.AllocationGrid->SetRow(1);
+                                form.UpdateActions();
+                                ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+                            }},
+                           {"accept 20", [&] { accept(form, "20"); }},
+                           {"accept a second line", [&] { accept(form, "10"); }},
+                           {"edit the first line",
+                            [&] {
+                                form.AllocationGrid->SetRow(1);
+                                form.UpdateActions();
+                                ASSERT_TRUE(form.EditAllocationAction->Execute());
+                                ASSERT_EQ(form.GetCellValue(0, 1), "New - Edited");
+                            }},
+                           {"accept the edit as 12", [&] { accept(form, "12"); }},
+                           {"edit again", [&] { ASSERT_TRUE(form.EditAllocationAction->Execute()); }},
+                           {"reset during the edit", [&] { ASSERT_TRUE(form.ResetAction->Execute()); }},
+                           {"current cell moves", [&] { form.AllocationGrid->FocusCell(2, 2); }},
+                       });
+        ASSERT_EQ(form.GridData.size(), 2u);
+        EXPECT_EQ(form.GetCellValue(1, 1), "12");
+    }
+    {
+        TAllocationsForm form(nullptr, 77, *session, trade);
+        RunSteps(form, {
+                           {"mark the allocation deleted",
+                            [&] {
+                                form.AllocationGrid->SetRow(2);
+                                form.UpdateActions();
+                                ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+                                ASSERT_EQ(form.GetCellValue(0, 2), "Deleted");
+                            }},
+                           {"undo the deletion",
+                            [&] {
+                                form.UndoCancelAction->Update();
+                                ASSERT_TRUE(form.UndoCancelAction->Execute());
+                            }},
+                       });
+    }
+    {
+        std::vector<SBroadcastTradeAllocation> two{SBroadcastTradeAllocation(DialogRow(1, 100)),
+                                                   SBroadcastTradeAllocation(DialogRow(6, 50))};
+        TMultipleAllocationsForm form(nullptr, 77, *session, two);
+        RunSteps(form, {
+                           {"accept 120", [&] { accept(form, "120"); }},
+                           {"edit it",
+                            [&] {
+                                form.AllocationGrid->SetRow(1);
+                                form.UpdateActions();
+                                ASSERT_TRUE(form.EditAllocationAction->Execute());
+                            }},
+                           {"accept the edit as 110", [&] { accept(form, "110"); }},
+                           {"delete it",
+                            [&] {
+                                form.UpdateActions();
+                                ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+                            }},
+                       });
+        EXPECT_TRUE(form.GridData.empty());
+    }
 }
