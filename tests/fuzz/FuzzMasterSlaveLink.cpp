@@ -7,6 +7,7 @@
 #include "FuzzGateway.h"
 #include "FuzzInput.h"
 #include "MComVectorMessageMaster.h"
+#include "MDescFormat.h"
 #include "MEvent.h"
 #include "MMasterSlaveLinkMgr.h"
 #include "MTrace.h"
@@ -81,6 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MMapMasterLink master(&queue, link, nullptr);
     MMapSlaveLink slave(link, slaveEvent, queue);
     slaveEvent->SetNeedConfirmation(held & 1);
+    // The trace description as the process-wide format writes it, into a text instead.
+    static std::string described;
+    static MDescFormat& describing = []() -> MDescFormat&
+    {
+        static MDescFormat format("\n", 50, true);
+        format.set_Stream(described);
+        return format;
+    }();
     volatile size_t sink = 0;
     while (!input.Empty())
     {
@@ -94,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const char type = length > 0 ? bytes[0] : 0;
 
         MTrace::mTraceLevel = 7;
-        sink = sink + ML::Describe(bytes, length, (how & 1) != 0).size();
+        described.clear();
+        ML::Describe(describing, bytes, length, (how & 1) != 0);
+        sink = sink + described.size();
         MTrace::mTraceLevel = 0;
         sink = sink + std::string(ML::LinkMsgTypeName(type)).size();
         if (length >= ML::kErrorLength)

@@ -20,30 +20,6 @@ namespace
 {
 const bool kLinkEnumerationsBuilt = (LinkMsgTypeValue::Initialise(), LinkMsgErrorIdValue::Initialise(), true);
 
-// The link's trace lines: "<path>=<value>" and a line feed each, to the caller's text or, with
-// none, to the standard output.
-class LinkTraceFormat : public MDescFormat
-{
-public:
-    LinkTraceFormat() : MDescFormat("\n", 0, false) {}
-    void Add(const std::string& name, const std::string& value) override
-    {
-        std::string line;
-        line.reserve(name.size() + value.size() + 2);
-        line.append(name).append(1, '=').append(value).append(1, '\n');
-        if (mOut != nullptr)
-            mOut->append(line);
-        else
-            std::fwrite(line.data(), 1, line.size(), stdout);
-    }
-};
-
-LinkTraceFormat& ProcessTraceFormat()
-{
-    static LinkTraceFormat format;
-    return format;
-}
-
 // Restarts the format at the direction and class name and walks the record into it.
 template <class R> void TraceWalk(R& record, MDescFormat& format, bool received, const char* className)
 {
@@ -59,7 +35,7 @@ void MLinkMsgCommon::ObjectIterator(MObjectFormat& format)
 }
 void MLinkMsgCommon::GetDescFormatTrace(bool received)
 {
-    TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgCommon");
+    TraceWalk(*this, DescFormat, received, "MLinkMsgCommon");
 }
 
 M_RECORD_DEFINE_ATTRIBUTES(MLinkMsgError, LINK_ERROR_FIELDS)
@@ -75,7 +51,7 @@ void MLinkMsgError::GetDescFormat(MDescFormat& format, const std::string& name)
 }
 void MLinkMsgError::GetDescFormatTrace(bool received)
 {
-    TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgError");
+    TraceWalk(*this, DescFormat, received, "MLinkMsgError");
 }
 
 M_RECORD_DEFINE_ATTRIBUTES(MLinkMsgDataPacket, LINK_DATA_PACKET_FIELDS)
@@ -86,7 +62,7 @@ void MLinkMsgDataPacket::ObjectIterator(MObjectFormat& format)
 }
 void MLinkMsgDataPacket::GetDescFormatTrace(bool received)
 {
-    TraceWalk(*this, ProcessTraceFormat(), received, "MLinkMsgDataPacket");
+    TraceWalk(*this, DescFormat, received, "MLinkMsgDataPacket");
 }
 
 namespace MasterSlaveLink
@@ -231,7 +207,7 @@ std::string Frame(const std::string& message)
 
 namespace
 {
-// The received bytes as a record of type R; bytes not received are NULs and are not described.
+// The received bytes as a record of type R; bytes not received are NULs, where a traced value ends.
 template <class R> R Received(const char* data, size_t length)
 {
     R record;
@@ -241,16 +217,13 @@ template <class R> R Received(const char* data, size_t length)
 }
 } // namespace
 
-std::string Describe(const char* data, size_t length, bool received)
+bool Describe(MDescFormat& format, const char* data, size_t length, bool received)
 {
     if (MTrace::mTraceLevel < 6 || length == 0)
-        return std::string();
+        return false;
     const char type = data[0];
     if (type == kHeartBeat && MTrace::mTraceLevel < 7)
-        return std::string();
-    std::string text;
-    LinkTraceFormat format;
-    format.set_Stream(text);
+        return false;
     if (type == kData && length >= kHeaderLength)
     {
         MLinkMsgDataPacket packet = Received<MLinkMsgDataPacket>(data, length);
@@ -267,15 +240,12 @@ std::string Describe(const char* data, size_t length, bool received)
         MLinkMsgCommon common = Received<MLinkMsgCommon>(data, length);
         TraceWalk(common, format, received, type == kError ? "MLinkMsgError" : "MLinkMsgCommon");
     }
-    return text;
+    return true;
 }
 
 void TraceMessage(const char* data, size_t length, bool received)
 {
-    const std::string text = Describe(data, length, received);
-    if (text.empty())
-        return;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    if (Describe(DescFormat, data, length, received))
+        std::fflush(stdout);
 }
 } // namespace MasterSlaveLink

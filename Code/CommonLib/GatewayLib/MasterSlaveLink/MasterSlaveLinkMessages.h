@@ -24,8 +24,8 @@ MENUM_TABLE(EnumLinkMsgType, LinkMsgTypeString, 6, "HADETC");
 MENUM_TABLE(EnumLinkMsgErrorId, LinkMsgErrorIdString, 3, "123");
 using LinkMsgTypeValue = MEnumAlpha<EnumLinkMsgType, 6ull>;
 using LinkMsgErrorIdValue = MEnumAlpha<EnumLinkMsgErrorId, 3ull>;
-// A 9-digit number is described as it stands, leading zeros included.
-using LinkNumber9 = MWireForm<MStringInt<9ull, (char)48, false, MBase10>, 9>;
+// A 9-digit number, described without its leading zeros (nine zeros describe as nothing).
+using LinkNumber9 = MStringInt<9ull, (char)48, false, MBase10>;
 
 // The records of the link messages: their bytes are the messages. Each class lists its fields
 // once (value type and attribute name, no tags); the walks serve the trace description only.
@@ -45,8 +45,8 @@ struct MLinkMsgCommon
     static const char* GetAttribut(uint64_t i);
     static const char* GetTag(uint64_t) { return nullptr; }
     void ObjectIterator(MObjectFormat& format);
-    // Writes the description under "IN  " (received) or "OUT " and the class name, one line per
-    // field, to the standard output.
+    // Walks the record into the process-wide DescFormat under "IN  " (received) or "OUT " and the
+    // class name: one line per field on the standard output.
     void GetDescFormatTrace(bool received);
 };
 // Acknowledge: position, offset, and with the interconnect the node and segment ids.
@@ -141,11 +141,11 @@ DataHeader ReadDataHeader(const char* in);
 // multiple of 4. Only for messages of at most 65,535 bytes.
 std::string Frame(const std::string& message);
 
-// The trace description of one message (root "IN  " or "OUT "), one line per field, through the
-// walk of its record: a Data message as MLinkMsgDataPacket, an Error as MLinkMsgError, any other
-// as MLinkMsgCommon; only the received bytes are described. Empty below trace level 6 and for
-// HeartBeats below level 7.
-std::string Describe(const char* data, size_t length, bool received);
-// Writes the description to the standard output when there is one.
+// The trace description of one message into format (root "IN  " or "OUT " and the class name),
+// through the walk of its record: a Data message as MLinkMsgDataPacket, an Error as
+// MLinkMsgError, any other as MLinkMsgCommon; only the received bytes are described. Nothing
+// below trace level 6, nor for a HeartBeat below level 7; returns whether it described.
+bool Describe(MDescFormat& format, const char* data, size_t length, bool received);
+// The same into the process-wide DescFormat: one line per field on the standard output.
 void TraceMessage(const char* data, size_t length, bool received);
 } // namespace MasterSlaveLink

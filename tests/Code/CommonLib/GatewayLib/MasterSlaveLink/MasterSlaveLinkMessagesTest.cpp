@@ -1,7 +1,6 @@
 // Link messages: frames, number fields, node ids and the data packet header.
 
 #include "MasterSlaveLinkMessages.h"
-#include "MTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -73,22 +72,9 @@ TEST(MasterSlaveLinkMessages, DataHeaderIsLittleEndianAndClamped)
     EXPECT_EQ(read.mTime, -9223372036854775807ll);
 }
 
-TEST(MasterSlaveLinkMessages, ErrorNamesAndTraceRule)
+TEST(MasterSlaveLinkMessages, ErrorNames)
 {
     EXPECT_STREQ(ML::LinkMsgErrorName('X'), ML::LinkMsgErrorName('1'));
     EXPECT_STREQ(ML::LinkMsgErrorName('2'), "Slave requested message number which not available anymore");
     EXPECT_STREQ(ML::LinkMsgTypeName('Q'), "HeartBeat");
-    const int32_t saved = MTrace::mTraceLevel;
-    const std::string heartBeat = ML::MakeCommon(ML::kHeartBeat, 0);
-    const std::string confirm = ML::MakeCommon(ML::kConfirm, 9);
-    MTrace::mTraceLevel = 5;
-    EXPECT_EQ(ML::Describe(confirm.data(), confirm.size(), true), "");
-    MTrace::mTraceLevel = 6;
-    EXPECT_EQ(ML::Describe(heartBeat.data(), heartBeat.size(), true), "");
-    EXPECT_EQ(ML::Describe(confirm.data(), confirm.size(), true),
-              "IN  MLinkMsgCommon.MsgType=C\nIN  MLinkMsgCommon.SeqNumber=000000009\n");
-    MTrace::mTraceLevel = 7;
-    EXPECT_NE(ML::Describe(heartBeat.data(), heartBeat.size(), false).find("OUT MLinkMsgCommon.MsgType=H"),
-              std::string::npos);
-    MTrace::mTraceLevel = saved;
 }

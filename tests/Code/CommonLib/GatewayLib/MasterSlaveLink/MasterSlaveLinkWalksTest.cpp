@@ -21,9 +21,23 @@ struct TraceLevel7
     ~TraceLevel7() { MTrace::mTraceLevel = mSaved; }
     int32_t mSaved = MTrace::mTraceLevel;
 };
+
+// One trace line: the path padded to 50 columns, a blank, the value in brackets.
+std::string Line(const std::string& path, const std::string& value)
+{
+    return path + std::string(path.size() < 50 ? 50 - path.size() : 0, ' ') + " [" + value + "]\n";
+}
+
+// What the link writes to the standard output for one message.
+std::string Traced(const std::string& bytes, bool received)
+{
+    testing::internal::CaptureStdout();
+    ML::TraceMessage(bytes.data(), bytes.size(), received);
+    return testing::internal::GetCapturedStdout();
+}
 } // namespace
 
-TEST(MasterSlaveLinkWalks, TraceLinesOfEachType)
+TEST(MasterSlaveLinkWalks, TraceLinesOfEachKind)
 {
     TraceLevel7 level;
     char packet[20];
@@ -31,6 +45,11 @@ TEST(MasterSlaveLinkWalks, TraceLinesOfEachType)
     std::memcpy(packet + 16, "abcd", 4);
     const std::string error = ML::MakeError('2');
     const std::string offer = ML::MakeConnect(12, 1500);
+    ASSERT_EQ(offer.size(), 19u);
+    const std::string common = "OUT MLinkMsgCommon.";
+    const std::string in = "IN  MLinkMsgCommon.";
+    const std::string inError = "IN  MLinkMsgError.";
+    const std::string inData = "IN  MLinkMsgDataPacket.";
     struct Case
     {
         std::string bytes;
@@ -38,41 +57,68 @@ TEST(MasterSlaveLinkWalks, TraceLinesOfEachType)
         std::string lines;
     };
     const Case cases[] = {
-        {"H000000000", false, "OUT MLinkMsgCommon.MsgType=H\nOUT MLinkMsgCommon.SeqNumber=000000000\n"},
-        {"T000000000", false, "OUT MLinkMsgCommon.MsgType=T\nOUT MLinkMsgCommon.SeqNumber=000000000\n"},
-        {"C000000009", true, "IN  MLinkMsgCommon.MsgType=C\nIN  MLinkMsgCommon.SeqNumber=000000009\n"},
-        {offer, false, "OUT MLinkMsgCommon.MsgType=A\nOUT MLinkMsgCommon.SeqNumber=000000012\n"},
-        {error, true,
-         "IN  MLinkMsgError.MsgType=E\nIN  MLinkMsgError.SeqNumber=000000000\nIN  MLinkMsgError.ErrorId=2\n"},
+        // A sequence number of nine zeros describes as nothing.
+        {"H000000000", false, Line(common + "MsgType", "H]-->[HeartBeat") + Line(common + "SeqNumber", "")},
+        // Acknowledge: the common fields only; the offset is not described.
+        {offer, false, Line(common + "MsgType", "A]-->[Acknowledge") + Line(common + "SeqNumber", "12")},
         {std::string(packet, 20), true,
-         "IN  MLinkMsgDataPacket.MsgType=D\nIN  MLinkMsgDataPacket.OriginalDirection=I\n"
-         "IN  MLinkMsgDataPacket.OriginalEventId=-120\nIN  MLinkMsgDataPacket.SeqNumber=77\n"
-         "IN  MLinkMsgDataPacket.Time=1765900000123456789\n"},
+         Line(inData + "MsgType", "D]-->[Data") + Line(inData + "OriginalDirection", "I") +
+             Line(inData + "OriginalEventId", "-120") + Line(inData + "SeqNumber", "77") +
+             Line(inData + "Time", "1765900000123456789")},
+        {error, true,
+         Line(inError + "MsgType", "E]-->[Error") + Line(inError + "SeqNumber", "") +
+             Line(inError + "ErrorId", "2]-->[Slave requested message number which not available anymore")},
+        {"T000000000", false, Line(common + "MsgType", "T]-->[Terminate") + Line(common + "SeqNumber", "")},
+        {"C000000120", true, Line(in + "MsgType", "C]-->[Confirm") + Line(in + "SeqNumber", "120")},
+        // An identifier of no entry reads as the first.
+        {ML::MakeError('X'), false,
+         Line("OUT MLinkMsgError.MsgType", "E]-->[Error") + Line("OUT MLinkMsgError.SeqNumber", "") +
+             Line("OUT MLinkMsgError.ErrorId",
+                  "X]-->[Last available message from master is further than last "
+                  "processed message of slave")},
         // Messages shorter than their records: only what was received.
         {std::string(packet, 9), true,
-         "IN  MLinkMsgCommon.MsgType=D\nIN  MLinkMsgCommon.SeqNumber=I\x88\xFFM\n"},
-        {"C0012", true, "IN  MLinkMsgCommon.MsgType=C\nIN  MLinkMsgCommon.SeqNumber=0012\n"},
-        {"E000000000", true, "IN  MLinkMsgError.MsgType=E\nIN  MLinkMsgError.SeqNumber=000000000\n"},
+         Line(in + "MsgType", "D]-->[Data") + Line(in + "SeqNumber", "I\x88\xFFM")},
+        {"C0012", true, Line(in + "MsgType", "C]-->[Confirm") + Line(in + "SeqNumber", "12")},
+        {"E000000000", true, Line(inError + "MsgType", "E]-->[Error") + Line(inError + "SeqNumber", "")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ML::Describe(c.bytes.data(), c.bytes.size(), c.received), c.lines) << c.bytes;
+        EXPECT_EQ(Traced(c.bytes, c.received), c.lines) << c.bytes;
 
-    // The records' own traces go to the standard output, line for line the same.
+    // The records' own traces write the same lines.
     MLinkMsgError record;
     std::memcpy(&record, error.data(), sizeof record);
     testing::internal::CaptureStdout();
     record.GetDescFormatTrace(true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[4].lines);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[3].lines);
     MLinkMsgDataPacket header;
     std::memcpy(&header, packet, sizeof header);
     testing::internal::CaptureStdout();
     header.GetDescFormatTrace(true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[5].lines);
-    MLinkMsgCommon common;
-    std::memcpy(&common, "H000000000", sizeof common);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[2].lines);
+    MLinkMsgCommon heartBeat;
+    std::memcpy(&heartBeat, "H000000000", sizeof heartBeat);
     testing::internal::CaptureStdout();
-    common.GetDescFormatTrace(false);
+    heartBeat.GetDescFormatTrace(false);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[0].lines);
+}
+
+TEST(MasterSlaveLinkWalks, TraceRule)
+{
+    const int32_t saved = MTrace::mTraceLevel;
+    const std::string heartBeat = ML::MakeCommon(ML::kHeartBeat, 0);
+    const std::string confirm = ML::MakeCommon(ML::kConfirm, 9);
+    MTrace::mTraceLevel = 5;
+    EXPECT_EQ(Traced(confirm, true), "");
+    MTrace::mTraceLevel = 6;
+    EXPECT_EQ(Traced(heartBeat, true), "");
+    EXPECT_EQ(Traced(confirm, true), Line("IN  MLinkMsgCommon.MsgType", "C]-->[Confirm") +
+                                         Line("IN  MLinkMsgCommon.SeqNumber", "9"));
+    EXPECT_EQ(Traced("", true), "");
+    MTrace::mTraceLevel = 7;
+    EXPECT_EQ(Traced(heartBeat, false), Line("OUT MLinkMsgCommon.MsgType", "H]-->[HeartBeat") +
+                                            Line("OUT MLinkMsgCommon.SeqNumber", ""));
+    MTrace::mTraceLevel = saved;
 }
 
 TEST(MasterSlaveLinkWalks, DescriptionsReadBack)
@@ -96,7 +142,7 @@ TEST(MasterSlaveLinkWalks, DescriptionsReadBack)
         MDescFormat verbose("\n", 0, true);
         verbose.set_Stream(text);
         error.GetDescFormat(verbose, "E");
-        EXPECT_NE(text.find("E.MsgType [E]-->[Error]\nE.SeqNumber [000000000]\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("E.MsgType [E]-->[Error]\nE.SeqNumber []\n"), std::string::npos) << text;
         EXPECT_NE(text.find(c.entry), std::string::npos) << text;
         MLinkMsgError back;
         std::memset(&back, '?', sizeof back);
