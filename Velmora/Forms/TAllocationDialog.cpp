@@ -20,6 +20,13 @@
 namespace
 {
 const char* const kValidationCaption = "New Allocation - Data Validation";
+const char* const kGridTitles[] = {"",
+                                   "Quantity",
+                                   "Client Account Number",
+                                   "Give-Up To",
+                                   "Posting Action",
+                                   "Account Type",
+                                   "Hedge Spec Code"};
 
 TLabel* Place(TLabel* label, int left, int top)
 {
@@ -135,6 +142,11 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
 
     AllocationGrid = Place(new TDrawGrid(this, "AllocationGrid"), 0, 65, 705, 264);
     AllocationGrid->SetDefaultColWidth(96);
+    AllocationGrid->SetColCount(ColumnCount);
+    // A title wider than its column (the account number's, in most fonts) widens the column.
+    for (int col = 1; col < ColumnCount; ++col)
+        AllocationGrid->SetColWidth(col, std::max(AllocationGrid->ColWidth(col),
+                                                  AllocationGrid->Canvas().TextWidth(kGridTitles[col]) + 8));
     AllocationGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing);
     AllocationGrid->SetFixedCols(1);
     AllocationGrid->SetFixedRows(1);
@@ -279,15 +291,8 @@ void TAllocationDialog::UpdateQtyToAllocate()
 
 std::string TAllocationDialog::GetCellValue(int col, int row) const
 {
-    static const char* const titles[] = {"",
-                                         "Quantity",
-                                         "Client Account Number",
-                                         "Give-Up To",
-                                         "Posting Action",
-                                         "Account Type",
-                                         "Hedge Spec Code"};
     if (row == 0)
-        return col >= 0 && col < 7 ? titles[col] : "";
+        return col >= 0 && col < 7 ? kGridTitles[col] : "";
     if (row - 1 >= static_cast<int>(GridData.size()) || col < 1)
         return "";
     const CommandNewAllocation& command = GridData[row - 1].NewAllocation;

@@ -229,7 +229,8 @@ namespace
 // What the grid has on screen after the event loop settled, against what the dialog would save:
 // every visible cell shows GetCellValue, no row past the row count is left on screen, and the
 // current cell (only it) is marked.
-void ExpectGridShowsData(const TAllocationDialog& form, const GridPaintRecorder& recorder, const std::string& step)
+void ExpectGridShowsData(const TAllocationDialog& form, const GridPaintRecorder& recorder,
+                         const std::string& step)
 {
     SCOPED_TRACE(step);
     const TDrawGrid& grid = *form.AllocationGrid;
@@ -245,7 +246,8 @@ void ExpectGridShowsData(const TAllocationDialog& form, const GridPaintRecorder&
             EXPECT_EQ(cell->Brush == clHighlight, current) << "mark of cell " << col << "," << row;
         }
     for (const auto& [cell, painted] : recorder.Cells())
-        EXPECT_LT(cell.second, grid.RowCount()) << "row " << cell.second << " left on screen: " << painted.Text;
+        EXPECT_LT(cell.second, grid.RowCount())
+            << "row " << cell.second << " left on screen: " << painted.Text;
 }
 
 struct DialogStep
@@ -262,6 +264,10 @@ void RunSteps(TAllocationDialog& form, const std::vector<DialogStep>& steps)
     form.AllocationGrid->viewport()->update();
     GridPaintRecorder::Settle();
     ExpectGridShowsData(form, recorder, "opened");
+    for (int col = 1; col < form.AllocationGrid->ColCount(); ++col)
+        EXPECT_LE(form.AllocationGrid->Canvas().TextWidth(form.GetCellValue(col, 0)) + 3,
+                  form.AllocationGrid->ColWidth(col))
+            << "title cut: " << form.GetCellValue(col, 0);
     for (const DialogStep& step : steps)
     {
         form.UpdateActions();
@@ -286,67 +292,76 @@ TEST_F(AllocationFormsTest, GridShowsEveryStepAsItWillBeSent)
     };
     {
         TAllocationsForm form(nullptr, 77, *session, fresh);
-        RunSteps(form, {
-                           {"accept the proposed whole volume", [&] { accept(form, nullptr); }},
-                           {"delete the only new line",
-                            [&] {
-                                form.AllocationGrid->SetRow(1);
-                                form.UpdateActions();
-                                ASSERT_TRUE(form.DeleteAllocationAction->Execute());
-                            }},
-                           {"accept 20", [&] { accept(form, "20"); }},
-                           {"accept a second line", [&] { accept(form, "10"); }},
-                           {"edit the first line",
-                            [&] {
-                                form.AllocationGrid->SetRow(1);
-                                form.UpdateActions();
-                                ASSERT_TRUE(form.EditAllocationAction->Execute());
-                                ASSERT_EQ(form.GetCellValue(0, 1), "New - Edited");
-                            }},
-                           {"accept the edit as 12", [&] { accept(form, "12"); }},
-                           {"edit again", [&] { ASSERT_TRUE(form.EditAllocationAction->Execute()); }},
-                           {"reset during the edit", [&] { ASSERT_TRUE(form.ResetAction->Execute()); }},
-                           {"current cell moves", [&] { form.AllocationGrid->FocusCell(2, 2); }},
-                       });
+        RunSteps(form,
+                 {
+                     {"accept the proposed whole volume", [&] { accept(form, nullptr); }},
+                     {"delete the only new line",
+                      [&]
+                      {
+                          form.AllocationGrid->SetRow(1);
+                          form.UpdateActions();
+                          ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+                      }},
+                     {"accept 20", [&] { accept(form, "20"); }},
+                     {"accept a second line", [&] { accept(form, "10"); }},
+                     {"edit the first line",
+                      [&]
+                      {
+                          form.AllocationGrid->SetRow(1);
+                          form.UpdateActions();
+                          ASSERT_TRUE(form.EditAllocationAction->Execute());
+                          ASSERT_EQ(form.GetCellValue(0, 1), "New - Edited");
+                      }},
+                     {"accept the edit as 12", [&] { accept(form, "12"); }},
+                     {"edit again", [&] { ASSERT_TRUE(form.EditAllocationAction->Execute()); }},
+                     {"reset during the edit", [&] { ASSERT_TRUE(form.ResetAction->Execute()); }},
+                     {"current cell moves", [&] { form.AllocationGrid->FocusCell(2, 2); }},
+                 });
         ASSERT_EQ(form.GridData.size(), 2u);
         EXPECT_EQ(form.GetCellValue(1, 1), "12");
     }
     {
         TAllocationsForm form(nullptr, 77, *session, trade);
-        RunSteps(form, {
-                           {"mark the allocation deleted",
-                            [&] {
-                                form.AllocationGrid->SetRow(2);
-                                form.UpdateActions();
-                                ASSERT_TRUE(form.DeleteAllocationAction->Execute());
-                                ASSERT_EQ(form.GetCellValue(0, 2), "Deleted");
-                            }},
-                           {"undo the deletion",
-                            [&] {
-                                form.UndoCancelAction->Update();
-                                ASSERT_TRUE(form.UndoCancelAction->Execute());
-                            }},
-                       });
+        RunSteps(form,
+                 {
+                     {"mark the allocation deleted",
+                      [&]
+                      {
+                          form.AllocationGrid->SetRow(2);
+                          form.UpdateActions();
+                          ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+                          ASSERT_EQ(form.GetCellValue(0, 2), "Deleted");
+                      }},
+                     {"undo the deletion",
+                      [&]
+                      {
+                          form.UndoCancelAction->Update();
+                          ASSERT_TRUE(form.UndoCancelAction->Execute());
+                      }},
+                 });
     }
     {
         std::vector<SBroadcastTradeAllocation> two{SBroadcastTradeAllocation(DialogRow(1, 100)),
                                                    SBroadcastTradeAllocation(DialogRow(6, 50))};
         TMultipleAllocationsForm form(nullptr, 77, *session, two);
-        RunSteps(form, {
-                           {"accept 120", [&] { accept(form, "120"); }},
-                           {"edit it",
-                            [&] {
-                                form.AllocationGrid->SetRow(1);
-                                form.UpdateActions();
-                                ASSERT_TRUE(form.EditAllocationAction->Execute());
-                            }},
-                           {"accept the edit as 110", [&] { accept(form, "110"); }},
-                           {"delete it",
-                            [&] {
-                                form.UpdateActions();
-                                ASSERT_TRUE(form.DeleteAllocationAction->Execute());
-                            }},
-                       });
+        RunSteps(form,
+                 {
+                     {"accept 120", [&] { accept(form, "120"); }},
+                     {"edit it",
+                      [&]
+                      {
+                          form.AllocationGrid->SetRow(1);
+                          form.UpdateActions();
+                          ASSERT_TRUE(form.EditAllocationAction->Execute());
+                      }},
+                     {"accept the edit as 110", [&] { accept(form, "110"); }},
+                     {"delete it",
+                      [&]
+                      {
+                          form.UpdateActions();
+                          ASSERT_TRUE(form.DeleteAllocationAction->Execute());
+                      }},
+                 });
         EXPECT_TRUE(form.GridData.empty());
     }
 }
