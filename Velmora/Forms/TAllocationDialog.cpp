@@ -143,10 +143,14 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
     AllocationGrid = Place(new TDrawGrid(this, "AllocationGrid"), 0, 65, 705, 264);
     AllocationGrid->SetDefaultColWidth(96);
     AllocationGrid->SetColCount(ColumnCount);
-    // A title wider than its column (the account number's, in most fonts) widens the column.
+    // A title wider than its column (the account number's, in most fonts) widens the column, and
+    // the row-state column gives up what its longest state does not need, so that every column
+    // stays in view.
     for (int col = 1; col < ColumnCount; ++col)
         AllocationGrid->SetColWidth(col, std::max(AllocationGrid->ColWidth(col),
                                                   AllocationGrid->Canvas().TextWidth(kGridTitles[col]) + 8));
+    AllocationGrid->SetColWidth(
+        0, std::min(AllocationGrid->ColWidth(0), AllocationGrid->Canvas().TextWidth("New - Edited") + 8));
     AllocationGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing);
     AllocationGrid->SetFixedCols(1);
     AllocationGrid->SetFixedRows(1);

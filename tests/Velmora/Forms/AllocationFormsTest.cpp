@@ -268,6 +268,9 @@ void RunSteps(TAllocationDialog& form, const std::vector<DialogStep>& steps)
         EXPECT_LE(form.AllocationGrid->Canvas().TextWidth(form.GetCellValue(col, 0)) + 3,
                   form.AllocationGrid->ColWidth(col))
             << "title cut: " << form.GetCellValue(col, 0);
+    const QRect last = form.AllocationGrid->CellRect(form.AllocationGrid->ColCount() - 1, 0);
+    EXPECT_TRUE(!last.isEmpty() && last.right() < form.AllocationGrid->viewport()->width())
+        << "the last column is cut";
     for (const DialogStep& step : steps)
     {
         form.UpdateActions();
