@@ -1,6 +1,7 @@
 #include "BusinessItemCommands.h"
 
 #include <array>
+#include <optional>
 
 namespace BusinessItemCommands
 {
@@ -49,6 +50,15 @@ bool Reaches(Reach reach, bool ownFirm, bool exchangeRecord)
         break;
     }
     return false;
+}
+
+// A SuperUser's record names the firm chosen in the dialog (or the stored row's); every other
+// user's record names the user's own firm.
+std::optional<::BaseKey> ChosenFirm(const WindowSession& session, const ::BaseKey& recordFirm)
+{
+    if (session.GetUserAccess() != '3')
+        return std::nullopt;
+    return recordFirm;
 }
 
 std::string Trimmed(const std::string& text)
@@ -136,26 +146,28 @@ int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, E
              std::optional<int32_t> drawn)
 {
     const CommandHistory line = HistoryLine(mode, BusinessItemAgreement, Description(agreement));
+    const std::optional<::BaseKey> firm = ChosenFirm(session, agreement.FirmBaseKey);
     if (mode == EditBODelete)
     {
         CommandDeleteAgreement command = MakeDeleteAgreement(agreement);
-        return session.SendCommand(window, command, "CommandDeleteAgreement", line, drawn);
+        return session.SendCommand(window, command, "CommandDeleteAgreement", line, drawn, firm);
     }
     CommandUpdateAgreement command = MakeUpdateAgreement(agreement);
-    return session.SendCommand(window, command, "CommandUpdateAgreement", line, drawn);
+    return session.SendCommand(window, command, "CommandUpdateAgreement", line, drawn, firm);
 }
 
 int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, EditBOMode mode,
              std::optional<int32_t> drawn)
 {
     const CommandHistory line = HistoryLine(mode, BusinessItemAllocationKey, Description(key));
+    const std::optional<::BaseKey> firm = ChosenFirm(session, key.FirmBaseKey);
     if (mode == EditBODelete)
     {
         CommandDeleteAllocationKey command = MakeDeleteAllocationKey(key);
-        return session.SendCommand(window, command, "CommandDeleteAllocationKey", line, drawn);
+        return session.SendCommand(window, command, "CommandDeleteAllocationKey", line, drawn, firm);
     }
     CommandUpdateAllocationKey command = MakeUpdateAllocationKey(key);
-    return session.SendCommand(window, command, "CommandUpdateAllocationKey", line, drawn);
+    return session.SendCommand(window, command, "CommandUpdateAllocationKey", line, drawn, firm);
 }
 
 SAgreement NewAgreement(const WindowSession& session)

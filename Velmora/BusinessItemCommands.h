@@ -53,7 +53,9 @@ CommandUpdateAllocationKey MakeUpdateAllocationKey(const AllocationKey& key);
 CommandDeleteAllocationKey MakeDeleteAllocationKey(const AllocationKey& key);
 
 // Sends the command of the mode (update for 0, 1, 2; delete for 4) through the session under
-// the drawn number (or the next one), with its history line; returns the number.
+// the drawn number (or the next one), with its history line; returns the number. A SuperUser's
+// command names the record's firm, which the dialog had the user choose; any other user's names
+// the user's own firm. The session refuses one that would name firm 0:0.
 int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, EditBOMode mode,
              std::optional<int32_t> drawn = std::nullopt);
 int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, EditBOMode mode,

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,8 @@ public:
     std::size_t KeptReportBytes() const { return mReports.KeptScratchBytes(); }
 
 protected:
-    bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row) override;
+    bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
+                         const std::optional<BaseKey>& chosenFirm) override;
 
 private:
     // The connection in use: the live one on live data, else the historical one.
@@ -227,9 +229,9 @@ private:
     void DownloadComplete();
     // The user's firm is among the stored firms, so a command can name it.
     bool IsUserFirmKnown() const;
-    // A command that would carry firm 0:0: its row Failed with the reason, an error record, and
-    // the user told.
-    void RefuseCommandWithoutFirm(HWND window, int32_t sequence);
+    // A command that would carry firm 0:0 (the user's, or the record's when chosenFirm): its row
+    // Failed with the reason, an error record, and the user told.
+    void RefuseCommandWithoutFirm(HWND window, int32_t sequence, bool chosenFirm);
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);

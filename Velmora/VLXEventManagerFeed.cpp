@@ -104,14 +104,15 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
 }
 
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                      CommandHistory&& row)
+                                      CommandHistory&& row, const std::optional<BaseKey>& chosenFirm)
 {
     SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
-    // Every clearing command carries the user's firm: without it the command would name 0:0.
-    if (CanSendCommand() && !IsUserFirmKnown())
+    // A command carries the user's firm or the firm chosen for it: neither may be 0:0.
+    const bool firmKnown = chosenFirm ? !(*chosenFirm == BaseKey(0, 0)) : IsUserFirmKnown();
+    if (CanSendCommand() && !firmKnown)
     {
-        RefuseCommandWithoutFirm(window, sequence);
+        RefuseCommandWithoutFirm(window, sequence, chosenFirm.has_value());
         return false;
     }
     ClearingSS envelope;
@@ -126,10 +127,11 @@ bool VLXEventManager::IsUserFirmKnown() const
     return key.Session.Get() != 0 || key.Identifier.Get() != 0;
 }
 
-void VLXEventManager::RefuseCommandWithoutFirm(HWND window, int32_t sequence)
+void VLXEventManager::RefuseCommandWithoutFirm(HWND window, int32_t sequence, bool chosenFirm)
 {
     const std::string text =
-        mUserFirm.IsEmpty()
+        chosenFirm ? std::string("The record names no firm: the command is not sent")
+        : mUserFirm.IsEmpty()
             ? std::string("The login reply named no firm for the user: the command is not sent")
             : std::string("The user's firm ") + mUserFirm.GetString() +
                   " is not among the firms received from the server: the command is not sent";

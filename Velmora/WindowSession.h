@@ -101,9 +101,13 @@ public:
     // stores the history row under it, ties the number to the window, sends the envelope
     // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
     // out, writes the command to the activity log as sent under commandName. Returns the number.
+    // A command names the user's firm, unless chosenFirm gives the key of the firm it names
+    // instead (a SuperUser's agreement and allocation-key commands, whose firm is the record's).
+    // A command that would name firm 0:0 is refused and its row Failed with the reason.
     template <class Command>
     int32_t SendCommand(HWND window, Command& command, const char* commandName, CommandHistory row,
-                        std::optional<int32_t> drawn = std::nullopt)
+                        std::optional<int32_t> drawn = std::nullopt,
+                        std::optional<BaseKey> chosenFirm = std::nullopt)
     {
         const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
         const std::string_view userId = TrimmedUserId();
@@ -117,7 +121,7 @@ public:
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
                             std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
-                            std::move(row)) &&
+                            std::move(row), chosenFirm) &&
             GetLogger().IsActive())
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
@@ -134,7 +138,7 @@ protected:
     // The user id without its trailing blanks, a view of the stored one.
     std::string_view TrimmedUserId() const;
     // The envelope of a command text under its number: history row, tie to the window, send.
-    // True when it went out.
-    virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                 CommandHistory&& row) = 0;
+    // chosenFirm as for SendCommand. True when it went out.
+    virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
+                                 const std::optional<BaseKey>& chosenFirm) = 0;
 };

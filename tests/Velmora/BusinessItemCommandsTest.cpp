@@ -2,12 +2,15 @@
 // records the windows make, the bytes on the wire, and the volume summary's totals.
 
 #include "BusinessItemCommands.h"
+#include "AllocationCommands.h"
 #include "ColumnFilter.h"
 #include "StoreTestSupport.h"
 #include "VolumeSummary.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,149 @@ TEST_F(BusinessItemWire, FramesCarryTheNumberInHeaderAndEnvelope)
     EXPECT_EQ(received[4].substr(11, Envelope('\x88', 12).size() + 4),
               Envelope('\x88', 12) + "3" + kSep + "9" + kSep);
 }
+
+// A user logged in with a firm that is not among the stored firms (blank, or one the server
+// never sent): the firm 0042 (key 1:42) is stored, the user's firm key is 0:0.
+struct FirmCase
+{
+    const char* loginFirm;
+    const char* access;
+    const char* reason; // the refusal of a command naming the user's firm
+};
+void PrintTo(const FirmCase& c, std::ostream* out)
+{
+    *out << "access " << c.access << ", login firm \"" << c.loginFirm << "\"";
+}
+
+class BusinessItemFirm : public BusinessItemWire, public ::testing::WithParamInterface<FirmCase>
+{
+protected:
+    bool SuperUser() const { return std::string(GetParam().access) == "3"; }
+};
+
+// A command naming firm 0:0 is refused: every command of a read-write user and every allocation
+// command names the user's firm; a SuperUser's agreement and key commands name the firm chosen in
+// the dialog (or the stored row's) and go out, unless that firm is 0:0 too. One box per action,
+// an error record per refused command, nothing of a refused command on the wire.
+TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
+{
+    const FirmCase& c = GetParam();
+    Firm firm{TypeFirmIdentification("0042")};
+    firm.BaseKey = BaseKey(1, 42);
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, c.loginFirm, c.access))
+        .Send(VlxTestServer::Business(1, 18, WireBody(firm)));
+    if (SuperUser())
+        for (int i = 0; i < 7; ++i)
+            server.Expect("SS");
+    server.Start();
+    LogInAs(c.access);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_EQ(session->GetUserFirmBaseKey(), BaseKey(0, 0));
+    RecordingWindow window("Agreements");
+    session->RegisterClient(window.Id());
+
+    // One action: create, copy, modify and delete an agreement; create, modify and delete a key,
+    // each as its dialog leaves it (a SuperUser chose firm 0042 when creating).
+    SAgreement created = NewAgreement(*session);
+    SAllocationKey key = NewAllocationKey(*session);
+    if (SuperUser())
+    {
+        created.FirmBaseKey = BaseKey(1, 42);
+        created.FirmSymbol = TypeFirmIdentification("0042");
+        key.FirmBaseKey = BaseKey(1, 42);
+        key.FirmSymbol = TypeFirmIdentification("0042");
+    }
+    key.QuickId = "Q";
+    SAllocationKey stored = key;
+    stored.BaseKey = BaseKey(3, 9);
+    Send(*session, window.Id(), created, EditBOCreate);
+    Send(*session, window.Id(), CopyOf(RowAgreement()), EditBOCopy);
+    Send(*session, window.Id(), RowAgreement(), EditBOModify);
+    Send(*session, window.Id(), RowAgreement(), EditBODelete);
+    Send(*session, window.Id(), key, EditBOCreate);
+    Send(*session, window.Id(), stored, EditBOModify);
+    Send(*session, window.Id(), stored, EditBODelete);
+    session->Process();
+
+    // One action: an allocation and its cancellation.
+    BroadcastTradeAllocation trade;
+    CommandNewAllocation allocation =
+        AllocationCommands::MakeNewAllocation(*session, trade, false, AllocationKey());
+    CommandCancelAllocation cancel = AllocationCommands::MakeCancelAllocation(*session, trade);
+    EXPECT_EQ(AllocationCommands::Send(*session, window.Id(), allocation, "T - 1"), 8);
+    EXPECT_EQ(AllocationCommands::Send(*session, window.Id(), cancel, "T - 1"), 9);
+    session->Process();
+
+    // One action: an agreement whose firm is still 0:0 (a SuperUser's, no firm chosen).
+    EXPECT_EQ(Send(*session, window.Id(), NewAgreement(*session), EditBOCreate), 10);
+
+    const std::string noFirm = "The record names no firm: the command is not sent";
+    std::vector<std::string> boxes;
+    for (const MessageBoxRequest& box : prompt.Boxes())
+    {
+        boxes.push_back(box.text);
+        EXPECT_EQ(box.caption, "Command Refused");
+        EXPECT_EQ(box.owner, window.Id());
+    }
+    const std::vector<std::string> expected = SuperUser()
+                                                  ? std::vector<std::string>{c.reason, noFirm}
+                                                  : std::vector<std::string>{c.reason, c.reason, c.reason};
+    EXPECT_EQ(boxes, expected);
+    const int firstRefused = SuperUser() ? 8 : 1;
+    for (int n = 1; n <= 10; ++n)
+    {
+        char number[10];
+        std::snprintf(number, sizeof number, "%09d", n);
+        const std::string why = SuperUser() && n == 10 ? noFirm : c.reason;
+        EXPECT_EQ(records.Contains(std::string("Command ") + number + " not sent: " + why), n >= firstRefused)
+            << n;
+    }
+
+    if (SuperUser())
+    {
+        ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    }
+    PumpUntil([] { return false; }, 200);
+    session.reset();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    std::vector<std::string> sent;
+    for (const std::string& frame : server.Received())
+        sent.push_back(frame.substr(0, 12));
+    const std::vector<std::string> wanted =
+        SuperUser() ? std::vector<std::string>{"SS000000001\x86", "SS000000002\x86", "SS000000003\x86",
+                                               "SS000000004\x87", "SS000000005\x89", "SS000000006\x89",
+                                               "SS000000007\x88"}
+                    : std::vector<std::string>{};
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().substr(0, 2), "RS");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()), wanted);
+    if (SuperUser())
+    {
+        // The created agreement and key name the chosen firm.
+        const std::vector<std::string> received = server.Received();
+        EXPECT_NE(received[1].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
+        EXPECT_NE(received[5].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownUserFirm, BusinessItemFirm,
+    ::testing::Values(
+        FirmCase{"", "3", "The login reply named no firm for the user: the command is not sent"},
+        FirmCase{
+            "0077", "3",
+            "The user's firm 0077 is not among the firms received from the server: the command is not sent"},
+        FirmCase{"", "2", "The login reply named no firm for the user: the command is not sent"},
+        FirmCase{
+            "0077", "2",
+            "The user's firm 0077 is not among the firms received from the server: the command is not sent"}),
+    [](const ::testing::TestParamInfo<FirmCase>& info)
+    {
+        return std::string(std::string(info.param.access) == "3" ? "SuperUser" : "ReadWrite") +
+               (*info.param.loginFirm ? "UnknownFirm" : "BlankFirm");
+    });
 
 // ---- Volume summary -------------------------------------------------------------------------
 SBroadcastTradeAllocation SummaryRow(int32_t id, unsigned type, unsigned verb, int32_t original,

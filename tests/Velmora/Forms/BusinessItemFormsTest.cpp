@@ -435,6 +435,56 @@ TEST_F(BusinessItemForms, AgreementDeletionOnTheWire)
                                "250" + fe + "0" + fe + "1" + fe + "42" + fe + "1" + fe + "11" + fe + "000");
 }
 
+// Over the VLX test server: a SuperUser whose login named no firm creates an agreement and a key
+// through the windows; each names the firm chosen in its dialog and goes out.
+TEST_F(BusinessItemForms, SuperUserWithoutAFirmSendsTheChosenFirm)
+{
+    VlxTestServer server;
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "", "3")).Expect("SS").Expect("SS");
+    server.Start();
+    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+    MDate day(MDate::NoInit);
+    day = "20240305";
+    session->Login("alice", "secret", day, true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    for (const Firm& firm : {FirmRow(10, "0010"), FirmRow(11, "0011")})
+        Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
+    auto agreements = Open<TAgreementGridForm>(ChildAgreement);
+    Script<TAgreementForm>(
+        [](TAgreementForm& f)
+        {
+            Pick(f.FirmComboBox, "0010");
+            Pick(f.SourceFirmComboBox, "0011");
+            f.OKButton->click();
+        });
+    EXPECT_TRUE(agreements->NewBusinessObject(-1));
+    auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+    Script<TAllocationKeyForm>(
+        [](TAllocationKeyForm& f)
+        {
+            f.QuickIdEdit->setText("Q1");
+            Pick(f.FirmComboBox, "0010");
+            f.OKButton->click();
+        });
+    EXPECT_TRUE(keys->NewBusinessObject(-1));
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    EXPECT_EQ(BoxCaptions(), (std::vector<std::string>{"Agreement Creation", "Allocation Key Creation"}));
+    keys.reset();
+    agreements.reset();
+    session.reset();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::string fe(1, '\xFE');
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].substr(0, 12), "SS000000001\x86");
+    EXPECT_NE(received[1].find(fe + "1" + fe + "10" + fe + "1" + fe + "11" + fe), std::string::npos);
+    EXPECT_EQ(received[2].substr(0, 12), "SS000000002\x89");
+    EXPECT_NE(received[2].find("Q1" + fe + "1" + fe + "10" + fe), std::string::npos);
+}
+
 // On historical data nothing changes, even for a SuperUser.
 TEST_F(BusinessItemForms, HistoricalDataChangesNothing)
 {
