@@ -348,11 +348,24 @@ void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
         }
 }
 
+std::size_t MemIniFile::GetTextSize() const
+{
+    std::size_t size = mByteOrderMark ? kByteOrderMarkLength : 0;
+    for (std::size_t i = 0; i < mSections.size(); ++i)
+    {
+        size += (i != 0 ? 1 : 0) + mSections[i].name.size() + 3;
+        for (const Line& line : mSections[i].lines)
+            size += line.key.size() + (line.hasValue ? 1 + line.value.size() : 0) + 1;
+    }
+    return size;
+}
+
 std::string MemIniFile::GetText() const
 {
     std::string text;
+    text.reserve(GetTextSize());
     if (mByteOrderMark)
-        text = kByteOrderMark;
+        text += kByteOrderMark;
     for (std::size_t i = 0; i < mSections.size(); ++i)
     {
         if (i != 0)
@@ -380,6 +393,12 @@ bool MemIniFile::UpdateFile() const
     {
         // What was read is not the file's content: writing it would destroy the file.
         errno = mReadError;
+        return false;
+    }
+    if (GetTextSize() > kMaxFileSize)
+    {
+        // The reader would refuse the file, and every setting in it would be lost.
+        errno = EFBIG;
         return false;
     }
     // A symbolic link stays: the file it names is replaced.
