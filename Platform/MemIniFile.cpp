@@ -412,7 +412,8 @@ bool MemIniFile::UpdateFile() const
     struct stat info
     {
     };
-    if (::stat(target.c_str(), &info) == 0)
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists)
         mode = info.st_mode & 07777;
 
     const std::string text = GetText();
@@ -420,7 +421,12 @@ bool MemIniFile::UpdateFile() const
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    // A process that may not give the file away (EPERM), or to whom the owner has no number
+    // (EINVAL, in a user namespace), writes it as its own.
+    const bool owned =
+        !exists || ::fchown(fd, info.st_uid, info.st_gid) == 0 || errno == EPERM || errno == EINVAL;
+    bool written = owned && ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && written)
     {

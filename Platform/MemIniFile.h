@@ -55,8 +55,9 @@ public:
     // Replaces the content by the given text, read as a file would be.
     void SetText(const std::string& text);
     // Writes the whole content to a new file beside the file, syncs it and puts it in the file's
-    // place, with the file's mode (0600 for a new file). False (errno set) when it could not be
-    // written, EFBIG for a content beyond kMaxFileSize; the file is then as it was.
+    // place, with the file's mode (0600 for a new file) and, where the process may set them, its
+    // owner and group. False (errno set) when it could not be written, EFBIG for a content beyond
+    // kMaxFileSize; the file is then as it was.
     bool UpdateFile() const;
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.

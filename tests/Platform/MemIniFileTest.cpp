@@ -356,3 +356,48 @@ TEST(MemIniFile, WriteBackThatTheReaderWouldRefuseIsNotWritten)
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(MemIniFile, WriteBackKeepsTheOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "changing a file's owner needs root";
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const std::string path = dir + "/user.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    {
+        MemIniFile ini(path);
+        ini.WriteString("S", "k", "2");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
+
+    // A process that may not give the file away writes it as its own, without a fault.
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::setgid(65533) != 0 || ::setuid(65533) != 0)
+            ::_exit(3);
+        MemIniFile ini(path);
+        ini.WriteString("S", "k", "3");
+        ::_exit(ini.UpdateFile() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65533u);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=3\n");
+    std::filesystem::remove_all(dir);
+}
