@@ -123,20 +123,32 @@ BaseIniFile::BaseIniFile(const std::string& fileName)
 
 BaseIniFile::~BaseIniFile()
 {
-    if (mChanged && !mFileName.empty() && !mIni->UpdateFile())
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot write the ini file %s: %s", mFileName.c_str(),
-               std::strerror(errno));
+    if (mChanged && !mFileName.empty())
+        WriteBack();
 }
 
 bool BaseIniFile::Flush()
 {
     if (!mChanged || mFileName.empty())
         return true;
+    if (!WriteBack())
+        return false;
     mChanged = false;
+    return true;
+}
+
+bool BaseIniFile::WriteBack()
+{
     if (mIni->UpdateFile())
         return true;
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot write the ini file %s: %s", mFileName.c_str(),
-           std::strerror(errno));
+    const int error = errno;
+    if (error == EFBIG && mIni->GetReadError() == 0 && mIni->GetTextSize() > MemIniFile::kMaxFileSize)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s would be larger than %zu MiB: it is not written and keeps its content",
+               mFileName.c_str(), MemIniFile::kMaxFileSize >> 20);
+    else
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot write the ini file %s: %s", mFileName.c_str(),
+               std::strerror(error));
     return false;
 }
 

@@ -78,13 +78,17 @@ public:
                     const std::string& firstKey, const std::string& countKey);
 
     // Writes the file now when something was changed; true when written or nothing was to be
-    // written. A failure is recorded; the object then no longer counts as changed.
+    // written. A failure is recorded and the changes stay pending: a later Flush or the
+    // destructor writes them.
     bool Flush();
 
     // Truncates the file on disk; the copy in memory and the changed flag stay.
     void Reset();
 
 private:
+    // Writes the file back; a failure is recorded.
+    bool WriteBack();
+
     std::unique_ptr<MemIniFile> mIni;
     std::string mFileName;
     bool mChanged;

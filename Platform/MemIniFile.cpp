@@ -348,11 +348,24 @@ void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
         }
 }
 
+std::size_t MemIniFile::GetTextSize() const
+{
+    std::size_t size = mByteOrderMark ? kByteOrderMarkLength : 0;
+    for (std::size_t i = 0; i < mSections.size(); ++i)
+    {
+        size += (i != 0 ? 1 : 0) + mSections[i].name.size() + 3;
+        for (const Line& line : mSections[i].lines)
+            size += line.key.size() + (line.hasValue ? 1 + line.value.size() : 0) + 1;
+    }
+    return size;
+}
+
 std::string MemIniFile::GetText() const
 {
     std::string text;
+    text.reserve(GetTextSize());
     if (mByteOrderMark)
-        text = kByteOrderMark;
+        text += kByteOrderMark;
     for (std::size_t i = 0; i < mSections.size(); ++i)
     {
         if (i != 0)
@@ -382,6 +395,12 @@ bool MemIniFile::UpdateFile() const
         errno = mReadError;
         return false;
     }
+    if (GetTextSize() > kMaxFileSize)
+    {
+        // The reader would refuse the file, and every setting in it would be lost.
+        errno = EFBIG;
+        return false;
+    }
     // A symbolic link stays: the file it names is replaced.
     std::string target = mFileName;
     if (char* resolved = ::realpath(mFileName.c_str(), nullptr))
@@ -393,7 +412,8 @@ bool MemIniFile::UpdateFile() const
     struct stat info
     {
     };
-    if (::stat(target.c_str(), &info) == 0)
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists)
         mode = info.st_mode & 07777;
 
     const std::string text = GetText();
@@ -401,7 +421,12 @@ bool MemIniFile::UpdateFile() const
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    // A process that may not give the file away (EPERM), or to whom the owner has no number
+    // (EINVAL, in a user namespace), writes it as its own.
+    const bool owned =
+        !exists || ::fchown(fd, info.st_uid, info.st_gid) == 0 || errno == EPERM || errno == EINVAL;
+    bool written = owned && ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && written)
     {

@@ -13,7 +13,8 @@
 class MemIniFile
 {
 public:
-    // Files beyond this size are not read: the ini stays empty and is never written back.
+    // Files beyond this size are not read: the ini stays empty and is never written back. Nor
+    // is a content that would give a file beyond it.
     static constexpr std::size_t kMaxFileSize = 16u << 20;
 
     // Reads the file; a file that does not exist (or an empty name) gives an empty ini.
@@ -49,11 +50,14 @@ public:
 
     // The file's text as UpdateFile writes it.
     std::string GetText() const;
+    // The length of that text, without building it.
+    std::size_t GetTextSize() const;
     // Replaces the content by the given text, read as a file would be.
     void SetText(const std::string& text);
     // Writes the whole content to a new file beside the file, syncs it and puts it in the file's
-    // place, with the file's mode (0600 for a new file). False (errno set) when it could not be
-    // written; the file is then as it was.
+    // place, with the file's mode (0600 for a new file) and, where the process may set them, its
+    // owner and group. False (errno set) when it could not be written, EFBIG for a content beyond
+    // kMaxFileSize; the file is then as it was.
     bool UpdateFile() const;
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.

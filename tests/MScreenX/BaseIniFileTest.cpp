@@ -92,11 +92,83 @@ TEST(BaseIniFile, FileTooLargeIsRecordedAndKept)
         EXPECT_EQ(ini.GetKeyValue("S", "k", "?"), "?");
         ini.SetKeyValue("S", "k", "2");
         EXPECT_FALSE(ini.Flush());
-    }
-    ASSERT_EQ(records.Records().size(), 2u);
+    } // the change is still pending: the destructor tries again and fails again
+    ASSERT_EQ(records.Records().size(), 3u);
     EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " is larger than 16 MiB"), 0u)
         << records.Records()[0].second;
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(records.Records()[i].second.find("Cannot write the ini file " + path), 0u)
+            << records.Records()[i].second;
     EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize + 1);
+}
+
+// A write-back that would pass the size the reader accepts is refused with a record naming the
+// file, which keeps its content; the change stays pending.
+TEST(BaseIniFile, WriteBackPastTheReadLimitIsRefusedAndRecorded)
+{
+    TempDir dir;
+    const std::string path = dir / "user.ini";
+    const std::string text =
+        "[ReportConfigU1]\nLastSequence=5\n[Big]\nk=" + std::string(MemIniFile::kMaxFileSize - 100, 'v') +
+        "\n";
+    WriteFile(path, text);
+    RecordCollector records;
+    {
+        BaseIniFile ini(path);
+        ini.WriteInteger("ReportConfigU1", "LastSequence", 6);
+        ini.SetKeyValue("Grown", "k", std::string(100, 'w'));
+        EXPECT_FALSE(ini.Flush());
+        EXPECT_TRUE(ini.IsChanged());
+        ASSERT_EQ(records.Records().size(), 1u);
+        EXPECT_EQ(records.Records()[0].first, ERROR_LEVEL_ERROR);
+        EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " would be larger than 16 MiB"),
+                  0u)
+            << records.Records()[0].second;
+        EXPECT_TRUE(ReadFile(path) == text); // not EXPECT_EQ: no 16 MiB in a failure message
+
+        // Made small enough again, it is written when the object ends.
+        ini.RemoveChildSection("Big");
+    }
+    EXPECT_EQ(records.Records().size(), 1u);
+    EXPECT_EQ(ReadFile(path),
+              "[ReportConfigU1]\nLastSequence=6\n\n[Grown]\nk=" + std::string(100, 'w') + "\n");
+}
+
+// A write that failed keeps the changes pending: a later Flush or the end of the object
+// writes them once the file can be written again.
+TEST(BaseIniFile, FailedFlushKeepsTheChangesPending)
+{
+    TempDir dir;
+    const std::string folder = dir / "ini";
+    const std::string moved = dir / "away";
+    const std::string path = folder + "/user.ini";
+    for (const bool flushAgain : {true, false})
+    {
+        SCOPED_TRACE(flushAgain);
+        std::filesystem::create_directory(folder);
+        WriteFile(path, "[ReportConfigU1]\nLastSequence=5\n");
+        RecordCollector records;
+        {
+            BaseIniFile ini(path);
+            ini.WriteInteger("ReportConfigU1", "LastSequence", 6);
+            std::filesystem::rename(folder, moved); // the file's folder is gone: no write
+            EXPECT_FALSE(ini.Flush());
+            EXPECT_TRUE(ini.IsChanged());
+            EXPECT_EQ(records.Records().size(), 1u);
+            std::filesystem::rename(moved, folder);
+            if (flushAgain)
+            {
+                EXPECT_TRUE(ini.Flush());
+                EXPECT_FALSE(ini.IsChanged());
+                EXPECT_EQ(ReadFile(path), "[ReportConfigU1]\nLastSequence=6\n");
+                WriteFile(path, "[ReportConfigU1]\nLastSequence=7\n");
+            }
+        } // written by the destructor only when still pending
+        EXPECT_EQ(records.Records().size(), 1u);
+        EXPECT_EQ(ReadFile(path),
+                  flushAgain ? "[ReportConfigU1]\nLastSequence=7\n" : "[ReportConfigU1]\nLastSequence=6\n");
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST(BaseIniFile, KeyValuesDefaultsAndCounts)

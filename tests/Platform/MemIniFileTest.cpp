@@ -221,6 +221,7 @@ TEST(MemIniFile, ByteOrderMarkIsSkippedOnReadAndKeptOnWrite)
         const bool whole = c.text.find(bom) == 0 || c.text[0] == '[';
         EXPECT_EQ(ini.ReadString("First", "a", "?"), whole ? "1" : "?") << c.text;
         ini.WriteString("Second", "b", "2");
+        EXPECT_EQ(ini.GetTextSize(), c.written.size()) << c.text;
         ASSERT_TRUE(ini.UpdateFile());
         EXPECT_EQ(ReadFile(path), c.written) << c.text;
         EXPECT_EQ(MemIniFile(path).GetText(), c.written);
@@ -252,6 +253,7 @@ TEST(MemIniFile, ManySectionsReadInTimeLinearInTheFile)
     EXPECT_EQ(sections.back(), "Section7");
     // Blank lines between sections, and "again" for "7".
     EXPECT_EQ(ini.GetText().size(), text.size() + (kSections - 1) + 4);
+    EXPECT_EQ(ini.GetTextSize(), ini.GetText().size());
 }
 
 TEST(MemIniFile, FileBeyondTheSizeLimitIsNotReadNorWrittenBack)
@@ -295,4 +297,107 @@ TEST(MemIniFile, ManyKeysOfOneSectionReadInTimeLinearInTheSection)
     ini.DeleteKey("S", "key5");
     EXPECT_EQ(ini.ReadString("S", "key5", "?"), "?");
     EXPECT_EQ(ini.ReadString("S", "key6", "?"), "6");
+}
+
+namespace
+{
+// Text of sections [S0] .. [S<count-1>], each with one key, written without blank lines and
+// exactly size bytes long (the last value takes up the rest).
+std::string SectionsOfSize(int count, std::size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    const std::size_t value = size / static_cast<std::size_t>(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string head = "[S" + std::to_string(i) + "]\nk=";
+        const std::size_t room = i + 1 < count ? value : size - text.size();
+        text += head;
+        text.append(room - head.size() - 1, 'v');
+        text += '\n';
+    }
+    return text;
+}
+} // namespace
+
+TEST(MemIniFile, WriteBackThatTheReaderWouldRefuseIsNotWritten)
+{
+    // Read within the limit, the file grows when written back by a blank line between sections:
+    // one byte past the limit is refused and leaves the file as it was; at the limit it is
+    // written and read again.
+    constexpr int kSections = 256;
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/grown.ini";
+    for (const std::size_t extra : {1u, 0u})
+    {
+        SCOPED_TRACE(extra);
+        const std::string text =
+            SectionsOfSize(kSections, MemIniFile::kMaxFileSize - (kSections - 1) + extra);
+        WriteFile(path, text);
+        MemIniFile ini(path);
+        ASSERT_EQ(ini.GetReadError(), 0);
+        errno = 0;
+        const bool written = ini.UpdateFile();
+        EXPECT_EQ(written, extra == 0);
+        EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"grown.ini"});
+        if (written)
+        {
+            EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize);
+            MemIniFile again(path);
+            EXPECT_EQ(again.GetReadError(), 0);
+            const std::string last = "S" + std::to_string(kSections - 1);
+            EXPECT_TRUE(again.ReadString(last, "k", "?") == ini.ReadString(last, "k", ""));
+        }
+        else
+        {
+            EXPECT_EQ(errno, EFBIG);
+            EXPECT_TRUE(ReadFile(path) == text); // not EXPECT_EQ: no 16 MiB in a failure message
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MemIniFile, WriteBackKeepsTheOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "changing a file's owner needs root";
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const std::string path = dir + "/user.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    {
+        MemIniFile ini(path);
+        ini.WriteString("S", "k", "2");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
+
+    // A process that may not give the file away writes it as its own, without a fault.
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::setgid(65533) != 0 || ::setuid(65533) != 0)
+            ::_exit(3);
+        MemIniFile ini(path);
+        ini.WriteString("S", "k", "3");
+        ::_exit(ini.UpdateFile() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65533u);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=3\n");
+    std::filesystem::remove_all(dir);
 }
