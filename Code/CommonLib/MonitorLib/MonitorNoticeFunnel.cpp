@@ -3,12 +3,13 @@
 #include "MMsgFormat.h"
 #include "MonitorMsgNoticeNew.h"
 
-MonitorFunnel TheNoticeFunnel;
+constinit MonitorFunnel TheNoticeFunnel;
 
 namespace
 {
-// The error-message sender slot is constant-initialised, so installing the funnel while this
-// file's statics are built does not depend on the order of files.
+// The funnel and the error-message sender slot are both constant-initialised, so installing the
+// funnel while this file's statics are built does not depend on the order of files. Programs
+// keep this file through the library's link option (CMakeLists.txt).
 const bool theNoticeFunnelInstalled = (MErrorMsgSender::mpMErrorMsgSenderBase = &TheNoticeFunnel, true);
 } // namespace
 
