@@ -206,6 +206,9 @@ void TBaseGridForm::ApplyFilter()
             SetFixedColumnWidth();
         }
     }
+    // The rows and the titles' filter marks change whatever the row count does (a window with
+    // one row left keeps its count when a filter takes that row too).
+    BusinessObjectGrid->Invalidate();
     UpdateAlertData();
     UpdateCaption();
     FilterDataChanged();
