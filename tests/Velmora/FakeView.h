@@ -17,5 +17,9 @@ public:
         ++mCleared;
         mRows.clear();
     }
-    void RemoveSelection() override { ++mSelectionsRemoved; }
+    bool RemoveSelection() override
+    {
+        ++mSelectionsRemoved;
+        return false;
+    }
 };
