@@ -59,8 +59,8 @@ public:
     virtual void SetRecordProcessState(RecordProcessState state, int32_t sequence, uint64_t index,
                                        bool all) = 0;
     virtual void UpdateRecordProcessState(RecordProcessState state, int32_t sequence) = 0;
-    // Every "Selected" record becomes "Fetched".
-    virtual void RemoveSelection() = 0;
+    // Every "Selected" record becomes "Fetched"; true when there was one.
+    virtual bool RemoveSelection() = 0;
     // Displayed records + 1 and stored records + 1: grid row counts with the title row.
     virtual uint64_t get_NbRow() const = 0;
     virtual uint64_t get_NbAllRow() const = 0;

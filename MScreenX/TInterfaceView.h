@@ -217,11 +217,16 @@ public:
             return;
         }
     }
-    void RemoveSelection() override
+    bool RemoveSelection() override
     {
+        bool removed = false;
         for (size_t i = 0; i < mStates.size(); ++i)
             if (EditOf(static_cast<uint32_t>(i)) == RecordSelected)
+            {
                 SetEdit(static_cast<uint32_t>(i), RecordFetched);
+                removed = true;
+            }
+        return removed;
     }
     uint64_t get_NbRow() const override { return mDisplayed.size() + 1; }
     uint64_t get_NbAllRow() const override { return mRows.size() + 1; }

@@ -102,6 +102,9 @@ void WorkspaceManager::LoadWorkspace(const std::string& fileName)
         mCurrentWorkspace = fileName;
         SetTitleManagerData(fileName);
         SetCustomData(fileName);
+        // The workspace's titles and colours reach the windows open before it too.
+        for (WorkspaceWindow* window : mHost.DataWindows())
+            window->RefreshScreen();
     }
     else
         mCurrentWorkspace.clear();

@@ -28,6 +28,8 @@ public:
     // A window configuration into a new section named by the clock; returns the name.
     virtual std::string SaveWindowConfigData(BaseIniFile& ini) = 0;
     virtual void SaveWindowAsTemplate(BaseIniFile& ini) = 0;
+    // Repaints what the window shows: titles and colours it shares with others have changed.
+    virtual void RefreshScreen() {}
 };
 
 // What the workspace manager needs of the main window.

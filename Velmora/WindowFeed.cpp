@@ -128,8 +128,10 @@ void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& histo
     {
         const HWND window = record->first;
         VLXClientData& data = record->second;
+        // Marks taken away change what the window shows even when no row of its kind came.
+        bool unmarked = false;
         if (data.mChildType == ChildTradeAllocation && mRemoveSelection && data.mView != nullptr)
-            data.mView->RemoveSelection();
+            unmarked = data.mView->RemoveSelection();
         bool notify;
         if (data.mFullLoad)
         {
@@ -138,7 +140,7 @@ void WindowFeed::Feed(const ClientStore& store, const CommandHistoryStore& histo
             notify = true;
         }
         else
-            notify = NeedToUpdateClient(data.mChildType);
+            notify = unmarked || NeedToUpdateClient(data.mChildType);
         if (notify)
             SendMessage(window, WM_VLX_NEW_DATA, 0, 0);
         record = mClientData.upper_bound(window);

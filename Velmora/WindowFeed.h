@@ -41,7 +41,8 @@ public:
     const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() const { return mHistoryToUpdate; }
 
     // One pass: every window in handle order gets its full load and WM_APP+1, or WM_APP+1 when
-    // rows of its kind are pending; then the pending lists and the selection request are cleared.
+    // rows of its kind are pending or the selection request took marks off its rows; then the
+    // pending lists and the selection request are cleared.
     void Feed(const ClientStore& store, const CommandHistoryStore& history);
     // A pass for the command-history windows alone, while the session is not ready for the
     // others: the changed lines (a command refused for want of a connection among them) show

@@ -110,7 +110,7 @@ public:
     std::size_t mRows = 0;
     void AddData(const SBroadcastTradeAllocation&) override { ++mRows; }
     void ClearAllData() override {}
-    void RemoveSelection() override {}
+    bool RemoveSelection() override { return false; }
 };
 
 long ResidentBytes()

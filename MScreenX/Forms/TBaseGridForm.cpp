@@ -18,6 +18,19 @@
 
 HWND TBaseGridForm::msMainWindow = 0;
 
+std::vector<TBaseGridForm*>& TBaseGridForm::OpenWindows()
+{
+    static std::vector<TBaseGridForm*> windows;
+    return windows;
+}
+
+void TBaseGridForm::RefreshWindowsOf(const TitleManager* titles)
+{
+    for (TBaseGridForm* window : OpenWindows())
+        if (window->mTitleManager == titles)
+            window->RefreshScreen();
+}
+
 namespace
 {
 constexpr TColor kFilteredTitle = 0x646464;
@@ -113,12 +126,14 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
                           return 0;
                       });
 
+    OpenWindows().push_back(this);
     InitLinks();
     InitBase();
 }
 
 TBaseGridForm::~TBaseGridForm()
 {
+    std::erase(OpenWindows(), this);
     if (AutomationSocket* socket = AutomationSocket::Instance())
         socket->UnregisterWindow(Handle());
     // The data source first, then the window's ini (written back when changed), then the rest.
@@ -206,6 +221,9 @@ void TBaseGridForm::ApplyFilter()
             SetFixedColumnWidth();
         }
     }
+    // The rows and the titles' filter marks change whatever the row count does (a window with
+    // one row left keeps its count when a filter takes that row too).
+    BusinessObjectGrid->Invalidate();
     UpdateAlertData();
     UpdateCaption();
     FilterDataChanged();

@@ -64,7 +64,10 @@ public:
     void SetCurrentSelection();
     void ApplyColumnColors(int col, TColor background, TColor text);
     bool GetCurrentColumnFilter(const std::string& field, unsigned long long& index);
-    void RefreshScreen() { BusinessObjectGrid->Invalidate(); }
+    void RefreshScreen() override { BusinessObjectGrid->Invalidate(); }
+    // Repaints every open data window showing the titles and colours of the manager: the
+    // windows of a kind share one, so a change made in one window shows in all of them.
+    static void RefreshWindowsOf(const TitleManager* titles);
     void RefreshGridOptions();
     void ConfigIsChanged();
     std::string GetChildSection() const { return mSection; }
@@ -414,4 +417,6 @@ protected:
 
 private:
     static HWND msMainWindow;
+    // The data windows alive, in creation order.
+    static std::vector<TBaseGridForm*>& OpenWindows();
 };

@@ -497,7 +497,7 @@ void TBaseGridForm::EditColumnPropertiesActionExecute(TAction*)
     if (form.ShowModal() == mrOk)
     {
         ConfigIsChanged();
-        BusinessObjectGrid->Invalidate();
+        RefreshWindowsOf(mTitleManager);
     }
 }
 

@@ -116,12 +116,15 @@ void TCanvas::ClearRecords()
 {
     mRecordedTexts.clear();
     mRecordedLines.clear();
+    mRecordedPolygons.clear();
 }
 
 void TCanvas::Polygon(const std::vector<QPoint>& points)
 {
     if (!mPainter || points.empty())
         return;
+    if (mRecording)
+        mRecordedPolygons.push_back({mRecordPage, points, Brush.Color});
     mPainter->save();
     mPainter->setBrush(ColorToQColor(Brush.Color));
     mPainter->setPen(ColorToQColor(Pen.Color));

@@ -50,6 +50,13 @@ public:
         int X2 = 0;
         int Y2 = 0;
     };
+    // A polygon drawn while recording: its corners and the brush that filled it.
+    struct TRecordedPolygon
+    {
+        int Page = 0;
+        std::vector<QPoint> Points;
+        TColor Color = clBlack;
+    };
     struct TFont
     {
         TColor Color = clWindowText;
@@ -82,13 +89,14 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
-    // While recording, TextOut, TextRect and LineTo keep what they draw, so that tests read texts and
-    // positions back; the page number goes with each entry.
+    // While recording, TextOut, TextRect, LineTo and Polygon keep what they draw, so that tests read
+    // texts, marks and positions back; the page number goes with each entry.
     void SetRecording(bool recording) { mRecording = recording; }
     void SetRecordPage(int page) { mRecordPage = page; }
     void ClearRecords();
     const std::vector<TRecordedText>& RecordedTexts() const { return mRecordedTexts; }
     const std::vector<TRecordedLine>& RecordedLines() const { return mRecordedLines; }
+    const std::vector<TRecordedPolygon>& RecordedPolygons() const { return mRecordedPolygons; }
 
 private:
     // Hands font and font colour to the painter when they changed.
@@ -103,4 +111,5 @@ private:
     int mRecordPage = 0;
     std::vector<TRecordedText> mRecordedTexts;
     std::vector<TRecordedLine> mRecordedLines;
+    std::vector<TRecordedPolygon> mRecordedPolygons;
 };

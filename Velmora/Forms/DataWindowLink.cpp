@@ -53,6 +53,12 @@ void DataWindowLink::BringToFront()
         mWindow->MdiParent()->BringToFront(mWindow);
 }
 
+void DataWindowLink::RefreshScreen()
+{
+    if (mWindow)
+        mWindow->RefreshScreen();
+}
+
 void DataWindowLink::SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName)
 {
     if (!mWindow)

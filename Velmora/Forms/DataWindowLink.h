@@ -27,6 +27,7 @@ public:
     void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) override;
     std::string SaveWindowConfigData(BaseIniFile& ini) override;
     void SaveWindowAsTemplate(BaseIniFile& ini) override;
+    void RefreshScreen() override;
 
     TVLXGridForm* Window() const { return mWindow.data(); }
 

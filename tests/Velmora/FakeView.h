@@ -2,6 +2,7 @@
 
 #include "TInterfaceView.h"
 
+#include <utility>
 #include <vector>
 
 // A data source that records what the session hands to it.
@@ -11,11 +12,17 @@ public:
     std::vector<T> mRows;
     int mCleared = 0;
     int mSelectionsRemoved = 0;
+    // Whether a row is marked: the next removal takes it off and tells so.
+    bool mSelected = false;
     void AddData(const T& row) override { mRows.push_back(row); }
     void ClearAllData() override
     {
         ++mCleared;
         mRows.clear();
     }
-    void RemoveSelection() override { ++mSelectionsRemoved; }
+    bool RemoveSelection() override
+    {
+        ++mSelectionsRemoved;
+        return std::exchange(mSelected, false);
+    }
 };

@@ -527,7 +527,7 @@ public:
             throw MException(1, "no room for the row");
     }
     void ClearAllData() override {}
-    void RemoveSelection() override {}
+    bool RemoveSelection() override { return false; }
 };
 } // namespace
 

@@ -106,13 +106,22 @@ TEST_F(WindowFeedTest, FullLoadFirstThenOnlyThePendingKinds)
     EXPECT_EQ(Counts(), (std::vector<std::size_t>{2, 2, 2, 3}));
 }
 
+// A trade window whose marks the request took off hears of it with no trade pending; one that
+// had none hears nothing.
 TEST_F(WindowFeedTest, SelectionRequestReachesTradeWindowsOnce)
 {
+    feed.Feed(store, history); // the full loads
+    const std::size_t loaded = NewDataCount(tradeWindow);
+    feed.RemoveSelection();
+    feed.Feed(store, history);
+    EXPECT_EQ(NewDataCount(tradeWindow), loaded);
+    trades.mSelected = true;
     feed.RemoveSelection();
     feed.Feed(store, history);
     feed.Feed(store, history);
-    EXPECT_EQ(trades.mSelectionsRemoved, 1);
+    EXPECT_EQ(trades.mSelectionsRemoved, 2);
     EXPECT_EQ(agreements.mSelectionsRemoved, 0);
+    EXPECT_EQ(NewDataCount(tradeWindow), loaded + 1);
 }
 
 // The command-history windows are handed the lines stored or changed since the last pass, each
