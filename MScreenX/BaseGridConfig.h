@@ -7,6 +7,8 @@ struct BaseGridConfig
 {
     std::string ConfigFile;
     std::string CSVExportDir;
+    // Where the window's file dialogs start while it has no configuration file.
+    std::string FileFolder;
     std::string Section;
     std::string TitlesSection;
     std::string TemplateSection;

@@ -29,6 +29,19 @@ bool Exists(const std::string& path)
 }
 } // namespace
 
+std::string WorkspaceManager::FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string WorkspaceManager::DialogFolder() const
+{
+    return IsEmpty() ? DefaultFolder() : FolderOf(mCurrentWorkspace);
+}
+
 std::string WorkspaceManager::GetCurrentWorkspaceName() const
 {
     if (IsEmpty())
@@ -66,6 +79,7 @@ void WorkspaceManager::OpenWorkspace()
     FileChooserRequest request;
     request.kind = FileChooserRequest::Kind::Open;
     request.title = "Open Workspace";
+    request.initialDirectory = DialogFolder();
     request.filter = WorkspaceFilter;
     request.defaultExtension = "wrk";
     request.mustExist = true;
@@ -154,6 +168,7 @@ bool WorkspaceManager::SaveCurrentWorkspaceAs()
     FileChooserRequest request;
     request.kind = FileChooserRequest::Kind::Save;
     request.title = "Save Workspace As";
+    request.initialDirectory = DialogFolder();
     request.filter = WorkspaceFilter;
     request.defaultExtension = "wrk";
     request.confirmOverwrite = true;
@@ -177,6 +192,7 @@ bool WorkspaceManager::SaveWindow()
     FileChooserRequest request;
     request.kind = FileChooserRequest::Kind::Save;
     request.title = "Save Configuration As";
+    request.initialDirectory = DialogFolder();
     request.filter = ConfigurationFilter;
     request.defaultExtension = "cfg";
     request.confirmOverwrite = true;
@@ -200,6 +216,7 @@ void WorkspaceManager::OpenWindow()
     FileChooserRequest request;
     request.kind = FileChooserRequest::Kind::Open;
     request.title = "Load Configuration";
+    request.initialDirectory = DialogFolder();
     request.filter = ConfigurationFilter;
     request.defaultExtension = "cfg";
     request.mustExist = true;

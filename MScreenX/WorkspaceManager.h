@@ -94,6 +94,14 @@ public:
     bool SaveWindow();
     void OpenWindow();
 
+    // The folder the file dialogs start in: the open workspace's, else DefaultFolder().
+    std::string DialogFolder() const;
+    // Where the file dialogs start while no workspace is open; empty: the process's own
+    // working folder.
+    virtual std::string DefaultFolder() const { return {}; }
+    // The folder part of a path ("/" for a file at the root); empty for a bare file name.
+    static std::string FolderOf(const std::string& path);
+
 protected:
     WorkspaceHost& mHost;
     std::string mCurrentWorkspace;

@@ -224,6 +224,15 @@ void VLXWorkspaceManager::SaveCurrentWorkspaceAsDefault()
         ini->SetKeyValue("VelmoraConfig", "DefaultWorkspace", mCurrentWorkspace);
 }
 
+std::string VLXWorkspaceManager::DefaultFolder() const
+{
+    if (!mIniLookup)
+        return {};
+    const std::string& ini = mIniLookup->GetUserIniPath().empty() ? mIniLookup->GetApplicationIniPath()
+                                                                  : mIniLookup->GetUserIniPath();
+    return FolderOf(ini);
+}
+
 void VLXWorkspaceManager::InitWorkspace()
 {
     mCurrentWorkspace.clear();

@@ -32,6 +32,8 @@ public:
     void InitWorkspace() override;
     void SaveActiveWindow(const std::string& fileName) override;
     void SaveWindowAsTemplate() override;
+    // The folder of the user's own ini, else of the application ini.
+    std::string DefaultFolder() const override;
 
     void CreateTemplateManager();
     void DestroyTemplateManager();

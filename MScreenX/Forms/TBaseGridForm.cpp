@@ -59,6 +59,7 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     {
         mConfigFile = config->ConfigFile;
         mCSVExportDir = config->CSVExportDir;
+        mFileFolder = config->FileFolder;
         mSection = config->Section;
         mTitlesSection = config->TitlesSection;
         mTemplateSection = config->TemplateSection;

@@ -326,6 +326,9 @@ public:
     std::set<std::string>& GetCSVExportSchedule() { return mCSVExportSchedule; }
     CSVExportManager& GetCSVExportManager() { return mCSVExportManager; }
     const std::string& GetCSVExportDir() const { return mCSVExportDir; }
+    // The folder the window's file dialogs start in: its configuration file's (the workspace),
+    // else the one it was given.
+    std::string FileFolder() const;
 
     TAction* ExportToCSVAction = nullptr;
     TAction* ScheduleCSVExportAction = nullptr;
@@ -372,6 +375,7 @@ protected:
     std::unique_ptr<BaseIniFile> mIniFile;
     std::string mConfigFile;
     std::string mCSVExportDir;
+    std::string mFileFolder;
     std::string mSection;
     std::string mTitlesSection;
     std::string mTemplateSection;

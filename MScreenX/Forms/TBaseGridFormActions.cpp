@@ -766,6 +766,11 @@ void TBaseGridForm::PrintActionUpdate(TAction* action)
     action->SetEnabled(IsValidData() && BusinessObjectGrid->Row() > 0);
 }
 
+std::string TBaseGridForm::FileFolder() const
+{
+    return mConfigFile.empty() ? mFileFolder : WorkspaceManager::FolderOf(mConfigFile);
+}
+
 void TBaseGridForm::PrintBOData()
 {
     mPrintTable.clear();
@@ -781,6 +786,8 @@ void TBaseGridForm::PrintBOData()
     }
     TPrinter& printer = Printer();
     TPrintDialog dialog(&printer.Printer());
+    if (const std::string folder = FileFolder(); !folder.empty())
+        dialog.SetProposedFile(folder + (folder.back() == '/' ? "" : "/") + "print.pdf");
     if (Prompt::ShowModal(dialog) == mrOk)
         PrintBusinessObject(printer, mPrintTable, FromQ(QGuiApplication::applicationDisplayName()), Caption(),
                             mUserName);

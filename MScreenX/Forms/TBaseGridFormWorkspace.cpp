@@ -373,8 +373,8 @@ void TBaseGridForm::ApplyWindowPosition(const WindowPosition& position)
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
     {
         // Saved with another main window, perhaps a larger one: the window stays where the
-        // user can see and reach it.
-        frame->setGeometry(MdiParent() ? MdiParent()->KeepInside(geometry) : geometry);
+        // user can see and reach it, and clear of the windows placed before it.
+        frame->setGeometry(MdiParent() ? MdiParent()->PlaceRestored(geometry, frame) : geometry);
         mPendingPosition.reset();
         return;
     }

@@ -18,9 +18,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -324,6 +326,11 @@ int TFontDialog::RunModal()
 int TPrintDialog::RunModal()
 {
     QPrintDialog dialog(mPrinter, QApplication::activeWindow());
+    // The toolkit's dialog proposes a file in the home or working folder: ours goes into its
+    // file name field.
+    if (!mProposedFile.empty() && mPrinter->outputFileName().isEmpty())
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            name->setText(ToQ(mProposedFile));
     return RunQtDialogModal(&dialog, DialogName());
 }
 

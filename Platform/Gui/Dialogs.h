@@ -112,11 +112,15 @@ class TPrintDialog : public ModalDialog
 public:
     explicit TPrintDialog(QPrinter* printer) : mPrinter(printer) {}
     QPrinter* Printer() const { return mPrinter; }
+    // The file that printing to a PDF file proposes while the printer names none of its own.
+    void SetProposedFile(const std::string& path) { mProposedFile = path; }
+    const std::string& ProposedFile() const { return mProposedFile; }
     std::string DialogName() const override { return "TPrintDialog"; }
     int RunModal() override;
 
 private:
     QPrinter* mPrinter;
+    std::string mProposedFile;
 };
 
 // Options of the find dialog.

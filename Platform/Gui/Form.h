@@ -128,7 +128,12 @@ public:
     TMdiHost* MdiParent() const { return mMdiHost; }
     // The frame rectangle (in the host's area) that a form placed from a file takes when it
     // becomes an MDI child, instead of the next cascade place.
-    void RequestMdiFrameGeometry(const QRect& frame) { mRequestedMdiFrame = frame; }
+    void RequestMdiFrameGeometry(const QRect& frame)
+    {
+        mRequestedMdiFrame = frame;
+        mPlacedFromFile = true;
+    }
+    bool PlacedFromFile() const { return mPlacedFromFile; }
 
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
     void SetMessageHandler(UINT message, MessageHandler handler);
@@ -170,6 +175,7 @@ private:
     bool mClosing = false;
     TMdiHost* mMdiHost = nullptr;
     std::optional<QRect> mRequestedMdiFrame;
+    bool mPlacedFromFile = false;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
 };

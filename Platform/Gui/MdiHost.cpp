@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 TMdiHost::TMdiHost(QWidget* parent) : QMdiArea(parent)
 {
     setObjectName(QStringLiteral("ClientArea"));
+    // A window left outside a smaller main window stays within reach.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 TMdiHost::~TMdiHost()
@@ -43,7 +47,7 @@ void TMdiHost::AddChild(TForm* form)
     QPoint place(0, 0);
     if (form->mRequestedMdiFrame)
     {
-        frame->setGeometry(KeepInside(*form->mRequestedMdiFrame));
+        frame->setGeometry(PlaceRestored(*form->mRequestedMdiFrame, frame));
         form->mRequestedMdiFrame.reset();
         setActiveSubWindow(frame);
         return;
@@ -72,7 +76,41 @@ QRect TMdiHost::KeepInside(const QRect& frame) const
     return QRect(left, top, width, height);
 }
 
-int TMdiHost::CascadeStep(QWidget* frame) const
+QRect TMdiHost::PlaceRestored(const QRect& saved, const QWidget* frame) const
+{
+    const QRect area = viewport()->rect();
+    if (area.width() <= 1 || area.height() <= 1)
+        return saved;
+    std::vector<QRect> others;
+    for (TForm* form : mChildren)
+        if (const QWidget* other = form->parentWidget(); form->PlacedFromFile() && other && other != frame &&
+                                                         !other->isHidden() && !other->isMinimized() &&
+                                                         !other->isMaximized())
+            others.push_back(other->geometry());
+    // One window would hide the other whole as soon as it is brought to the front.
+    const auto coversAnother = [&others](const QRect& place)
+    {
+        return std::any_of(others.begin(), others.end(),
+                           [&place](const QRect& o) { return place.contains(o) || o.contains(place); });
+    };
+    if (area.contains(saved) && !coversAnother(saved))
+        return saved;
+    const QRect inside = KeepInside(saved);
+    const int step = std::max(CascadeStep(frame), 1);
+    // Far enough down and right a place neither holds nor fits in any other window.
+    for (QRect place = inside;; place.translate(step, step))
+        if (!coversAnother(place))
+            return place;
+}
+
+QRect TMdiHost::ArrangeArea()
+{
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    return QRect(QPoint(0, 0), maximumViewportSize());
+}
+
+int TMdiHost::CascadeStep(const QWidget* frame) const
 {
     return frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) +
            frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
@@ -118,7 +156,7 @@ void TMdiHost::Cascade()
     const std::vector<QMdiSubWindow*> frames = ShownFrames();
     if (frames.empty())
         return;
-    const QRect area = viewport()->rect();
+    const QRect area = ArrangeArea();
     const int step = std::max(CascadeStep(frames.front()), 1);
     const int count = static_cast<int>(frames.size());
     // As large as the steps leave room for, never under two thirds of the area; when the steps
@@ -143,7 +181,7 @@ void TMdiHost::Tile(bool rows)
     const std::vector<QMdiSubWindow*> frames = ShownFrames();
     if (frames.empty())
         return;
-    const QRect area = viewport()->rect();
+    const QRect area = ArrangeArea();
     const int count = static_cast<int>(frames.size());
     for (int i = 0; i < count; ++i)
     {

@@ -18,11 +18,17 @@ public:
     ~TMdiHost() override;
 
     // Makes the form a child of this area and shows it: the form's size is its client size, and
-    // the window opens cascaded from the last child (at the top left when there is no room).
+    // the window opens cascaded from the last child (at the top left when there is no room), or
+    // where it was placed from a file (PlaceRestored).
     void AddChild(TForm* form);
     // The frame rectangle moved, and shrunk where needed, to lie inside the visible area; the
     // rectangle as given while the area has no size yet.
     QRect KeepInside(const QRect& frame) const;
+    // Where the frame of a window placed from a file goes: its saved rectangle when that lies
+    // inside the visible area, else the rectangle kept inside. Neither it nor another window
+    // placed from a file ever covers the other whole: then it moves on by cascade steps down
+    // and right, past the area's edge where need be (the area scrolls).
+    QRect PlaceRestored(const QRect& saved, const QWidget* frame) const;
     // Children in creation order.
     const std::vector<TForm*>& Children() const { return mChildren; }
     int MDIChildCount() const { return static_cast<int>(mChildren.size()); }
@@ -48,7 +54,10 @@ private:
     void Tile(bool rows);
     std::vector<QMdiSubWindow*> ShownFrames() const;
     // How far each cascaded window sits from the one before: a title bar and a border.
-    int CascadeStep(QWidget* frame) const;
+    int CascadeStep(const QWidget* frame) const;
+    // The area that the window commands fill: scrolled back to its origin, its size without
+    // scroll bars (which go once every window lies inside).
+    QRect ArrangeArea();
     void RefreshWindowMenu();
 
     std::vector<TForm*> mChildren;

@@ -872,6 +872,7 @@ bool TMainForm::CreateMDIChild(int32_t kind, const std::string& fileName, const 
     config.ConfigFile = fileName;
     config.Section = section;
     config.UseTemplate = useTemplate;
+    config.FileFolder = mWorkspaceManager.DefaultFolder();
     if (mIniLookup != nullptr)
         if (BaseIniFile* ini = mIniLookup->ReturnIni("ExportToCSVDir"))
             config.CSVExportDir = ini->GetKeyValue("VelmoraConfig", "ExportToCSVDir", "");

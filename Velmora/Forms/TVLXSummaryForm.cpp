@@ -78,10 +78,12 @@ void TVLXSummaryForm::FitColumns()
     if (!isVisible())
         return;
     const int designed = DesignScale::Scaled(this, 780);
+    const QRect frame = frameGeometry();
+    const int borders = frame.width() - ClientWidth();
+    const QScreen* shown = screen();
     int width = std::max(designed, total);
-    if (const QScreen* shown = screen())
-        width =
-            std::min(width, shown->availableGeometry().width() - (frameGeometry().width() - ClientWidth()));
+    if (shown)
+        width = std::min(width, shown->availableGeometry().width() - borders);
     if (width == ClientWidth())
         return;
     SummaryGrid->resize(width, SummaryGrid->height());
@@ -89,6 +91,15 @@ void TVLXSummaryForm::FitColumns()
         setFixedSize(width, ClientHeight());
     else
         resize(width, ClientHeight());
+    // Widened or narrowed about its middle and kept on the screen, so that its last columns
+    // and its close box stay in sight.
+    int left = frame.left() + frame.width() / 2 - (width + borders) / 2;
+    if (shown)
+    {
+        const QRect available = shown->availableGeometry();
+        left = std::max(std::min(left, available.right() + 1 - (width + borders)), available.left());
+    }
+    move(left, frame.top());
 }
 
 std::string TVLXSummaryForm::GetCellValue(int col, int row) const

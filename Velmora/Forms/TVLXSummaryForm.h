@@ -29,7 +29,8 @@ public:
     void ScopeRadioGroupClick();
     void SummaryGridDrawCell(int col, int row, const QRect& rect);
     // Each column as wide as its title at least; once shown, the window as wide as its columns
-    // (within the screen), so that no scroll bar hides a column.
+    // (within the screen), so that no scroll bar hides a column, about its middle and on the
+    // screen.
     void FitColumns();
 
     TDrawGrid* SummaryGrid;

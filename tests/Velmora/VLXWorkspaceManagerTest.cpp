@@ -351,3 +351,19 @@ TEST_F(WorkspaceFixture, CutShortWorkspaceIsRefusedAndKept)
     EXPECT_EQ(host.windows.size(), 2u);
     EXPECT_EQ(Read(path), whole);
 }
+
+TEST(WorkspaceFolders, TheFolderOfAPath)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"/home/u/desk/Daily.wrk", "/home/u/desk"},
+        {"/Daily.wrk", "/"},
+        {"Daily.wrk", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorkspaceManager::FolderOf(c.path), c.folder) << c.path;
+}

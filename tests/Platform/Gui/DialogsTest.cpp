@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -361,4 +362,33 @@ TEST(DialogsTest, TabbedColumnsOfAMessageLineUp)
     }
     EXPECT_GT(cells[0][1].left(), firstRight);
     EXPECT_EQ(cells[5].size(), 1u);
+}
+
+TEST(DialogsTest, PrintingToAFileProposesTheGivenFileUnlessThePrinterNamesOne)
+{
+    QPrinter printer;
+    const struct
+    {
+        QString printerFile;
+        QString shown;
+    } cases[] = {
+        {QString(), "/data/desk/print.pdf"},
+        {"/data/kept.pdf", "/data/kept.pdf"},
+    };
+    for (const auto& c : cases)
+    {
+        printer.setOutputFileName(c.printerFile);
+        TPrintDialog dialog(&printer);
+        dialog.SetProposedFile("/data/desk/print.pdf");
+        QString shown;
+        OnNextModal<QPrintDialog>(
+            [&shown](QPrintDialog* box)
+            {
+                if (auto* name = box->findChild<QLineEdit*>("filename"))
+                    shown = name->text();
+                box->reject();
+            });
+        EXPECT_EQ(dialog.RunModal(), mrCancel);
+        EXPECT_EQ(shown, c.shown);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,76 @@ TEST(MdiHostTest, AWindowPlacedFromAFileOpensWhereItAskedInsideTheArea)
     host.AddChild(far);
     EXPECT_TRUE(host.viewport()->rect().contains(FrameOf(far)));
     EXPECT_EQ(FrameOf(far).size(), QSize(640, 420));
+}
+
+TEST(MdiHostTest, TheAreaScrollsToAWindowOutsideIt)
+{
+    TMdiHost host;
+    host.resize(600, 400);
+    host.show();
+    auto* child = new TForm(nullptr, "TOutside");
+    child->SetClientSize(200, 150);
+    host.AddChild(child);
+    // The main window made smaller than the place of the window.
+    child->parentWidget()->move(700, 500);
+    QCoreApplication::processEvents();
+    QScrollBar* across = host.horizontalScrollBar();
+    QScrollBar* down = host.verticalScrollBar();
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    EXPECT_TRUE(host.viewport()->rect().contains(FrameOf(child)));
+
+    // Tiled, every window lies inside again and the scroll bars go.
+    host.TileHorizontal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(FrameOf(child), host.viewport()->rect());
+}
+
+// Three windows tiled in a maximised main window, restored into a small one, and two windows
+// saved on one rectangle.
+TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceWhenItFitsAndNeverCoverAnotherWhole)
+{
+    TMdiHost host;
+    host.resize(970, 500);
+    host.show();
+    const QRect area = host.viewport()->rect();
+    struct Case
+    {
+        const char* name;
+        std::vector<QRect> saved;
+    };
+    const Case cases[] = {
+        {"tiled in a larger area",
+         {QRect(0, 0, 1600, 290), QRect(0, 290, 1600, 290), QRect(0, 580, 1600, 290)}},
+        {"one fits, two below", {QRect(10, 10, 500, 300), QRect(0, 600, 500, 300), QRect(0, 900, 500, 300)}},
+        {"saved on one rectangle", {QRect(20, 20, 400, 300), QRect(20, 20, 400, 300)}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<TForm*> children;
+        for (const QRect& saved : c.saved)
+        {
+            children.push_back(NewDataForm("TRestored"));
+            children.back()->RequestMdiFrameGeometry(saved);
+            host.AddChild(children.back());
+        }
+        EXPECT_EQ(FrameOf(children[0]), area.contains(c.saved[0]) ? c.saved[0] : host.KeepInside(c.saved[0]))
+            << c.name;
+        for (std::size_t i = 0; i < children.size(); ++i)
+        {
+            const QRect frame = FrameOf(children[i]);
+            // Its title bar can be reached without scrolling.
+            EXPECT_TRUE(area.contains(frame.topLeft())) << c.name << " " << i;
+            for (std::size_t j = 0; j < children.size(); ++j)
+                EXPECT_TRUE(i == j || !frame.contains(FrameOf(children[j])))
+                    << c.name << " " << i << " " << j;
+        }
+        for (TForm* child : children)
+            delete child->parentWidget();
+        QCoreApplication::processEvents();
+    }
 }

@@ -597,4 +597,31 @@ TEST_F(BusinessItemForms, SummaryScopesAndRefresh)
     form.ExitButton->click();
     EXPECT_FALSE(form.isVisible());
 }
+
+// Opened with five columns and switched to both sets: the widened window stays on the screen,
+// as it does when it narrows again.
+TEST_F(BusinessItemForms, SummaryWidenedForBothStaysOnTheScreen)
+{
+    Start("2");
+    TInterfaceView<SBroadcastTradeAllocation> view("SBroadcastTradeAllocation");
+    TVLXSummaryForm form(nullptr, *session, &view);
+    // A font small enough that five columns fit the test screen and nine do not.
+    QFont small = form.font();
+    small.setPixelSize(6);
+    form.setFont(small);
+    form.SummaryGrid->SetGridFont(small);
+    form.show();
+    QTest::qWait(10);
+    const QRect screen = form.screen()->availableGeometry();
+    const int narrow = form.frameGeometry().width();
+    for (int scope : {2, 0, 2})
+    {
+        form.ScopeRadioGroup->SetItemIndex(scope);
+        form.ScopeRadioGroupClick();
+        QTest::qWait(10);
+        EXPECT_TRUE(screen.contains(form.frameGeometry())) << scope;
+    }
+    EXPECT_GT(form.frameGeometry().width(), narrow);
+    form.ExitButton->click();
+}
 } // namespace BusinessItemFormsTests

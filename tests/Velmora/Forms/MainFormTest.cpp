@@ -7,6 +7,7 @@
 
 #include "ClientWindowMessages.h"
 #include "DemoDay.h"
+#include "Dialogs.h"
 #include "TAgreementGridForm.h"
 #include "TAlocationKeyGridForm.h"
 #include "TTradeAllocationGridForm.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -493,6 +495,54 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
     windows = form->GridWindows();
     ASSERT_EQ(windows.size(), 3u);
     EXPECT_EQ(windows[2]->GetCSVExportSchedule(), (std::set<std::string>{"093000", "170000"}));
+    server.Finish();
+}
+
+// The file dialogs and the printer's PDF file start in the open workspace's folder, else in the
+// folder of the user's own ini, never in the process's working folder.
+TEST_F(MainFormTest, FileDialogsStartInTheWorkspaceFolderElseBesideTheUsersIni)
+{
+    ServeLogin("2", 3);
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    TVLXGridForm* window = form->GridWindows().at(0);
+    ASSERT_TRUE(WaitUntil([&]() { return DataRows(window) == 3; }));
+    const auto folders = [this](const std::vector<const char*>& actions)
+    {
+        std::vector<std::string> started;
+        for (const char* action : actions)
+        {
+            form->FindAction(action)->Execute(); // cancelled
+            started.push_back(responder.FileRequests().back().initialDirectory);
+        }
+        return started;
+    };
+    const auto proposedPdf = [this, window]()
+    {
+        std::string proposed;
+        responder.AnswerModal(
+            [&proposed](ModalDialog& dialog)
+            {
+                proposed = dynamic_cast<TPrintDialog&>(dialog).ProposedFile();
+                return static_cast<int>(mrCancel);
+            });
+        window->PrintAction->Execute();
+        return proposed;
+    };
+    const std::string user = programDir.Path();
+    const std::vector<const char*> all = {"SaveWorkspaceAsAction", "OpenWorkspaceAction",
+                                          "SaveWindowAsAction", "OpenWindowAction"};
+    EXPECT_EQ(folders(all), std::vector<std::string>(all.size(), user));
+    EXPECT_EQ(proposedPdf(), user + "/print.pdf");
+
+    const std::string workspaces = programDir / "workspaces";
+    std::filesystem::create_directory(workspaces);
+    responder.AnswerFile(workspaces + "/Desk.wrk");
+    ASSERT_TRUE(form->FindAction("SaveWorkspaceAsAction")->Execute());
+    ASSERT_EQ(form->GetWorkspaceManager().GetCurrentWorkspace(), workspaces + "/Desk.wrk");
+    EXPECT_EQ(folders(all), std::vector<std::string>(all.size(), workspaces));
+    EXPECT_EQ(proposedPdf(), workspaces + "/print.pdf");
     server.Finish();
 }
 

@@ -195,3 +195,34 @@ TEST_F(WorkspaceFormsTest, AWindowSavedAsTemplateConfiguresTheNextNewWindowOfIts
     ASSERT_EQ(host->DataWindows().size(), 1u);
     EXPECT_EQ(host->Window(0).GetSortSelection().size(), 1u);
 }
+
+// Saved with three windows tiled in a maximised main window, opened again in a smaller one:
+// every window can be reached, none lies hidden under another, and the area scrolls to what
+// lies beyond its edge.
+TEST_F(WorkspaceFormsTest, AWorkspaceTiledInALargerWindowOpensWithEveryWindowInReach)
+{
+    host->area.resize(1600, 870);
+    host->area.show();
+    for (int kind : {ChildTradeAllocation, ChildAgreement, ChildAllocationKey})
+        ASSERT_TRUE(host->CreateMDIChild(kind, "", "", true));
+    host->area.TileHorizontal();
+    const std::string file = dir / "Tiled.wrk";
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    CloseAll();
+
+    host->area.resize(970, 500);
+    QCoreApplication::processEvents();
+    manager->LoadWorkspace(file);
+    ASSERT_EQ(host->DataWindows().size(), 3u);
+    const QRect area = host->area.viewport()->rect();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const QRect frame = host->Window(i).parentWidget()->geometry();
+        EXPECT_TRUE(area.contains(frame.topLeft())) << i;
+        for (size_t j = 0; j < i; ++j)
+        {
+            const QRect before = host->Window(j).parentWidget()->geometry();
+            EXPECT_FALSE(frame.contains(before) || before.contains(frame)) << i << " " << j;
+        }
+    }
+}
