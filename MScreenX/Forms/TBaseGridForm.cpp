@@ -615,6 +615,13 @@ void TBaseGridForm::BusinessObjectGridDrawCell(int col, int row, const QRect& ce
         }
         canvas.FillRect(rect);
     }
+    else if (col > 0 && row > 0)
+    {
+        // The empty row of a window without data: nothing to act on, so no current cell shows.
+        canvas.Brush.Color = BusinessObjectGrid->Color;
+        canvas.Font.Color = clWindowText;
+        canvas.FillRect(rect);
+    }
     const std::string text = GetCelValue(col, row);
     if (dataCell && GetEIType(col) == EditInterfaceNumber)
     {
