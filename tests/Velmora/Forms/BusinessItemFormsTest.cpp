@@ -53,6 +53,19 @@ protected:
         for (const Firm& firm : {FirmRow(42, "0042"), FirmRow(10, "0010"), FirmRow(11, "0011")})
             Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
     }
+    // A live session on the VLX test server, logged in as "alice" and ready.
+    void LogInOver(VlxTestServer& server)
+    {
+        server.Start();
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        MDate day(MDate::NoInit);
+        day = "20240305";
+        session->Login("alice", "secret", day, true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    }
     template <class Window> std::unique_ptr<Window> Open(ChildType kind)
     {
         config.ConfigFile = dir / "w.ini";
@@ -403,15 +416,7 @@ TEST_F(BusinessItemForms, AgreementDeletionOnTheWire)
 {
     VlxTestServer server;
     server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "0042", "2")).Expect("SS");
-    server.Start();
-    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
-    MakeSession();
-    session->Connect(true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
-    MDate day(MDate::NoInit);
-    day = "20240305";
-    session->Login("alice", "secret", day, true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_NO_FATAL_FAILURE(LogInOver(server));
     Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(FirmRow(42, "0042")), 5);
     Agreement row = AgreementRow(1, 42, false);
     row.CreationDate.SetValue(1797379200250000000);
@@ -441,15 +446,7 @@ TEST_F(BusinessItemForms, SuperUserWithoutAFirmSendsTheChosenFirm)
 {
     VlxTestServer server;
     server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "", "3")).Expect("SS").Expect("SS");
-    server.Start();
-    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
-    MakeSession();
-    session->Connect(true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
-    MDate day(MDate::NoInit);
-    day = "20240305";
-    session->Login("alice", "secret", day, true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_NO_FATAL_FAILURE(LogInOver(server));
     for (const Firm& firm : {FirmRow(10, "0010"), FirmRow(11, "0011")})
         Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
     auto agreements = Open<TAgreementGridForm>(ChildAgreement);
