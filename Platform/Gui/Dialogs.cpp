@@ -399,6 +399,8 @@ void TFindDialog::Execute()
     raise();
     activateWindow();
     mText->setFocus();
+    // The kept text is selected, so that typing a new term replaces it.
+    mText->selectAll();
 }
 
 void TFindDialog::CloseDialog()

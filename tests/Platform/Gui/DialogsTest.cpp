@@ -137,6 +137,12 @@ TEST(DialogsTest, InputQueryAndTheFindDialog)
     EXPECT_EQ(found, std::vector<unsigned>{frMatchCase}); // searching up, case matched
     find.CloseDialog();
     EXPECT_FALSE(find.IsOpen());
+
+    // Opened again, the kept term is selected: typing replaces it.
+    find.Execute();
+    QTest::keyClicks(find.findChild<QLineEdit*>("FindTextEdit"), "ACC30");
+    EXPECT_EQ(find.FindText(), "ACC30");
+    find.CloseDialog();
 }
 
 // The box opens wide enough to show the whole value it edits, short or long.
