@@ -4,7 +4,9 @@
 #include "Form.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
@@ -218,6 +220,37 @@ QMenu* NewPopup(const std::string& name)
     menu->setObjectName(ToQ(name));
     return menu;
 }
+
+// Opens a control's pop-up menu asked for from the keyboard: the Menu key arrives as a
+// keyboard context-menu event, Shift+F10 as a plain key.
+class KeyboardPopupFilter : public QObject
+{
+public:
+    KeyboardPopupFilter(QWidget* control, std::function<void()> open)
+        : QObject(control), mOpen(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        bool asked = false;
+        if (event->type() == QEvent::KeyPress)
+        {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            asked =
+                key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        }
+        else if (event->type() == QEvent::ContextMenu)
+            asked = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        if (asked)
+            mOpen();
+        return asked;
+    }
+
+private:
+    std::function<void()> mOpen;
+};
 } // namespace
 
 TPopupMenu::TPopupMenu(QObject* owner, const std::string& name)
@@ -236,7 +269,7 @@ void TPopupMenu::Popup(const QPoint& globalPosition)
     mMenu->popup(globalPosition);
 }
 
-void TPopupMenu::AttachTo(QWidget* control)
+void TPopupMenu::AttachTo(QWidget* control, std::function<QPoint()> keyboardPosition)
 {
     // A pop-up is a window of its own: its items' long hints go to the control's window.
     connect(mMenu, &QMenu::hovered, control,
@@ -248,6 +281,10 @@ void TPopupMenu::AttachTo(QWidget* control)
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& position) { Popup(control->mapToGlobal(position)); });
+    if (!keyboardPosition)
+        keyboardPosition = [control]() { return control->mapToGlobal(control->rect().center()); };
+    control->installEventFilter(
+        new KeyboardPopupFilter(control, [this, keyboardPosition]() { Popup(keyboardPosition()); }));
 }
 
 TMainMenu::TMainMenu(QObject* owner, QMenuBar* bar, const std::string& name)

@@ -14,6 +14,8 @@
 #include "ViewTestRecord.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,30 @@ TEST_F(GridCommandsTest, ActionListAndPopUpMenu)
     EXPECT_EQ(items[9]->Hint(),
               "Copy all data (all columns and rows) to clipboard - fields are separated by tab character");
     EXPECT_EQ(items.back()->Action(), window->PrintAction);
+}
+
+// Shift+F10 and the Menu key open the pop-up menu below the current cell.
+TEST_F(GridCommandsTest, TheKeyboardOpensThePopUpMenuAtTheCurrentCell)
+{
+    QMenu* menu = window->PopupMenu->Menu();
+    const auto below = [this](int col, int row)
+    {
+        const QRect cell = Grid().CellRect(col, row);
+        return Grid().viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1));
+    };
+    Grid().FocusCell(2, 3);
+    QTest::keyClick(&Grid(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), below(2, 3));
+    menu->hide();
+
+    Grid().FocusCell(3, 1);
+    const QPoint middle = Grid().rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, middle, Grid().mapToGlobal(middle));
+    QApplication::sendEvent(&Grid(), &menuKey);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), below(3, 1));
+    menu->hide();
 }
 
 TEST_F(GridCommandsTest, QuickFiltersFromTheKeyboard)
