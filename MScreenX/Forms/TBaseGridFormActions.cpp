@@ -462,6 +462,7 @@ void TBaseGridForm::HideColumnsActionExecute(TAction*)
             titles[title] = shown;
     }
     TColumnsToHideForm form(nullptr, titles);
+    form.SetCentreOn(this);
     if (form.ShowModal() == mrOk)
     {
         for (const auto& [title, shown] : titles)

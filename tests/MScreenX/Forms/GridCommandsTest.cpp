@@ -168,6 +168,28 @@ TEST_F(GridCommandsTest, TheKeyboardOpensThePopUpMenuAtTheCurrentCell)
     menu->hide();
 }
 
+// The column hiding dialog centres on the data window it acts on, not on the active window.
+TEST_F(GridCommandsTest, ColumnHidingOpensOverItsDataWindow)
+{
+    QWidget active;
+    active.setGeometry(0, 0, 780, 580);
+    active.show();
+    active.activateWindow();
+    window->setGeometry(20, 300, 400, 250);
+    QPoint centre;
+    prompts.AnswerModal(
+        [&centre](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TColumnsToHideForm&>(dialog);
+            form.show();
+            centre = form.frameGeometry().center();
+            return static_cast<int>(mrCancel);
+        });
+    window->HideColumnsAction->Execute();
+    const QPoint expected = window->mapToGlobal(window->rect().center());
+    EXPECT_LE((centre - expected).manhattanLength(), 4) << centre.x() << "," << centre.y();
+}
+
 TEST_F(GridCommandsTest, QuickFiltersFromTheKeyboard)
 {
     KeyRouter::Install(60000);
