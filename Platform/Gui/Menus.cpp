@@ -12,6 +12,16 @@
 #include <QStatusTipEvent>
 #include <QWidget>
 
+namespace
+{
+// Sends an empty hint, which empties the status bar that shows the widget's hints.
+void ClearStatusTip(QWidget* widget)
+{
+    QStatusTipEvent tip{QString()};
+    QCoreApplication::sendEvent(widget, &tip);
+}
+} // namespace
+
 TMenuItem::TMenuItem(TMenuItem* parent, const std::string& name, const std::string& caption)
     : QObject(parent), mParent(parent), mCaption(caption), mQtAction(new QAction(this))
 {
@@ -49,6 +59,16 @@ QWidget* TMenuItem::Container()
         mQtAction->setMenu(mSubMenu);
         // The update handlers run before the menu shows.
         connect(mSubMenu, &QMenu::aboutToShow, this, &TMenuItem::UpdateItems);
+        // A closed menu leaves no hint of its items behind in the status bar.
+        connect(mSubMenu, &QMenu::aboutToHide, this,
+                [this]()
+                {
+                    TMenuItem* root = this;
+                    while (auto* parent = qobject_cast<TMenuItem*>(root->parent()))
+                        root = parent;
+                    if (root->mRootContainer && !qobject_cast<QMenu*>(root->mRootContainer))
+                        ClearStatusTip(root->mRootContainer);
+                });
     }
     return mSubMenu;
 }
@@ -278,6 +298,7 @@ void TPopupMenu::AttachTo(QWidget* control, std::function<QPoint()> keyboardPosi
                 QStatusTipEvent tip(item->statusTip());
                 QCoreApplication::sendEvent(control, &tip);
             });
+    connect(mMenu, &QMenu::aboutToHide, control, [control]() { ClearStatusTip(control); });
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& position) { Popup(control->mapToGlobal(position)); });
