@@ -147,8 +147,6 @@ int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
         box.setTextFormat(Qt::PlainText);
         box.setText(ToQ(request.text));
         box.setWindowTitle(ToQ(request.caption));
-        KeepTitleWhole(box);
-        LineUpTabbedText(box);
         switch (request.flags & MB_ICONMASK)
         {
         case MB_ICONERROR:
@@ -166,6 +164,9 @@ int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
         default:
             break;
         }
+        // After the icon: setting one lays the box out anew, which drops what was added before.
+        KeepTitleWhole(box);
+        LineUpTabbedText(box);
         struct Button
         {
             unsigned set;

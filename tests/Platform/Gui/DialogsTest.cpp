@@ -112,6 +112,31 @@ TEST(DialogsTest, AMessageBoxIsWideEnoughForItsTitle)
     }
 }
 
+// Shown through the prompt interface with an icon, a short message still leaves room for its
+// whole caption.
+TEST(DialogsTest, AMessageBoxWithAnIconIsWideEnoughForItsTitle)
+{
+    WindowLayer::Install();
+    QtPromptResponder responder;
+    for (unsigned icon : {unsigned(MB_ICONINFORMATION), unsigned(MB_ICONERROR), 0u})
+    {
+        int width = 0;
+        int needed = 0;
+        QTimer::singleShot(0,
+                           [&]()
+                           {
+                               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               ASSERT_NE(box, nullptr);
+                               width = box->width();
+                               needed = TitleBarWidth(*box, box->windowTitle());
+                               box->button(QMessageBox::Ok)->click();
+                           });
+        Prompt::MessageBox("ZZZ - not found.", "Search BaseKey.Identifier", MB_OK | icon);
+        EXPECT_GE(width, needed) << icon;
+    }
+    WindowLayer::Uninstall();
+}
+
 TEST(DialogsTest, InputQueryAndTheFindDialog)
 {
     ScriptedPromptResponder responder;
