@@ -11,6 +11,7 @@
 #include "FontConversion.h"
 #include "MdiHost.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QMdiSubWindow>
 
@@ -85,6 +86,17 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     { BusinessObjectGridMouseWheelDown(handled); };
     BusinessObjectGrid->OnMouseWheelUp = [this](bool& handled) { BusinessObjectGridMouseWheelUp(handled); };
     BusinessObjectGrid->OnDblClick = [this] { BusinessObjectGridDblClick(); };
+    // A scroll (Ctrl+Home, say) brings another cell under the mouse: the hint follows it, and
+    // goes when the mouse is not over the grid.
+    BusinessObjectGrid->OnTopLeftChanged = [this]
+    {
+        QWidget* view = BusinessObjectGrid->viewport();
+        const QPoint mouse = view->mapFromGlobal(QCursor::pos());
+        if (view->underMouse() && view->rect().contains(mouse))
+            BusinessObjectGridMouseMove(Qt::NoModifier, mouse.x(), mouse.y());
+        else
+            BusinessObjectGrid->SetHint("");
+    };
     ActionList = new TActionList(this, "ActionList");
     PopupMenu = new TPopupMenu(this, "PopupMenu");
     BuildActions();

@@ -340,8 +340,9 @@ protected:
     void ApplyLayout(const ColumnLayout& layout);
     // Width of a field's column that no configuration sizes: at least the default, its title
     // with the sort mark, and its widest value form where the field's kind tells it (dates and
-    // times), never from the rows.
-    int OpeningColumnWidth(uint64_t field);
+    // times), never from the rows. A window kind that knows its usual texts widens it; since the
+    // base's construction cannot reach that, such a window reads its column options again.
+    virtual int OpeningColumnWidth(uint64_t field);
     std::optional<WindowPosition> CollectWindowPosition() const;
     void ApplyWindowPosition(const WindowPosition& position);
     void showEvent(QShowEvent* event) override;

@@ -214,7 +214,16 @@ void TBaseGridForm::BuildPopupMenu()
     PopupMenu->Add(SearchAction);
     PopupMenu->Add(SearchColumnAction);
     PopupMenu->Add(PrintAction);
-    PopupMenu->AttachTo(BusinessObjectGrid);
+    // From the keyboard the menu opens below the current cell, or in the grid's middle when the
+    // cell is out of sight.
+    PopupMenu->AttachTo(BusinessObjectGrid,
+                        [grid = BusinessObjectGrid]()
+                        {
+                            const QRect cell = grid->CellRect(grid->Col(), grid->Row());
+                            QWidget* view = grid->viewport();
+                            return view->mapToGlobal(cell.isEmpty() ? view->rect().center()
+                                                                    : QPoint(cell.left(), cell.bottom() + 1));
+                        });
 }
 
 std::string TBaseGridForm::CurrentField() const
@@ -453,6 +462,7 @@ void TBaseGridForm::HideColumnsActionExecute(TAction*)
             titles[title] = shown;
     }
     TColumnsToHideForm form(nullptr, titles);
+    form.SetCentreOn(this);
     if (form.ShowModal() == mrOk)
     {
         for (const auto& [title, shown] : titles)

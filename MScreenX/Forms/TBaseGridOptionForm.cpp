@@ -183,7 +183,9 @@ void TBaseGridOptionForm::GridSelectionRadioGroupClick()
 void TBaseGridOptionForm::ShowFontDetails(const FontData& font)
 {
     FontNameValueLabel->SetCaption(mWorking.GetFontName(&font));
-    FontStyleValueLabel->SetCaption(mWorking.GetFontStyle(&font));
+    // A font without a style reads "[Regular]" rather than an empty "[]".
+    const std::string style = mWorking.GetFontStyle(&font);
+    FontStyleValueLabel->SetCaption(style == "[]" ? "[Regular]" : style);
     FontSizeValueLabel->SetCaption(mWorking.GetFontSize(&font));
     SampleMemo->setFont(FontDataToQFont(font));
 }

@@ -1,5 +1,8 @@
 #include "TGenericBOForm.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include <algorithm>
 
 TGenericBOForm::TGenericBOForm(QWidget* owner, const std::string& summary, bool sort)
@@ -29,8 +32,18 @@ void TGenericBOForm::Build()
     SummaryMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     SummaryMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SummaryMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The lines pad their names with blanks: a font of fixed pitch lines the values up, also
+    // where the named one is missing.
     QFont font("Lucida Console");
     font.setPixelSize(12);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch())
+    {
+        const int pixels = font.pixelSize();
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(pixels);
+    }
     SummaryMemo->setFont(font);
     SummaryMemo->setFocusPolicy(Qt::ClickFocus);
     SummaryMemo->setTabChangesFocus(true);

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace
 {
 // A rounded navy square with a white V.
@@ -28,6 +30,31 @@ QPixmap DrawIcon(int size)
     painter.drawPath(v);
     return pixmap;
 }
+
+// A grey printer: a sheet going in at the top, the body, and the printed sheet coming out.
+QPixmap DrawPrinter(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QPen outline(QColor(0x40, 0x40, 0x40), std::max<qreal>(1.0, s / 16));
+    painter.setPen(outline);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(s * 0.28, s * 0.06, s * 0.44, s * 0.34));
+    painter.setBrush(QColor(0x9A, 0x9A, 0x9A));
+    painter.drawRoundedRect(QRectF(s * 0.06, s * 0.36, s * 0.88, s * 0.38), s * 0.08, s * 0.08);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(s * 0.24, s * 0.6, s * 0.52, s * 0.34));
+    painter.setPen(QPen(QColor(0x70, 0x70, 0x70), std::max<qreal>(1.0, s / 20)));
+    painter.drawLine(QPointF(s * 0.32, s * 0.72), QPointF(s * 0.68, s * 0.72));
+    painter.drawLine(QPointF(s * 0.32, s * 0.84), QPointF(s * 0.6, s * 0.84));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x3C, 0xB0, 0x3C));
+    painter.drawEllipse(QPointF(s * 0.8, s * 0.47), s * 0.05, s * 0.05);
+    return pixmap;
+}
 } // namespace
 
 namespace ApplicationLook
@@ -45,6 +72,14 @@ QIcon Icon()
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(DrawIcon(size));
+    return icon;
+}
+
+QIcon PrinterIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32})
+        icon.addPixmap(DrawPrinter(size));
     return icon;
 }
 } // namespace ApplicationLook

@@ -12,4 +12,6 @@ namespace ApplicationLook
 void Install(const std::string& name);
 // The application's icon, drawn at the sizes of title bars, task lists and the window menu.
 QIcon Icon();
+// A printer, for print commands: the toolkit's own icons have none.
+QIcon PrinterIcon();
 } // namespace ApplicationLook

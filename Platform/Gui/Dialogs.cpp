@@ -149,8 +149,6 @@ int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
         box.setTextFormat(Qt::PlainText);
         box.setText(ToQ(request.text));
         box.setWindowTitle(ToQ(request.caption));
-        KeepTitleWhole(box);
-        LineUpTabbedText(box);
         switch (request.flags & MB_ICONMASK)
         {
         case MB_ICONERROR:
@@ -168,6 +166,9 @@ int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
         default:
             break;
         }
+        // After the icon: setting one lays the box out anew, which drops what was added before.
+        KeepTitleWhole(box);
+        LineUpTabbedText(box);
         struct Button
         {
             unsigned set;
@@ -406,6 +407,8 @@ void TFindDialog::Execute()
     raise();
     activateWindow();
     mText->setFocus();
+    // The kept text is selected, so that typing a new term replaces it.
+    mText->selectAll();
 }
 
 void TFindDialog::CloseDialog()

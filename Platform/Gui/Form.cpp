@@ -279,7 +279,9 @@ void TForm::PlaceOnShow()
     }
     else if (mPosition != poScreenCenter)
         return;
-    const QRect area = owner ? owner->frameGeometry() : screen() ? screen()->availableGeometry() : QRect();
+    QRect area = owner ? owner->frameGeometry() : screen() ? screen()->availableGeometry() : QRect();
+    if (mPosition == poOwnerFormCenter && mCentreOn && mCentreOn->isVisible())
+        area = QRect(mCentreOn->mapToGlobal(QPoint(0, 0)), mCentreOn->size());
     if (area.isEmpty())
         return;
     const QRect frame = frameGeometry();

@@ -3,6 +3,7 @@
 #include "Prompt.h"
 #include "WindowMessages.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -91,6 +92,9 @@ public:
     // 0 leaves a limit open.
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
     void SetPosition(TPosition position) { mPosition = position; }
+    // A dialog that acts on one window (an MDI child, say) centres on that window rather than on
+    // the active top-level window.
+    void SetCentreOn(QWidget* window) { mCentreOn = window; }
     // A window that stays above the others and has no close box.
     void SetStayOnTop(bool stayOnTop);
     // The title bar's buttons (TBorderIcon flags); a dialog border never has minimise or maximise.
@@ -166,6 +170,7 @@ private:
     HWND mHandle = 0;
     TFormBorderStyle mBorderStyle = bsSizeable;
     TPosition mPosition = poDesigned;
+    QPointer<QWidget> mCentreOn;
     bool mStayOnTop = false;
     unsigned mBorderIcons = biSystemMenu | biMinimize | biMaximize;
     QAbstractButton* mDefaultButton = nullptr;

@@ -4,11 +4,23 @@
 #include "Form.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QWidget>
+
+namespace
+{
+// Sends an empty hint, which empties the status bar that shows the widget's hints.
+void ClearStatusTip(QWidget* widget)
+{
+    QStatusTipEvent tip{QString()};
+    QCoreApplication::sendEvent(widget, &tip);
+}
+} // namespace
 
 TMenuItem::TMenuItem(TMenuItem* parent, const std::string& name, const std::string& caption)
     : QObject(parent), mParent(parent), mCaption(caption), mQtAction(new QAction(this))
@@ -47,6 +59,16 @@ QWidget* TMenuItem::Container()
         mQtAction->setMenu(mSubMenu);
         // The update handlers run before the menu shows.
         connect(mSubMenu, &QMenu::aboutToShow, this, &TMenuItem::UpdateItems);
+        // A closed menu leaves no hint of its items behind in the status bar.
+        connect(mSubMenu, &QMenu::aboutToHide, this,
+                [this]()
+                {
+                    TMenuItem* root = this;
+                    while (auto* parent = qobject_cast<TMenuItem*>(root->parent()))
+                        root = parent;
+                    if (root->mRootContainer && !qobject_cast<QMenu*>(root->mRootContainer))
+                        ClearStatusTip(root->mRootContainer);
+                });
     }
     return mSubMenu;
 }
@@ -218,6 +240,37 @@ QMenu* NewPopup(const std::string& name)
     menu->setObjectName(ToQ(name));
     return menu;
 }
+
+// Opens a control's pop-up menu asked for from the keyboard: the Menu key arrives as a
+// keyboard context-menu event, Shift+F10 as a plain key.
+class KeyboardPopupFilter : public QObject
+{
+public:
+    KeyboardPopupFilter(QWidget* control, std::function<void()> open)
+        : QObject(control), mOpen(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        bool asked = false;
+        if (event->type() == QEvent::KeyPress)
+        {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            asked =
+                key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        }
+        else if (event->type() == QEvent::ContextMenu)
+            asked = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        if (asked)
+            mOpen();
+        return asked;
+    }
+
+private:
+    std::function<void()> mOpen;
+};
 } // namespace
 
 TPopupMenu::TPopupMenu(QObject* owner, const std::string& name)
@@ -236,7 +289,7 @@ void TPopupMenu::Popup(const QPoint& globalPosition)
     mMenu->popup(globalPosition);
 }
 
-void TPopupMenu::AttachTo(QWidget* control)
+void TPopupMenu::AttachTo(QWidget* control, std::function<QPoint()> keyboardPosition)
 {
     // A pop-up is a window of its own: its items' long hints go to the control's window.
     connect(mMenu, &QMenu::hovered, control,
@@ -245,9 +298,14 @@ void TPopupMenu::AttachTo(QWidget* control)
                 QStatusTipEvent tip(item->statusTip());
                 QCoreApplication::sendEvent(control, &tip);
             });
+    connect(mMenu, &QMenu::aboutToHide, control, [control]() { ClearStatusTip(control); });
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& position) { Popup(control->mapToGlobal(position)); });
+    if (!keyboardPosition)
+        keyboardPosition = [control]() { return control->mapToGlobal(control->rect().center()); };
+    control->installEventFilter(
+        new KeyboardPopupFilter(control, [this, keyboardPosition]() { Popup(keyboardPosition()); }));
 }
 
 TMainMenu::TMainMenu(QObject* owner, QMenuBar* bar, const std::string& name)

@@ -3,6 +3,7 @@
 #include "ShortCut.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -95,8 +96,10 @@ public:
     QMenu* Menu() const { return mMenu; }
     // Updates the items' actions and shows the menu at the global position.
     void Popup(const QPoint& globalPosition);
-    // Shows this menu on the control's context-menu request.
-    void AttachTo(QWidget* control);
+    // Shows this menu on the control's context-menu request: at the mouse, or, asked from the
+    // keyboard (the Menu key or Shift+F10), at the global point the function gives (the
+    // control's middle without one).
+    void AttachTo(QWidget* control, std::function<QPoint()> keyboardPosition = nullptr);
 
 private:
     QMenu* mMenu;

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -566,4 +567,29 @@ void TDateTimePicker::SetTime(TDateTime time)
 TDateTime TDateTimePicker::Time() const
 {
     return FromQTime(time());
+}
+
+void TDateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool digit = text.size() == 1 && text[0].isDigit() &&
+                       !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    // A digit typed where the caret was put (not right after another digit) starts the section
+    // under the caret afresh; the field moves on to the next section once this one is full.
+    if (digit && !lineEdit()->hasSelectedText() && lineEdit()->cursorPosition() != mTypingAt)
+        setSelectedSection(currentSection());
+    QDateTimeEdit::keyPressEvent(event);
+    mTypingAt = digit ? lineEdit()->cursorPosition() : -1;
+}
+
+void TDateTimePicker::mousePressEvent(QMouseEvent* event)
+{
+    mTypingAt = -1;
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+void TDateTimePicker::focusInEvent(QFocusEvent* event)
+{
+    mTypingAt = -1;
+    QDateTimeEdit::focusInEvent(event);
 }

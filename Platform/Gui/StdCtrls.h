@@ -278,8 +278,15 @@ public:
     void SetTime(TDateTime time);
     TDateTime Time() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     Kind mKind;
+    // Where the caret stood after the last digit typed; -1 once anything else happened.
+    int mTypingAt = -1;
 };
 
 // Conversions between the windows' date value and Qt's.

@@ -18,8 +18,10 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, std::vector<GUIErrorDetails>& e
     layout->setContentsMargins(0, 0, 0, 8);
     StatusMemo = new TMemo(this, "StatusMemo");
     StatusMemo->setReadOnly(true);
-    StatusMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    StatusMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A long line wraps at the window's edge instead of hiding behind a horizontal scroll.
+    StatusMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    StatusMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    StatusMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     StatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(StatusMemo, 1);
     auto* buttons = new QHBoxLayout;
@@ -60,6 +62,16 @@ std::string TCommStatusForm::DroppedLine(uint64_t dropped)
     return "(" + std::to_string(dropped) + " older messages dropped)";
 }
 
+std::string TCommStatusForm::ShownLine(const std::string& error)
+{
+    // "<date-time> - [<severity>]<message>"
+    const std::size_t open = error.find(" - [");
+    const std::size_t close = open == std::string::npos ? open : error.find(']', open + 4);
+    if (close == std::string::npos || close + 1 >= error.size() || error[close + 1] == ' ')
+        return error;
+    return error.substr(0, close + 1) + ' ' + error.substr(close + 1);
+}
+
 void TCommStatusForm::FormShow()
 {
     // The window may grow, not shrink.
@@ -69,7 +81,7 @@ void TCommStatusForm::FormShow()
     if (mDropped > 0)
         lines.push_back(DroppedLine(mDropped));
     for (const GUIErrorDetails& error : mErrors)
-        lines.emplace_back(error.GetError());
+        lines.push_back(ShownLine(error.GetError()));
     StatusMemo->SetLines(lines);
 }
 

@@ -20,6 +20,8 @@ public:
     // The session keeps only its newest errors; the window says how many older ones it dropped.
     void SetDroppedCount(uint64_t dropped) { mDropped = dropped; }
     static std::string DroppedLine(uint64_t dropped);
+    // An error as the window lists it: a blank between the severity's "]" and the message.
+    static std::string ShownLine(const std::string& error);
 
     TMemo* StatusMemo;
     TButton* CopyToClipboardButton;

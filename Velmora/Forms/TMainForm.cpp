@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "ApplicationLook.h"
 #include "BaseGridConfig.h"
 #include "BaseIniFile.h"
 #include "ClientWindowMessages.h"
@@ -536,7 +537,6 @@ void TMainForm::BuildToolBar()
         {"RemoveColumnFilterAction", QStyle::SP_DialogDiscardButton},
         {"HideColumnsAction", QStyle::SP_TitleBarShadeButton},
         {"HideOneColumnAction", QStyle::SP_TitleBarMinButton},
-        {"PrintAction", QStyle::SP_DriveFDIcon},
         {"SearchAction", QStyle::SP_FileDialogDetailedView},
         {"WindowCascadeAction", QStyle::SP_TitleBarNormalButton},
         {"WindowTileHorizontalAction", QStyle::SP_ToolBarVerticalExtensionButton},
@@ -546,6 +546,7 @@ void TMainForm::BuildToolBar()
     };
     for (const auto& [name, icon] : icons)
         FindAction(name)->QtAction()->setIcon(style()->standardIcon(icon));
+    FindAction("PrintAction")->QtAction()->setIcon(ApplicationLook::PrinterIcon());
     ToolBar->AddButton(LoginAction);
     ToolBar->AddButton(HistoricalLoginAction);
     ToolBar->AddDivider("ToolButton1");

@@ -6,6 +6,9 @@
 #include "TInterfaceView.h"
 #include "VLXEventManager.h"
 
+#include <algorithm>
+#include <map>
+
 namespace
 {
 void HideAndDisable(TAction* action)
@@ -33,6 +36,32 @@ TVLXCommandHistoryGridForm::TVLXCommandHistoryGridForm(QWidget* owner, Interface
     SetMessageHandler(WM_GRID_NEW_DATA, [this](WPARAM w, LPARAM l) { return WMNewData(w, l); });
     if (GetDataSource())
         mLoadedRows = GetDataSource()->get_NbAllRow();
+    // Columns without a saved width take this window's opening widths.
+    SetBusinessObjectColumnOptions();
+}
+
+int TVLXCommandHistoryGridForm::OpeningColumnWidth(uint64_t field)
+{
+    int width = TBaseGridForm::OpeningColumnWidth(field);
+    InterfaceView* view = GetDataSource();
+    if (view == nullptr)
+        return width;
+    // Texts of the usual length of the two free-text fields.
+    static const std::map<std::string, std::string> kUsualTexts = {
+        {"Description", "Agreement between: XXXX and XXXX"},
+        {"ErrorMessage", "Refused by the server: unknown firm"},
+    };
+    const std::vector<std::string>& titles = view->GetTitleFormat().get_Titles();
+    if (field < titles.size())
+    {
+        const auto usual = kUsualTexts.find(titles[field]);
+        if (usual != kUsualTexts.end())
+            width = std::max(width, CellFitWidth(usual->second));
+    }
+    if (view->GetInterfaceType(field) == EditInterfaceChoice)
+        for (const std::string& name : view->GetValueList(field))
+            width = std::max(width, CellFitWidth(name));
+    return width;
 }
 
 void TVLXCommandHistoryGridForm::CopyActionUpdate(TAction* action)
@@ -56,9 +85,16 @@ LRESULT TVLXCommandHistoryGridForm::WMNewData(WPARAM wParam, LPARAM lParam)
     if (wParam == 0 && view != nullptr && view->get_NbAllRow() == mLoadedRows &&
         mSession.GetCommandHistoryToUpdate().empty())
         return 0;
+    // A user who watches the newest line keeps seeing the newest line.
+    const int rowsBefore = BusinessObjectGrid->RowCount();
+    const bool lastInView =
+        BusinessObjectGrid->TopRow() + BusinessObjectGrid->VisibleRowCount() >= rowsBefore;
     const LRESULT result = TBaseGridForm::WMNewData(wParam, lParam);
     if (view != nullptr)
         mLoadedRows = view->get_NbAllRow();
+    const int rows = BusinessObjectGrid->RowCount();
+    if (lastInView && rows > rowsBefore)
+        BusinessObjectGrid->SetTopRow(std::max(1, rows - BusinessObjectGrid->VisibleRowCount()));
     return result;
 }
 

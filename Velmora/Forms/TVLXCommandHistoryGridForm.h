@@ -27,6 +27,11 @@ public:
     void NewRowActionUpdate(TAction* action);
     void DeleteActionUpdate(TAction* action);
 
+protected:
+    // Wide enough for the usual texts of the description, the error message and the
+    // enumerations, whose titles are shorter than their values.
+    int OpeningColumnWidth(uint64_t field) override;
+
 private:
     // The new-data message: nothing to do when no line changed and no full load came.
     LRESULT WMNewData(WPARAM wParam, LPARAM lParam);

@@ -109,6 +109,15 @@ void TVLXLoginForm::FormShow()
     DateLabel->setEnabled(!mLive);
     SetCaption(mLive ? "Login Information" : "Historical Login Information");
     mCredentialsEdited = false;
+    // With a remembered user the password is what is left to type; the name is selected, so a
+    // user who goes back to it types a new one in its place.
+    if (UserNameEdit->text().isEmpty())
+        UserNameEdit->setFocus();
+    else
+    {
+        UserNameEdit->selectAll();
+        PasswordEdit->setFocus();
+    }
     OKActionUpdate();
 }
 

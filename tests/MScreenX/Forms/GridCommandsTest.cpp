@@ -14,6 +14,8 @@
 #include "ViewTestRecord.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,68 @@ TEST_F(GridCommandsTest, ActionListAndPopUpMenu)
     EXPECT_EQ(items[9]->Hint(),
               "Copy all data (all columns and rows) to clipboard - fields are separated by tab character");
     EXPECT_EQ(items.back()->Action(), window->PrintAction);
+}
+
+// Shift+F10 and the Menu key open the pop-up menu below the current cell.
+TEST_F(GridCommandsTest, TheKeyboardOpensThePopUpMenuAtTheCurrentCell)
+{
+    QMenu* menu = window->PopupMenu->Menu();
+    const auto below = [this](int col, int row)
+    {
+        const QRect cell = Grid().CellRect(col, row);
+        return Grid().viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1));
+    };
+    Grid().FocusCell(2, 3);
+    QTest::keyClick(&Grid(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), below(2, 3));
+    menu->hide();
+
+    Grid().FocusCell(3, 1);
+    const QPoint middle = Grid().rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, middle, Grid().mapToGlobal(middle));
+    QApplication::sendEvent(&Grid(), &menuKey);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), below(3, 1));
+    menu->hide();
+}
+
+// The column hiding dialog centres on the data window it acts on, not on the active window.
+TEST_F(GridCommandsTest, ColumnHidingOpensOverItsDataWindow)
+{
+    QWidget active;
+    active.setGeometry(0, 0, 780, 580);
+    active.show();
+    active.activateWindow();
+    window->setGeometry(20, 300, 400, 250);
+    QPoint centre;
+    prompts.AnswerModal(
+        [&centre](ModalDialog& dialog)
+        {
+            auto& form = static_cast<TColumnsToHideForm&>(dialog);
+            form.show();
+            centre = form.frameGeometry().center();
+            return static_cast<int>(mrCancel);
+        });
+    window->HideColumnsAction->Execute();
+    const QPoint expected = window->mapToGlobal(window->rect().center());
+    EXPECT_LE((centre - expected).manhattanLength(), 4) << centre.x() << "," << centre.y();
+}
+
+// A cell's hint goes when Ctrl+Home scrolls another cell under where the mouse was.
+TEST_F(GridCommandsTest, ACellHintGoesWhenTheGridScrollsAway)
+{
+    for (int id = 4; id <= 60; ++id)
+        View().AddDataCopy(ViewRow(id, "n", id));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    Grid().FocusCell(2, 40);
+    ASSERT_GT(Grid().TopRow(), 1);
+    const QRect cell = Grid().CellRect(2, 40);
+    window->BusinessObjectGridMouseMove(Qt::NoModifier, cell.center().x(), cell.center().y());
+    ASSERT_NE(Grid().Hint(), "");
+    QTest::keyClick(&Grid(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Grid().TopRow(), 1);
+    EXPECT_EQ(Grid().Hint(), "");
 }
 
 TEST_F(GridCommandsTest, QuickFiltersFromTheKeyboard)

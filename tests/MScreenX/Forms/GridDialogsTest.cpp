@@ -172,6 +172,7 @@ TEST(BaseGridOptionForm, DefaultFontSetsChangedAndOkHandsItBack)
     form.DefaultFontButton->click();
     EXPECT_TRUE(form.IsChanged());
     EXPECT_EQ(form.FontNameValueLabel->Caption(), "MS Sans Serif");
+    EXPECT_EQ(form.FontStyleValueLabel->Caption(), "[Regular]");
     prompts.AnswerModal(
         [](ModalDialog& dialog)
         {

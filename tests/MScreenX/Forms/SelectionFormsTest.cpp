@@ -4,6 +4,8 @@
 #include "TGenericBOForm.h"
 #include "TListSingleSelectionForm.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -157,6 +159,9 @@ TEST(GenericBOFormTest, SummaryLines)
     EXPECT_EQ(form.Caption(), "Generic Business Object Summary");
     EXPECT_EQ(form.SummaryMemo->Lines(), (std::vector<std::string>{"b", "a"})); // kept as given
     EXPECT_TRUE(form.SummaryMemo->isReadOnly());
+    // Names padded with blanks line up their values only in a font of fixed pitch.
+    const QFontMetrics metrics(form.SummaryMemo->font());
+    EXPECT_EQ(metrics.horizontalAdvance("iiiiiiiiii"), metrics.horizontalAdvance("WWWWWWWWWW"));
     form.ExitButton->click();
     EXPECT_EQ(form.ModalResult(), mrOk);
 }

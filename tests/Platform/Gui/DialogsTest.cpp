@@ -113,6 +113,31 @@ TEST(DialogsTest, AMessageBoxIsWideEnoughForItsTitle)
     }
 }
 
+// Shown through the prompt interface with an icon, a short message still leaves room for its
+// whole caption.
+TEST(DialogsTest, AMessageBoxWithAnIconIsWideEnoughForItsTitle)
+{
+    WindowLayer::Install();
+    QtPromptResponder responder;
+    for (unsigned icon : {unsigned(MB_ICONINFORMATION), unsigned(MB_ICONERROR), 0u})
+    {
+        int width = 0;
+        int needed = 0;
+        QTimer::singleShot(0,
+                           [&]()
+                           {
+                               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               ASSERT_NE(box, nullptr);
+                               width = box->width();
+                               needed = TitleBarWidth(*box, box->windowTitle());
+                               box->button(QMessageBox::Ok)->click();
+                           });
+        Prompt::MessageBox("ZZZ - not found.", "Search BaseKey.Identifier", MB_OK | icon);
+        EXPECT_GE(width, needed) << icon;
+    }
+    WindowLayer::Uninstall();
+}
+
 TEST(DialogsTest, InputQueryAndTheFindDialog)
 {
     ScriptedPromptResponder responder;
@@ -138,6 +163,12 @@ TEST(DialogsTest, InputQueryAndTheFindDialog)
     EXPECT_EQ(found, std::vector<unsigned>{frMatchCase}); // searching up, case matched
     find.CloseDialog();
     EXPECT_FALSE(find.IsOpen());
+
+    // Opened again, the kept term is selected: typing replaces it.
+    find.Execute();
+    QTest::keyClicks(find.findChild<QLineEdit*>("FindTextEdit"), "ACC30");
+    EXPECT_EQ(find.FindText(), "ACC30");
+    find.CloseDialog();
 }
 
 // The box opens wide enough to show the whole value it edits, short or long.

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -300,10 +301,26 @@ TEST(FormTest, LongHintsGoToTheFirstStatusPanel)
     popup->AttachTo(child);
     emit popup->Menu()->hovered(item->QtAction());
     EXPECT_EQ(bar->PanelText(0), "Modify filter definition with a value of currently selected cell");
-    auto* tools = new TToolBar(&form);
-    QToolButton* button = tools->AddDropDownButton(filter, popup);
+    // A closed menu leaves no hint behind: the pop-up, and a menu of the menu bar.
+    popup->Menu()->popup(QPoint(10, 10));
+    popup->Menu()->hide();
+    EXPECT_EQ(bar->PanelText(0), "");
+    auto* menuBar = new QMenuBar(&form);
+    auto* mainMenu = new TMainMenu(&form, menuBar);
+    TMenuItem* tools = mainMenu->Add("ToolsMenuItem", "&Tools");
+    tools->Add(filter);
+    QStatusTipEvent shown(QStringLiteral("Tools related commands"));
+    QCoreApplication::sendEvent(menuBar, &shown);
+    ASSERT_EQ(bar->PanelText(0), "Tools related commands");
+    QMenu* toolsMenu = tools->QtAction()->menu();
+    ASSERT_NE(toolsMenu, nullptr);
+    toolsMenu->popup(QPoint(10, 10));
+    toolsMenu->hide();
+    EXPECT_EQ(bar->PanelText(0), "");
+    auto* toolBar = new TToolBar(&form);
+    QToolButton* button = toolBar->AddDropDownButton(filter, popup);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), "Set Quick Filter");
     EXPECT_EQ(button->menu(), popup->Menu());
-    EXPECT_EQ(tools->AddDivider("SummaryDivider")->objectName(), "SummaryDivider");
+    EXPECT_EQ(toolBar->AddDivider("SummaryDivider")->objectName(), "SummaryDivider");
 }

@@ -211,7 +211,25 @@ TEST_F(LoginFormTest, LogsInThroughTheDialog)
         EXPECT_EQ(again.PasswordEdit->Text(), "");
         again.OKAction->Update();
         EXPECT_FALSE(again.OKButton->isEnabled());
+        // The password takes the typing; back in the name, a new name replaces the old one.
+        again.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+        EXPECT_EQ(QApplication::focusWidget(), again.PasswordEdit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), again.UserNameEdit);
+        QTest::keyClicks(again.UserNameEdit, "ABC");
+        EXPECT_EQ(again.UserNameEdit->Text(), "ABC");
     }
+}
+
+// A dialog without a remembered user starts in the name.
+TEST_F(LoginFormTest, WithoutARememberedUserTheNameTakesTheTyping)
+{
+    TVLXLoginForm form(nullptr, *session, true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.UserNameEdit);
 }
 
 TEST_F(LoginFormTest, CancelLeavesBothConnectionsInactive)

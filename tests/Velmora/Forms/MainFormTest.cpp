@@ -13,6 +13,8 @@
 #include "TTradeAllocationGridForm.h"
 #include "WindowDateTools.h"
 
+#include <QStyle>
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -82,6 +84,12 @@ TEST_F(MainFormTest, BeforeALoginOnlyTheSessionFreeCommandsAreOn)
     const int width = form->frameGeometry().width();
     EXPECT_EQ(form->StatusBar->PanelWidth(0), width * 7 / 10);
     EXPECT_EQ(form->StatusBar->PanelWidth(1), width * 3 / 10);
+
+    // The print button shows a printer, not a disk.
+    const QImage print = form->FindAction("PrintAction")->QtAction()->icon().pixmap(16).toImage();
+    EXPECT_FALSE(print.isNull());
+    for (QStyle::StandardPixmap disk : {QStyle::SP_DriveFDIcon, QStyle::SP_DialogSaveButton})
+        EXPECT_NE(print, form->style()->standardIcon(disk).pixmap(16).toImage()) << disk;
 
     // Errors collected by the session turn the communication-status button on.
     form->GetEventManager().GetErrorMessages().push_back(GUIErrorDetails(ERROR_LEVEL_ERROR, "lost"));

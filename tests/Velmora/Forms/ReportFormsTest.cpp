@@ -5,7 +5,9 @@
 #include "TGenerateReportForm.h"
 #include "TReportSettingsForm.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,41 @@ TEST_F(ReportSettingsFormTest, AddsTheAtTimeAsShownToTheSecond)
         form->ScheduleTimePicker->SetTime(TDateTime::EncodeTime(c.h, c.m, c.s, c.ms));
         form->AddScheduleAction->Execute();
         EXPECT_EQ(Items(), (std::vector<std::string>{c.shown})) << c.shown;
+    }
+}
+
+// Digits typed after a click go into the section under the caret and move on to the next one.
+TEST_F(ReportSettingsFormTest, TimesAreTypedSectionBySection)
+{
+    form->show();
+    auto* edit = form->ScheduleTimePicker->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    struct Case
+    {
+        int clickedCharacter; // the caret is put before this character of "02:25:22"
+        const char* typed;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {0, "195023", "195023"}, // into hours, on through minutes and seconds
+        {1, "07", "072522"},     // inside the hours: the whole section
+        {3, "4", "020422"},      // minutes only: one digit, finished by the next key
+        {6, "9", "022509"},
+    };
+    for (const Case& c : cases)
+    {
+        form->RemoveAllAction->Execute();
+        form->ScheduleTimePicker->SetTime(At(2, 25, 22));
+        const QString shown = edit->text();
+        // The frame and margin, then a third into the character.
+        const int x = 3 + edit->fontMetrics().horizontalAdvance(shown.left(c.clickedCharacter)) +
+                      edit->fontMetrics().horizontalAdvance(shown.at(c.clickedCharacter)) / 3;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        ASSERT_EQ(edit->cursorPosition(), c.clickedCharacter) << c.typed;
+        QTest::keyClicks(form->ScheduleTimePicker, c.typed);
+        QTest::keyClick(form->ScheduleTimePicker, Qt::Key_Tab);
+        form->AddScheduleAction->Execute();
+        EXPECT_EQ(Items(), (std::vector<std::string>{c.listed})) << c.typed;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "TStartupForm.h"
 #include "VersionInfo.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -145,6 +146,31 @@ TEST(CommStatusFormTest, SaysHowManyOlderErrorsTheSessionDropped)
     // The copy holds the errors themselves.
     QTest::mouseClick(form.CopyToClipboardButton, Qt::LeftButton);
     EXPECT_EQ(ClipboardText(), "newest");
+}
+
+// The lines are readable in the window: a blank after the severity, and a long line wraps at
+// the window's edge; the copy keeps the texts as they were recorded.
+TEST(CommStatusFormTest, LinesAreReadableWithinTheWindow)
+{
+    const std::string longMessage =
+        "Connection to the clearing server lost while the initial download was still running, "
+        "retrying every 5 seconds";
+    std::vector<GUIErrorDetails> errors{
+        {ERROR_LEVEL_INFO, "2026/12/17 04:00:00 - [INFO]Logged in"},
+        {ERROR_LEVEL_WARNING, ("2026/12/17 04:00:01 - [WARNING]" + longMessage).c_str()},
+        {ERROR_LEVEL_NOTICE, "2026/12/17 04:00:02 - []notice"},
+        {ERROR_LEVEL_ERROR, "2026/12/17 04:00:03 - [ERROR] spaced"},
+    };
+    TCommStatusForm form(nullptr, errors);
+    form.show();
+    EXPECT_EQ(form.StatusMemo->Lines(),
+              (std::vector<std::string>{
+                  "2026/12/17 04:00:00 - [INFO] Logged in", "2026/12/17 04:00:01 - [WARNING] " + longMessage,
+                  "2026/12/17 04:00:02 - [] notice", "2026/12/17 04:00:03 - [ERROR] spaced"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.StatusMemo->horizontalScrollBar()->maximum(), 0);
+    QTest::mouseClick(form.CopyToClipboardButton, Qt::LeftButton);
+    EXPECT_EQ(ClipboardText().substr(0, 39), "2026/12/17 04:00:00 - [INFO]Logged in\n2");
 }
 
 TEST(CommStatusFormTest, CancelKeepsTheErrors)

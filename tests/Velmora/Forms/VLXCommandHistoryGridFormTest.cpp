@@ -137,3 +137,54 @@ TEST_F(CommandHistoryGridFormTest, DetailsListTheEightFieldsAlphabetically)
                                         "ErrorCode", "ErrorMessage", "ExecutionTime", "SequenceNumber"}));
     EXPECT_EQ(shown[3], std::string("Description").append(39, ' ') + " [OESX 3000 - 5]");
 }
+
+// The columns open wide enough for their usual texts, not only for their titles.
+TEST_F(CommandHistoryGridFormTest, ColumnsOpenWideEnoughForTheirUsualTexts)
+{
+    InterfaceView* view = window->GetDataSource();
+    TCanvas& canvas = window->BusinessObjectGrid->Canvas();
+    const struct
+    {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"Description", "Agreement between: 0001 and 0002"},
+        {"ErrorMessage", "Refused by the server"},
+        {"BusinessItem", "VLRAllocationKey"},
+        {"BusinessItem", "VLRTradeAllocation"},
+        {"CommandStatus", "Waiting"},
+    };
+    for (const auto& c : cases)
+    {
+        const int col = static_cast<int>(view->get_ColumnIndex(c.field));
+        EXPECT_GT(window->BusinessObjectGrid->ColWidth(col), canvas.TextWidth(c.text)) << c.field;
+    }
+}
+
+// New lines come into view while the newest line was in view; a user who scrolled up stays.
+TEST_F(CommandHistoryGridFormTest, NewLinesComeIntoViewWhenTheLastWasInView)
+{
+    window->resize(600, 200);
+    window->show();
+    TDrawGrid* grid = window->BusinessObjectGrid;
+    int sequence = 0;
+    auto feed = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            session->SetVLXCommandHistory(Line(++sequence, ActionStatusSent, "line"));
+        }
+        session->UpdateClientData();
+    };
+    feed(2);
+    ASSERT_GT(grid->VisibleRowCount(), 2);
+    ASSERT_LT(grid->VisibleRowCount(), 20);
+    EXPECT_EQ(grid->TopRow(), 1);
+    feed(20);
+    EXPECT_EQ(grid->TopRow() + grid->VisibleRowCount(), grid->RowCount()); // the last row shown
+    feed(1);
+    EXPECT_EQ(grid->TopRow() + grid->VisibleRowCount(), grid->RowCount());
+    grid->SetTopRow(1);
+    feed(3);
+    EXPECT_EQ(grid->TopRow(), 1);
+}
