@@ -6,17 +6,31 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace
 {
-// A rounded navy square with a white V.
-QPixmap DrawIcon(int size)
+// An icon of the sizes, each a transparent square that draw paints, antialiased, given its size.
+QIcon PaintedIcon(std::initializer_list<int> sizes, void (*draw)(QPainter& painter, qreal s))
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
+    QIcon icon;
+    for (int size : sizes)
+    {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            draw(painter, size);
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// A rounded navy square with a white V.
+void DrawIcon(QPainter& painter, qreal s)
+{
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x1F, 0x3A, 0x68));
     painter.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
@@ -28,17 +42,11 @@ QPixmap DrawIcon(int size)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(v);
-    return pixmap;
 }
 
 // A grey printer: a sheet going in at the top, the body, and the printed sheet coming out.
-QPixmap DrawPrinter(int size)
+void DrawPrinter(QPainter& painter, qreal s)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
     const QPen outline(QColor(0x40, 0x40, 0x40), std::max<qreal>(1.0, s / 16));
     painter.setPen(outline);
     painter.setBrush(Qt::white);
@@ -53,7 +61,6 @@ QPixmap DrawPrinter(int size)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x3C, 0xB0, 0x3C));
     painter.drawEllipse(QPointF(s * 0.8, s * 0.47), s * 0.05, s * 0.05);
-    return pixmap;
 }
 } // namespace
 
@@ -69,17 +76,11 @@ void Install(const std::string& name)
 
 QIcon Icon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(DrawIcon(size));
-    return icon;
+    return PaintedIcon({16, 24, 32, 48, 64}, DrawIcon);
 }
 
 QIcon PrinterIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(DrawPrinter(size));
-    return icon;
+    return PaintedIcon({16, 24, 32}, DrawPrinter);
 }
 } // namespace ApplicationLook
