@@ -3,6 +3,7 @@
 #include "WaitCursor.h"
 #include "WindowMessages.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -94,6 +95,11 @@ void WindowLayer::Install()
             // main loop, as inside the session's tick.
             SessionTickScope tick;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // The window system's event source sets aside the input that arrived during this
+            // pass and has spent the wake-up that announced it: wake the loop that runs the
+            // tick, so the input is handled now rather than with the next input event.
+            if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher())
+                loop->wakeUp();
         });
     WaitCursor::SetHook(
         [](bool busy)

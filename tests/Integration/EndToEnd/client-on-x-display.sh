@@ -3,8 +3,9 @@
 # display with a window manager. Logs in through the login dialog, opens a trade-allocation and
 # an agreement window from the menu and a command-history window from a configuration file saved
 # far outside the screen, and checks that every data window is of a usable size inside the main
-# window, that the idle client stays under 5% of a core over 5 seconds, and that File > Exit ends
-# the program with status 0 within 10 seconds, leaving nothing running.
+# window, that the idle client stays under 5% of a core over 5 seconds, that clicks on a dialog's
+# button take effect at once, and that File > Exit ends the program with status 0 within 10
+# seconds, leaving nothing running.
 #
 # usage: client-on-x-display.sh VELMORA DEMO-SERVER
 # VELMORA_E2E_SHOTS=DIR keeps screenshots of each step in DIR.
@@ -215,14 +216,68 @@ echo "idle client: $((after - before)) ticks in 5 s, $((percent / 100)).$(printf
 ((percent < 500)) || fail "the idle client used ${percent}/100 % of a core"
 children="$(pgrep -P "$client_pid" | tr '\n' ' ')"
 
+# Clicks take effect at once: Help > About, then a click on its OK with the mouse left where the
+# last click was, again and again. A click whose effect waits for the next input (a mouse move)
+# is not on screen within 2.5 s.
+about_shown() { xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1; }
+# Waits up to 2.5 s for the About box to be shown ($1 = 1) or gone ($1 = 0).
+about_state() {
+  local i
+  for i in $(seq 25); do
+    if about_shown; then [ "$1" = 1 ] && return 0; else [ "$1" = 0 ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# Input that waited: moves let it through, so the run goes on and counts every wait.
+nudge_until() {
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool mousemove_relative 3 0 mousemove_relative -- -3 0
+    about_state "$1" && return 0
+  done
+  return 1
+}
+clicks=30
+held=0
+pointed=0
+for ((i = 1; i <= clicks; i++)); do
+  xdotool key --clearmodifiers alt+h
+  sleep 0.2
+  xdotool key a
+  if ! about_state 1; then
+    held=$((held + 1))
+    echo "Help > About $i waited for the next input"
+    nudge_until 1 || fail "Help > About does not open"
+  fi
+  if ((pointed == 0)); then
+    about="$(xdotool search --onlyvisible --name '^About$' | head -n1)"
+    eval "$(xdotool getwindowgeometry --shell "$about")"
+    # The OK button: centred, below the panel.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 82 / 100))
+    sleep 0.3
+    pointed=1
+    shot 6-about
+  fi
+  sleep 0.2
+  xdotool click 1
+  if ! about_state 0; then
+    held=$((held + 1))
+    echo "click $i on About's OK waited for the next input"
+    nudge_until 0 || fail "About's OK does not close the box"
+  fi
+done
+echo "$clicks clicks on About's OK, $held inputs held back"
+((held == 0)) || fail "$held of $((2 * clicks)) inputs took effect only with the next input"
+
 # File > Exit.
 xdotool windowactivate --sync "$main"
-shot 6-before-exit
+shot 7-before-exit
 xdotool key --clearmodifiers alt+f
 sleep 0.4
 xdotool key x
 if ! wait_for 10 sh -c "! kill -0 $client_pid"; then
-  shot 7-after-exit
+  shot 8-after-exit
   fail "the client still runs 10 s after File > Exit"
 fi
 wait "$client_pid"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a test program on a private X display (Xvfb), as the client runs for a user.
+#   run-on-x-display.sh PROGRAM [gtest options]
+set -uo pipefail
+program="$1"
+shift
+for tool in Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Xvfb picks a free display and tells it; one that does not answer is tried again.
+for attempt in 1 2 3; do
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  if [ -s "$work/display" ]; then
+    export DISPLAY=":$(head -n1 "$work/display")"
+    for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break 2; sleep 0.1; done
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  rm -f "$work/display"
+  ((attempt < 3)) || { echo "FAILED: Xvfb did not start" >&2; exit 1; }
+done
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+"$program" "$@"
