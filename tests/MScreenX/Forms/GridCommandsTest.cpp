@@ -355,6 +355,43 @@ TEST_F(GridCommandsTest, CloseWhileAFindDialogIsOpenBringsTheDialogToTheFront)
     EXPECT_TRUE(window->IsChildClosed());
 }
 
+// After the "not found" box the find dialog is in front again with its term selected, so the
+// next term typed replaces it, whether the search ran from Enter in the field or from a click
+// on Find Next.
+TEST_F(GridCommandsTest, AfterNotFoundTheNextTermTypedReplacesTheOldOne)
+{
+    struct Search
+    {
+        const char* name;
+        TAction* action;
+        TFindDialog* dialog;
+    };
+    for (const Search& search :
+         {Search{"row search", window->SearchAction, window->FindDialog},
+          Search{"column search", window->SearchColumnAction, window->ColumnFindDialog}})
+    {
+        SCOPED_TRACE(search.name);
+        auto* field = search.dialog->findChild<QLineEdit*>("FindTextEdit");
+        for (const bool click : {false, true})
+        {
+            SCOPED_TRACE(click ? "Find Next" : "Enter");
+            const size_t boxes = prompts.MessageBoxes().size();
+            search.action->Execute();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search.dialog; }));
+            QTest::keyClicks(field, "zzz");
+            if (click)
+                QTest::mouseClick(search.dialog->FindNextButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_EQ(prompts.MessageBoxes().size(), boxes + 1);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClicks(field, "b");
+            EXPECT_EQ(search.dialog->FindText(), "b");
+        }
+        search.dialog->CloseDialog();
+    }
+}
+
 TEST_F(GridCommandsTest, ColumnSearchFindsUserTitles)
 {
     titles->GetProperties()["Amount"].Title = "Total sum";
