@@ -227,13 +227,26 @@ bool ScheduleCSVExportModel::AddMultiple(int32_t start, int32_t end, int32_t ste
                             "Time Range Validation Error", MB_OK | MB_ICONERROR});
         return false;
     }
+    std::vector<std::string> times;
     if (startIncluded)
-        AddSingle(FormatTime(start));
+        times.push_back(FormatTime(start));
     if (step > 0)
         for (int32_t time = start + step; time < end; time += step)
-            AddSingle(FormatTime(time));
+            times.push_back(FormatTime(time));
     if (endIncluded)
-        AddSingle(FormatTime(end));
+        times.push_back(FormatTime(end));
+    if (times.empty())
+    {
+        // Only a step that reaches past the ending time leaves the range without a time.
+        Prompt::MessageBox({0,
+                            "No time falls within the range: the repeat interval is not shorter than "
+                            "the time from starting to ending time\n\n"
+                            "Tick Start Included or End Included, or repeat more often.",
+                            "Time Range Validation Error", MB_OK | MB_ICONERROR});
+        return false;
+    }
+    for (const std::string& time : times)
+        AddSingle(time);
     return true;
 }
 

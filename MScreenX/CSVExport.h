@@ -98,8 +98,9 @@ public:
 
     // A time "hhnnss"; duplicates are ignored. True when it was new.
     bool AddSingle(const std::string& time);
-    // Times from start to end (seconds of the day) every step seconds. False, after the
-    // "Time Range Validation Error" message, when start is not before end.
+    // Times from start to end (seconds of the day) every step seconds. False, after a
+    // "Time Range Validation Error" message, when start is not before end or the range holds
+    // no time.
     bool AddMultiple(int32_t start, int32_t end, int32_t step, bool startIncluded, bool endIncluded);
     // Removes the item at index; returns the index to select, -1 for none.
     int Remove(int index);

@@ -421,6 +421,9 @@ protected:
     bool mSetModificationTriState = false;
 
 private:
+    // After a "not found" box: the open find dialog to the front, its term selected.
+    static void BackToFindDialog(TFindDialog* dialog);
+
     static HWND msMainWindow;
     // The data windows alive, in creation order.
     static std::vector<TBaseGridForm*>& OpenWindows();

@@ -656,6 +656,7 @@ void TBaseGridForm::FindDialogFind()
         }
     Prompt::MessageBox(FindDialog->FindText() + " - not found.", "Search " + CurrentField(),
                        MB_OK | MB_ICONINFORMATION, Handle());
+    BackToFindDialog(FindDialog);
 }
 
 bool TBaseGridForm::Find(int row, int col)
@@ -722,6 +723,15 @@ void TBaseGridForm::ColumnFindDialogFind()
     }
     Prompt::MessageBox("Column " + text + " not found", "Search Column", MB_OK | MB_ICONINFORMATION,
                        Handle());
+    BackToFindDialog(ColumnFindDialog);
+}
+
+void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
+{
+    // After the box the user goes on with the dialog: it comes back to the front with its term
+    // selected, so that a new term typed replaces the one not found.
+    if (dialog->IsOpen())
+        dialog->Execute();
 }
 
 // ---- Clipboard, print, import, dump -----------------------------------------------------------

@@ -432,9 +432,15 @@ void TBaseGridForm::ExportToCSVActionUpdate(TAction* action)
 
 void TBaseGridForm::ScheduleCSVExportActionExecute(TAction*)
 {
+    const std::set<std::string> before = mCSVExportSchedule;
     TScheduleCSVExportForm form(nullptr, mCSVExportSchedule, mWindowTitle);
-    if (form.ShowModal() == mrOk)
-        mCSVExportManager.Init(&mCSVExportSchedule, LocalStamp::Now());
+    if (form.ShowModal() != mrOk)
+        return;
+    mCSVExportManager.Init(&mCSVExportSchedule, LocalStamp::Now());
+    // The schedule is saved with the window's configuration: a new one waits to be saved like
+    // any other change, so the workspace offers its save and asks before it is dropped.
+    if (mCSVExportSchedule != before)
+        ConfigIsChanged();
 }
 
 void TBaseGridForm::ExportDataToCSV()

@@ -149,12 +149,14 @@ TEST(CSVExport, ScheduleDialogModel)
     EXPECT_TRUE(model.AddMultiple(9 * 3600, 10 * 3600, 15 * 60, true, false));
     EXPECT_EQ(model.GetSchedule(), (std::set<std::string>{"090000", "091500", "093000", "094500"}));
     EXPECT_FALSE(model.AddSingle("093000"));
-    EXPECT_TRUE(model.AddMultiple(23 * 3600, 23 * 3600 + 1800, 3600, false, false));
+    EXPECT_FALSE(model.AddMultiple(23 * 3600, 23 * 3600 + 1800, 3600, false, false)); // no time in it
     EXPECT_EQ(model.GetSchedule().size(), 4u);
     EXPECT_FALSE(model.AddMultiple(10 * 3600, 10 * 3600, 60, true, true));
-    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    ASSERT_EQ(prompt.MessageBoxes().size(), 2u);
     EXPECT_EQ(prompt.MessageBoxes()[0].caption, "Time Range Validation Error");
-    EXPECT_EQ(prompt.MessageBoxes()[0].text, "Ending time cannot be the same or prior to starting time");
+    EXPECT_EQ(prompt.MessageBoxes()[0].text.rfind("No time falls within the range", 0), 0u);
+    EXPECT_EQ(prompt.MessageBoxes()[1].caption, "Time Range Validation Error");
+    EXPECT_EQ(prompt.MessageBoxes()[1].text, "Ending time cannot be the same or prior to starting time");
 
     EXPECT_EQ(model.Remove(3), 2);
     EXPECT_EQ(model.Remove(0), 0);

@@ -9,6 +9,7 @@
 #include "TColumnsToHideForm.h"
 #include "TFilterForm.h"
 #include "TFilterToolsForm.h"
+#include "TScheduleCSVExportForm.h"
 #include "TSortSelectionForm.h"
 #include "TestFiles.h"
 #include "ViewTestRecord.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -353,6 +355,43 @@ TEST_F(GridCommandsTest, CloseWhileAFindDialogIsOpenBringsTheDialogToTheFront)
     EXPECT_TRUE(window->IsChildClosed());
 }
 
+// After the "not found" box the find dialog is in front again with its term selected, so the
+// next term typed replaces it, whether the search ran from Enter in the field or from a click
+// on Find Next.
+TEST_F(GridCommandsTest, AfterNotFoundTheNextTermTypedReplacesTheOldOne)
+{
+    struct Search
+    {
+        const char* name;
+        TAction* action;
+        TFindDialog* dialog;
+    };
+    for (const Search& search :
+         {Search{"row search", window->SearchAction, window->FindDialog},
+          Search{"column search", window->SearchColumnAction, window->ColumnFindDialog}})
+    {
+        SCOPED_TRACE(search.name);
+        auto* field = search.dialog->findChild<QLineEdit*>("FindTextEdit");
+        for (const bool click : {false, true})
+        {
+            SCOPED_TRACE(click ? "Find Next" : "Enter");
+            const size_t boxes = prompts.MessageBoxes().size();
+            search.action->Execute();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search.dialog; }));
+            QTest::keyClicks(field, "zzz");
+            if (click)
+                QTest::mouseClick(search.dialog->FindNextButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_EQ(prompts.MessageBoxes().size(), boxes + 1);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClicks(field, "b");
+            EXPECT_EQ(search.dialog->FindText(), "b");
+        }
+        search.dialog->CloseDialog();
+    }
+}
+
 TEST_F(GridCommandsTest, ColumnSearchFindsUserTitles)
 {
     titles->GetProperties()["Amount"].Title = "Total sum";
@@ -568,6 +607,60 @@ TEST_F(GridCommandsTest, GridOptionsAndColumnTitleDialogsReport)
     window->EditColumnPropertiesAction->Execute();
     EXPECT_EQ(prompts.ModalDialogs().back(), "TTitleManagerForm");
     EXPECT_EQ(ConfigChanges(), 2u);
+}
+
+// The schedule is saved with the window's configuration: a new one set through the dialog is a
+// change to save; a cancelled dialog, or a schedule that comes out as it went in, is none.
+TEST_F(GridCommandsTest, ANewCSVScheduleIsReportedAsAConfigurationChange)
+{
+    window->GetCSVExportSchedule() = {"080000"};
+    window->SaveAllConfigData(); // nothing waits to be saved
+    const auto schedule = [&](const std::function<void(TScheduleCSVExportForm&)>& edit, int result)
+    {
+        prompts.AnswerModal(
+            [&edit, result](ModalDialog& dialog)
+            {
+                auto& form = static_cast<TScheduleCSVExportForm&>(dialog);
+                form.FormShow();
+                edit(form);
+                form.ActionList->UpdateActions();
+                form.OKAction->Execute(); // its question answered OK
+                return result;
+            });
+        window->ScheduleCSVExportAction->Execute();
+    };
+    const auto addNoon = [](TScheduleCSVExportForm& form)
+    {
+        form.TimePicker->SetTime(TDateTime::EncodeTime(12, 0, 0, 0));
+        form.AddSingleScheduleAction->Execute();
+    };
+
+    // Taken out and put back: OK hands back the schedule as it was.
+    schedule(
+        [](TScheduleCSVExportForm& form)
+        {
+            form.ScheduleListBox->SetItemIndex(0);
+            form.RemoveScheduleAction->Execute();
+            form.TimePicker->SetTime(TDateTime::EncodeTime(8, 0, 0, 0));
+            form.AddSingleScheduleAction->Execute();
+        },
+        mrOk);
+    EXPECT_EQ(window->GetCSVExportSchedule(), (std::set<std::string>{"080000"}));
+    EXPECT_EQ(ConfigChanges(), 0u);
+    EXPECT_FALSE(window->IsConfigChanged());
+
+    // The question answered Cancel and then the dialog cancelled.
+    prompts.AnswerMessageBox(IDCANCEL);
+    schedule(addNoon, mrCancel);
+    EXPECT_EQ(window->GetCSVExportSchedule(), (std::set<std::string>{"080000"}));
+    EXPECT_EQ(ConfigChanges(), 0u);
+    EXPECT_FALSE(window->IsConfigChanged());
+
+    schedule(addNoon, mrOk);
+    EXPECT_EQ(window->GetCSVExportSchedule(), (std::set<std::string>{"080000", "120000"}));
+    EXPECT_EQ(ConfigChanges(), 1u);
+    EXPECT_TRUE(window->IsConfigChanged());
+    EXPECT_EQ(prompts.ModalDialogs().size(), 3u);
 }
 
 TEST_F(GridCommandsTest, ImportAsksForAFileAndDumpWritesTheRecords)

@@ -419,8 +419,6 @@ TEST_F(ScheduleFormTest, ShowsTheCopyAndBuildsSeries)
     Series(At(9, 0), At(10, 0), 15, "minute", true, false);
     EXPECT_EQ(Items(), (std::vector<std::string>{"080000", "090000", "091500", "093000", "094500"}));
     EXPECT_TRUE(Enabled(form.OKAction));
-    Series(At(23, 0), At(23, 30), 1, "hour", false, false);
-    EXPECT_EQ(Items().size(), 5u);
     Series(At(23, 0), At(23, 30), 1, "hour", false, true);
     EXPECT_EQ(Items().back(), "233000");
     form.TimePicker->SetTime(At(9, 15));
@@ -433,6 +431,51 @@ TEST_F(ScheduleFormTest, ShowsTheCopyAndBuildsSeries)
     EXPECT_EQ(prompts.MessageBoxes()[0].text, "Ending time cannot be the same or prior to starting time");
     EXPECT_EQ(Items().size(), 6u);
     EXPECT_EQ(schedule, (std::set<std::string>{"080000"})); // nothing handed back yet
+}
+
+// A series whose range holds no time says why, adds nothing and keeps what the user set for
+// the next try.
+TEST_F(ScheduleFormTest, ARangeWithoutATimeSaysWhyAndKeepsTheEntries)
+{
+    struct Case
+    {
+        int every;
+        const char* unit;
+        bool startIncluded;
+        bool endIncluded;
+        std::vector<std::string> added; // empty: the message
+    };
+    const Case cases[] = {
+        {1, "hour", false, false, {}},
+        {30, "minute", false, false, {}}, // 23:30:00 is the end itself
+        {29, "minute", false, false, {"232900"}},
+        {1, "hour", true, false, {"230000"}},
+        {1, "hour", false, true, {"233000"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.every) + " " + c.unit);
+        form.RemoveAllSchedulesAction->Execute();
+        const size_t boxes = prompts.MessageBoxes().size();
+        Series(At(23, 0), At(23, 30), c.every, c.unit, c.startIncluded, c.endIncluded);
+        EXPECT_EQ(Items(), c.added);
+        ASSERT_EQ(prompts.MessageBoxes().size(), boxes + (c.added.empty() ? 1 : 0));
+        EXPECT_EQ(form.StartingTimePicker->text().toStdString(), "23:00:00");
+        EXPECT_EQ(form.EndingTimePicker->text().toStdString(), "23:30:00");
+        EXPECT_EQ(form.FrequencyEdit->Text(), std::to_string(c.every));
+        EXPECT_EQ(form.FrequencyUnitComboBox->Text(), c.unit);
+        EXPECT_EQ(form.StartIncludedCheckBox->Checked(), c.startIncluded);
+        EXPECT_EQ(form.EndIncludedCheckBox->Checked(), c.endIncluded);
+        if (!c.added.empty())
+            continue;
+        const MessageBoxRequest& box = prompts.MessageBoxes().back();
+        EXPECT_EQ(box.caption, "Time Range Validation Error");
+        EXPECT_EQ(box.text,
+                  "No time falls within the range: the repeat interval is not shorter than the time "
+                  "from starting to ending time\n\nTick Start Included or End Included, or repeat "
+                  "more often.");
+        EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+    }
 }
 
 TEST_F(ScheduleFormTest, RemovalSelectionAndTheConfirmedOk)
