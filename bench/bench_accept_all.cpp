@@ -5,8 +5,11 @@
 // number tied to the window and its envelope handed to the connection), the time until the
 // server has received every frame, the heap the session grew by per command (history line,
 // registration and queued frame), and the heap the command tracking keeps per history line.
-// A second run does the same with a session that holds a firm list and allocation keys, each
-// row naming a give-up firm and a quick id, so every command looks both up.
+// The session holds the user's firm, as the server sends it in the download after the login:
+// without it every command is refused. A second run does the same with a session that holds a
+// firm list and allocation keys, each row naming a give-up firm and a quick id, so every command
+// looks both up. A wait for the session or the server that runs past a minute fails the
+// benchmark instead of hanging.
 
 #include "AllocationCommands.h"
 #include "AllocationKey.h"
@@ -89,6 +92,20 @@ void DeliverRecord(VLXEventManager& session,
     (session.*handler)(reader, TypeMsgNumber(0));
 }
 
+// The user's firm "0042" of the login reply, under the given key.
+BaseKey StoreUserFirm(VLXEventManager& session, int32_t identifier)
+{
+    Firm own{TypeFirmIdentification("0042")};
+    own.BaseKey = BaseKey(1, identifier);
+    DeliverRecord(session, &VLXEventManager::ProcessFirmMessage, own);
+    return own.BaseKey;
+}
+
+void StoreUserFirmOnly(VLXEventManager& session)
+{
+    StoreUserFirm(session, 1);
+}
+
 // The firm list (the user's firm "0042" last in key order) and the allocation keys.
 void StoreFirmAndKeyLists(VLXEventManager& session)
 {
@@ -98,12 +115,10 @@ void StoreFirmAndKeyLists(VLXEventManager& session)
         firm.BaseKey = BaseKey(1, i + 1);
         DeliverRecord(session, &VLXEventManager::ProcessFirmMessage, firm);
     }
-    Firm own{TypeFirmIdentification("0042")};
-    own.BaseKey = BaseKey(1, sFirms + 1);
-    DeliverRecord(session, &VLXEventManager::ProcessFirmMessage, own);
+    const BaseKey own = StoreUserFirm(session, sFirms + 1);
     for (int32_t i = 0; i < sAllocationKeys; ++i)
     {
-        AllocationKey key(TypeQuickId(("QUICK-" + std::to_string(i)).c_str()), own.BaseKey, TypeClassModel());
+        AllocationKey key(TypeQuickId(("QUICK-" + std::to_string(i)).c_str()), own, TypeClassModel());
         key.BaseKey = BaseKey(3, i + 1);
         key.GiveUpFirmBaseKey = BaseKey(1, i + 1);
         DeliverRecord(session, &VLXEventManager::ProcessAllocationKey, key);
@@ -185,10 +200,66 @@ double HeapPerHistoryLine(const std::vector<SBroadcastTradeAllocation>& rows)
     return double(mallinfo2().uordblks - heapBefore) / sRows;
 }
 
+// Pumps the session until done holds; false when it still does not after a minute.
+bool PumpUntil(VLXEventManager& session, const std::function<bool()>& done)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!done())
+    {
+        if (Clock::now() > deadline)
+            return false;
+        session.Process();
+    }
+    return true;
+}
+
 struct AcceptAllFigures
 {
     double heapPerCommand = 0, receivedSeconds = 0, lastSeconds = 0;
 };
+
+// One Accept All on a session logged in to the loopback server that counts the frames; false,
+// with the benchmark failed, when a wait runs out.
+bool AcceptAllOnce(benchmark::State& state, VLXEventManager& session,
+                   const std::vector<SBroadcastTradeAllocation>& rows,
+                   const std::function<void(VLXEventManager&)>& prepare, const std::atomic<int64_t>& frames,
+                   AcceptAllFigures& figures)
+{
+    session.Connect(true);
+    if (!PumpUntil(session, [&]() { return session.IsConnected(); }))
+    {
+        state.SkipWithError("no connection to the loopback server within a minute");
+        return false;
+    }
+    session.Login("bench", "secret", MDate(), true);
+    if (!PumpUntil(session, [&]() { return session.IsReady(); }))
+    {
+        state.SkipWithError("the login was not answered within a minute");
+        return false;
+    }
+    prepare(session);
+    Rows view(rows);
+    TradeAllocationCommands commands(view, session);
+    // Memory freed by the previous iteration is not given back first: the session reuses it
+    // as the baseline reuses its buffer.
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const auto start = Clock::now();
+    commands.AcceptAllAllocation();
+    const auto built = Clock::now();
+    figures.heapPerCommand = double(mallinfo2().uordblks - heapBefore) / sRows;
+    if (!PumpUntil(session, [&]() { return frames.load() >= sRows; }))
+    {
+        state.SkipWithError(("the server received " + std::to_string(frames.load()) + " of " +
+                             std::to_string(sRows) + " commands within a minute")
+                                .c_str());
+        return false;
+    }
+    figures.receivedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.lastSeconds = std::chrono::duration<double>(built - start).count();
+    state.SetIterationTime(figures.lastSeconds);
+    session.Logout();
+    return true;
+}
 
 // Accept All over the rows on a loopback session, prepared after its login.
 AcceptAllFigures AcceptAllOnLoopback(benchmark::State& state,
@@ -204,9 +275,6 @@ AcceptAllFigures AcceptAllOnLoopback(benchmark::State& state,
     PromptResponder* previous = Prompt::SetResponder(&answer);
 
     AcceptAllFigures figures;
-    double& heapPerCommand = figures.heapPerCommand;
-    double& receivedSeconds = figures.receivedSeconds;
-    double& lastSeconds = figures.lastSeconds;
     for (auto _ : state)
     {
         int port = 0;
@@ -216,34 +284,17 @@ AcceptAllFigures AcceptAllOnLoopback(benchmark::State& state,
             << "\nHistoricalHostNameList=127.0.0.1\nHistoricalPortList=" << port << "\n";
         std::atomic<int64_t> frames{0};
         std::thread server(Serve, listener, std::ref(frames));
+        bool done = false;
         {
             VLXEventManager session;
-            session.Connect(true);
-            while (!session.IsConnected())
-                session.Process();
-            session.Login("bench", "secret", MDate(), true);
-            while (!session.IsReady())
-                session.Process();
-            if (prepare)
-                prepare(session);
-            Rows view(rows);
-            TradeAllocationCommands commands(view, session);
-            // Memory freed by the previous iteration is not given back first: the session reuses it
-            // as the baseline reuses its buffer.
-            const std::size_t heapBefore = mallinfo2().uordblks;
-            const auto start = Clock::now();
-            commands.AcceptAllAllocation();
-            const auto built = Clock::now();
-            heapPerCommand = double(mallinfo2().uordblks - heapBefore) / sRows;
-            while (frames.load() < sRows)
-                session.Process();
-            receivedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-            lastSeconds = std::chrono::duration<double>(built - start).count();
-            state.SetIterationTime(lastSeconds);
-            session.Logout();
+            done = AcceptAllOnce(state, session, rows, prepare, frames, figures);
         }
+        // The session has closed its connection; a server still waiting for it to connect wakes.
+        ::shutdown(listener, SHUT_RDWR);
         server.join();
         ::close(listener);
+        if (!done)
+            break;
     }
     Prompt::SetResponder(previous);
     ExecutablePath::Override("");
@@ -254,7 +305,7 @@ AcceptAllFigures AcceptAllOnLoopback(benchmark::State& state,
 void BM_AcceptAllOnLoopbackSession(benchmark::State& state)
 {
     const std::vector<SBroadcastTradeAllocation> rows = MakeRows();
-    const AcceptAllFigures figures = AcceptAllOnLoopback(state, rows, nullptr);
+    const AcceptAllFigures figures = AcceptAllOnLoopback(state, rows, StoreUserFirmOnly);
     state.counters["heap_bytes_per_command"] = figures.heapPerCommand;
     state.counters["until_received_ms"] = figures.receivedSeconds * 1000;
     // The first iteration touches fresh memory; the last one reuses what the earlier freed.

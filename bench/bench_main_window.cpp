@@ -1,5 +1,5 @@
 // LIBS: VelmoraForms
-// The client's main loop with its windows, offscreen.
+// The client's main loop with its windows (offscreen when there is no display).
 //  - Broadcast updates: 10,000 update messages applied to 10,000 stored trade allocations and
 //    fed, with a trade-allocation and a command-history window shown (their repaints
 //    included), against the same with no window ("updates_ratio").
@@ -40,6 +40,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,8 +52,18 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// On the display when there is one; without a display and without a platform named in
+// QT_QPA_PLATFORM, on the offscreen platform, so that the program runs as built anywhere.
 QApplication& App()
 {
+    if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
