@@ -645,15 +645,14 @@ bool MemIniFile::UpdateFile() const
     if (fd < 0)
         return false;
     bool written = false;
-    if (::fstat(fd, &info) != 0)
-        written = false;
-    else if (!S_ISREG(info.st_mode))
+    const bool opened = ::fstat(fd, &info) == 0;
+    if (opened && !S_ISREG(info.st_mode))
         errno = kNotRegularFile;
-    else
+    else if (opened)
     {
         const std::string text = GetText();
         // A file with other names is written in place, so that every name keeps it.
-        Replaced replaced = info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceFile(target, text, &info);
+        const Replaced replaced = info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceFile(target, text, &info);
         written = replaced == Replaced::Done ||
                   (replaced == Replaced::NotAsItWas && WriteInPlace(fd, readable, text));
     }
