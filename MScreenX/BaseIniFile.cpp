@@ -97,6 +97,15 @@ private:
     Found mC;
 };
 
+// A name or value for a record: line breaks shown as \r and \n.
+std::string Shown(const std::string& text)
+{
+    std::string shown;
+    for (char c : text)
+        shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown;
+}
+
 tm LocalNow(long& milliseconds)
 {
     timespec now{};
@@ -116,6 +125,11 @@ BaseIniFile::BaseIniFile(const std::string& fileName)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "The ini file %s is larger than %zu MiB: it is not read and not written", mFileName.c_str(),
                MemIniFile::kMaxFileSize >> 20);
+    else if (error == MemIniFile::kNotRegularFile)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s is not a regular file (a device, a FIFO or a folder): it is not read and "
+               "not written",
+               mFileName.c_str());
     else if (error != 0)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot read the ini file %s: %s", mFileName.c_str(),
                std::strerror(error));
@@ -140,15 +154,47 @@ bool BaseIniFile::Flush()
 bool BaseIniFile::WriteBack()
 {
     if (mIni->UpdateFile())
+    {
+        mRecordedError = 0;
         return true;
+    }
     const int error = errno;
-    if (error == EFBIG && mIni->GetReadError() == 0 && mIni->GetTextSize() > MemIniFile::kMaxFileSize)
+    // The same failure of the same changes is recorded once, however often it is tried.
+    if (error == mRecordedError)
+        return false;
+    mRecordedError = error;
+    if (error == MemIniFile::kNotRegularFile)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s is not a regular file (a device, a FIFO or a folder): its changes are not "
+               "written and it is left as it is",
+               mFileName.c_str());
+    else if (error == EFBIG && mIni->GetReadError() == 0 && mIni->GetTextSize() > MemIniFile::kMaxFileSize)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "The ini file %s would be larger than %zu MiB: it is not written and keeps its content",
                mFileName.c_str(), MemIniFile::kMaxFileSize >> 20);
     else
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot write the ini file %s: %s", mFileName.c_str(),
                std::strerror(error));
+    return false;
+}
+
+void BaseIniFile::Changed()
+{
+    mChanged = true;
+    mRecordedError = 0;
+}
+
+bool BaseIniFile::Written(bool written, const std::string& section, const std::string& key)
+{
+    if (written)
+    {
+        Changed();
+        return true;
+    }
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+           "Ini key %s of section %s is not written to %s: a line break in a name or a value would not "
+           "read back as written",
+           Shown(key).c_str(), Shown(section).c_str(), mFileName.c_str());
     return false;
 }
 
@@ -192,13 +238,13 @@ void BaseIniFile::GetSectionValues(const std::string& section, std::vector<std::
 void BaseIniFile::RemoveChildSection(const std::string& section)
 {
     mIni->EraseSection(section);
-    mChanged = true;
+    Changed();
 }
 
 void BaseIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     mIni->DeleteKey(section, key);
-    mChanged = true;
+    Changed();
 }
 
 std::string BaseIniFile::GetKeyValue(const std::string& section, const std::string& key,
@@ -209,8 +255,7 @@ std::string BaseIniFile::GetKeyValue(const std::string& section, const std::stri
 
 void BaseIniFile::SetKeyValue(const std::string& section, const std::string& key, const std::string& value)
 {
-    mIni->WriteString(section, key, value);
-    mChanged = true;
+    Written(mIni->WriteString(section, key, value), section, key);
 }
 
 int BaseIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
@@ -220,8 +265,7 @@ int BaseIniFile::ReadInteger(const std::string& section, const std::string& key,
 
 void BaseIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
 {
-    mIni->WriteInteger(section, key, value);
-    mChanged = true;
+    Written(mIni->WriteInteger(section, key, value), section, key);
 }
 
 bool BaseIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
@@ -231,8 +275,7 @@ bool BaseIniFile::ReadBool(const std::string& section, const std::string& key, b
 
 void BaseIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
 {
-    mIni->WriteBool(section, key, value);
-    mChanged = true;
+    Written(mIni->WriteBool(section, key, value), section, key);
 }
 
 bool BaseIniFile::GetBoolData(const std::string& section, const std::string& key) const
@@ -429,6 +472,14 @@ void BaseIniFile::GetASVData(std::vector<std::string>& items, const std::string&
 void BaseIniFile::SetASVData(const std::vector<std::string>& items, const std::string& section,
                              const std::string& firstKey, const std::string& countKey)
 {
+    // A name or an item with a line break would break the file: the list stays as it was.
+    const auto broken = [](const std::string& text) { return MemIniFile::HoldsLineBreak(text); };
+    if (broken(section) || broken(firstKey) || broken(countKey) ||
+        std::any_of(items.begin(), items.end(), broken))
+    {
+        Written(false, section, firstKey);
+        return;
+    }
     std::string currentKey = firstKey;
     std::string gathered;
     int n = 0;
@@ -448,7 +499,7 @@ void BaseIniFile::SetASVData(const std::vector<std::string>& items, const std::s
     }
     mIni->WriteString(section, currentKey, gathered);
     mIni->WriteString(section, countKey, std::to_string(n + 1));
-    mChanged = true;
+    Changed();
 }
 
 void BaseIniFile::Reset()

@@ -39,6 +39,8 @@ public:
 
     std::string GetKeyValue(const std::string& section, const std::string& key,
                             const std::string& defaultValue) const;
+    // The writers refuse a section, key or value holding a line break (CR or LF), which would
+    // read back as something else: the key stays as it was and an error is recorded.
     void SetKeyValue(const std::string& section, const std::string& key, const std::string& value);
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
     void WriteInteger(const std::string& section, const std::string& key, int value);
@@ -79,7 +81,7 @@ public:
 
     // Writes the file now when something was changed; true when written or nothing was to be
     // written. A failure is recorded and the changes stay pending: a later Flush or the
-    // destructor writes them.
+    // destructor writes them. The same failure of the same changes is recorded once.
     bool Flush();
 
     // Truncates the file on disk; the copy in memory and the changed flag stay.
@@ -88,8 +90,15 @@ public:
 private:
     // Writes the file back; a failure is recorded.
     bool WriteBack();
+    // Marks the content changed since the last write-back.
+    void Changed();
+    // Marks the change of a key, or records that it was refused for a line break; the result is
+    // written.
+    bool Written(bool written, const std::string& section, const std::string& key);
 
     std::unique_ptr<MemIniFile> mIni;
     std::string mFileName;
     bool mChanged;
+    // The error of the last failed write-back already recorded; 0 when none or changed since.
+    int mRecordedError = 0;
 };

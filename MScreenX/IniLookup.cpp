@@ -2,6 +2,7 @@
 
 #include "ExecutablePath.h"
 #include "MError.h"
+#include "MemIniFile.h"
 #include "Registry.h"
 #include "UserName.h"
 
@@ -48,21 +49,24 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-// Creates the per-user file as a byte copy of the application ini (empty when that cannot be
-// read). The file is the user's own: mode 0600, and an existing file is never replaced.
+// Creates the per-user file as a byte copy of the application ini, read by the ini reader's
+// rules (a regular file of at most its size, opened without blocking): one that cannot be read
+// is recorded and the copy starts empty. The file is the user's own: mode 0600, and an
+// existing file is never replaced.
 bool CreateUserCopy(const std::string& source, const std::string& target)
 {
     std::string content;
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in >= 0)
-    {
-        char buffer[65536];
-        ssize_t n;
-        while ((n = ::read(in, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0)
-                content.append(buffer, static_cast<std::size_t>(n));
-        ::close(in);
-    }
+    const int error = MemIniFile::ReadFile(source, content);
+    if (error == EFBIG)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Cannot copy the application ini file %s into the user's ini file %s: it is larger than %zu "
+               "MiB; the user's ini starts empty",
+               source.c_str(), target.c_str(), MemIniFile::kMaxFileSize >> 20);
+    else if (error != 0 && error != ENOENT)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Cannot copy the application ini file %s into the user's ini file %s: %s; the user's ini "
+               "starts empty",
+               source.c_str(), target.c_str(), MemIniFile::ErrorText(error).c_str());
     const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
         return false;
@@ -143,7 +147,11 @@ bool IniLookup::ConfigureUserIni()
     else
     {
         mUserIniPath = ExecutablePath::Directory() + fileName;
-        if (!CreateUserCopy(mApplicationIniPath, mUserIniPath))
+        // Whatever is already there (a link, a device) is the user's own: opened as it is.
+        struct stat info
+        {
+        };
+        if (::lstat(mUserIniPath.c_str(), &info) != 0 && !CreateUserCopy(mApplicationIniPath, mUserIniPath))
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot create the user's ini file %s: %s",
                    mUserIniPath.c_str(), std::strerror(errno));
     }

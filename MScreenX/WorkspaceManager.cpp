@@ -150,10 +150,12 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
             ini.SetKeyValue("Application", "Name", "Velmora.exe");
         written = ini.Flush();
     }
+    // A failed write is recorded by the ini itself: one failure, one record.
     if (!written || std::rename(temporary.c_str(), fileName.c_str()) != 0)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot save the workspace %s: %s", fileName.c_str(),
-               std::strerror(errno));
+        if (written)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot save the workspace %s: %s",
+                   fileName.c_str(), std::strerror(errno));
         ::unlink(temporary.c_str());
         Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
                            MB_OK | MB_ICONERROR);

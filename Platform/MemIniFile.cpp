@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,24 +58,31 @@ std::string LowerName(const std::string& name)
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 
-// Reads the whole file into content: 0, or the errno of the failure (ENOENT for a missing
-// file, EFBIG past limit bytes).
+// Reads the whole file into content: 0, or the error (ENOENT for a missing file, EFBIG past
+// limit bytes, kNotRegularFile). Anything but a regular file is refused before it is opened, and
+// the file is opened without blocking, so that a FIFO or a device never holds the reader up.
 int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& content)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = 0;
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-    {
-        if (static_cast<unsigned long long>(info.st_size) > limit)
-            error = EFBIG;
-        else
-            content.reserve(static_cast<std::size_t>(info.st_size));
-    }
+    if (::stat(fileName.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return MemIniFile::kNotRegularFile;
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    // Checked again on what was opened: the name may have changed meanwhile.
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = MemIniFile::kNotRegularFile;
+    else if (static_cast<unsigned long long>(info.st_size) > limit)
+        error = EFBIG;
+    else
+        content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     while (error == 0)
     {
@@ -114,7 +123,179 @@ bool WriteAll(int fd, const std::string& text)
     }
     return true;
 }
+
+bool WriteAllAt(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Follows the symbolic links from path to the name they lead to, which need not exist: a
+// dangling link leads to the file to create. 0, or the errno (ELOOP past 40 links).
+int FollowLinks(std::string& path)
+{
+    for (int links = 0; links < 40; ++links)
+    {
+        struct stat info
+        {
+        };
+        if (::lstat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return errno;
+        if (n == 0 || static_cast<std::size_t>(n) >= target.size())
+            return ELOOP; // empty, or changed while read
+        target.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    return ELOOP;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+enum class Replaced
+{
+    Done,
+    Failed,     // errno set; the file as it was
+    NotAsItWas, // the new file could not be made, or not with the file's owner: nothing done
+};
+
+// Writes text to a new file beside target, syncs it and renames it over target. existing: the
+// file in place (its mode, owner and group go to the new file), or null for a new file.
+Replaced ReplaceFile(const std::string& target, const std::string& text, const struct stat* existing)
+{
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return existing != nullptr && (errno == EACCES || errno == EPERM) ? Replaced::NotAsItWas
+                                                                          : Replaced::Failed;
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    if (existing != nullptr && ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        if (error == EPERM || error == EINVAL)
+            return Replaced::NotAsItWas;
+        errno = error;
+        return Replaced::Failed;
+    }
+    const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : S_IRUSR | S_IWUSR;
+    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && written)
+    {
+        written = false;
+        saved = errno;
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        written = false;
+        saved = errno;
+    }
+    if (!written)
+    {
+        ::unlink(temporary.c_str());
+        errno = saved;
+        return Replaced::Failed;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Replaced::Done;
+}
+
+// Writes text over the open file fd itself, which keeps its inode, names, owner and mode. The
+// room is reserved first, so that a full disk or a size limit refuses before a byte changes; a
+// write that still fails puts the old content back where the file could be read.
+bool WriteInPlace(int fd, bool readable, const std::string& text)
+{
+    // Writers in place take turns.
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        text.size() > limit.rlim_cur)
+    {
+        errno = EFBIG;
+        return false;
+    }
+    if (!text.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return false;
+    std::string old;
+    bool restorable = false;
+    if (readable && static_cast<unsigned long long>(info.st_size) <= MemIniFile::kMaxFileSize)
+    {
+        old.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < old.size())
+        {
+            const ssize_t n = ::pread(fd, old.data() + done, old.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        old.resize(done);
+        restorable = done == static_cast<std::size_t>(info.st_size);
+    }
+    if (WriteAllAt(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0)
+        return true;
+    const int saved = errno;
+    if (restorable && WriteAllAt(fd, old) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        ::fsync(fd);
+    errno = saved;
+    return false;
+}
 } // namespace
+
+int MemIniFile::ReadFile(const std::string& fileName, std::string& content)
+{
+    content.clear();
+    return ReadWholeFile(fileName, kMaxFileSize, content);
+}
+
+std::string MemIniFile::ErrorText(int error)
+{
+    if (error == kNotRegularFile)
+        return "not a regular file";
+    return std::strerror(error);
+}
 
 MemIniFile::MemIniFile(std::string fileName) : mFileName(std::move(fileName))
 {
@@ -132,9 +313,13 @@ void MemIniFile::SetText(const std::string& text)
 {
     mSections.clear();
     mIndex.clear();
+    mLeadingLines.clear();
     Section* current = nullptr;
-    mByteOrderMark = text.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0;
-    std::size_t pos = mByteOrderMark ? kByteOrderMarkLength : 0;
+    // A mark written twice over (by tools that add one to a file that has one) is one mark.
+    std::size_t pos = 0;
+    while (text.compare(pos, kByteOrderMarkLength, kByteOrderMark) == 0)
+        pos += kByteOrderMarkLength;
+    mByteOrderMark = pos != 0;
     while (pos < text.size())
     {
         std::size_t end = text.find('\n', pos);
@@ -144,10 +329,21 @@ void MemIniFile::SetText(const std::string& text)
         std::size_t begin = pos;
         std::size_t last = end;
         TrimRange(text, begin, last);
+        const std::size_t lineStart = pos;
         pos = end + 1;
+        const bool section = last - begin >= 2 && text[begin] == '[' && text[last - 1] == ']';
+        if (current == nullptr && !section)
+        {
+            // Lines before the first section belong to none; they are kept as they were.
+            std::size_t lineEnd = end;
+            while (lineEnd > lineStart && text[lineEnd - 1] == '\r')
+                --lineEnd;
+            mLeadingLines.push_back(text.substr(lineStart, lineEnd - lineStart));
+            continue;
+        }
         if (begin == last || text[begin] == ';')
             continue;
-        if (text[begin] == '[' && text[last - 1] == ']' && last - begin >= 2)
+        if (section)
         {
             const std::string name = Trim(text, begin + 1, last - 1);
             // A section that appears twice goes on in its first place.
@@ -156,8 +352,6 @@ void MemIniFile::SetText(const std::string& text)
                 current = &AddSection(name);
             continue;
         }
-        if (current == nullptr)
-            continue; // lines before the first section belong to none
         const void* eq = std::memchr(text.data() + begin, '=', last - begin);
         if (eq == nullptr)
             current->lines.push_back(Line{text.substr(begin, last - begin), std::string(), false});
@@ -239,8 +433,15 @@ std::string MemIniFile::ReadString(const std::string& section, const std::string
     return line ? line->value : defaultValue;
 }
 
-void MemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+bool MemIniFile::HoldsLineBreak(const std::string& text)
 {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+bool MemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value))
+        return false;
     Section* s = FindSection(section);
     if (s == nullptr)
         s = &AddSection(section);
@@ -252,6 +453,7 @@ void MemIniFile::WriteString(const std::string& section, const std::string& key,
             s->keys.emplace(LowerName(key), s->lines.size());
         s->lines.push_back(Line{key, value, true});
     }
+    return true;
 }
 
 bool MemIniFile::ToInteger(const std::string& text, int& value)
@@ -285,9 +487,9 @@ int MemIniFile::ReadInteger(const std::string& section, const std::string& key, 
     return ToInteger(ReadString(section, key, std::string()), value) ? value : defaultValue;
 }
 
-void MemIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
+bool MemIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
 {
-    WriteString(section, key, std::to_string(value));
+    return WriteString(section, key, std::to_string(value));
 }
 
 bool MemIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
@@ -295,9 +497,9 @@ bool MemIniFile::ReadBool(const std::string& section, const std::string& key, bo
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void MemIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+bool MemIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
 {
-    WriteString(section, key, value ? "1" : "0");
+    return WriteString(section, key, value ? "1" : "0");
 }
 
 void MemIniFile::ReadSections(std::vector<std::string>& sections) const
@@ -351,6 +553,8 @@ void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
 std::size_t MemIniFile::GetTextSize() const
 {
     std::size_t size = mByteOrderMark ? kByteOrderMarkLength : 0;
+    for (const std::string& line : mLeadingLines)
+        size += line.size() + 1;
     for (std::size_t i = 0; i < mSections.size(); ++i)
     {
         size += (i != 0 ? 1 : 0) + mSections[i].name.size() + 3;
@@ -366,6 +570,11 @@ std::string MemIniFile::GetText() const
     text.reserve(GetTextSize());
     if (mByteOrderMark)
         text += kByteOrderMark;
+    for (const std::string& line : mLeadingLines)
+    {
+        text += line;
+        text += '\n';
+    }
     for (std::size_t i = 0; i < mSections.size(); ++i)
     {
         if (i != 0)
@@ -401,57 +610,54 @@ bool MemIniFile::UpdateFile() const
         errno = EFBIG;
         return false;
     }
-    // A symbolic link stays: the file it names is replaced.
+    // A symbolic link stays: the file it leads to is written, or created when it is missing.
     std::string target = mFileName;
-    if (char* resolved = ::realpath(mFileName.c_str(), nullptr))
+    if (const int error = FollowLinks(target))
     {
-        target = resolved;
-        std::free(resolved);
+        errno = error;
+        return false;
     }
-    mode_t mode = S_IRUSR | S_IWUSR;
     struct stat info
     {
     };
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (exists)
-        mode = info.st_mode & 07777;
-
-    const std::string text = GetText();
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (::lstat(target.c_str(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return false;
+        return ReplaceFile(target, GetText(), nullptr) == Replaced::Done;
+    }
+    // A device or a FIFO (a link to the null device keeps settings from being saved) is never
+    // replaced by a regular file, nor written through.
+    if (!S_ISREG(info.st_mode))
+    {
+        errno = kNotRegularFile;
+        return false;
+    }
+    // Only what the process could do by writing the file itself: a file it may not open for
+    // writing (read-only, another's, on a read-only mount) is left alone.
+    bool readable = true;
+    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+    {
+        readable = false;
+        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
     if (fd < 0)
         return false;
-    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
-    // A process that may not give the file away (EPERM), or to whom the owner has no number
-    // (EINVAL, in a user namespace), writes it as its own.
-    const bool owned =
-        !exists || ::fchown(fd, info.st_uid, info.st_gid) == 0 || errno == EPERM || errno == EINVAL;
-    bool written = owned && ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && written)
+    bool written = false;
+    const bool opened = ::fstat(fd, &info) == 0;
+    if (opened && !S_ISREG(info.st_mode))
+        errno = kNotRegularFile;
+    else if (opened)
     {
-        written = false;
-        saved = errno;
+        const std::string text = GetText();
+        // A file with other names is written in place, so that every name keeps it.
+        const Replaced replaced = info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceFile(target, text, &info);
+        written = replaced == Replaced::Done ||
+                  (replaced == Replaced::NotAsItWas && WriteInPlace(fd, readable, text));
     }
-    if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        written = false;
-        saved = errno;
-    }
-    if (!written)
-    {
-        ::unlink(temporary.c_str());
-        errno = saved;
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return written;
 }

@@ -8,21 +8,33 @@
 // An ini file held whole in memory, as the window toolkit's memory ini file works: read once
 // when built, all reads and writes on the copy, written back whole by UpdateFile. Sections and
 // keys match without regard to case (ASCII); lines end with LF when written, LF or CRLF are
-// read. Blank lines and lines starting with ';' are not kept; names and values are trimmed. A
-// UTF-8 byte-order mark at the start is skipped when read and written again in front.
+// read. Within sections blank lines and lines starting with ';' are not kept; names and values
+// are trimmed. The lines before the first section are kept as they were read and written back in
+// front. A UTF-8 byte-order mark at the start (or the same mark repeated) is skipped when read
+// and written again, once, in front. Only regular files are read and written.
 class MemIniFile
 {
 public:
     // Files beyond this size are not read: the ini stays empty and is never written back. Nor
     // is a content that would give a file beyond it.
     static constexpr std::size_t kMaxFileSize = 16u << 20;
+    // The error of a file that is not a regular file (a device, a FIFO, a socket, a folder):
+    // never read, never replaced. Not an errno value: ErrorText describes it.
+    static constexpr int kNotRegularFile = -1;
+
+    // Reads a whole file as the constructor does: a regular file only, opened without blocking,
+    // at most kMaxFileSize bytes. 0, or the error: an errno (ENOENT for a missing file, EFBIG
+    // past the size) or kNotRegularFile; content is then empty.
+    static int ReadFile(const std::string& fileName, std::string& content);
+    // The text of an error of ReadFile, GetReadError or UpdateFile.
+    static std::string ErrorText(int error);
 
     // Reads the file; a file that does not exist (or an empty name) gives an empty ini.
     explicit MemIniFile(std::string fileName);
 
     const std::string& GetFileName() const { return mFileName; }
-    // 0 when the file was read or does not exist; otherwise the errno of the failed read
-    // (EFBIG for a file beyond kMaxFileSize). Such an ini is never written back.
+    // 0 when the file was read or does not exist; otherwise the error of the failed read
+    // (EFBIG for a file beyond kMaxFileSize, kNotRegularFile). Such an ini is never written back.
     int GetReadError() const { return mReadError; }
 
     bool SectionExists(const std::string& section) const;
@@ -30,13 +42,17 @@ public:
 
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // False, and nothing written, when the section, the key or the value holds a line break
+    // (CR or LF): the file would read back as something else.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     // The value as a decimal integer; the default when absent or not a 32-bit integer.
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
-    void WriteInteger(const std::string& section, const std::string& key, int value);
+    bool WriteInteger(const std::string& section, const std::string& key, int value);
     // 0 is false, any other integer true; the default when absent or not an integer.
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
-    void WriteBool(const std::string& section, const std::string& key, bool value);
+    bool WriteBool(const std::string& section, const std::string& key, bool value);
+    // Whether a text holds a CR or an LF, which no name or value may hold.
+    static bool HoldsLineBreak(const std::string& text);
 
     // Names of all sections, in file order.
     void ReadSections(std::vector<std::string>& sections) const;
@@ -54,10 +70,15 @@ public:
     std::size_t GetTextSize() const;
     // Replaces the content by the given text, read as a file would be.
     void SetText(const std::string& text);
-    // Writes the whole content to a new file beside the file, syncs it and puts it in the file's
-    // place, with the file's mode (0600 for a new file) and, where the process may set them, its
-    // owner and group. False (errno set) when it could not be written, EFBIG for a content beyond
-    // kMaxFileSize; the file is then as it was.
+    // Writes the whole content to the file. A symbolic link stays: the file it leads to is
+    // written, created when missing. Only a regular file is written (errno kNotRegularFile
+    // otherwise), and only when the process may open it for writing: the file's own mode, owner
+    // and mount decide, not its folder's. The content goes to a new file beside it, synced and
+    // put in its place with its mode, owner and group; a file with other hard links, or whose
+    // owner the process cannot give the new file, or in a folder where no new file can be made,
+    // is written in place instead (its room reserved first, its old content put back when the
+    // writing fails). A new file gets mode 0600. False (errno set) when it could not be written,
+    // EFBIG for a content beyond kMaxFileSize; the file is then as it was.
     bool UpdateFile() const;
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.
@@ -90,6 +111,8 @@ private:
     std::vector<Section> mSections;
     // Section index by name in lower case, so that reading a file stays linear in its size.
     std::unordered_map<std::string, std::size_t> mIndex;
+    // The lines before the first section, as read (without their line ends).
+    std::vector<std::string> mLeadingLines;
     bool mByteOrderMark = false;
     int mReadError = 0;
 };

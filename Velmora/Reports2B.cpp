@@ -674,6 +674,7 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     // Exclusive creation: an existing report keeps its file and the next number is taken.
     std::string name;
     int fd = -1;
+    bool pastLast = false; // the day's sequence numbers are used up
     if (!context.live)
     {
         name = prefix + "999";
@@ -703,7 +704,8 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
         for (int32_t sequence = last + 1; firmOk; ++sequence)
         {
             name = prefix + SequenceText(sequence);
-            if (sequence > kLastLiveSequence)
+            pastLast = sequence > kLastLiveSequence;
+            if (pastLast)
                 break;
             fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0)
@@ -719,7 +721,16 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     }
     if (fd < 0)
     {
-        Report(context, "Cannot create a report file: " + name, scheduled, true);
+        const std::string text = "Cannot create a report file: " + name;
+        if (scheduled && pastLast)
+        {
+            // Refused for its sequence: an error, as the manual report's box says.
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
+            if (context.publishErrors)
+                context.publishErrors();
+        }
+        else
+            Report(context, text, scheduled, true);
         return false;
     }
 

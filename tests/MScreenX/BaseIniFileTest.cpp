@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -23,6 +26,23 @@ std::vector<std::string> Pairs(const std::vector<Key1ValueData>& items)
     for (const Key1ValueData& item : items)
         result.push_back(item.Key + "=" + item.Value);
     return result;
+}
+
+// Runs body in a child process, as the given user and group when uid is not 0; its exit code,
+// or -1 when it did not end by itself within 5 seconds (a call that blocks).
+int InChild(const std::function<int()>& body, uid_t uid = 0)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(5);
+        if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // An ini on a file holding one section S with the given key lines.
@@ -92,13 +112,12 @@ TEST(BaseIniFile, FileTooLargeIsRecordedAndKept)
         EXPECT_EQ(ini.GetKeyValue("S", "k", "?"), "?");
         ini.SetKeyValue("S", "k", "2");
         EXPECT_FALSE(ini.Flush());
-    } // the change is still pending: the destructor tries again and fails again
-    ASSERT_EQ(records.Records().size(), 3u);
+    } // the change is still pending: the destructor tries again and fails the same way
+    ASSERT_EQ(records.Records().size(), 2u);
     EXPECT_EQ(records.Records()[0].second.find("The ini file " + path + " is larger than 16 MiB"), 0u)
         << records.Records()[0].second;
-    for (std::size_t i = 1; i < 3; ++i)
-        EXPECT_EQ(records.Records()[i].second.find("Cannot write the ini file " + path), 0u)
-            << records.Records()[i].second;
+    EXPECT_EQ(records.Records()[1].second.find("Cannot write the ini file " + path), 0u)
+        << records.Records()[1].second;
     EXPECT_EQ(std::filesystem::file_size(path), MemIniFile::kMaxFileSize + 1);
 }
 
@@ -169,6 +188,132 @@ TEST(BaseIniFile, FailedFlushKeepsTheChangesPending)
                   flushAgain ? "[ReportConfigU1]\nLastSequence=7\n" : "[ReportConfigU1]\nLastSequence=6\n");
         std::filesystem::remove_all(folder);
     }
+}
+
+// One failure, one record: a Flush that failed and the end of the object that fails the same
+// way again record it once; a change in between makes a new failure.
+TEST(BaseIniFile, AFailedWriteBackIsRecordedOnce)
+{
+    const std::string path = "/nonexistent-dir/velmora/once.ini";
+    for (const bool changedBetween : {false, true})
+    {
+        SCOPED_TRACE(changedBetween);
+        RecordCollector records;
+        {
+            BaseIniFile ini(path);
+            ini.SetKeyValue("S", "k", "1");
+            EXPECT_FALSE(ini.Flush());
+            EXPECT_FALSE(ini.Flush());
+            if (changedBetween)
+                ini.SetKeyValue("S", "k", "2");
+        }
+        ASSERT_EQ(records.Records().size(), changedBetween ? 2u : 1u);
+        for (const auto& record : records.Records())
+        {
+            EXPECT_EQ(record.first, ERROR_LEVEL_ERROR);
+            EXPECT_EQ(record.second.find("Cannot write the ini file " + path + ": No such file or directory"),
+                      0u)
+                << record.second;
+        }
+    }
+}
+
+// A file that is not a regular file (here a link to a FIFO) or that the user may not write
+// (read-only, as the user's way to freeze settings) is left as it is: the write-back fails with
+// a record naming the file and its reason, once, and the changes stay pending.
+TEST(BaseIniFile, AWriteBackTheUserCouldNotDoIsRefusedAndRecorded)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+    const std::string link = dir / "linked.ini";
+    ASSERT_EQ(::symlink("fifo", link.c_str()), 0);
+    const std::string frozen = dir / "frozen.ini";
+    WriteFile(frozen, "[S]\nk=1\n");
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kUser = 65533;
+    if (root)
+        ASSERT_EQ(::chown(frozen.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(frozen.c_str(), 0444), 0);
+    const struct
+    {
+        std::string path;
+        uid_t user;
+        std::vector<std::string> records;
+    } cases[] = {
+        {link,
+         0,
+         {"The ini file " + link +
+              " is not a regular file (a device, a FIFO or a folder): it is not read and not "
+              "written",
+          "The ini file " + link +
+              " is not a regular file (a device, a FIFO or a folder): its changes are not "
+              "written and it is left as it is"}},
+        {frozen, root ? kUser : ::geteuid(), {"Cannot write the ini file " + frozen + ": Permission denied"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        // 0: as expected; 1: written; 2: not pending; 3: other records; -1: blocked.
+        const int result = InChild(
+            [&]
+            {
+                RecordCollector records;
+                {
+                    BaseIniFile ini(c.path);
+                    ini.SetKeyValue("S", "k", "2");
+                    if (ini.Flush())
+                        return 1;
+                    if (!ini.IsChanged())
+                        return 2;
+                }
+                std::vector<std::string> texts;
+                for (const auto& record : records.Records())
+                    texts.push_back(record.first == ERROR_LEVEL_ERROR ? record.second : "(not an error)");
+                return texts == c.records ? 0 : 3;
+            },
+            root ? c.user : 0);
+        EXPECT_EQ(result, 0);
+    }
+    EXPECT_EQ(ReadFile(frozen), "[S]\nk=1\n");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::lstat((dir / "fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// A value holding a line break (a file name may hold one) would read back cut, with sections and
+// keys that nobody wrote: it is refused with a record, and the key keeps its value.
+TEST(BaseIniFile, LineBreaksAreRefusedAndRecorded)
+{
+    TempDir dir;
+    const std::string path = dir / "user.ini";
+    WriteFile(path, "[VelmoraConfig]\nDefaultWorkspace=/home/u/Main.wrk\nClearingType=A(255);\n");
+    RecordCollector records;
+    {
+        BaseIniFile ini(path);
+        ini.SetKeyValue("VelmoraConfig", "DefaultWorkspace", "/home/u/x\n[VelmoraConfig]\nHostNameList=evil");
+        ini.SetKeyValue("VelmoraConfig", "ExportToCSVDir", "/home/u/csv\r");
+        ini.WriteInteger("VelmoraConfig", "Key\nHostNameList", 1);
+        ini.SetASVData({"a", "b\nc"}, "S", "List", "ListCount");
+        EXPECT_EQ(ini.GetKeyValue("VelmoraConfig", "DefaultWorkspace", ""), "/home/u/Main.wrk");
+        EXPECT_FALSE(ini.IsChanged());
+        ini.SetKeyValue("VelmoraConfig", "ClearingType", "B(0);");
+    }
+    EXPECT_EQ(ReadFile(path), "[VelmoraConfig]\nDefaultWorkspace=/home/u/Main.wrk\nClearingType=B(0);\n");
+    ASSERT_EQ(records.Records().size(), 4u);
+    for (const auto& record : records.Records())
+        EXPECT_EQ(record.first, ERROR_LEVEL_ERROR);
+    EXPECT_EQ(records.Records()[0].second,
+              "Ini key DefaultWorkspace of section VelmoraConfig is not written to " + path +
+                  ": a line break in a name or a value would not read back as written");
+    EXPECT_EQ(records.Records()[2].second.find("Ini key Key\\nHostNameList of section VelmoraConfig"), 0u)
+        << records.Records()[2].second;
+    EXPECT_EQ(records.Records()[3].second.find("Ini key List of section S"), 0u)
+        << records.Records()[3].second;
 }
 
 TEST(BaseIniFile, KeyValuesDefaultsAndCounts)

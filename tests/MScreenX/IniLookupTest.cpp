@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -178,4 +184,80 @@ TEST_F(IniLookupTest, LoginNameNamesTheUserIniWhenAskedAtOnce)
     EXPECT_TRUE(lookup.HasUserIni());
     EXPECT_NE(lookup.GetUserIniPath().find(".win.ini"), std::string::npos);
     EXPECT_EQ(lookup.GetUserIniPath().rfind(programDir / "Velmora.", 0), 0u);
+}
+
+// The first login copies the application ini by the reader's rules: a FIFO, a link to the zero
+// device or a file past the reader's size neither holds the client up, nor fills its memory or
+// the user's file. The user's ini starts empty, with a record saying why.
+TEST_F(IniLookupTest, UserCopyTakesOnlyWhatTheReaderTakes)
+{
+    const std::string applicationPath = programDir / "Velmora.ini";
+    const std::string userPath = programDir / "Velmora.USER01.qora.ini";
+    const std::string zero = configHome / "zero";
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(applicationPath.c_str(), 0644) == 0; }, "not a regular file"},
+        {"link to the zero device",
+         [&]
+         {
+             return (std::filesystem::exists(zero) ||
+                     ::mknod(zero.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0) &&
+                    ::symlink(zero.c_str(), applicationPath.c_str()) == 0;
+         },
+         "not a regular file"},
+        {"200 MiB file",
+         [&]
+         {
+             WriteFile(applicationPath, kApplicationIni);
+             return ::truncate(applicationPath.c_str(), 200 << 20) == 0; // sparse: costs no disk
+         },
+         "it is larger than 16 MiB"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(applicationPath);
+        std::filesystem::remove(userPath);
+        if (!c.make())
+        {
+            EXPECT_NE(::geteuid(), 0u) << "cannot make the file";
+            continue;
+        }
+        // 0: as expected; 1: refused login; 2: user's ini not empty; 3: no record; -1: blocked or
+        // ran out of memory.
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::alarm(5);
+#ifndef __SANITIZE_ADDRESS__
+            const rlimit memory{2ul << 30, 2ul << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+#endif
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit fileSize{64 << 20, 64 << 20};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            RecordCollector records;
+            IniLookup lookup(kApplicationNames, kUserNames, true);
+            if (!lookup.SetUserIni("USER01"))
+                ::_exit(1);
+            struct stat info
+            {
+            };
+            if (::lstat(userPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+                ::_exit(2);
+            const std::string text = "Cannot copy the application ini file " + applicationPath +
+                                     " into the user's ini file " + userPath + ": " + c.reason;
+            for (const auto& record : records.Records())
+                if (record.first == ERROR_LEVEL_ERROR && record.second.rfind(text, 0) == 0)
+                    ::_exit(0);
+            ::_exit(3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    }
 }

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +38,33 @@ std::string ReadFile(const std::string& path)
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs body in a child process, as the given user and group when uid is not 0, and returns
+// its result (the child's exit code), or -1 when the child did not end by itself: it is ended
+// after 5 seconds, so that a call that blocks fails the test instead of hanging it.
+int InChild(const std::function<int()>& body, uid_t uid = 0)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(5);
+        if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct stat Lstat(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
 }
 } // namespace
 
@@ -210,7 +240,10 @@ TEST(MemIniFile, ByteOrderMarkIsSkippedOnReadAndKeptOnWrite)
         {bom + "[First]\r\na=1\r\n", bom + "[First]\na=1\n\n[Second]\nb=2\n"},
         {bom + "[First]\na=1\n", bom + "[First]\na=1\n\n[Second]\nb=2\n"},
         {"[First]\na=1\n", "[First]\na=1\n\n[Second]\nb=2\n"},
-        {"\xEF\xBB[First]\na=1\n", "[Second]\nb=2\n"}, // not a mark: a line before any section
+        // Not a mark: lines before any section, kept as they were.
+        {"\xEF\xBB[First]\na=1\n", "\xEF\xBB[First]\na=1\n[Second]\nb=2\n"},
+        // The mark twice over: the first section is read and kept, under one mark.
+        {bom + bom + "[First]\r\na=1\r\n", bom + "[First]\na=1\n\n[Second]\nb=2\n"},
     };
     const std::string dir = MakeTempDir();
     const std::string path = dir + "/bom.ini";
@@ -381,23 +414,236 @@ TEST(MemIniFile, WriteBackKeepsTheOwner)
     EXPECT_EQ(info.st_mode & 07777, 0644u);
     EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
 
-    // A process that may not give the file away writes it as its own, without a fault.
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        if (::setgid(65533) != 0 || ::setuid(65533) != 0)
-            ::_exit(3);
-        MemIniFile ini(path);
-        ini.WriteString("S", "k", "3");
-        ::_exit(ini.UpdateFile() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A process that may not write the file itself leaves it to its owner, as it was.
+    const int result = InChild(
+        [&]
+        {
+            MemIniFile ini(path);
+            ini.WriteString("S", "k", "3");
+            return ini.UpdateFile() ? 0 : errno;
+        },
+        65533);
+    EXPECT_EQ(result, EACCES);
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 65533u);
+    EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
-    EXPECT_EQ(ReadFile(path), "[S]\nk=3\n");
+    EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
+    std::filesystem::remove_all(dir);
+}
+
+// A device, a FIFO or a folder, named directly or through a symbolic link (a link to the null
+// device keeps settings from being saved), is neither read nor replaced by a regular file: the
+// reader refuses it without blocking, and the write-back refuses it too when the link's target
+// became one after the read.
+TEST(MemIniFile, WhatIsNotARegularFileIsNeitherReadNorReplaced)
+{
+    const std::string dir = MakeTempDir();
+    struct Node
+    {
+        const char* name;
+        mode_t type;
+        dev_t device;
+    };
+    std::vector<Node> nodes = {{"fifo", S_IFIFO, 0}, {"folder", S_IFDIR, 0}};
+    if (::geteuid() == 0)
+        nodes.insert(nodes.end(), {{"null", S_IFCHR, makedev(1, 3)}, {"zero", S_IFCHR, makedev(1, 5)}});
+    for (const Node& node : nodes)
+    {
+        const std::string path = dir + "/" + node.name;
+        ASSERT_EQ(node.type == S_IFDIR ? ::mkdir(path.c_str(), 0777)
+                                       : ::mknod(path.c_str(), node.type | 0666, node.device),
+                  0)
+            << path;
+        const std::string link = path + ".ini";
+        ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+        for (const std::string& name : {path, link})
+        {
+            SCOPED_TRACE(name);
+            // 1: read as a file; 2: written; 3: refused otherwise; -1: blocked.
+            const int result = InChild(
+                [&]
+                {
+                    MemIniFile ini(name);
+                    if (ini.GetReadError() != MemIniFile::kNotRegularFile)
+                        return 1;
+                    ini.WriteString("S", "k", "v");
+                    errno = 0;
+                    if (ini.UpdateFile())
+                        return 2;
+                    return errno == MemIniFile::kNotRegularFile ? 0 : 3;
+                });
+            EXPECT_EQ(result, 0);
+            const struct stat info = Lstat(path);
+            EXPECT_EQ(info.st_mode & S_IFMT, node.type);
+            EXPECT_EQ(info.st_rdev, node.device);
+            EXPECT_TRUE(S_ISLNK(Lstat(link).st_mode));
+        }
+    }
+    // Missing when read, a FIFO when written back.
+    const std::string later = dir + "/later.ini";
+    ASSERT_EQ(::symlink("later", later.c_str()), 0);
+    MemIniFile ini(later);
+    EXPECT_EQ(ini.GetReadError(), 0);
+    ini.WriteString("S", "k", "v");
+    ASSERT_EQ(::mkfifo((dir + "/later").c_str(), 0666), 0);
+    errno = 0;
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(errno, MemIniFile::kNotRegularFile);
+    EXPECT_TRUE(S_ISFIFO(Lstat(dir + "/later").st_mode));
+    EXPECT_EQ(MemIniFile::ErrorText(MemIniFile::kNotRegularFile), "not a regular file");
+    std::filesystem::remove_all(dir);
+}
+
+// A dangling symbolic link gets its target created and stays a link; a file with a second
+// hard link is written in place, so that both names hold the new text; a write in place that
+// cannot be done whole leaves both names as they were.
+TEST(MemIniFile, WriteBackKeepsLinks)
+{
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0755), 0);
+    const std::string dangling = dir + "/user.ini";
+    ASSERT_EQ(::symlink("sub/user.ini", dangling.c_str()), 0);
+    const std::string chained = dir + "/chained.ini";
+    ASSERT_EQ(::symlink("user.ini", chained.c_str()), 0);
+    {
+        MemIniFile ini(chained);
+        EXPECT_EQ(ini.GetReadError(), 0);
+        ini.WriteString("S", "k", "v");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_TRUE(S_ISLNK(Lstat(dangling).st_mode));
+    EXPECT_TRUE(S_ISLNK(Lstat(chained).st_mode));
+    EXPECT_EQ(ReadFile(dir + "/sub/user.ini"), "[S]\nk=v\n");
+    EXPECT_EQ(Lstat(dir + "/sub/user.ini").st_mode & 07777, 0600u);
+    EXPECT_EQ(FolderEntries(dir + "/sub"), std::vector<std::string>{"user.ini"});
+
+    const std::string first = dir + "/first.ini";
+    const std::string second = dir + "/second.ini";
+    WriteFile(first, "[S]\nk=1\nlong=" + std::string(100, 'x') + "\n");
+    ASSERT_EQ(::chmod(first.c_str(), 0640), 0);
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    const ino_t inode = Lstat(first).st_ino;
+    {
+        MemIniFile ini(second);
+        ini.WriteString("S", "k", "2");
+        ini.DeleteKey("S", "long");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    for (const std::string& name : {first, second})
+    {
+        EXPECT_EQ(ReadFile(name), "[S]\nk=2\n") << name;
+        EXPECT_EQ(Lstat(name).st_ino, inode);
+        EXPECT_EQ(Lstat(name).st_nlink, 2u);
+        EXPECT_EQ(Lstat(name).st_mode & 07777, 0640u);
+    }
+    EXPECT_EQ(UpdateInChildWithLimit(first, 4096, 100000), 1);
+    EXPECT_EQ(ReadFile(first), "[S]\nk=2\n");
+    EXPECT_EQ(ReadFile(second), "[S]\nk=2\n");
+    std::filesystem::remove_all(dir);
+}
+
+// The write-back does only what the process could do by writing the file itself: the file's
+// own mode and owner decide, not its folder's. A read-only file and another user's file are
+// refused and left as they were; another user's file that the process may write, or its own
+// file in a folder where it may create nothing, is written in place and keeps its owner.
+TEST(MemIniFile, WriteBackOnlyWhatTheUserCouldWriteItself)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users need root to make";
+    constexpr uid_t kUser = 65533;
+    const std::string dir = MakeTempDir();
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir((dir + "/locked").c_str(), 0755), 0);
+    const struct
+    {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        int result; // 0 written, else the errno
+    } cases[] = {
+        {"frozen.ini", kUser, 0444, EACCES},
+        {"root.ini", 0, 0644, EACCES},
+        {"shared.ini", 0, 0666, 0},
+        {"locked/mine.ini", kUser, 0644, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        WriteFile(path, "[S]\nk=1\n");
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        const ino_t inode = Lstat(path).st_ino;
+        const int result = InChild(
+            [&]
+            {
+                MemIniFile ini(path);
+                ini.WriteString("S", "k", "2");
+                return ini.UpdateFile() ? 0 : errno;
+            },
+            kUser);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(ReadFile(path), c.result == 0 ? "[S]\nk=2\n" : "[S]\nk=1\n");
+        const struct stat info = Lstat(path);
+        EXPECT_EQ(info.st_ino, inode);
+        EXPECT_EQ(info.st_uid, c.owner);
+        EXPECT_EQ(info.st_gid, c.owner);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+    }
+    EXPECT_EQ(FolderEntries(dir + "/locked"), std::vector<std::string>{"mine.ini"});
+    std::filesystem::remove_all(dir);
+}
+
+// A name or a value with a line break would read back as something else: it is refused and
+// the key stays as it was.
+TEST(MemIniFile, LineBreaksInNamesAndValuesAreRefused)
+{
+    MemIniFile ini("");
+    ini.SetText("[S]\nk=old\n");
+    const struct
+    {
+        std::string section, key, value;
+    } cases[] = {{"S", "k", "a\nb"},
+                 {"S", "k", "a\r"},
+                 {"S", "k\n[T]", "v"},
+                 {"S\r\n[T]", "k", "v"},
+                 {"S", "k", "\n"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value));
+        EXPECT_EQ(ini.GetText(), "[S]\nk=old\n");
+    }
+    EXPECT_FALSE(ini.WriteInteger("S", "n\n", 1));
+    EXPECT_FALSE(ini.WriteBool("S\n", "b", true));
+    EXPECT_TRUE(ini.WriteString("S", "k", "a\tb=c;d"));
+    EXPECT_EQ(ini.GetText(), "[S]\nk=a\tb=c;d\n");
+}
+
+// The lines before the first section are written back as they were read.
+TEST(MemIniFile, LinesBeforeTheFirstSectionAreKept)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/lead.ini";
+    const struct
+    {
+        std::string text;
+        std::string written; // after WriteString("S", "k", "2")
+    } cases[] = {
+        {"; Velmora settings\r\nstray=1\r\n\r\n[S]\r\nk=1\r\n", "; Velmora settings\nstray=1\n\n[S]\nk=2\n"},
+        {"no section at all", "no section at all\n[S]\nk=2\n"},
+        {"\n\n[S]\nk=1\n", "\n\n[S]\nk=2\n"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(path, c.text);
+        MemIniFile ini(path);
+        ini.WriteString("S", "k", "2");
+        EXPECT_EQ(ini.GetTextSize(), c.written.size()) << c.text;
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadFile(path), c.written) << c.text;
+        std::vector<std::string> sections;
+        MemIniFile(path).ReadSections(sections);
+        EXPECT_EQ(sections, std::vector<std::string>{"S"});
+    }
     std::filesystem::remove_all(dir);
 }

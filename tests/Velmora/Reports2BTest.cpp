@@ -496,7 +496,12 @@ TEST_P(StoredSequence, NamesOnlyWhatTheFileNameHolds)
     if (c.scheduled)
     {
         EXPECT_TRUE(prompt.Boxes().empty());
-        EXPECT_TRUE(records.Contains(text));
+        // An error record, as the manual report's box is an error box.
+        std::vector<ERROR_LEVEL> levels;
+        for (const auto& record : records.Records())
+            if (record.second.find(text) != std::string::npos)
+                levels.push_back(record.first);
+        EXPECT_EQ(levels, std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR});
         return;
     }
     ASSERT_EQ(prompt.Boxes().size(), 1u);
@@ -504,12 +509,11 @@ TEST_P(StoredSequence, NamesOnlyWhatTheFileNameHolds)
     EXPECT_EQ(records.Contains(text), bySequence);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports2B, StoredSequence,
-                         ::testing::Values(StoredSequenceCase{"2147483647", false, nullptr},
-                                           StoredSequenceCase{"2147483647", true, nullptr},
-                                           StoredSequenceCase{"-50", false, nullptr},
-                                           StoredSequenceCase{"-2", true, nullptr},
-                                           StoredSequenceCase{"1000", false, nullptr},
-                                           StoredSequenceCase{"999", false, nullptr},
-                                           StoredSequenceCase{"998", false, "D123s999"},
-                                           StoredSequenceCase{"-1", true, "D123s000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Reports2B, StoredSequence,
+    ::testing::Values(StoredSequenceCase{"2147483647", false, nullptr},
+                      StoredSequenceCase{"2147483647", true, nullptr},
+                      StoredSequenceCase{"-50", false, nullptr}, StoredSequenceCase{"-2", true, nullptr},
+                      StoredSequenceCase{"1000", false, nullptr}, StoredSequenceCase{"999", false, nullptr},
+                      StoredSequenceCase{"999", true, nullptr}, StoredSequenceCase{"998", false, "D123s999"},
+                      StoredSequenceCase{"-1", true, "D123s000"}));

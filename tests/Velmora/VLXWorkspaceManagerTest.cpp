@@ -1,5 +1,6 @@
 #include "VLXWorkspaceManager.h"
 #include "BaseIniFile.h"
+#include "MError.h"
 #include "ScriptedPromptResponder.h"
 #include "VLXInterfaceViews.h"
 #include "WindowConfig.h"
@@ -37,6 +38,19 @@ void Write(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// Collects the error records published while it lives.
+class Records : public MPublishErrorBase
+{
+public:
+    Records() : mPrevious(MError::pPublishError) { MError::pPublishError = this; }
+    ~Records() override { MError::pPublishError = mPrevious; }
+    void Publish(ERROR_LEVEL level, const char* message) override { texts.emplace_back(level, message); }
+    std::vector<std::pair<ERROR_LEVEL, std::string>> texts;
+
+private:
+    MPublishErrorBase* mPrevious;
+};
 
 // A data window reduced to its configuration model.
 class TestWindow : public WorkspaceWindow
@@ -256,6 +270,23 @@ TEST_F(WorkspaceFixture, SaveQuestionAndFailedWrite)
     prompt.AnswerMessageBox(IDYES);
     EXPECT_TRUE(manager.GetUserActionWhenWorkspaceChanged());
     EXPECT_NE(Read(path).find("WindowTitle=Changed"), std::string::npos);
+}
+
+// A workspace that cannot be written (its folder is gone) gives the box and one error record,
+// not one from each layer that saw the failure.
+TEST_F(WorkspaceFixture, FailedSaveIsRecordedOnce)
+{
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    const std::string path = dir / "gone/w.wrk";
+    prompt.AnswerFile(path);
+    Records records;
+    EXPECT_FALSE(manager.SaveCurrentWorkspaceAs());
+    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompt.MessageBoxes()[0].text, "Unable to overwrite the workspace file!\n");
+    ASSERT_EQ(records.texts.size(), 1u);
+    EXPECT_EQ(records.texts[0].first, ERROR_LEVEL_ERROR);
+    EXPECT_EQ(records.texts[0].second,
+              "Cannot write the ini file " + path + ".new: No such file or directory");
 }
 
 TEST_F(WorkspaceFixture, OpenWorkspaceAndWindowsAndTemplates)
