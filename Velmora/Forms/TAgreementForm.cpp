@@ -15,11 +15,11 @@ constexpr const char* kSelectFirm = "You have to select a firm in order to creat
 constexpr const char* kFirmNotFound = "Unable to find data of the firm you have selected";
 // While editing, the firms cannot be changed: the user is told what can be done instead.
 constexpr const char* kFirmFixed =
-    "This agreement names no valid firm, and the firm cannot be changed while editing.\nPress Cancel, then "
-    "delete the agreement and create it again with a valid firm.";
+    "This agreement names no valid firm.\nThe firm cannot be changed while editing.\n"
+    "Press Cancel, delete it and create it again with a firm.";
 constexpr const char* kSourceFirmFixed =
-    "This agreement names no valid source firm, and the source firm cannot be changed while editing.\nPress "
-    "Cancel, then delete the agreement and create it again with a valid source firm.";
+    "This agreement names no valid source firm.\nThe source firm cannot be changed while editing.\n"
+    "Press Cancel, delete it and create it again with a source firm.";
 
 std::vector<std::string> ClassModelNames()
 {

@@ -336,8 +336,8 @@ void TReportSettingsForm::AddSchedulesActionExecute(TAction*)
         // Nothing would be added; the user learns why and keeps the frequency for the next try.
         Prompt::MessageBox(
             "The end time " + ShownTime(end) + " is earlier than the start time " + ShownTime(first) +
-                ", so no times were added.\nPlease set an end time that is not earlier than the "
-                "start time.",
+                ".\nNo times were added.\nPlease set an end time that is not earlier than the start "
+                "time.",
             "Schedule Data Validation", MB_OK | MB_ICONERROR, Handle());
         EndTimePicker->setFocus();
         return;

@@ -288,13 +288,11 @@ TEST_F(BusinessItemForms, EditingAnAgreementWithoutAValidFirmSaysWhatToDo)
         std::string message;
     };
     const std::string firmText =
-        "This agreement names no valid firm, and the firm cannot be changed while "
-        "editing.\nPress Cancel, then delete the agreement and create it again with a "
-        "valid firm.";
+        "This agreement names no valid firm.\nThe firm cannot be changed while editing.\n"
+        "Press Cancel, delete it and create it again with a firm.";
     const std::string sourceText =
-        "This agreement names no valid source firm, and the source firm cannot be "
-        "changed while editing.\nPress Cancel, then delete the agreement and create it "
-        "again with a valid source firm.";
+        "This agreement names no valid source firm.\nThe source firm cannot be changed while editing.\n"
+        "Press Cancel, delete it and create it again with a source firm.";
     const Case cases[] = {
         {"SuperUser, no firm", "3", 0, 11, firmText},
         {"SuperUser, unknown firm", "3", 99, 11, firmText},

@@ -224,7 +224,7 @@ TEST_F(ReportSettingsFormTest, EndBeforeStartSaysWhyAndKeepsTheFrequency)
     Series(At(12, 0), At(9, 0, 30), "1.5", "hour(s)");
     ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
     EXPECT_EQ(prompts.MessageBoxes()[0].text,
-              "The end time 09:00:30 is earlier than the start time 12:00:00, so no times were added.\n"
+              "The end time 09:00:30 is earlier than the start time 12:00:00.\nNo times were added.\n"
               "Please set an end time that is not earlier than the start time.");
     EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Schedule Data Validation");
     EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONERROR);
