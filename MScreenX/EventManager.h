@@ -61,9 +61,10 @@ public:
 
     // The last kMaxKeptErrors published errors, oldest first, and the count of older ones let go.
     const std::vector<GUIErrorDetails>& GetErrorMessages() const { return mErrors; }
-    // The communication-status window empties the list.
+    // The communication-status window clears the errors it showed.
     std::vector<GUIErrorDetails>& GetErrorMessages() { return mErrors; }
-    uint64_t GetDroppedErrorCount() const { return mDroppedErrors; }
+    // A reference, so that a window that stays open reads the count as it grows.
+    const uint64_t& GetDroppedErrorCount() const { return mDroppedErrors; }
     static constexpr std::size_t kMaxKeptErrors = 10000;
 
     void RegisterClient(HWND window);

@@ -13,6 +13,13 @@ namespace
 {
 constexpr const char* kSelectFirm = "You have to select a firm in order to create valid agreement";
 constexpr const char* kFirmNotFound = "Unable to find data of the firm you have selected";
+// While editing, the firms cannot be changed: the user is told what can be done instead.
+constexpr const char* kFirmFixed =
+    "This agreement names no valid firm.\nThe firm cannot be changed while editing.\n"
+    "Press Cancel, delete it and create it again with a firm.";
+constexpr const char* kSourceFirmFixed =
+    "This agreement names no valid source firm.\nThe source firm cannot be changed while editing.\n"
+    "Press Cancel, delete it and create it again with a source firm.";
 
 std::vector<std::string> ClassModelNames()
 {
@@ -189,14 +196,21 @@ void TAgreementForm::ClassModelComboBoxChange()
 
 bool TAgreementForm::ResolveFirm(TComboBox* list, ::BaseKey& key, TypeFirmIdentification& symbol)
 {
+    const TypeFirmIdentification code(list->ItemIndex() < 0 ? "" : list->Text().c_str());
+    const ::BaseKey found = list->ItemIndex() < 0 ? ::BaseKey(0, 0) : mSession.GetFirmBaseKey(code.c_str());
+    if (found == ::BaseKey(0, 0) && mMode == EditBOModify)
+    {
+        // The lists are disabled while editing: only Cancel is left in this dialog.
+        mError = list == FirmComboBox ? kFirmFixed : kSourceFirmFixed;
+        SetControlFocus(CancelButton);
+        return false;
+    }
     if (list->ItemIndex() < 0)
     {
         mError = kSelectFirm;
         SetControlFocus(list);
         return false;
     }
-    const TypeFirmIdentification code(list->Text().c_str());
-    const ::BaseKey found = mSession.GetFirmBaseKey(code.c_str());
     if (found == ::BaseKey(0, 0))
     {
         mError = kFirmNotFound;

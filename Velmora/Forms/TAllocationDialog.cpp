@@ -353,17 +353,20 @@ void TAllocationDialog::SelectCodes(int hedge, int posting, int account)
 
 void TAllocationDialog::PrepareNewAllocationAction()
 {
+    // An edit ends here whether the area opens or closes: a line left "Edited" behind a closed,
+    // empty entry area could be neither accepted nor saved.
+    if (Editing)
+    {
+        Editing = false;
+        EditedIndex = 0;
+        AllocationGrid->Invalidate();
+    }
     if (mSession.IsSuperUser() || QtyToAllocate == 0)
     {
         DisableAllocationControls();
         return;
     }
     EnableAllocationControls();
-    if (Editing)
-    {
-        Editing = false;
-        EditedIndex = 0;
-    }
     ShowDefaultAllocationData();
     SetControlFocus(QuickIdListBox);
 }

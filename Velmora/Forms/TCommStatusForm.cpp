@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TCommStatusForm::TCommStatusForm(QWidget* owner, std::vector<GUIErrorDetails>& errors)
     : TForm(owner, "TCommStatusForm"), mErrors(errors)
 {
@@ -76,10 +78,12 @@ void TCommStatusForm::FormShow()
 {
     // The window may grow, not shrink.
     setMinimumSize(size());
+    mShownCount = mErrors.size();
+    mDroppedWhenShown = mDropped ? *mDropped : 0;
     std::vector<std::string> lines;
     lines.reserve(mErrors.size() + 1);
-    if (mDropped > 0)
-        lines.push_back(DroppedLine(mDropped));
+    if (mDroppedWhenShown > 0)
+        lines.push_back(DroppedLine(mDroppedWhenShown));
     for (const GUIErrorDetails& error : mErrors)
         lines.push_back(ShownLine(error.GetError()));
     StatusMemo->SetLines(lines);
@@ -93,5 +97,11 @@ void TCommStatusForm::CopyToClipboardButtonClick()
 
 void TCommStatusForm::ClearExitButtonClick()
 {
-    mErrors.clear();
+    // Errors that arrived while the window was open were not seen: they stay for the next look.
+    // The session appends at the end and drops from the front.
+    const uint64_t droppedSince = (mDropped ? *mDropped : 0) - mDroppedWhenShown;
+    std::size_t shown = droppedSince < mShownCount ? mShownCount - static_cast<std::size_t>(droppedSince) : 0;
+    shown = std::min(shown, mErrors.size());
+    mErrors.erase(mErrors.begin(), mErrors.begin() + static_cast<std::ptrdiff_t>(shown));
+    mShownCount = 0;
 }

@@ -36,6 +36,12 @@ std::string SecondsText(int64_t seconds)
     return text;
 }
 
+// A six-digit time text as the pickers show it, "hh:mm:ss".
+std::string ShownTime(const std::string& text)
+{
+    return text.substr(0, 2) + ':' + text.substr(2, 2) + ':' + text.substr(4, 2);
+}
+
 // The time of day of a value, as a fraction of a day.
 double TimeOfDayOf(TDateTime value)
 {
@@ -324,6 +330,18 @@ void TReportSettingsForm::AddSchedulesActionExecute(TAction*)
         return;
     const double start = TimeOfDayOf(StartTimePicker->Time());
     const std::string end = TimeText(EndTimePicker);
+    const std::string first = TimeText(StartTimePicker);
+    if (first > end)
+    {
+        // Nothing would be added; the user learns why and keeps the frequency for the next try.
+        Prompt::MessageBox(
+            "The end time " + ShownTime(end) + " is earlier than the start time " + ShownTime(first) +
+                ".\nNo times were added.\nPlease set an end time that is not earlier than the start "
+                "time.",
+            "Schedule Data Validation", MB_OK | MB_ICONERROR, Handle());
+        EndTimePicker->setFocus();
+        return;
+    }
     for (int64_t k = 0;; ++k)
     {
         // Rounded to the millisecond, written to the second; the next day ends the series.

@@ -368,3 +368,110 @@ TEST_F(AllocationFormsTest, GridShowsEveryStepAsItWillBeSent)
         EXPECT_TRUE(form.GridData.empty());
     }
 }
+
+namespace
+{
+using AllocationStep = std::function<void(TAllocationsForm&)>;
+
+AllocationStep AcceptStep(const char* quantity)
+{
+    return [quantity](TAllocationsForm& form)
+    {
+        form.QuantityEdit->SetText(quantity);
+        ASSERT_TRUE(form.AcceptAllocationAction->Execute());
+    };
+}
+AllocationStep SelectStep(int row)
+{
+    return [row](TAllocationsForm& form) { form.AllocationGrid->SetRow(row); };
+}
+// What the user can press: only an enabled action runs.
+AllocationStep PressStep(TAction* TAllocationDialog::*action)
+{
+    return [action](TAllocationsForm& form) { ASSERT_TRUE((form.*action)->Execute()); };
+}
+AllocationStep UndoStep()
+{
+    return [](TAllocationsForm& form) { ASSERT_TRUE(form.UndoCancelAction->Execute()); };
+}
+} // namespace
+
+// Whatever the user does between starting an edit and finishing it, the dialog never shows a
+// line as "Edited" without the entry area that finishes the edit: while an edit is on, Accept
+// applies it; Save & Exit applies it (Yes) and closes. Trade 100 with a give-up (line 1) and an
+// allocation of 30 (line 2); new lines follow.
+TEST_F(AllocationFormsTest, EveryStepLeavesTheDialogFinishable)
+{
+    const AllocationStep edit = PressStep(&TAllocationDialog::EditAllocationAction);
+    const AllocationStep remove = PressStep(&TAllocationDialog::DeleteAllocationAction);
+    const AllocationStep reset = PressStep(&TAllocationDialog::ResetAction);
+    const AllocationStep fill = [](TAllocationsForm& form)
+    {
+        AcceptStep("60")(form);
+        AcceptStep("40")(form); // nothing left: the entry area closes
+    };
+    struct Sequence
+    {
+        const char* name;
+        std::vector<AllocationStep> steps;
+    };
+    const Sequence sequences[] = {
+        {"edit a new line, mark another line deleted with nothing left",
+         {fill, SelectStep(3), edit, SelectStep(2), remove}},
+        {"the same, then undo the mark", {fill, SelectStep(3), edit, SelectStep(2), remove, UndoStep()}},
+        {"edit with volume left, mark another line deleted",
+         {AcceptStep("60"), SelectStep(3), edit, SelectStep(2), remove}},
+        {"edit, delete the edited line", {fill, SelectStep(3), edit, remove}},
+        {"edit, delete another new line", {fill, SelectStep(4), edit, SelectStep(3), remove}},
+        {"edit, undo a mark meanwhile",
+         {fill, SelectStep(2), remove, SelectStep(3), edit, SelectStep(2), UndoStep()}},
+        {"edit one line, then another", {fill, SelectStep(3), edit, SelectStep(4), edit}},
+        {"edit, reset", {fill, SelectStep(3), edit, reset}},
+    };
+    // The dialog after the first count steps of a sequence, opened afresh.
+    auto replay = [this](const Sequence& sequence, std::size_t count)
+    {
+        auto form = std::make_unique<TAllocationsForm>(nullptr, 77, *session, trade);
+        form->show();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            form->UpdateActions();
+            sequence.steps[i](*form);
+        }
+        form->UpdateActions();
+        return form;
+    };
+    for (const Sequence& sequence : sequences)
+        for (std::size_t count = 1; count <= sequence.steps.size(); ++count)
+        {
+            SCOPED_TRACE(std::string(sequence.name) + ", after step " + std::to_string(count));
+            std::unique_ptr<TAllocationsForm> form = replay(sequence, count);
+            if (HasFatalFailure())
+                return;
+            for (int row = 1; row <= static_cast<int>(form->GridData.size()); ++row)
+                EXPECT_EQ(form->GetCellValue(0, row) == "New - Edited",
+                          form->Editing && form->EditedIndex == row - 1)
+                    << "line " << row;
+            const std::size_t boxes = prompt.MessageBoxes().size();
+            const bool editing = form->Editing;
+            if (editing)
+            {
+                // The edit is in the open entry area and Accept applies it.
+                EXPECT_TRUE(form->QuantityEdit->isEnabled());
+                EXPECT_TRUE(form->AcceptAllocationAction->Execute());
+                EXPECT_FALSE(form->Editing);
+                EXPECT_EQ(prompt.MessageBoxes().size(), boxes) << "Accept complained";
+                form = replay(sequence, count);
+                prompt.AnswerMessageBox(IDYES);
+            }
+            // Save & Exit applies a pending edit and closes.
+            form->CanClose = true;
+            const bool saved = form->SaveAndExitAction->Execute();
+            EXPECT_TRUE(saved || !editing) << "Save & Exit is off during an edit";
+            EXPECT_TRUE(form->CanClose);
+            EXPECT_EQ(prompt.MessageBoxes().size(), boxes + (saved && editing ? 1u : 0u));
+            for (std::size_t i = boxes; i < prompt.MessageBoxes().size(); ++i)
+                EXPECT_NE(prompt.MessageBoxes()[i].caption, "New Allocation - Data Validation")
+                    << prompt.MessageBoxes()[i].text;
+        }
+}

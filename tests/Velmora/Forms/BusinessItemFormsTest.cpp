@@ -275,6 +275,64 @@ TEST_F(BusinessItemForms, AgreementModifyKeepsFirmsAndStartsDisabled)
     EXPECT_EQ(prompts.MessageBoxes().back().caption, "Agreement Modification");
 }
 
+// Editing an agreement whose firm or source firm is not one of the lists' (a firm the session
+// does not know, or none): the lists are fixed while editing, so the message says what the user
+// can do instead of asking for a choice the dialog does not offer.
+TEST_F(BusinessItemForms, EditingAnAgreementWithoutAValidFirmSaysWhatToDo)
+{
+    struct Case
+    {
+        const char* name;
+        const char* access;
+        int32_t firm, source; // firm ids; 99 is unknown, 0 none
+        std::string message;
+    };
+    const std::string firmText =
+        "This agreement names no valid firm.\nThe firm cannot be changed while editing.\n"
+        "Press Cancel, delete it and create it again with a firm.";
+    const std::string sourceText =
+        "This agreement names no valid source firm.\nThe source firm cannot be changed while editing.\n"
+        "Press Cancel, delete it and create it again with a source firm.";
+    const Case cases[] = {
+        {"SuperUser, no firm", "3", 0, 11, firmText},
+        {"SuperUser, unknown firm", "3", 99, 11, firmText},
+        {"SuperUser, unknown source firm", "3", 10, 99, sourceText},
+        {"ReadWrite, unknown source firm", "2", 42, 99, sourceText},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Start(c.access);
+        Agreement row(BaseKey(1, c.firm), BaseKey(1, c.source), TypeClassModel());
+        if (c.firm == 0)
+            row.FirmBaseKey = BaseKey(0, 0);
+        row.BaseKey = BaseKey(3, 1);
+        Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(row), 6);
+        auto window = Open<TAgreementGridForm>(ChildAgreement);
+        const std::size_t boxes = prompts.MessageBoxes().size();
+        bool cancelFocused = false;
+        Script<TAgreementForm>(
+            [&](TAgreementForm& f)
+            {
+                EXPECT_FALSE(f.FirmComboBox->isEnabled());
+                EXPECT_FALSE(f.SourceFirmComboBox->isEnabled());
+                Pick(f.ClassModelComboBox, "Index");
+                f.OKButton->click();
+                EXPECT_EQ(f.ErrorText(), c.message);
+                cancelFocused = f.CancelButton->hasFocus() || QApplication::focusWidget() == nullptr;
+                if (f.isVisible())
+                    f.CancelButton->click();
+            });
+        EXPECT_FALSE(window->EditBusinessObjectRecord(0));
+        ASSERT_EQ(prompts.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(prompts.MessageBoxes().back().text, c.message);
+        EXPECT_EQ(prompts.MessageBoxes().back().caption, "Agreement - Data Validation");
+        EXPECT_TRUE(cancelFocused);
+        window.reset();
+        session.reset();
+    }
+}
+
 SAllocationKey KeyRow(int32_t giveUpSession, const char* giveUpSymbol)
 {
     SAllocationKey key;

@@ -173,7 +173,7 @@ TEST_F(ReportSettingsFormTest, SeriesAndRefusedFrequencies)
         {At(9, 0), At(17, 0), "2.0", "hour(s)", {"090000", "110000", "130000", "150000", "170000"}},
         {At(22, 0), At(23, 59, 59), "45", "minute(s)", {"220000", "224500", "233000"}},
         {At(9, 0), At(12, 0), "90", "minute(s)", {"090000", "103000", "120000"}},
-        {At(12, 0), At(9, 0), "1.0", "hour(s)", {}},
+        {At(9, 30), At(9, 30), "1.0", "hour(s)", {"093000"}},
     };
     for (const Case& c : cases)
     {
@@ -211,6 +211,32 @@ TEST_F(ReportSettingsFormTest, SeriesAndRefusedFrequencies)
         EXPECT_TRUE(Items().empty()) << r.frequency;
         EXPECT_EQ(form->FrequencyComboBox->Text(), r.frequency); // kept for correcting
     }
+}
+
+// A series that would end before it starts adds nothing and says why; the frequency stays for
+// the next try, and the end time has the focus.
+TEST_F(ReportSettingsFormTest, EndBeforeStartSaysWhyAndKeepsTheFrequency)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->RemoveAllAction->Execute();
+    Series(At(12, 0), At(9, 0, 30), "1.5", "hour(s)");
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text,
+              "The end time 09:00:30 is earlier than the start time 12:00:00.\nNo times were added.\n"
+              "Please set an end time that is not earlier than the start time.");
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Schedule Data Validation");
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(Items().empty());
+    EXPECT_EQ(form->FrequencyComboBox->Text(), "1.5");
+    EXPECT_EQ(QApplication::focusWidget(), form->EndTimePicker);
+
+    // Corrected, the same frequency gives the series.
+    form->EndTimePicker->SetTime(At(15, 0));
+    form->AddSchedulesAction->Execute();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"120000", "133000", "150000"}));
+    EXPECT_EQ(prompts.MessageBoxes().size(), 1u);
 }
 
 TEST_F(ReportSettingsFormTest, AnEmptyScheduleIsSavedOnlyWhenConfirmedAndCancelWritesNothing)

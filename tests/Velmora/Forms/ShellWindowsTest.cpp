@@ -1,7 +1,9 @@
 #include "../../Platform/Gui/QtTestApplication.h"
 
 #include "BaseIniFile.h"
+#include "EventManager.h"
 #include "ExecutablePath.h"
+#include "MError.h"
 #include "Printers.h"
 #include "TAboutBox.h"
 #include "TCommStatusForm.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -140,7 +143,8 @@ TEST(CommStatusFormTest, SaysHowManyOlderErrorsTheSessionDropped)
 {
     std::vector<GUIErrorDetails> errors{{ERROR_LEVEL_ERROR, "newest"}};
     TCommStatusForm form(nullptr, errors);
-    form.SetDroppedCount(12);
+    const uint64_t dropped = 12;
+    form.SetDroppedCount(dropped);
     form.show();
     EXPECT_EQ(form.StatusMemo->Lines(), (std::vector<std::string>{"(12 older messages dropped)", "newest"}));
     // The copy holds the errors themselves.
@@ -180,6 +184,80 @@ TEST(CommStatusFormTest, CancelKeepsTheErrors)
     QTimer::singleShot(0, &form, [&form]() { QTest::keyClick(&form, Qt::Key_Escape); });
     EXPECT_EQ(form.RunModal(), mrCancel);
     EXPECT_EQ(errors.size(), 1u);
+}
+
+namespace
+{
+// A session base that collects the published errors on demand, as the session's pump does.
+class CommStatusTestSession : public EventManager
+{
+public:
+    bool InitEvents() override { return true; }
+    void InitClientEvents(HWND) override {}
+    void RemoveAllEvents() override {}
+    void RemoveClientEvents(HWND) override {}
+    void Process() override {}
+    void PublishErrors() override { TakePublishedErrors(); }
+};
+
+std::vector<std::string> CollectedErrorTexts(const std::vector<GUIErrorDetails>& errors)
+{
+    std::vector<std::string> texts;
+    for (const GUIErrorDetails& error : errors)
+    {
+        const std::string text = error.GetError();
+        texts.push_back(text.substr(text.find(']') + 1));
+    }
+    return texts;
+}
+} // namespace
+
+// Errors that arrive while the window is open (a connection lost meanwhile) were never shown:
+// Clear and Exit leaves them for the next look, also when the session's limit pushed shown ones
+// out in the meantime.
+TEST(CommStatusFormTest, ClearAndExitKeepsWhatArrivedWhileOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t before; // errors listed when the window opens
+        std::size_t arriving;
+    };
+    const Case cases[] = {
+        {"one arrives", 2, 1},
+        {"none arrives", 3, 0},
+        {"the limit pushes out some shown ones", EventManager::kMaxKeptErrors, 5},
+        {"the limit pushes out all shown ones", 4, EventManager::kMaxKeptErrors + 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CommStatusTestSession session;
+        session.PublishErrors();
+        session.GetErrorMessages().clear(); // the start-up's own records
+        for (std::size_t i = 0; i < c.before; ++i)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "shown %zu", i);
+        session.PublishErrors();
+        ASSERT_EQ(session.GetErrorMessages().size(), c.before);
+
+        TCommStatusForm form(nullptr, session.GetErrorMessages());
+        form.SetDroppedCount(session.GetDroppedErrorCount());
+        QTimer::singleShot(0, &form,
+                           [&]()
+                           {
+                               for (std::size_t i = 0; i < c.arriving; ++i)
+                                   MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "arrived %zu", i);
+                               session.PublishErrors();
+                               QTest::mouseClick(form.ClearExitButton, Qt::LeftButton);
+                           });
+        EXPECT_EQ(form.RunModal(), mrOk);
+
+        const std::size_t kept = std::min(c.arriving, EventManager::kMaxKeptErrors);
+        std::vector<std::string> expected;
+        for (std::size_t i = c.arriving - kept; i < c.arriving; ++i)
+            expected.push_back("arrived " + std::to_string(i));
+        EXPECT_EQ(CollectedErrorTexts(session.GetErrorMessages()), expected);
+    }
 }
 
 TEST(AboutBoxTest, ShowsTheVersionStringsAndTheLogo)
