@@ -102,6 +102,7 @@ TBaseGridOptionForm::TBaseGridOptionForm(QWidget* owner, BaseGridOption* options
     SampleGrid->setGeometry(16, 100, 297, 110);
     SampleGrid->SetColCount(5);
     SampleGrid->SetRowCount(5);
+    SampleGrid->ShowCurrentCell = false; // a sample of the look, no cell to act on
     SampleGrid->OnDrawCell = [this](int col, int row, const QRect& rect, TGridDrawState state)
     { SampleGridDrawCell(col, row, rect, state); };
 

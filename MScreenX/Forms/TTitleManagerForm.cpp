@@ -148,6 +148,13 @@ void TTitleManagerForm::TitleGridDrawCell(int col, int row, const QRect& rect, T
     TCanvas& canvas = TitleGrid->Canvas();
     if (row == 0)
     {
+        // The current column's title is marked: its cells below keep the column's own colours,
+        // which are what the user is choosing.
+        if (col == TitleGrid->Col())
+        {
+            canvas.Brush.Color = clHighlight;
+            canvas.Font.Color = clHighlightText;
+        }
         canvas.TextRect(rect, rect.left() + 3, rect.top() + 3, entry->first);
         return;
     }

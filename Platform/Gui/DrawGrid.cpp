@@ -438,7 +438,7 @@ void TDrawGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
 {
     const bool fixed = col < mFixedCols || row < mFixedRows;
     TGridDrawState state = fixed ? TGridDrawState{gdFixed} : TGridDrawState{0};
-    if (!fixed)
+    if (!fixed && ShowCurrentCell)
     {
         const TGridRect selection = Selection();
         if (row >= selection.Top && row <= selection.Bottom && col >= selection.Left &&

@@ -73,6 +73,9 @@ public:
     TGridOptions Options() const { return mOptions; }
     void SetOptions(TGridOptions options);
     bool DefaultDrawing = true;
+    // Off for a grid that gives the user nothing to act on (a display, a sample, a placeholder
+    // row): no cell is then drawn as current or selected.
+    bool ShowCurrentCell = true;
 
     int Col() const { return mCol; }
     int Row() const { return mRow; }

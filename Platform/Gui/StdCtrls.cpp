@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 template <typename Widget> void Name(Widget* widget, const std::string& name)
@@ -515,6 +517,12 @@ TDateTimePicker::TDateTimePicker(QWidget* parent, const std::string& name, Kind 
     setCalendarPopup(kind == dtkDate);
     setMinimumDate(QDate(1, 1, 1));
     setMaximumDate(QDate(9999, 12, 31));
+    connect(this, &QDateTimeEdit::dateTimeChanged, this,
+            [this]
+            {
+                if (!mApplying)
+                    mWantedDay = 0;
+            });
 }
 
 bool TDateTimePicker::SetMinDate(TDateTime date)
@@ -569,27 +577,313 @@ TDateTime TDateTimePicker::Time() const
     return FromQTime(time());
 }
 
+namespace
+{
+// What digits typed into a section of a date or time make: its smallest and largest value and
+// the most digits it takes.
+struct SectionDigits
+{
+    int minimum;
+    int maximum;
+    int digits;
+};
+
+// Names of weekdays take no digits; a month shown by its name takes its number.
+bool TakesDigits(QChar letter, int count)
+{
+    return !(letter == u'd' && count > 2);
+}
+
+SectionDigits DigitsOf(QChar letter, int count)
+{
+    switch (letter.unicode())
+    {
+    case u'd':
+        return {1, 31, 2};
+    case u'M':
+        return {1, 12, 2};
+    case u'y':
+        return count == 4 ? SectionDigits{1, 9999, 4} : SectionDigits{0, 99, 2};
+    case u'H':
+    case u'h':
+        return {0, 23, 2};
+    case u'm':
+    case u's':
+        return {0, 59, 2};
+    default: // 'z', milliseconds
+        return {0, 999, 3};
+    }
+}
+
+// How many times the letter at the start of the text repeats, up to the most.
+int Repeat(QStringView text, int most)
+{
+    int count = 1;
+    while (count < most && count < text.size() && text[count] == text[0])
+        ++count;
+    return count;
+}
+} // namespace
+
+const std::vector<TDateTimePicker::FormatPiece>& TDateTimePicker::FormatPieces() const
+{
+    const QString format = displayFormat();
+    if (format == mParsedFormat)
+        return mPieces;
+    mParsedFormat = format;
+    mPieces.clear();
+    // The sections as the field reads the format: letters repeated up to their longest form,
+    // texts between single quotes and other characters literal.
+    std::vector<FormatPiece> pieces(1);
+    bool supported = true;
+    for (qsizetype i = 0; i < format.size();)
+    {
+        const QChar c = format[i];
+        if (c == u'\'')
+        {
+            if (i + 1 < format.size() && format[i + 1] == u'\'')
+            {
+                pieces.back().literal += u'\'';
+                i += 2;
+                continue;
+            }
+            qsizetype end = ++i;
+            while (end < format.size())
+            {
+                if (format[end] == u'\'' && end + 1 < format.size() && format[end + 1] == u'\'')
+                {
+                    pieces.back().literal += u'\'';
+                    end += 2;
+                }
+                else if (format[end] == u'\'')
+                    break;
+                else
+                    pieces.back().literal += format[end++];
+            }
+            i = end + 1;
+            continue;
+        }
+        int count = 0;
+        switch (c.unicode())
+        {
+        case u'd':
+        case u'M':
+            count = Repeat(QStringView(format).mid(i), 4);
+            break;
+        case u'H':
+        case u'h':
+        case u'm':
+        case u's':
+            count = Repeat(QStringView(format).mid(i), 2);
+            break;
+        case u'y':
+            count = Repeat(QStringView(format).mid(i), 4);
+            supported = supported && count > 1;
+            count = count == 4 ? 4 : 2;
+            break;
+        case u'z':
+            count = Repeat(QStringView(format).mid(i), 3) == 3 ? 3 : 1;
+            supported = supported && count == 3;
+            break;
+        case u'a':
+        case u'A':
+        case u't':
+            // Twelve-hour times and time zones are typed as the field itself does.
+            supported = false;
+            break;
+        default:
+            break;
+        }
+        if (count == 0)
+        {
+            pieces.back().literal += c;
+            ++i;
+            continue;
+        }
+        pieces.back().letter = c;
+        pieces.back().count = count;
+        pieces.emplace_back();
+        i += count;
+    }
+    if (supported && static_cast<int>(pieces.size()) - 1 == sectionCount())
+        mPieces = std::move(pieces);
+    return mPieces;
+}
+
+QString TDateTimePicker::Compose(const QDateTime& dateTime, std::vector<std::pair<int, int>>* positions) const
+{
+    QString text;
+    const std::vector<FormatPiece>& pieces = FormatPieces();
+    for (size_t index = 0; index < pieces.size(); ++index)
+    {
+        const FormatPiece& piece = pieces[index];
+        text += piece.literal;
+        if (piece.count == 0)
+            break;
+        const QString section = mPartial && static_cast<int>(index) == mTypingSection
+                                    ? mTyped
+                                    : locale().toString(dateTime, QString(piece.count, piece.letter));
+        if (positions)
+            positions->emplace_back(static_cast<int>(text.size()), static_cast<int>(section.size()));
+        text += section;
+    }
+    return text;
+}
+
+QString TDateTimePicker::textFromDateTime(const QDateTime& dateTime) const
+{
+    return mPartial ? Compose(dateTime, nullptr) : QDateTimeEdit::textFromDateTime(dateTime);
+}
+
+// A digit goes into the section under the caret (a weekday's name passes it on to the next
+// section): the first digit after the caret was put starts the section afresh, the following
+// ones add to it, and once the section can take no more the next one is selected. The value is
+// worked out from the digits rather than from the field's text, whose length changes with the
+// names of weekdays and months.
+bool TDateTimePicker::TypeDigit(int digit)
+{
+    const std::vector<FormatPiece>& pieces = FormatPieces();
+    if (pieces.empty() || (!mPartial && Compose(dateTime(), nullptr) != lineEdit()->text()))
+        return false;
+    const int sections = static_cast<int>(pieces.size()) - 1;
+    int index = std::max(currentSectionIndex(), 0);
+    while (index < sections && !TakesDigits(pieces[index].letter, pieces[index].count))
+        ++index;
+    if (index == sections)
+        return true;
+    if (index != mTypingSection)
+        mTyped.clear();
+    const QChar letter = pieces[index].letter;
+    const SectionDigits limits = DigitsOf(letter, pieces[index].count);
+    // A digit that the section cannot take after the others starts it afresh.
+    mTyped += QChar(u'0' + digit);
+    if (mTyped.toInt() > limits.maximum || mTyped.size() > limits.digits)
+        mTyped = QString(QChar(u'0' + digit));
+    const int value = mTyped.toInt();
+    const bool full = mTyped.size() >= limits.digits || value * 10 > limits.maximum;
+    const bool partial = value < limits.minimum || (letter == u'y' && !full);
+
+    mTypingSection = index;
+    mPartial = partial;
+    QDateTime moment = dateTime();
+    if (!partial)
+    {
+        QDate date = moment.date();
+        QTime time = moment.time();
+        int year = date.year();
+        int month = date.month();
+        int day = mWantedDay ? mWantedDay : date.day();
+        switch (letter.unicode())
+        {
+        case u'd':
+            day = mWantedDay = value;
+            break;
+        case u'M':
+            month = value;
+            break;
+        case u'y':
+            year = limits.digits == 4 ? value : year - year % 100 + value;
+            break;
+        case u'H':
+        case u'h':
+            time = QTime(value, time.minute(), time.second(), time.msec());
+            break;
+        case u'm':
+            time = QTime(time.hour(), value, time.second(), time.msec());
+            break;
+        case u's':
+            time = QTime(time.hour(), time.minute(), value, time.msec());
+            break;
+        default:
+            time = QTime(time.hour(), time.minute(), time.second(), value);
+            break;
+        }
+        date = QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
+        if (date.isValid())
+        {
+            moment.setDate(date);
+            moment.setTime(time);
+        }
+    }
+    mApplying = true;
+    setDateTime(moment);
+    mApplying = false;
+    if (full && !partial)
+    {
+        mTyped.clear();
+        mTypingSection = -1;
+        int next = index + 1;
+        while (next < sections && !TakesDigits(pieces[next].letter, pieces[next].count))
+            ++next;
+        SelectSection(next < sections ? next : index);
+    }
+    else
+        SelectSection(index);
+    return true;
+}
+
+void TDateTimePicker::SelectSection(int index)
+{
+    std::vector<std::pair<int, int>> positions;
+    const QString text = Compose(dateTime(), &positions);
+    setCurrentSectionIndex(index);
+    if (text == lineEdit()->text())
+        lineEdit()->setSelection(positions[index].first, positions[index].second);
+}
+
+void TDateTimePicker::EndTyping()
+{
+    const bool partial = mPartial;
+    mTypingSection = -1;
+    mTyped.clear();
+    mPartial = false;
+    // Digits that made no value yet are dropped: the section shows its value again.
+    if (partial)
+    {
+        const int index = currentSectionIndex();
+        mApplying = true;
+        setDateTime(dateTime());
+        mApplying = false;
+        SelectSection(index);
+    }
+}
+
+void TDateTimePicker::stepBy(int steps)
+{
+    EndTyping();
+    mWantedDay = 0;
+    QDateTimeEdit::stepBy(steps);
+}
+
 void TDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     const bool digit = text.size() == 1 && text[0].isDigit() &&
                        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    // A digit typed where the caret was put (not right after another digit) starts the section
-    // under the caret afresh; the field moves on to the next section once this one is full.
-    if (digit && !lineEdit()->hasSelectedText() && lineEdit()->cursorPosition() != mTypingAt)
-        setSelectedSection(currentSection());
+    if (digit && TypeDigit(text[0].digitValue()))
+    {
+        event->accept();
+        return;
+    }
+    EndTyping();
     QDateTimeEdit::keyPressEvent(event);
-    mTypingAt = digit ? lineEdit()->cursorPosition() : -1;
 }
 
 void TDateTimePicker::mousePressEvent(QMouseEvent* event)
 {
-    mTypingAt = -1;
+    EndTyping();
     QDateTimeEdit::mousePressEvent(event);
 }
 
 void TDateTimePicker::focusInEvent(QFocusEvent* event)
 {
-    mTypingAt = -1;
+    EndTyping();
+    mWantedDay = 0;
     QDateTimeEdit::focusInEvent(event);
+}
+
+void TDateTimePicker::focusOutEvent(QFocusEvent* event)
+{
+    EndTyping();
+    QDateTimeEdit::focusOutEvent(event);
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -278,15 +279,44 @@ public:
     void SetTime(TDateTime time);
     TDateTime Time() const;
 
+    void stepBy(int steps) override;
+
 protected:
+    QString textFromDateTime(const QDateTime& dateTime) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A piece of the display format: the literal text before a section, and the section's
+    // letter and count ('\0' after the last section).
+    struct FormatPiece
+    {
+        QString literal;
+        QChar letter;
+        int count = 0;
+    };
+    const std::vector<FormatPiece>& FormatPieces() const;
+    // The field's text for a value, with the digits typed so far in place of their section;
+    // the start and length of each section go into positions when given.
+    QString Compose(const QDateTime& dateTime, std::vector<std::pair<int, int>>* positions) const;
+    bool TypeDigit(int digit);
+    void SelectSection(int index);
+    void EndTyping();
+
     Kind mKind;
-    // Where the caret stood after the last digit typed; -1 once anything else happened.
-    int mTypingAt = -1;
+    mutable QString mParsedFormat;
+    // Empty when the format has a section that the field's own typing serves.
+    mutable std::vector<FormatPiece> mPieces;
+    // The section being typed and its digits so far; -1 once anything else happened.
+    int mTypingSection = -1;
+    QString mTyped;
+    // The digits typed do not make a value yet: they are shown as typed.
+    bool mPartial = false;
+    // The day typed last, kept while the month or year is typed after it; 0 for none.
+    int mWantedDay = 0;
+    bool mApplying = false;
 };
 
 // Conversions between the windows' date value and Qt's.

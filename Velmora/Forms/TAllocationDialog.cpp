@@ -283,6 +283,8 @@ void TAllocationDialog::InitAllocationGrid()
 {
     AllocationGrid->SetColCount(ColumnCount);
     AllocationGrid->SetRowCount(GridData.empty() ? EmptyRowCount : static_cast<int>(GridData.size()) + 1);
+    // The empty row that stands in for no rows is nothing to edit or delete: no current cell shows.
+    AllocationGrid->ShowCurrentCell = !GridData.empty();
     AllocationGrid->Invalidate();
 }
 

@@ -24,6 +24,7 @@ TVLXSummaryForm::TVLXSummaryForm(QWidget* owner, WindowSession& session, Interfa
     SummaryGrid->SetFixedRows(1);
     SummaryGrid->SetFixedCols(1);
     SummaryGrid->setFocusPolicy(Qt::NoFocus);
+    SummaryGrid->ShowCurrentCell = false; // totals to read, no cell to act on
     SummaryGrid->OnDrawCell = [this](int col, int row, const QRect& rect, TGridDrawState)
     { SummaryGridDrawCell(col, row, rect); };
     ScopeRadioGroup =

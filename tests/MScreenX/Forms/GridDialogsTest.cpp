@@ -1,3 +1,4 @@
+#include "GridPaintRecorder.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "TBaseGridOptionForm.h"
@@ -5,6 +6,7 @@
 #include "TSortSelectionForm.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <memory>
 
@@ -161,6 +163,31 @@ TEST(BaseGridOptionForm, NumbersAreClampedAndTextLeavesTheWorkingValue)
     form.NumberEditExit(form.RowHeightEdit);
     EXPECT_EQ(form.RowHeightEdit->Text(), "2");
     EXPECT_EQ(options.GetRowHeight(), 30); // the window's options wait for OK
+}
+
+// The sample grid shows the look of a data window's cells; it has no cell to act on, so none is
+// drawn as current.
+TEST(BaseGridOptionForm, TheSampleGridShowsNoCurrentCell)
+{
+    ScriptedPromptResponder prompts;
+    BaseGridOption options;
+    TBaseGridOptionForm form(nullptr, &options);
+    form.show();
+    form.PageControl->SetActivePageIndex(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    GridPaintRecorder recorder(*form.SampleGrid);
+    form.SampleGrid->viewport()->update();
+    GridPaintRecorder::Settle();
+    ASSERT_NE(recorder.At(1, 1), nullptr);
+    EXPECT_EQ(recorder.At(2, 3)->Text, "Row3Col2");
+    for (const auto& [cell, painted] : recorder.Cells())
+    {
+        if (cell.first == 0 || cell.second == 0)
+            continue;
+        EXPECT_EQ(painted.Brush, form.SampleGrid->Color) << painted.Text;
+        EXPECT_EQ(painted.FontColor, clWindowText) << painted.Text;
+        EXPECT_EQ(painted.State & (gdFocused | gdSelected), 0u) << painted.Text;
+    }
 }
 
 TEST(BaseGridOptionForm, DefaultFontSetsChangedAndOkHandsItBack)

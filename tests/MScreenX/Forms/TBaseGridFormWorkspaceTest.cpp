@@ -1,4 +1,5 @@
 #include "MdiHost.h"
+#include "PickerTyping.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "TBaseGridForm.h"
@@ -476,6 +477,43 @@ TEST_F(ScheduleFormTest, ARangeWithoutATimeSaysWhyAndKeepsTheEntries)
                   "more often.");
         EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
     }
+}
+
+// The three time pickers take typed digits section by section.
+TEST_F(ScheduleFormTest, TimesAreTypedSectionBySection)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.RemoveAllSchedulesAction->Execute();
+    const struct
+    {
+        TDateTimePicker* picker;
+        bool fromStart; // the picker shows 02:25:22 first
+        const char* clickedInto;
+        const char* typed;
+    } typing[] = {
+        {form.TimePicker, true, "02", "173000"},     {form.TimePicker, true, "25", "4"},
+        {form.StartingTimePicker, true, "02", "09"}, {form.StartingTimePicker, false, "25", "0000"},
+        {form.EndingTimePicker, true, "02", "10"},   {form.EndingTimePicker, false, "22", "5"},
+    };
+    for (const auto& t : typing)
+    {
+        if (t.fromStart)
+            t.picker->SetTime(At(2, 25, 22));
+        t.picker->setFocus();
+        TypeIntoPicker(t.picker, t.clickedInto, t.typed);
+        QTest::keyClick(t.picker, Qt::Key_Tab);
+        if (t.picker == form.TimePicker)
+            form.AddSingleScheduleAction->Execute();
+    }
+    SelectComboBoxItemText("minute");
+    form.FrequencyEdit->SetText("20");
+    form.StartIncludedCheckBox->SetChecked(true);
+    form.EndIncludedCheckBox->SetChecked(true);
+    form.AddMultipleSchedulesAction->Execute();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"020422", "090000", "092000", "094000", "100000", "102000",
+                                                 "102505", "173000"}));
 }
 
 TEST_F(ScheduleFormTest, RemovalSelectionAndTheConfirmedOk)

@@ -1,7 +1,10 @@
 #include "TTitleManagerForm.h"
 #include "Dialogs.h"
+#include "GridPaintRecorder.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,47 @@ TEST_F(TitleManagerFormTest, EditsTitlesInMapOrderAndHandsThemBackOnOk)
     EXPECT_EQ(manager.GetTitle("ClassModel"), "Model");
     EXPECT_EQ(manager.GetBkgColor("ManualAllocation", 1), 0x00FFFF);
     EXPECT_TRUE(prompts.MessageBoxes().empty());
+}
+
+// The grid shows which column the dialog works on by marking that column's title; the cells below
+// keep the column's own colours, also in the current column.
+TEST_F(TitleManagerFormTest, TheCurrentColumnsTitleIsMarked)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    GridPaintRecorder recorder(*form.TitleGrid);
+    auto expectMarked = [&](int current, const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        form.TitleGrid->viewport()->update();
+        GridPaintRecorder::Settle();
+        int col = 1;
+        for (const auto& [title, property] : form.GetWorkingCopy())
+        {
+            const GridPaintRecorder::Cell* head = recorder.At(col, 0);
+            const GridPaintRecorder::Cell* cell = recorder.At(col, 1);
+            ASSERT_TRUE(head && cell) << title;
+            EXPECT_EQ(head->Text, title);
+            EXPECT_EQ(head->Brush, col == current ? clHighlight : form.TitleGrid->FixedColor) << title;
+            EXPECT_EQ(head->FontColor, col == current ? clHighlightText : clWindowText) << title;
+            EXPECT_EQ(cell->Brush, property.Background) << title;
+            EXPECT_EQ(cell->FontColor, property.Foreground) << title;
+            ++col;
+        }
+    };
+    expectMarked(form.TitleGrid->Col(), "shown");
+    Select(2);
+    expectMarked(2, "second column");
+    prompts.AnswerModal(
+        [](ModalDialog& dialog)
+        {
+            static_cast<TColorDialog&>(dialog).Color = 0x00FFFF;
+            return static_cast<int>(mrOk);
+        });
+    form.BackgroundColorAction->Execute();
+    expectMarked(2, "its background coloured");
+    QTest::keyClick(form.TitleGrid, Qt::Key_Right);
+    expectMarked(3, "moved right by key");
 }
 
 TEST_F(TitleManagerFormTest, DuplicateAndUnstorableTitlesKeepTheDialogOpen)

@@ -1,4 +1,5 @@
 #include "MGlobalTime.h"
+#include "PickerTyping.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "TDateTimeInputForm.h"
@@ -87,6 +88,47 @@ TEST(DateTimeInputFormTest, KindsAnswerTheirPartOnly)
         EXPECT_EQ(value, c.expected);
     }
     EXPECT_TRUE(prompts.MessageBoxes().empty());
+}
+
+// Digits typed into the date (the long date, with the weekday's name before the day) and into
+// the time give the value typed.
+TEST(DateTimeInputFormTest, TypedDigitsGiveTheValueTyped)
+{
+    ScriptedPromptResponder prompts;
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // as the application sets it
+    const struct
+    {
+        const char* picker;      // "date" or "time"
+        const char* clickedInto; // in "Thursday, 17 December 2026" or "02:25:22"
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"date", "17", "16", "2026/12/16 02:25:22.000"},
+        {"date", "17", "20", "2026/12/20 02:25:22.000"},
+        {"date", "17", "30", "2026/12/30 02:25:22.000"},
+        {"date", "December", "9", "2026/09/17 02:25:22.000"},
+        {"date", "2026", "2024", "2024/12/17 02:25:22.000"},
+        {"date", "17", "29022028", "2028/02/29 02:25:22.000"},
+        {"time", "02", "195023", "2026/12/17 19:50:23.000"},
+        {"time", "25", "7", "2026/12/17 02:07:22.000"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string value = "2026/12/17 02:25:22";
+        TDateTimeInputForm form(nullptr, value, EditInterfaceDateTime, "T", MDateTime::msMaxDate);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        TDateTimePicker* picker = std::string(c.picker) == "date" ? form.DatePicker : form.TimePicker;
+        picker->setFocus();
+        TypeIntoPicker(picker, c.clickedInto, c.typed);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_TRUE(ClickOk(form, form.OKButton)) << c.typed;
+        EXPECT_EQ(value, c.expected) << c.clickedInto << " / " << c.typed;
+    }
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    QLocale::setDefault(before);
 }
 
 TEST(DateTimeInputFormTest, DateBefore1970StaysOpen)

@@ -228,7 +228,7 @@ namespace
 {
 // What the grid has on screen after the event loop settled, against what the dialog would save:
 // every visible cell shows GetCellValue, no row past the row count is left on screen, and the
-// current cell (only it) is marked.
+// current cell (only it) is marked, unless the grid has no rows but its empty placeholder row.
 void ExpectGridShowsData(const TAllocationDialog& form, const GridPaintRecorder& recorder,
                          const std::string& step)
 {
@@ -242,7 +242,7 @@ void ExpectGridShowsData(const TAllocationDialog& form, const GridPaintRecorder&
             const GridPaintRecorder::Cell* cell = recorder.At(col, row);
             ASSERT_NE(cell, nullptr) << col << "," << row << " never painted";
             EXPECT_EQ(cell->Text, form.GetCellValue(col, row)) << "cell " << col << "," << row;
-            const bool current = col == grid.Col() && row == grid.Row();
+            const bool current = !form.GridData.empty() && col == grid.Col() && row == grid.Row();
             EXPECT_EQ(cell->Brush == clHighlight, current) << "mark of cell " << col << "," << row;
         }
     for (const auto& [cell, painted] : recorder.Cells())

@@ -1,3 +1,4 @@
+#include "../../Platform/Gui/PickerTyping.h"
 #include "../../Platform/Gui/QtTestApplication.h"
 #include "../SessionFixture.h"
 
@@ -132,6 +133,45 @@ TEST_F(LoginFormTest, ShowsItsKindAndValidatesTheEntry)
         EXPECT_EQ(BoxTexts(before),
                   c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
+}
+
+// The historical date takes typed digits into the section under the caret, while the weekday's
+// name before the day grows and shrinks with the day typed.
+TEST_F(LoginFormTest, TypedDigitsGiveTheHistoricalDate)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // as the application sets it
+    struct Case
+    {
+        const char* clickedInto; // in "Thursday, 17 December 2020"
+        const char* typed;
+        const char* date;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"17", "16", "20201216", true},        {"17", "20", "20201220", true},
+        {"17", "28", "20201228", true},        {"17", "30", "20201230", true},
+        {"17", "10", "20201210", true},        {"17", "25", "20201225", true},
+        {"17", "3", "20201203", true},         {"17", "0512", "20201205", true},
+        {"December", "2", "20200217", true},   {"2020", "2019", "20191217", true},
+        {"17", "01012030", "20300101", false},
+    };
+    for (const Case& c : cases)
+    {
+        TVLXLoginForm form(nullptr, *session, false);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.UserNameEdit->SetText("alice");
+        form.PasswordEdit->SetText("secret");
+        ASSERT_TRUE(form.DatePicker->SetDate(TDateTime::EncodeDate(2020, 12, 17)));
+        form.DatePicker->setFocus();
+        TypeIntoPicker(form.DatePicker, c.clickedInto, c.typed);
+        QTest::keyClick(form.DatePicker, Qt::Key_Tab);
+        EXPECT_EQ(DateText(form.DatePicker->Date()), c.date) << c.clickedInto << " / " << c.typed;
+        EXPECT_EQ(form.ValidateEntry(), c.valid) << c.typed;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(LoginFormTest, EditLimitsAndHiddenPassword)

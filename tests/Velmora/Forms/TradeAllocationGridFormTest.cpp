@@ -1,6 +1,7 @@
 // The trade-allocation window over a session with stored trades: the rights and rules of its
 // actions, the selection and its captions, Show Unallocated, row colours and the details view.
 
+#include "GridPaintRecorder.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
@@ -8,6 +9,8 @@
 #include "TTradeAllocationGridForm.h"
 #include "TVLXSummaryForm.h"
 #include "VLXInterfaceViews.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -311,21 +314,34 @@ TEST_F(TradeAllocationGridFormTest, DetailsListTheFieldsSorted)
     EXPECT_EQ(shown.size(), lines.size());
 }
 
-// The Summary action shows the volume summary over the window's rows, modally.
+// The Summary action shows the volume summary over the window's rows, modally; its totals are to
+// be read, with no cell drawn as current.
 TEST_F(TradeAllocationGridFormTest, SummaryActionShowsTheWindowsTotals)
 {
     Start("2");
     std::string totals;
+    std::vector<std::string> marked;
     responder.AnswerModal(
-        [&totals](ModalDialog& dialog)
+        [&totals, &marked](ModalDialog& dialog)
         {
             auto& summary = dynamic_cast<TVLXSummaryForm&>(dialog);
             totals = summary.GetCellValue(1, 1) + " " + summary.GetCellValue(1, 2) + " " +
                      summary.GetCellValue(1, 3);
+            summary.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&summary));
+            GridPaintRecorder recorder(*summary.SummaryGrid);
+            summary.SummaryGrid->viewport()->update();
+            GridPaintRecorder::Settle();
+            EXPECT_EQ(recorder.At(1, 1) ? recorder.At(1, 1)->Text : "", summary.GetCellValue(1, 1));
+            for (const auto& [cell, painted] : recorder.Cells())
+                if (cell.first > 0 && cell.second > 0 &&
+                    (painted.Brush != summary.SummaryGrid->Color || (painted.State & gdFocused)))
+                    marked.push_back(painted.Text);
             return static_cast<int>(mrCancel);
         });
     window->SummaryAction->Execute();
     ASSERT_EQ(responder.ModalDialogs().size(), 1u);
     EXPECT_EQ(responder.ModalDialogs()[0], "TVLXSummaryForm");
     EXPECT_EQ(totals, "7 8 10");
+    EXPECT_EQ(marked, std::vector<std::string>{});
 }
