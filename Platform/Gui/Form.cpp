@@ -284,15 +284,38 @@ void TForm::PlaceOnShow()
         area = QRect(mCentreOn->mapToGlobal(QPoint(0, 0)), mCentreOn->size());
     if (area.isEmpty())
         return;
-    const QRect frame = frameGeometry();
+    const QSize frame = FrameSizeOnShow();
     QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    // Never above or left of the screen, where the title bar could not be reached.
-    if (screen())
+    // Whole on the screen of the place it centres on, so that its buttons can be reached; one
+    // larger than the screen keeps its title bar there.
+    const QScreen* shown = QGuiApplication::screenAt(area.center());
+    if (shown == nullptr)
+        shown = screen();
+    if (shown)
     {
-        const QPoint screenTopLeft = screen()->availableGeometry().topLeft();
-        topLeft = QPoint(std::max(topLeft.x(), screenTopLeft.x()), std::max(topLeft.y(), screenTopLeft.y()));
+        const QRect available = shown->availableGeometry();
+        const auto keep = [](int start, int length, int first, int room)
+        { return length >= room ? first : std::clamp(start, first, first + room - length); };
+        topLeft = QPoint(keep(topLeft.x(), frame.width(), available.left(), available.width()),
+                         keep(topLeft.y(), frame.height(), available.top(), available.height()));
     }
     move(topLeft);
+}
+
+QSize TForm::FrameSizeOnShow() const
+{
+    const QRect frame = frameGeometry();
+    if (frame.size() != size() || mBorderStyle == bsNone)
+        return frame.size();
+    // Not framed yet by the window manager: a framed window of the program tells how large its
+    // frame will be.
+    const QWidget* framed[] = {parentWidget() ? parentWidget()->window() : nullptr,
+                               mCentreOn ? mCentreOn->window() : nullptr, QApplication::activeWindow(),
+                               sApplicationMainForm};
+    for (const QWidget* other : framed)
+        if (other && other != this && other->isVisible() && other->frameGeometry().size() != other->size())
+            return size() + other->frameGeometry().size() - other->size();
+    return frame.size();
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -163,8 +163,11 @@ protected:
 private:
     friend class TMdiHost;
     void ApplyWindowFlags();
-    // Moves the window where its position asks for (owner's centre, screen centre) when shown.
+    // Moves the window where its position asks for (owner's centre, screen centre) when shown,
+    // whole on the screen.
     void PlaceOnShow();
+    // The size of the window with its frame, also before the window manager framed it.
+    QSize FrameSizeOnShow() const;
 
     std::string mClassName;
     HWND mHandle = 0;
