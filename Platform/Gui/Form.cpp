@@ -24,7 +24,16 @@
 namespace
 {
 TForm* sApplicationMainForm = nullptr;
+
+// How far a window's frame reaches beyond its client area on each side.
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
 }
+} // namespace
 
 TForm::TForm(QWidget* owner, const std::string& className)
     : QWidget(owner, Qt::Window), mClassName(className), mHandle(WindowRegistry::Register(this))
@@ -284,7 +293,10 @@ void TForm::PlaceOnShow()
         area = QRect(mCentreOn->mapToGlobal(QPoint(0, 0)), mCentreOn->size());
     if (area.isEmpty())
         return;
-    const QSize frame = FrameSizeOnShow();
+    // Before the window manager framed the window a move places its client area, not its frame.
+    bool framed = true;
+    const QMargins margins = FrameMarginsOnShow(framed);
+    const QSize frame = size().grownBy(margins);
     QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
     // Whole on the screen of the place it centres on, so that its buttons can be reached; one
     // larger than the screen keeps its title bar there.
@@ -299,23 +311,22 @@ void TForm::PlaceOnShow()
         topLeft = QPoint(keep(topLeft.x(), frame.width(), available.left(), available.width()),
                          keep(topLeft.y(), frame.height(), available.top(), available.height()));
     }
-    move(topLeft);
+    move(framed ? topLeft : topLeft + QPoint(margins.left(), margins.top()));
 }
 
-QSize TForm::FrameSizeOnShow() const
+QMargins TForm::FrameMarginsOnShow(bool& framed) const
 {
-    const QRect frame = frameGeometry();
-    if (frame.size() != size() || mBorderStyle == bsNone)
-        return frame.size();
-    // Not framed yet by the window manager: a framed window of the program tells how large its
-    // frame will be.
-    const QWidget* framed[] = {parentWidget() ? parentWidget()->window() : nullptr,
+    framed = frameGeometry() != geometry() || mBorderStyle == bsNone;
+    if (framed)
+        return FrameMargins(this);
+    // A framed window of the program tells how large the frame will be.
+    const QWidget* others[] = {parentWidget() ? parentWidget()->window() : nullptr,
                                mCentreOn ? mCentreOn->window() : nullptr, QApplication::activeWindow(),
                                sApplicationMainForm};
-    for (const QWidget* other : framed)
-        if (other && other != this && other->isVisible() && other->frameGeometry().size() != other->size())
-            return size() + other->frameGeometry().size() - other->size();
-    return frame.size();
+    for (const QWidget* other : others)
+        if (other && other != this && other->isVisible() && other->frameGeometry() != other->geometry())
+            return FrameMargins(other);
+    return QMargins();
 }
 
 void TForm::closeEvent(QCloseEvent* event)
