@@ -278,10 +278,30 @@ bool TBaseGridForm::GetCurrentColumnFilter(const std::string& field, unsigned lo
 
 void TBaseGridForm::RefreshGridOptions()
 {
+    // Found before the font changes, which moves columns at the default width along.
+    std::vector<std::pair<int, uint64_t>> opening;
+    if (mDataSource)
+    {
+        const int columns = static_cast<int>(std::min<uint64_t>(
+            mDataSource->get_ColumnCount(), static_cast<uint64_t>(BusinessObjectGrid->ColCount())));
+        for (int c = 1; c < columns; ++c)
+        {
+            const int32_t entry = mDataSource->get_ColumnOrder(static_cast<uint64_t>(c));
+            const auto width =
+                entry > 0 ? mOpeningWidths.find(static_cast<uint64_t>(entry - 1)) : mOpeningWidths.end();
+            if (width != mOpeningWidths.end() && width->second == BusinessObjectGrid->ColWidth(c))
+                opening.emplace_back(c, width->first);
+        }
+    }
     mFixedColumnText.clear(); // measured again in the new font
     BusinessObjectGrid->SetGridFont(FontDataToQFont(mGridOption.GetFont()));
     BusinessObjectGrid->SetDefaultRowHeight(mGridOption.GetRowHeight());
     SetFixedColumnWidth();
+    for (const auto& [col, field] : opening)
+    {
+        mOpeningWidths[field] = OpeningColumnWidth(field);
+        BusinessObjectGrid->SetColWidth(col, mOpeningWidths[field]);
+    }
 }
 
 void TBaseGridForm::ConfigIsChanged()

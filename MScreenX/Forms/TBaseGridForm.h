@@ -68,6 +68,8 @@ public:
     // Repaints every open data window showing the titles and colours of the manager: the
     // windows of a kind share one, so a change made in one window shows in all of them.
     static void RefreshWindowsOf(const TitleManager* titles);
+    // The grid takes the options' font and row height; columns still at the width they opened
+    // with are fitted to the font again.
     void RefreshGridOptions();
     void ConfigIsChanged();
     std::string GetChildSection() const { return mSection; }
@@ -394,6 +396,9 @@ protected:
     int mAlertState = 0;
     std::string mFixedColumnText;
     int mFixedColumnWidth = 0;
+    // The opening width each field's column was given where no configuration sized it; a column
+    // the user resized since no longer has it.
+    std::map<uint64_t, int> mOpeningWidths;
     std::set<std::string> mCSVExportSchedule;
     CSVExportManager mCSVExportManager;
     bool mConfigChanged = false;

@@ -181,12 +181,19 @@ void TBaseGridForm::SetBusinessObjectColumnOptions()
     if (widths.size() > 1)
         std::fill(widths.begin() + 1, widths.end(), kNoSavedWidth);
     ::SetBusinessObjectColumnOptions(*mIniFile, GetBOSection(), config);
+    mOpeningWidths.clear();
     for (size_t c = 1; c < widths.size(); ++c)
         if (widths[c] == kNoSavedWidth)
         {
             const int32_t entry = c < config.Layout.Order.size() ? config.Layout.Order[c] : 0;
-            widths[c] = entry > 0 ? OpeningColumnWidth(static_cast<uint64_t>(entry - 1))
-                                  : BusinessObjectGrid->DefaultColWidth();
+            if (entry <= 0)
+            {
+                widths[c] = BusinessObjectGrid->DefaultColWidth();
+                continue;
+            }
+            const auto field = static_cast<uint64_t>(entry - 1);
+            widths[c] = OpeningColumnWidth(field);
+            mOpeningWidths[field] = widths[c];
         }
     ApplyLayout(config.Layout);
 }

@@ -24,7 +24,16 @@
 namespace
 {
 TForm* sApplicationMainForm = nullptr;
+
+// How far a window's frame reaches beyond its client area on each side.
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
 }
+} // namespace
 
 TForm::TForm(QWidget* owner, const std::string& className)
     : QWidget(owner, Qt::Window), mClassName(className), mHandle(WindowRegistry::Register(this))
@@ -284,15 +293,40 @@ void TForm::PlaceOnShow()
         area = QRect(mCentreOn->mapToGlobal(QPoint(0, 0)), mCentreOn->size());
     if (area.isEmpty())
         return;
-    const QRect frame = frameGeometry();
+    // Before the window manager framed the window a move places its client area, not its frame.
+    bool framed = true;
+    const QMargins margins = FrameMarginsOnShow(framed);
+    const QSize frame = size().grownBy(margins);
     QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    // Never above or left of the screen, where the title bar could not be reached.
-    if (screen())
+    // Whole on the screen of the place it centres on, so that its buttons can be reached; one
+    // larger than the screen keeps its title bar there.
+    const QScreen* shown = QGuiApplication::screenAt(area.center());
+    if (shown == nullptr)
+        shown = screen();
+    if (shown)
     {
-        const QPoint screenTopLeft = screen()->availableGeometry().topLeft();
-        topLeft = QPoint(std::max(topLeft.x(), screenTopLeft.x()), std::max(topLeft.y(), screenTopLeft.y()));
+        const QRect available = shown->availableGeometry();
+        const auto keep = [](int start, int length, int first, int room)
+        { return length >= room ? first : std::clamp(start, first, first + room - length); };
+        topLeft = QPoint(keep(topLeft.x(), frame.width(), available.left(), available.width()),
+                         keep(topLeft.y(), frame.height(), available.top(), available.height()));
     }
-    move(topLeft);
+    move(framed ? topLeft : topLeft + QPoint(margins.left(), margins.top()));
+}
+
+QMargins TForm::FrameMarginsOnShow(bool& framed) const
+{
+    framed = frameGeometry() != geometry() || mBorderStyle == bsNone;
+    if (framed)
+        return FrameMargins(this);
+    // A framed window of the program tells how large the frame will be.
+    const QWidget* others[] = {parentWidget() ? parentWidget()->window() : nullptr,
+                               mCentreOn ? mCentreOn->window() : nullptr, QApplication::activeWindow(),
+                               sApplicationMainForm};
+    for (const QWidget* other : others)
+        if (other && other != this && other->isVisible() && other->frameGeometry() != other->geometry())
+            return FrameMargins(other);
+    return QMargins();
 }
 
 void TForm::closeEvent(QCloseEvent* event)

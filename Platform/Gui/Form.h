@@ -3,6 +3,7 @@
 #include "Prompt.h"
 #include "WindowMessages.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -163,8 +164,12 @@ protected:
 private:
     friend class TMdiHost;
     void ApplyWindowFlags();
-    // Moves the window where its position asks for (owner's centre, screen centre) when shown.
+    // Moves the window where its position asks for (owner's centre, screen centre) when shown,
+    // whole on the screen.
     void PlaceOnShow();
+    // The frame's margins around the client area; before the window manager framed the window
+    // (framed false), those of another framed window of the program, or none.
+    QMargins FrameMarginsOnShow(bool& framed) const;
 
     std::string mClassName;
     HWND mHandle = 0;

@@ -87,20 +87,12 @@ QRect TMdiHost::PlaceRestored(const QRect& saved, const QWidget* frame) const
                                                          !other->isHidden() && !other->isMinimized() &&
                                                          !other->isMaximized())
             others.push_back(other->geometry());
-    // One window would hide the other whole as soon as it is brought to the front.
-    const auto coversAnother = [&others](const QRect& place)
-    {
-        return std::any_of(others.begin(), others.end(),
-                           [&place](const QRect& o) { return place.contains(o) || o.contains(place); });
-    };
-    if (area.contains(saved) && !coversAnother(saved))
-        return saved;
-    const QRect inside = KeepInside(saved);
+    // Two windows on one rectangle look like one: the later one moves on until it lies on none.
+    QRect place = KeepInside(saved);
     const int step = std::max(CascadeStep(frame), 1);
-    // Far enough down and right a place neither holds nor fits in any other window.
-    for (QRect place = inside;; place.translate(step, step))
-        if (!coversAnother(place))
-            return place;
+    while (std::find(others.begin(), others.end(), place) != others.end())
+        place.translate(step, step);
+    return place;
 }
 
 QRect TMdiHost::ArrangeArea()

@@ -25,9 +25,10 @@ public:
     // rectangle as given while the area has no size yet.
     QRect KeepInside(const QRect& frame) const;
     // Where the frame of a window placed from a file goes: its saved rectangle when that lies
-    // inside the visible area, else the rectangle kept inside. Neither it nor another window
-    // placed from a file ever covers the other whole: then it moves on by cascade steps down
-    // and right, past the area's edge where need be (the area scrolls).
+    // inside the visible area, else the rectangle kept inside (a window saved inside a larger
+    // one stays there). Only a rectangle that another window placed from a file holds already
+    // moves on by cascade steps down and right, past the area's edge where need be (the area
+    // scrolls).
     QRect PlaceRestored(const QRect& saved, const QWidget* frame) const;
     // Children in creation order.
     const std::vector<TForm*>& Children() const { return mChildren; }

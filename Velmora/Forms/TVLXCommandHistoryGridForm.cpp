@@ -1,5 +1,6 @@
 #include "TVLXCommandHistoryGridForm.h"
 
+#include "BusinessItemCommands.h"
 #include "CommandHistory.h"
 #include "DetailsView.h"
 #include "MDescFormat.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -15,6 +17,26 @@ void HideAndDisable(TAction* action)
 {
     action->SetVisible(false);
     action->SetEnabled(false);
+}
+
+// What the agreement and allocation-key commands write as their description, with firm codes
+// and quick ids of the usual length: an allocation key for each class model.
+std::vector<std::string> UsualDescriptions()
+{
+    const TypeFirmIdentification firm("XXXX");
+    SAgreement agreement;
+    agreement.FirmSymbol = firm;
+    agreement.SourceFirmSymbol = firm;
+    std::vector<std::string> texts{BusinessItemCommands::Description(agreement)};
+    for (unsigned char code = 0; code < TypeClassModel::Count; ++code)
+    {
+        SAllocationKey key;
+        key.FirmSymbol = firm;
+        key.QuickId = TypeQuickId("XXXXXXXX");
+        key.ClassModelCode = TypeClassModel(code);
+        texts.push_back(BusinessItemCommands::Description(key));
+    }
+    return texts;
 }
 } // namespace
 
@@ -47,16 +69,17 @@ int TVLXCommandHistoryGridForm::OpeningColumnWidth(uint64_t field)
     if (view == nullptr)
         return width;
     // Texts of the usual length of the two free-text fields.
-    static const std::map<std::string, std::string> kUsualTexts = {
-        {"Description", "Agreement between: XXXX and XXXX"},
-        {"ErrorMessage", "Refused by the server: unknown firm"},
+    static const std::map<std::string, std::vector<std::string>> kUsualTexts = {
+        {"Description", UsualDescriptions()},
+        {"ErrorMessage", {"Refused by the server: unknown firm"}},
     };
     const std::vector<std::string>& titles = view->GetTitleFormat().get_Titles();
     if (field < titles.size())
     {
         const auto usual = kUsualTexts.find(titles[field]);
         if (usual != kUsualTexts.end())
-            width = std::max(width, CellFitWidth(usual->second));
+            for (const std::string& text : usual->second)
+                width = std::max(width, CellFitWidth(text));
     }
     if (view->GetInterfaceType(field) == EditInterfaceChoice)
         for (const std::string& name : view->GetValueList(field))

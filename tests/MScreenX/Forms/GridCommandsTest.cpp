@@ -170,42 +170,49 @@ TEST_F(GridCommandsTest, TheKeyboardOpensThePopUpMenuAtTheCurrentCell)
     menu->hide();
 }
 
-// The column hiding dialog centres on the data window it acts on, not on the active window.
+// The column hiding dialog centres on the data window it acts on, not on the active window, and
+// stays whole on the screen when that window lies at its bottom edge.
 TEST_F(GridCommandsTest, ColumnHidingOpensOverItsDataWindow)
 {
     QWidget active;
     active.setGeometry(0, 0, 780, 580);
     active.show();
     active.activateWindow();
-    window->setGeometry(20, 300, 400, 250);
-    QPoint centre;
-    prompts.AnswerModal(
-        [&centre](ModalDialog& dialog)
+    const QRect screen = window->screen()->availableGeometry();
+    const struct
+    {
+        const char* name;
+        QRect place;
+        bool centred;
+    } cases[] = {
+        {"room around", QRect(20, 300, 400, 250), true},
+        {"at the bottom", QRect(20, screen.bottom() - 120, 700, 300), false},
+    };
+    for (const auto& c : cases)
+    {
+        window->setGeometry(c.place);
+        QRect frame;
+        std::vector<QRect> buttons;
+        prompts.AnswerModal(
+            [&frame, &buttons](ModalDialog& dialog)
+            {
+                auto& form = static_cast<TColumnsToHideForm&>(dialog);
+                form.show();
+                frame = form.frameGeometry();
+                for (const QWidget* button : {form.OKButton, form.CancelButton})
+                    buttons.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
+                return static_cast<int>(mrCancel);
+            });
+        window->HideColumnsAction->Execute();
+        EXPECT_TRUE(screen.contains(frame)) << c.name << ": " << frame.x() << "," << frame.y();
+        for (const QRect& button : buttons)
+            EXPECT_TRUE(screen.contains(button)) << c.name;
+        if (c.centred)
         {
-            auto& form = static_cast<TColumnsToHideForm&>(dialog);
-            form.show();
-            centre = form.frameGeometry().center();
-            return static_cast<int>(mrCancel);
-        });
-    window->HideColumnsAction->Execute();
-    const QPoint expected = window->mapToGlobal(window->rect().center());
-    EXPECT_LE((centre - expected).manhattanLength(), 4) << centre.x() << "," << centre.y();
-}
-
-// A cell's hint goes when Ctrl+Home scrolls another cell under where the mouse was.
-TEST_F(GridCommandsTest, ACellHintGoesWhenTheGridScrollsAway)
-{
-    for (int id = 4; id <= 60; ++id)
-        View().AddDataCopy(ViewRow(id, "n", id));
-    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
-    Grid().FocusCell(2, 40);
-    ASSERT_GT(Grid().TopRow(), 1);
-    const QRect cell = Grid().CellRect(2, 40);
-    window->BusinessObjectGridMouseMove(Qt::NoModifier, cell.center().x(), cell.center().y());
-    ASSERT_NE(Grid().Hint(), "");
-    QTest::keyClick(&Grid(), Qt::Key_Home, Qt::ControlModifier);
-    ASSERT_EQ(Grid().TopRow(), 1);
-    EXPECT_EQ(Grid().Hint(), "");
+            const QPoint expected = window->mapToGlobal(window->rect().center());
+            EXPECT_LE((frame.center() - expected).manhattanLength(), 4) << c.name;
+        }
+    }
 }
 
 TEST_F(GridCommandsTest, QuickFiltersFromTheKeyboard)

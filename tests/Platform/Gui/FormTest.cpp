@@ -260,6 +260,47 @@ TEST(FormTest, DialogsOfTheApplicationCentreOnTheActiveWindowOrTheScreen)
     EXPECT_LE((dialog.frameGeometry().center() - screen.center()).manhattanLength(), 2);
 }
 
+// A dialog centred on a window near an edge of the screen stays whole on the screen; one larger
+// than the screen keeps its top left corner there.
+TEST(FormTest, DialogsCentredOnAWindowStayOnTheScreen)
+{
+    TForm probe(nullptr, "TProbe");
+    const QRect screen = probe.screen()->availableGeometry();
+    struct Case
+    {
+        const char* name;
+        QRect window;
+        QSize dialog;
+    };
+    const Case cases[] = {
+        {"at the bottom", QRect(100, screen.bottom() - 150, 400, 200), QSize(300, 350)},
+        {"at the right", QRect(screen.right() - 150, 100, 400, 200), QSize(300, 150)},
+        {"above and left", QRect(screen.left() - 300, screen.top() - 200, 400, 260), QSize(300, 250)},
+        {"in a corner", QRect(screen.right() - 100, screen.bottom() - 80, 400, 300), QSize(260, 200)},
+        {"larger than the screen", QRect(100, 100, 400, 300), screen.size() + QSize(200, 100)},
+    };
+    for (const Case& c : cases)
+    {
+        TForm window(nullptr, "TDataForm");
+        window.setGeometry(c.window);
+        window.show();
+        TForm dialog(nullptr, "TDialogForm");
+        dialog.resize(c.dialog);
+        dialog.SetPosition(poOwnerFormCenter);
+        dialog.SetCentreOn(&window);
+        dialog.show();
+        const QRect frame = dialog.frameGeometry();
+        if (c.dialog.width() < screen.width())
+        {
+            EXPECT_TRUE(screen.contains(frame)) << c.name << ": " << frame.x() << "," << frame.y();
+        }
+        else
+        {
+            EXPECT_EQ(frame.topLeft(), screen.topLeft()) << c.name;
+        }
+    }
+}
+
 TEST(FormTest, SeparatorsAreBareLines)
 {
     TForm form(nullptr, "TMainForm");

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -195,24 +196,41 @@ TEST(MdiHostTest, TheAreaScrollsToAWindowOutsideIt)
     EXPECT_EQ(FrameOf(child), host.viewport()->rect());
 }
 
-// Three windows tiled in a maximised main window, restored into a small one, and two windows
-// saved on one rectangle.
-TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceWhenItFitsAndNeverCoverAnotherWhole)
+// A restored window keeps its saved place when that lies inside the area, also inside or over
+// another window; it moves only when it must be pulled inside the area, and by cascade steps when
+// its rectangle is one that another restored window holds already.
+TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWindow)
 {
     TMdiHost host;
     host.resize(970, 500);
     host.show();
     const QRect area = host.viewport()->rect();
+    const int w = area.width();
+    const int h = area.height();
     struct Case
     {
         const char* name;
         std::vector<QRect> saved;
+        // Cascade steps from the place inside the area, per window.
+        std::vector<int> steps;
     };
     const Case cases[] = {
+        {"a small window inside a larger one", {QRect(0, 0, 800, 450), QRect(100, 80, 300, 200)}, {0, 0}},
+        {"a larger window over a smaller one", {QRect(100, 80, 300, 200), QRect(0, 0, 800, 450)}, {0, 0}},
+        {"overlapping", {QRect(10, 10, 500, 300), QRect(200, 150, 500, 300)}, {0, 0}},
+        {"saved on one rectangle",
+         {QRect(20, 20, 400, 300), QRect(20, 20, 400, 300), QRect(20, 20, 400, 300)},
+         {0, 1, 2}},
+        // Tiled in a maximised main window: the last two are pulled onto one rectangle.
         {"tiled in a larger area",
-         {QRect(0, 0, 1600, 290), QRect(0, 290, 1600, 290), QRect(0, 580, 1600, 290)}},
-        {"one fits, two below", {QRect(10, 10, 500, 300), QRect(0, 600, 500, 300), QRect(0, 900, 500, 300)}},
-        {"saved on one rectangle", {QRect(20, 20, 400, 300), QRect(20, 20, 400, 300)}},
+         {QRect(0, 0, 1600, 290), QRect(0, 290, 1600, 290), QRect(0, 580, 1600, 290)},
+         {0, 0, 1}},
+        {"pulled inside onto a window that fits",
+         {QRect(w - 300, h - 200, 300, 200), QRect(1500, 1200, 300, 200)},
+         {0, 1}},
+        {"pulled inside next to a window",
+         {QRect(w - 300, h - 210, 300, 200), QRect(1500, 1200, 300, 200)},
+         {0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -223,16 +241,15 @@ TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceWhenItFitsAndNeverCoverAnotherWho
             children.back()->RequestMdiFrameGeometry(saved);
             host.AddChild(children.back());
         }
-        EXPECT_EQ(FrameOf(children[0]), area.contains(c.saved[0]) ? c.saved[0] : host.KeepInside(c.saved[0]))
-            << c.name;
+        const QWidget* frame = children.front()->parentWidget();
+        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) +
+                         frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
         for (std::size_t i = 0; i < children.size(); ++i)
         {
-            const QRect frame = FrameOf(children[i]);
-            // Its title bar can be reached without scrolling.
-            EXPECT_TRUE(area.contains(frame.topLeft())) << c.name << " " << i;
-            for (std::size_t j = 0; j < children.size(); ++j)
-                EXPECT_TRUE(i == j || !frame.contains(FrameOf(children[j])))
-                    << c.name << " " << i << " " << j;
+            // KeepInside leaves a rectangle inside the area as it is.
+            const QRect inside = host.KeepInside(c.saved[i]);
+            EXPECT_EQ(FrameOf(children[i]), inside.translated(step * c.steps[i], step * c.steps[i]))
+                << c.name << " " << i;
         }
         for (TForm* child : children)
             delete child->parentWidget();

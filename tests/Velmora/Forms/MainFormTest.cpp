@@ -13,6 +13,7 @@
 #include "TTradeAllocationGridForm.h"
 #include "WindowDateTools.h"
 
+#include <QLabel>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,27 @@ TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndStayInsideTheMainWindow)
         }
     }
     EXPECT_EQ(windows[4]->parentWidget()->geometry().size(), area.size());
+}
+
+// The status bar lies whole at the bottom of the main window's client area, at its design size
+// and at sizes a user drags it to, its panels as high as their text needs.
+TEST_F(MainFormTest, TheStatusBarLiesWholeAtTheBottomOfTheWindowAtEverySize)
+{
+    Open();
+    for (const QSize size : {QSize(), QSize(640, 420), QSize(987, 590), QSize(1203, 901), QSize(400, 300)})
+    {
+        if (size.isValid())
+            form->resize(size);
+        QTest::qWait(20);
+        const QRect bar = form->StatusBar->geometry();
+        EXPECT_TRUE(form->rect().contains(bar)) << form->width() << "x" << form->height();
+        EXPECT_EQ(bar.bottom(), form->rect().bottom()) << form->width() << "x" << form->height();
+        for (const QLabel* panel : form->StatusBar->findChildren<QLabel*>())
+        {
+            EXPECT_TRUE(bar.contains(QRect(panel->mapTo(form.get(), QPoint(0, 0)), panel->size())));
+            EXPECT_GE(panel->height(), panel->sizeHint().height());
+        }
+    }
 }
 
 TEST_F(MainFormTest, RefusedLoginShowsTheServerTextAndAsksAgainForTheSameKind)

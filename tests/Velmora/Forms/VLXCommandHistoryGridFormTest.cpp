@@ -4,6 +4,7 @@
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
+#include "TBaseGridOptionForm.h"
 #include "TGenericBOForm.h"
 #include "TVLXCommandHistoryGridForm.h"
 #include "VLXInterfaceViews.h"
@@ -149,6 +150,8 @@ TEST_F(CommandHistoryGridFormTest, ColumnsOpenWideEnoughForTheirUsualTexts)
         const char* text;
     } cases[] = {
         {"Description", "Agreement between: 0001 and 0002"},
+        {"Description", "Allocation key on: Firm(0001) - QuickId(CLIENT1) - Class Model(FutureOption)"},
+        {"Description", "Allocation key on: Firm(0001) - QuickId(HOUSE) - Class Model(SponsoredOption)"},
         {"ErrorMessage", "Refused by the server"},
         {"BusinessItem", "VLRAllocationKey"},
         {"BusinessItem", "VLRTradeAllocation"},
@@ -159,6 +162,45 @@ TEST_F(CommandHistoryGridFormTest, ColumnsOpenWideEnoughForTheirUsualTexts)
         const int col = static_cast<int>(view->get_ColumnIndex(c.field));
         EXPECT_GT(window->BusinessObjectGrid->ColWidth(col), canvas.TextWidth(c.text)) << c.field;
     }
+}
+
+// A larger font chosen in Grid Options fits the columns still at their opening widths to it again;
+// a width the user set stays.
+TEST_F(CommandHistoryGridFormTest, AFontChangeInGridOptionsFitsTheOpeningWidthsAgain)
+{
+    InterfaceView* view = window->GetDataSource();
+    TDrawGrid* grid = window->BusinessObjectGrid;
+    const int description = static_cast<int>(view->get_ColumnIndex("Description"));
+    const int status = static_cast<int>(view->get_ColumnIndex("CommandStatus"));
+    const int sequence = static_cast<int>(view->get_ColumnIndex("SequenceNumber"));
+    grid->SetColWidth(sequence, 33); // set by the user
+    const int before = grid->ColWidth(description);
+    QFont larger = grid->font();
+    larger.setPixelSize(QFontInfo(larger).pixelSize() * 3 / 2);
+    responder.AnswerModal(
+        [this, larger](ModalDialog& dialog)
+        {
+            auto& options = static_cast<TBaseGridOptionForm&>(dialog);
+            responder.AnswerModal(
+                [larger](ModalDialog& fonts)
+                {
+                    static_cast<TFontDialog&>(fonts).Font = larger;
+                    return static_cast<int>(mrOk);
+                });
+            options.ChangeFontButtonClick();
+            options.OKAction->Execute();
+            return static_cast<int>(mrOk);
+        });
+    window->GridOptionsAction->Execute();
+    ASSERT_GT(QFontInfo(grid->font()).pixelSize(), QFontInfo(QFont()).pixelSize());
+    TCanvas& canvas = grid->Canvas();
+    EXPECT_GT(grid->ColWidth(description), before);
+    EXPECT_GT(
+        grid->ColWidth(description),
+        canvas.TextWidth("Allocation key on: Firm(0001) - QuickId(CLIENT1) - Class Model(FutureOption)"));
+    EXPECT_GT(grid->ColWidth(status), canvas.TextWidth("Waiting"));
+    EXPECT_GT(grid->ColWidth(status), canvas.TextWidth("CommandStatus"));
+    EXPECT_EQ(grid->ColWidth(sequence), 33);
 }
 
 // New lines come into view while the newest line was in view; a user who scrolled up stays.

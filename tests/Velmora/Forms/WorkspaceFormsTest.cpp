@@ -196,33 +196,57 @@ TEST_F(WorkspaceFormsTest, AWindowSavedAsTemplateConfiguresTheNextNewWindowOfIts
     EXPECT_EQ(host->Window(0).GetSortSelection().size(), 1u);
 }
 
-// Saved with three windows tiled in a maximised main window, opened again in a smaller one:
-// every window can be reached, none lies hidden under another, and the area scrolls to what
-// lies beyond its edge.
-TEST_F(WorkspaceFormsTest, AWorkspaceTiledInALargerWindowOpensWithEveryWindowInReach)
+// A workspace opens with its windows where they were saved: a small window saved inside a larger
+// one stays there. Saved with three windows tiled in a maximised main window and opened again in
+// a smaller one, every window can be reached, no two lie on one rectangle, and the area scrolls
+// to what lies beyond its edge.
+TEST_F(WorkspaceFormsTest, AWorkspaceOpensWithItsWindowsInPlaceAndInReach)
 {
-    host->area.resize(1600, 870);
-    host->area.show();
-    for (int kind : {ChildTradeAllocation, ChildAgreement, ChildAllocationKey})
-        ASSERT_TRUE(host->CreateMDIChild(kind, "", "", true));
-    host->area.TileHorizontal();
-    const std::string file = dir / "Tiled.wrk";
-    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
-    CloseAll();
-
-    host->area.resize(970, 500);
-    QCoreApplication::processEvents();
-    manager->LoadWorkspace(file);
-    ASSERT_EQ(host->DataWindows().size(), 3u);
-    const QRect area = host->area.viewport()->rect();
-    for (size_t i = 0; i < 3; ++i)
+    const struct
     {
-        const QRect frame = host->Window(i).parentWidget()->geometry();
-        EXPECT_TRUE(area.contains(frame.topLeft())) << i;
-        for (size_t j = 0; j < i; ++j)
+        const char* name;
+        QSize savedArea;
+        std::vector<QRect> places; // none: tiled
+        QSize openedArea;
+    } cases[] = {
+        {"a small window inside a larger one",
+         QSize(1000, 800),
+         {QRect(0, 0, 760, 560), QRect(120, 90, 400, 260)},
+         QSize(1000, 800)},
+        {"tiled in a larger window", QSize(1600, 870), {}, QSize(970, 500)},
+    };
+    for (const auto& c : cases)
+    {
+        host->area.resize(c.savedArea);
+        host->area.show();
+        const size_t count = c.places.empty() ? 3 : c.places.size();
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_TRUE(host->CreateMDIChild(static_cast<int32_t>(i % 3), "", "", true));
+        if (c.places.empty())
+            host->area.TileHorizontal();
+        for (size_t i = 0; i < c.places.size(); ++i)
+            host->Window(i).parentWidget()->setGeometry(c.places[i]);
+        const std::string file = dir / "Placed.wrk";
+        ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+        CloseAll();
+
+        host->area.resize(c.openedArea);
+        QCoreApplication::processEvents();
+        manager->LoadWorkspace(file);
+        ASSERT_EQ(host->DataWindows().size(), count) << c.name;
+        const QRect area = host->area.viewport()->rect();
+        for (size_t i = 0; i < count; ++i)
         {
-            const QRect before = host->Window(j).parentWidget()->geometry();
-            EXPECT_FALSE(frame.contains(before) || before.contains(frame)) << i << " " << j;
+            const QRect frame = host->Window(i).parentWidget()->geometry();
+            if (!c.places.empty())
+            {
+                EXPECT_EQ(frame, c.places[i]) << c.name << " " << i;
+            }
+            EXPECT_TRUE(area.contains(frame.topLeft())) << c.name << " " << i;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(frame, host->Window(j).parentWidget()->geometry())
+                    << c.name << " " << i << " " << j;
         }
+        CloseAll();
     }
 }
