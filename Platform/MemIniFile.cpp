@@ -104,26 +104,7 @@ int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& c
     return error;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-        {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
+// Writes the whole text from the start of the file.
 bool WriteAllAt(int fd, const std::string& text)
 {
     std::size_t done = 0;
@@ -204,7 +185,7 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
         return Replaced::Failed;
     }
     const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : S_IRUSR | S_IWUSR;
-    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, mode) == 0 && WriteAllAt(fd, text) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && written)
     {
