@@ -241,6 +241,12 @@ void BaseIniFile::RemoveChildSection(const std::string& section)
     Changed();
 }
 
+void BaseIniFile::Clear()
+{
+    mIni->SetText(std::string());
+    Changed();
+}
+
 void BaseIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     mIni->DeleteKey(section, key);

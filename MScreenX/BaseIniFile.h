@@ -35,6 +35,9 @@ public:
     void GetSection(const std::string& section, std::vector<std::string>& keys) const;
     void GetSectionValues(const std::string& section, std::vector<std::string>& lines) const;
     void RemoveChildSection(const std::string& section);
+    // Empties the copy in memory, for a file that is written whole anew: the file keeps what it
+    // holds until the write-back replaces it.
+    void Clear();
     void DeleteKey(const std::string& section, const std::string& key);
 
     std::string GetKeyValue(const std::string& section, const std::string& key,

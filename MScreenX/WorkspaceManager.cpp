@@ -2,14 +2,9 @@
 
 #include "BaseIniFile.h"
 #include "ExecutablePath.h"
-#include "MError.h"
-#include "MSourcePath.h"
 #include "Prompt.h"
 #include "WaitCursor.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -134,29 +129,22 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
 {
     if (fileName.empty())
         return false;
-    const std::string temporary = fileName + ".new";
-    if (Exists(temporary) && ::unlink(temporary.c_str()) != 0)
-    {
-        Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
-                           MB_OK | MB_ICONERROR);
-        return false;
-    }
     bool written = false;
     {
         WaitCursor busy;
-        BaseIniFile ini(temporary);
+        // The workspace is written whole through the ini's own write-back, which replaces the
+        // file's content at once or not at all, keeps a link leading to its file, and leaves
+        // alone what is not a regular file or what the user may not write.
+        BaseIniFile ini(fileName);
+        ini.Clear();
         if (!SaveWorkspace(ini, fileName))
             // Saved without windows: the application name alone, so that it loads again.
             ini.SetKeyValue("Application", "Name", "Velmora.exe");
         written = ini.Flush();
     }
     // A failed write is recorded by the ini itself: one failure, one record.
-    if (!written || std::rename(temporary.c_str(), fileName.c_str()) != 0)
+    if (!written)
     {
-        if (written)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot save the workspace %s: %s",
-                   fileName.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
         Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
                            MB_OK | MB_ICONERROR);
         return false;

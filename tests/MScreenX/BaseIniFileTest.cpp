@@ -233,7 +233,9 @@ TEST(BaseIniFile, AWriteBackTheUserCouldNotDoIsRefusedAndRecorded)
     const bool root = ::geteuid() == 0;
     constexpr uid_t kUser = 65533;
     if (root)
+    {
         ASSERT_EQ(::chown(frozen.c_str(), kUser, kUser), 0);
+    }
     ASSERT_EQ(::chmod(frozen.c_str(), 0444), 0);
     const struct
     {

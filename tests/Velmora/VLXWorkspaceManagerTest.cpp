@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 struct Dir
@@ -257,16 +259,14 @@ TEST_F(WorkspaceFixture, SaveQuestionAndFailedWrite)
     EXPECT_TRUE(manager.GetUserActionWhenWorkspaceChanged());
     EXPECT_FALSE(manager.IsChanged());
 
-    // A write that fails keeps the old file and answers false.
+    // A write that fails (a content the reader would refuse) keeps the old file and answers false.
     manager.SetChanges();
-    host.Window(0).config.WindowTitle = "Changed";
-    std::filesystem::create_directory(path + ".new");
-    Write(path + ".new/keep", "x");
+    host.Window(0).config.WindowTitle = std::string(17u << 20, 'x');
     prompt.AnswerMessageBox(IDYES);
     EXPECT_FALSE(manager.GetUserActionWhenWorkspaceChanged());
     EXPECT_TRUE(manager.IsChanged());
     EXPECT_EQ(Read(path), saved);
-    std::filesystem::remove_all(path + ".new");
+    host.Window(0).config.WindowTitle = "Changed";
     prompt.AnswerMessageBox(IDYES);
     EXPECT_TRUE(manager.GetUserActionWhenWorkspaceChanged());
     EXPECT_NE(Read(path).find("WindowTitle=Changed"), std::string::npos);
@@ -285,8 +285,54 @@ TEST_F(WorkspaceFixture, FailedSaveIsRecordedOnce)
     EXPECT_EQ(prompt.MessageBoxes()[0].text, "Unable to overwrite the workspace file!\n");
     ASSERT_EQ(records.texts.size(), 1u);
     EXPECT_EQ(records.texts[0].first, ERROR_LEVEL_ERROR);
-    EXPECT_EQ(records.texts[0].second,
-              "Cannot write the ini file " + path + ".new: No such file or directory");
+    EXPECT_EQ(records.texts[0].second, "Cannot write the ini file " + path + ": No such file or directory");
+}
+
+// A workspace saved over a link writes the file the link leads to, and one saved over what is not
+// a regular file leaves it as it is: the save fails with its box.
+TEST_F(WorkspaceFixture, SaveKeepsLinksAndNeverReplacesWhatIsNotARegularFile)
+{
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    host.Window(0).config.WindowTitle = "Saved";
+    const std::string target = dir / "target.wrk";
+    {
+        std::ofstream(target) << "[Old]\nkey=1\n";
+    }
+    const std::string symbolic = dir / "symbolic.wrk";
+    std::filesystem::create_symlink("target.wrk", symbolic);
+    const std::string hard = dir / "hard.wrk";
+    std::filesystem::create_hard_link(target, hard);
+    const std::string dangling = dir / "dangling.wrk";
+    std::filesystem::create_symlink("created.wrk", dangling);
+
+    for (const std::string& path : {symbolic, hard, dangling})
+    {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(manager.SaveCurrentWorkspace(path));
+        EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
+        EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+        EXPECT_EQ(std::filesystem::hard_link_count(target), 2u);
+    }
+    for (const std::string& path : {target, hard, dir / "created.wrk"})
+    {
+        EXPECT_NE(Read(path).find("WindowTitle=Saved"), std::string::npos) << path;
+        EXPECT_EQ(Read(path).find("[Old]"), std::string::npos) << path;
+    }
+    EXPECT_TRUE(prompt.MessageBoxes().empty());
+
+    const std::string fifo = dir / "fifo.wrk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string toFifo = dir / "to-fifo.wrk";
+    std::filesystem::create_symlink("fifo.wrk", toFifo);
+    for (const std::string& path : {fifo, toFifo})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(manager.SaveCurrentWorkspace(path));
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        ASSERT_FALSE(prompt.MessageBoxes().empty());
+        EXPECT_EQ(prompt.MessageBoxes().back().text, "Unable to overwrite the workspace file!\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(toFifo));
 }
 
 TEST_F(WorkspaceFixture, OpenWorkspaceAndWindowsAndTemplates)
