@@ -1,13 +1,11 @@
 #include "BaseIniFile.h"
+#include "InChildProcess.h"
 #include "MemIniFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -26,23 +24,6 @@ std::vector<std::string> Pairs(const std::vector<Key1ValueData>& items)
     for (const Key1ValueData& item : items)
         result.push_back(item.Key + "=" + item.Value);
     return result;
-}
-
-// Runs body in a child process, as the given user and group when uid is not 0; its exit code,
-// or -1 when it did not end by itself within 5 seconds (a call that blocks).
-int InChild(const std::function<int()>& body, uid_t uid = 0)
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::alarm(5);
-        if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // An ini on a file holding one section S with the given key lines.
