@@ -38,6 +38,92 @@ std::string Unquoted(const std::string& text)
         return text.substr(1, text.size() - 2);
     return text;
 }
+
+// A filter value item is column(value); and reads back as written unless the value holds ")"
+// or a line break, is a marker ("@", "+"), or, in a range bound, holds the bound's closing
+// character. Such a value goes into an escaped item, column\(value);, where "\", ")", ">", "}"
+// and the line breaks are written as "\" and two hex digits. Old files never hold an escaped
+// item (no column name ends with "\"), so they read as before.
+constexpr char EscapedItemMark = '\\';
+
+bool ReadsBackPlain(const std::string& value, char close = 0)
+{
+    return value.find_first_of(")\r\n") == std::string::npos &&
+           (close == 0 || value.find(close) == std::string::npos);
+}
+
+std::string Escaped(const std::string& value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(value.size());
+    for (const char c : value)
+    {
+        if (c == EscapedItemMark || c == ')' || c == '>' || c == '}' || c == '\r' || c == '\n')
+        {
+            const auto byte = static_cast<unsigned char>(c);
+            text += EscapedItemMark;
+            text += kHex[byte >> 4];
+            text += kHex[byte & 15];
+        }
+        else
+            text += c;
+    }
+    return text;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A "\" without two hex digits after it stands for itself.
+std::string Unescaped(const std::string& text)
+{
+    std::string value;
+    value.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool room = text[i] == EscapedItemMark && i + 2 < text.size();
+        const int high = room ? HexDigit(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low < 0)
+        {
+            value += text[i];
+            continue;
+        }
+        value += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return value;
+}
+
+void AddValueItem(ListKeyWriter& values, const std::string& column, const std::string& value)
+{
+    if (value != "@" && value != "+" && ReadsBackPlain(value))
+        values.Add(column + "(" + value + ");");
+    else
+        values.Add(column + EscapedItemMark + "(" + Escaped(value) + ");");
+}
+
+void AddRangeItem(ListKeyWriter& values, const ColumnFilter& filter)
+{
+    const char minimumClose = filter.MinimumIncluded ? '>' : '}';
+    const char maximumClose = filter.MaximumIncluded ? '>' : '}';
+    const bool plain =
+        ReadsBackPlain(filter.Minimum, minimumClose) && ReadsBackPlain(filter.Maximum, maximumClose);
+    const auto bound = [plain](const std::string& text, bool included)
+    { return (included ? "<" : "{") + (plain ? text : Escaped(text)) + (included ? ">" : "}"); };
+    values.Add(filter.ColumnDefaultTitle + (plain ? "(" : std::string(1, EscapedItemMark) + "(") +
+               bound(filter.Minimum, filter.MinimumIncluded) + bound(filter.Maximum, filter.MaximumIncluded) +
+               ");");
+}
 } // namespace
 
 ListKeyWriter::ListKeyWriter(BaseIniFile& ini, std::string section, std::string base)
@@ -361,23 +447,21 @@ void SaveFilterData(BaseIniFile& ini, const std::string& section, const WindowCo
                 values.Add(c + "(@);");
             else if (filter.AcceptNull)
                 values.Add(c + "(+);");
-            values.Add(c + "(" +
-                       (filter.CompareWithColumn ? filter.ComparedColumnDefaultTitle : filter.Value) + ");");
+            AddValueItem(values, c,
+                         filter.CompareWithColumn ? filter.ComparedColumnDefaultTitle : filter.Value);
             break;
         case OperatorEqual:
             if (filter.CompareWithColumn)
             {
                 values.Add(c + "(@);");
-                values.Add(c + "(" + filter.ComparedColumnDefaultTitle + ");");
+                AddValueItem(values, c, filter.ComparedColumnDefaultTitle);
             }
             else
                 for (const auto& v : filter.ValueList)
-                    values.Add(c + "(" + v + ");");
+                    AddValueItem(values, c, v);
             break;
         case OperatorBetween:
-            values.Add(c + "(" + (filter.MinimumIncluded ? "<" : "{") + filter.Minimum +
-                       (filter.MinimumIncluded ? ">" : "}") + (filter.MaximumIncluded ? "<" : "{") +
-                       filter.Maximum + (filter.MaximumIncluded ? ">" : "}") + ");");
+            AddRangeItem(values, filter);
             break;
         default:
             break;
@@ -588,39 +672,44 @@ void SetCurrentFilter(const BaseIniFile& ini, const std::string& section, Window
 
     for (auto& item : ReadList1(ini, section, "Filter", ");"))
     {
+        const bool escaped = !item.Key.empty() && item.Key.back() == EscapedItemMark;
+        if (escaped)
+            item.Key.pop_back();
         ColumnFilter* filter = findFilter(item.Key);
         if (!filter)
             continue;
-        if (item.Value == "@")
+        if (!escaped && item.Value == "@")
         {
             filter->CompareWithColumn = true;
             continue;
         }
+        const std::string value = escaped ? Unescaped(item.Value) : item.Value;
         switch (filter->Operator)
         {
         case OperatorEqual:
             if (filter->CompareWithColumn)
-                filter->ComparedColumnDefaultTitle = item.Value;
+                filter->ComparedColumnDefaultTitle = value;
             else
-                filter->ValueList.push_back(item.Value);
+                filter->ValueList.push_back(value);
             break;
         case OperatorBetween:
         {
+            // Escaped bounds hold no closing character of their own: they are split first.
             std::string text = item.Value;
             std::string minimum, maximum;
             bool minimumIncluded = false, maximumIncluded = false;
             if (FindMinMaxValue(minimum, minimumIncluded, text) &&
                 FindMinMaxValue(maximum, maximumIncluded, text))
             {
-                filter->Minimum = minimum;
-                filter->Maximum = maximum;
+                filter->Minimum = escaped ? Unescaped(minimum) : minimum;
+                filter->Maximum = escaped ? Unescaped(maximum) : maximum;
                 filter->MinimumIncluded = minimumIncluded;
                 filter->MaximumIncluded = maximumIncluded;
             }
             break;
         }
         case OperatorHaving:
-            if (item.Value == "+")
+            if (!escaped && item.Value == "+")
             {
                 filter->AcceptNull = true;
                 break;
@@ -632,9 +721,9 @@ void SetCurrentFilter(const BaseIniFile& ini, const std::string& section, Window
         case OperatorGreater:
         case OperatorIsLike:
             if (filter->CompareWithColumn)
-                filter->ComparedColumnDefaultTitle = item.Value;
+                filter->ComparedColumnDefaultTitle = value;
             else
-                filter->Value = item.Value;
+                filter->Value = value;
             break;
         default:
             break;

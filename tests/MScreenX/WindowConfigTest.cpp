@@ -1,8 +1,11 @@
 #include "WindowConfig.h"
 #include "BaseIniFile.h"
+#include "TemplateManager.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -121,7 +124,7 @@ TEST(WindowConfig, FilterReadBack)
     config.Filter.PopupAlertMessage = "Look";
     config.FilterNegation = true;
     SaveFilterData(ini, "S", config);
-    EXPECT_EQ(ini.GetKeyValue("S", "Filter", ""), "A(+);A(5);B(+);B(5);C(@);C(D);D(x)y);Gone(1);");
+    EXPECT_EQ(ini.GetKeyValue("S", "Filter", ""), "A(+);A(5);B(+);B(5);C(@);C(D);D\\(x\\29y);Gone(1);");
 
     WindowConfiguration read = ConfigOf({"A", "B", "C", "D"});
     SetCurrentFilter(ini, "S", read);
@@ -135,11 +138,131 @@ TEST(WindowConfig, FilterReadBack)
     EXPECT_TRUE(f[2].CompareWithColumn);
     EXPECT_EQ(f[2].ComparedColumnDefaultTitle, "D");
     EXPECT_EQ(f[2].ComparedColumnIndex, 3);
-    EXPECT_EQ(f[3].Value, "x");
+    EXPECT_EQ(f[3].Value, "x)y");
     EXPECT_TRUE(read.FilterNegation);
     EXPECT_TRUE(read.Filter.SoundAlertEnabled);
     EXPECT_EQ(read.Filter.SoundAlertFileName, "ding.wav");
     EXPECT_EQ(read.Filter.PopupAlertMessage, "Look");
+}
+
+// Every value a user can type into a filter reads back from the file as typed: the values of
+// "=", "<", "Having" and "Is Like" and both bounds of a range, whether saved into a workspace,
+// a window configuration or a template (carried through a rewrite of its file).
+TEST(WindowConfig, FilterValuesReadBackAsTyped)
+{
+    const std::string values[] = {
+        "Foo (Ltd)", "a)b",   "p);q", ")",      "))",       ");",        "(",          "()",
+        ")(",        "@",     "+",    "@@",     "+1",       "\\",        "\\29",       "a\\(b",
+        "x\\",       "x=y",   "a,b",  "a;b;",   ";",        "\"q\"",     "'s'",        " lead",
+        "trail ",    "  ",    "",     "<1>",    "{2}",      "a>b",       "a}b",        ">",
+        "}",         "<",     "{",    "a\nb",   "cr\rlf\n", "\xE9t\xE9", "C(x);",      "Filter=1",
+        "[S]",       "#;rem", "%s%n", "\t tab", "x(@);",    "\\3E>",     "Foo (Ltd)) "};
+    const std::vector<std::string> titles{"Eq", "Less", "Having", "Like", "Range", "Range2", "Other"};
+    for (const std::string& value : values)
+    {
+        WindowConfiguration config = ConfigOf(titles);
+        ColumnFilter equal;
+        equal.ColumnDefaultTitle = "Eq";
+        equal.Operator = OperatorEqual;
+        equal.ValueList = {"plain", value};
+        ColumnFilter less;
+        less.ColumnDefaultTitle = "Less";
+        less.Operator = OperatorLess;
+        less.Value = value;
+        ColumnFilter having = less;
+        having.ColumnDefaultTitle = "Having";
+        having.Operator = OperatorHaving;
+        ColumnFilter like = less;
+        like.ColumnDefaultTitle = "Like";
+        like.Operator = OperatorIsLike;
+        ColumnFilter range;
+        range.ColumnDefaultTitle = "Range";
+        range.Operator = OperatorBetween;
+        range.Minimum = value;
+        range.MinimumIncluded = true;
+        range.Maximum = value + "z";
+        ColumnFilter range2 = range;
+        range2.ColumnDefaultTitle = "Range2";
+        range2.MinimumIncluded = false;
+        range2.MaximumIncluded = true;
+        ColumnFilter other;
+        other.ColumnDefaultTitle = "Other";
+        other.Operator = OperatorGreater;
+        other.Value = "after";
+        config.Filter.Filters = {equal, less, having, like, range, range2, other};
+
+        TempDir dir;
+        const std::string workspace = dir / "w.wrk";
+        const std::string copy = dir / "copy.wrk";
+        std::string configSection;
+        {
+            BaseIniFile ini(workspace);
+            SaveAllConfigData(ini, "0", WindowIdentity(), config);
+            configSection = SaveWindowConfigData(ini, WindowIdentity(), config);
+            SaveWindowAsTemplate(ini, "TradeTemplate", config);
+        }
+        {
+            TemplateManager manager("TradeTemplate");
+            BaseIniFile from(workspace);
+            manager.Set(&from);
+            BaseIniFile to(copy);
+            manager.Save(&to);
+        }
+        const std::pair<std::string, std::string> places[] = {
+            {workspace, "0"}, {workspace, configSection}, {copy, "TradeTemplate"}};
+        for (const auto& [file, section] : places)
+        {
+            const std::string where = "[" + value + "] in " + section;
+            BaseIniFile ini(file);
+            WindowConfiguration read = ConfigOf(titles);
+            SetCurrentFilter(ini, section, read);
+            ASSERT_EQ(read.Filter.Filters.size(), 7u) << where;
+            const auto& f = read.Filter.Filters;
+            std::vector<std::string> sorted{"plain", value};
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(f[0].ValueList, sorted) << where;
+            EXPECT_FALSE(f[0].CompareWithColumn) << where;
+            for (int i : {1, 2, 3})
+            {
+                EXPECT_EQ(f[i].Value, value) << where << " " << f[i].ColumnDefaultTitle;
+                EXPECT_FALSE(f[i].CompareWithColumn) << where;
+                EXPECT_FALSE(f[i].AcceptNull) << where;
+            }
+            for (int i : {4, 5})
+            {
+                EXPECT_EQ(f[i].Minimum, value) << where << " " << f[i].ColumnDefaultTitle;
+                EXPECT_EQ(f[i].Maximum, value + "z") << where << " " << f[i].ColumnDefaultTitle;
+                EXPECT_EQ(f[i].MinimumIncluded, i == 4) << where;
+                EXPECT_EQ(f[i].MaximumIncluded, i == 5) << where;
+            }
+            EXPECT_EQ(f[6].Value, "after") << where;
+        }
+    }
+}
+
+// Files written before read as they did: a value of an item without "\" before its "(" is the
+// text up to the first ")" and the item ends at the first ");", so a value cut then is cut the
+// same way and the items after it keep their values; the markers keep their meaning.
+TEST(WindowConfig, FilterValuesOfOldFilesReadAsBefore)
+{
+    TempDir dir;
+    const std::string path = dir / "old.wrk";
+    WriteFile(path, "[S]\n"
+                    "FilterCondition=A(2);B(0);C(5);D(6);E(1);\n"
+                    "Filter=A(x\\29);A(Foo (Ltd));B(a\\b);C(<1)2>{3});C(<4>{5});D(+);D(p);q);E(@);E(B);\n");
+    BaseIniFile ini(path);
+    WindowConfiguration read = ConfigOf({"A", "B", "C", "D", "E"});
+    SetCurrentFilter(ini, "S", read);
+    ASSERT_EQ(read.Filter.Filters.size(), 5u);
+    const auto& f = read.Filter.Filters;
+    EXPECT_EQ(f[0].ValueList, (StringVector{"Foo (Ltd", "x\\29"}));
+    EXPECT_EQ(f[1].Value, "a\\b");
+    EXPECT_EQ(f[2].Minimum, "4");
+    EXPECT_EQ(f[2].Maximum, "5");
+    EXPECT_TRUE(f[3].AcceptNull);
+    EXPECT_EQ(f[3].Value, "p");
+    EXPECT_TRUE(f[4].CompareWithColumn);
+    EXPECT_EQ(f[4].ComparedColumnDefaultTitle, "B");
 }
 
 TEST(WindowConfig, BadNumbersAreSkipped)
