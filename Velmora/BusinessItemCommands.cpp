@@ -53,12 +53,15 @@ bool Reaches(Reach reach, bool ownFirm, bool exchangeRecord)
 }
 
 // A SuperUser's record names the firm chosen in the dialog (or the stored row's); every other
-// user's record names the user's own firm.
-std::optional<::BaseKey> ChosenFirm(const WindowSession& session, const ::BaseKey& recordFirm)
+// user's record names the user's own firm. A delete names none: the row goes out as the server
+// gave it, and the server needs only its key, so that a record without a firm can be deleted.
+CommandFirm FirmOf(const WindowSession& session, EditBOMode mode, const ::BaseKey& recordFirm)
 {
+    if (mode == EditBODelete)
+        return CommandFirm::NoFirm();
     if (session.GetUserAccess() != '3')
-        return std::nullopt;
-    return recordFirm;
+        return CommandFirm::OfUser();
+    return CommandFirm::ChosenFor(recordFirm);
 }
 
 std::string Trimmed(const std::string& text)
@@ -146,7 +149,7 @@ int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, E
              std::optional<int32_t> drawn)
 {
     const CommandHistory line = HistoryLine(mode, BusinessItemAgreement, Description(agreement));
-    const std::optional<::BaseKey> firm = ChosenFirm(session, agreement.FirmBaseKey);
+    const CommandFirm firm = FirmOf(session, mode, agreement.FirmBaseKey);
     if (mode == EditBODelete)
     {
         CommandDeleteAgreement command = MakeDeleteAgreement(agreement);
@@ -160,7 +163,7 @@ int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, Edi
              std::optional<int32_t> drawn)
 {
     const CommandHistory line = HistoryLine(mode, BusinessItemAllocationKey, Description(key));
-    const std::optional<::BaseKey> firm = ChosenFirm(session, key.FirmBaseKey);
+    const CommandFirm firm = FirmOf(session, mode, key.FirmBaseKey);
     if (mode == EditBODelete)
     {
         CommandDeleteAllocationKey command = MakeDeleteAllocationKey(key);

@@ -54,8 +54,9 @@ CommandDeleteAllocationKey MakeDeleteAllocationKey(const AllocationKey& key);
 
 // Sends the command of the mode (update for 0, 1, 2; delete for 4) through the session under
 // the drawn number (or the next one), with its history line; returns the number. A SuperUser's
-// command names the record's firm, which the dialog had the user choose; any other user's names
-// the user's own firm. The session refuses one that would name firm 0:0.
+// create or update names the record's firm, which the dialog had the user choose; any other
+// user's names the user's own firm; the session refuses one that would name firm 0:0. A delete
+// names no firm: it goes out with the row as the server gave it.
 int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, EditBOMode mode,
              std::optional<int32_t> drawn = std::nullopt);
 int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, EditBOMode mode,

@@ -204,7 +204,7 @@ public:
 
 protected:
     bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
-                         const std::optional<BaseKey>& chosenFirm) override;
+                         const CommandFirm& firm) override;
 
 private:
     // The connection in use: the live one on live data, else the historical one.

@@ -104,15 +104,18 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
 }
 
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                      CommandHistory&& row, const std::optional<BaseKey>& chosenFirm)
+                                      CommandHistory&& row, const CommandFirm& firm)
 {
     SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
-    // A command carries the user's firm or the firm chosen for it: neither may be 0:0.
-    const bool firmKnown = chosenFirm ? !(*chosenFirm == BaseKey(0, 0)) : IsUserFirmKnown();
+    // A command carries the user's firm or the firm chosen for it: neither may be 0:0. A delete
+    // carries neither.
+    const bool firmKnown =
+        firm.kind == CommandFirm::None ||
+        (firm.kind == CommandFirm::Chosen ? !(firm.key == BaseKey(0, 0)) : IsUserFirmKnown());
     if (CanSendCommand() && !firmKnown)
     {
-        RefuseCommandWithoutFirm(window, sequence, chosenFirm.has_value());
+        RefuseCommandWithoutFirm(window, sequence, firm.kind == CommandFirm::Chosen);
         return false;
     }
     ClearingSS envelope;

@@ -26,6 +26,25 @@ class SAllocationKey;
 class SBroadcastTradeAllocation;
 class ScheduleData;
 
+// The firm a command names, which must not be 0:0 for the command to go out: the user's own
+// (most commands), the firm chosen for it (a SuperUser's agreement and allocation-key records),
+// or none: a delete carries the record as the server gave it and needs only its key.
+struct CommandFirm
+{
+    enum Kind : unsigned char
+    {
+        User,
+        Chosen,
+        None,
+    };
+    static CommandFirm OfUser() { return {}; }
+    static CommandFirm ChosenFor(const BaseKey& key) { return {Chosen, key}; }
+    static CommandFirm NoFirm() { return {None, BaseKey()}; }
+
+    Kind kind = User;
+    BaseKey key;
+};
+
 class WindowSession
 {
 public:
@@ -101,13 +120,11 @@ public:
     // stores the history row under it, ties the number to the window, sends the envelope
     // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
     // out, writes the command to the activity log as sent under commandName. Returns the number.
-    // A command names the user's firm, unless chosenFirm gives the key of the firm it names
-    // instead (a SuperUser's agreement and allocation-key commands, whose firm is the record's).
-    // A command that would name firm 0:0 is refused and its row Failed with the reason.
+    // A command names the user's firm unless firm says otherwise; a command that would name
+    // firm 0:0 is refused and its row Failed with the reason.
     template <class Command>
     int32_t SendCommand(HWND window, Command& command, const char* commandName, CommandHistory row,
-                        std::optional<int32_t> drawn = std::nullopt,
-                        std::optional<BaseKey> chosenFirm = std::nullopt)
+                        std::optional<int32_t> drawn = std::nullopt, CommandFirm firm = CommandFirm::OfUser())
     {
         const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
         const std::string_view userId = TrimmedUserId();
@@ -121,7 +138,7 @@ public:
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
                             std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
-                            std::move(row), chosenFirm) &&
+                            std::move(row), firm) &&
             GetLogger().IsActive())
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
@@ -138,7 +155,7 @@ protected:
     // The user id without its trailing blanks, a view of the stored one.
     std::string_view TrimmedUserId() const;
     // The envelope of a command text under its number: history row, tie to the window, send.
-    // chosenFirm as for SendCommand. True when it went out.
+    // firm as for SendCommand. True when it went out.
     virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
-                                 const std::optional<BaseKey>& chosenFirm) = 0;
+                                 const CommandFirm& firm) = 0;
 };

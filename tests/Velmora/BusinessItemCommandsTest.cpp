@@ -229,10 +229,12 @@ protected:
     bool SuperUser() const { return std::string(GetParam().access) == "3"; }
 };
 
-// A command naming firm 0:0 is refused: every command of a read-write user and every allocation
-// command names the user's firm; a SuperUser's agreement and key commands name the firm chosen in
-// the dialog (or the stored row's) and go out, unless that firm is 0:0 too. One box per action,
-// an error record per refused command, nothing of a refused command on the wire.
+// A command naming firm 0:0 is refused: every create or update of a read-write user and every
+// allocation command names the user's firm; a SuperUser's agreement and key commands name the
+// firm chosen in the dialog (or the stored row's) and go out, unless that firm is 0:0 too. A
+// delete names no firm: it goes out with the row as the server gave it, also a row without a
+// firm, for every user. One box per action, an error record per refused command, nothing of a
+// refused command on the wire.
 TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
 {
     const FirmCase& c = GetParam();
@@ -242,9 +244,8 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(1, c.loginFirm, c.access))
         .Send(VlxTestServer::Business(1, 18, WireBody(firm)));
-    if (SuperUser())
-        for (int i = 0; i < 7; ++i)
-            server.Expect("SS");
+    for (int i = 0; i < (SuperUser() ? 9 : 4); ++i)
+        server.Expect("SS");
     server.Start();
     LogInAs(c.access);
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
@@ -286,8 +287,19 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
 
     // One action: an agreement whose firm is still 0:0 (a SuperUser's, no firm chosen).
     EXPECT_EQ(Send(*session, window.Id(), NewAgreement(*session), EditBOCreate), 10);
+    session->Process();
 
-    const std::string noFirm = "The record names no firm: the command is not sent";
+    // One action: the deletes of an agreement and a key that name no firm.
+    SAgreement noFirm = RowAgreement();
+    noFirm.FirmBaseKey = BaseKey(0, 0);
+    noFirm.FirmSymbol = TypeFirmIdentification();
+    SAllocationKey noFirmKey = stored;
+    noFirmKey.FirmBaseKey = BaseKey(0, 0);
+    noFirmKey.FirmSymbol = TypeFirmIdentification();
+    EXPECT_EQ(Send(*session, window.Id(), noFirm, EditBODelete), 11);
+    EXPECT_EQ(Send(*session, window.Id(), noFirmKey, EditBODelete), 12);
+
+    const std::string recordNamesNoFirm = "The record names no firm: the command is not sent";
     std::vector<std::string> boxes;
     for (const MessageBoxRequest& box : prompt.Boxes())
     {
@@ -296,23 +308,20 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         EXPECT_EQ(box.owner, window.Id());
     }
     const std::vector<std::string> expected = SuperUser()
-                                                  ? std::vector<std::string>{c.reason, noFirm}
+                                                  ? std::vector<std::string>{c.reason, recordNamesNoFirm}
                                                   : std::vector<std::string>{c.reason, c.reason, c.reason};
     EXPECT_EQ(boxes, expected);
-    const int firstRefused = SuperUser() ? 8 : 1;
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 12; ++n)
     {
         char number[10];
         std::snprintf(number, sizeof number, "%09d", n);
-        const std::string why = SuperUser() && n == 10 ? noFirm : c.reason;
-        EXPECT_EQ(records.Contains(std::string("Command ") + number + " not sent: " + why), n >= firstRefused)
-            << n;
+        const bool deleted = n == 4 || n == 7 || n >= 11;
+        const bool refused = !deleted && (!SuperUser() || (n >= 8 && n <= 10));
+        const std::string why = SuperUser() && n == 10 ? recordNamesNoFirm : c.reason;
+        EXPECT_EQ(records.Contains(std::string("Command ") + number + " not sent: " + why), refused) << n;
     }
 
-    if (SuperUser())
-    {
-        ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
-    }
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
     PumpUntil([] { return false; }, 200);
     session.reset();
     ASSERT_TRUE(server.Finish()) << server.Error();
@@ -322,18 +331,24 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
     const std::vector<std::string> wanted =
         SuperUser() ? std::vector<std::string>{"SS000000001\x86", "SS000000002\x86", "SS000000003\x86",
                                                "SS000000004\x87", "SS000000005\x89", "SS000000006\x89",
-                                               "SS000000007\x88"}
-                    : std::vector<std::string>{};
+                                               "SS000000007\x88", "SS000000011\x87", "SS000000012\x88"}
+                    : std::vector<std::string>{"SS000000004\x87", "SS000000007\x88", "SS000000011\x87",
+                                               "SS000000012\x88"};
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front().substr(0, 2), "RS");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()), wanted);
+    const std::vector<std::string> received = server.Received();
     if (SuperUser())
     {
         // The created agreement and key name the chosen firm.
-        const std::vector<std::string> received = server.Received();
         EXPECT_NE(received[1].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
         EXPECT_NE(received[5].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
     }
+    // The agreement without a firm goes out as the row is.
+    std::string tail = kAgreementTail;
+    tail.replace(tail.find("1" + kSep + "10"), 4, "0" + kSep + "0");
+    EXPECT_EQ(received[received.size() - 2],
+              "SS000000011" + Envelope('\x87', 11) + "3" + kSep + "4" + kSep + tail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
