@@ -215,6 +215,22 @@ TEST_F(GridCommandsTest, ColumnHidingOpensOverItsDataWindow)
     }
 }
 
+// A cell's hint goes when Ctrl+Home scrolls another cell under where the mouse was.
+TEST_F(GridCommandsTest, ACellHintGoesWhenTheGridScrollsAway)
+{
+    for (int id = 4; id <= 60; ++id)
+        View().AddDataCopy(ViewRow(id, "n", id));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    Grid().FocusCell(2, 40);
+    ASSERT_GT(Grid().TopRow(), 1);
+    const QRect cell = Grid().CellRect(2, 40);
+    window->BusinessObjectGridMouseMove(Qt::NoModifier, cell.center().x(), cell.center().y());
+    ASSERT_NE(Grid().Hint(), "");
+    QTest::keyClick(&Grid(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Grid().TopRow(), 1);
+    EXPECT_EQ(Grid().Hint(), "");
+}
+
 TEST_F(GridCommandsTest, QuickFiltersFromTheKeyboard)
 {
     KeyRouter::Install(60000);
