@@ -705,12 +705,21 @@ void TBaseGridForm::BusinessObjectGridMouseMove(Qt::KeyboardModifiers, int x, in
     int col = -1;
     int row = -1;
     BusinessObjectGrid->MouseToCell(x, y, col, row);
-    std::string hint;
+    BusinessObjectGrid->SetHint(CellHint(col, row));
+}
+
+std::string TBaseGridForm::CellHint(int col, int row)
+{
     if (col > 0 && row > 0)
-        hint = "|" + GetCelValue(col, 0) + " [" + GetCelValue(col, row) + "]";
-    else if (col > 0 && row == 0)
-        hint = GetCelValue(col, 0);
-    BusinessObjectGrid->SetHint(hint);
+        return "|" + GetCelValue(col, 0) + " [" + GetCelValue(col, row) + "]";
+    if (col > 0 && row == 0)
+        return GetCelValue(col, 0);
+    return std::string();
+}
+
+void TBaseGridForm::ShowCurrentCellHint()
+{
+    BusinessObjectGrid->SetHint(CellHint(BusinessObjectGrid->Col(), BusinessObjectGrid->Row()));
 }
 
 void TBaseGridForm::BusinessObjectGridMouseWheelDown(bool& handled)

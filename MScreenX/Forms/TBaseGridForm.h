@@ -428,6 +428,10 @@ protected:
 private:
     // After a "not found" box: the open find dialog to the front, its term selected.
     static void BackToFindDialog(TFindDialog* dialog);
+    // The hint of a cell: "|title [value]" for a data cell, the title for a title cell, else empty.
+    std::string CellHint(int col, int row);
+    // A search moved the current cell: the status bar shows that cell, wherever the mouse is.
+    void ShowCurrentCellHint();
 
     static HWND msMainWindow;
     // The data windows alive, in creation order.

@@ -650,6 +650,7 @@ void TBaseGridForm::FindDialogFind()
         if (Find(row, col))
         {
             BusinessObjectGrid->SetRow(row);
+            ShowCurrentCellHint();
             mLastFoundRow = row;
             mFound = true;
             return;
@@ -718,6 +719,7 @@ void TBaseGridForm::ColumnFindDialogFind()
         if (pattern.Matches(title.data(), title.size()))
         {
             BusinessObjectGrid->SetCol(col);
+            ShowCurrentCellHint();
             return;
         }
     }

@@ -415,6 +415,35 @@ TEST_F(GridCommandsTest, AfterNotFoundTheNextTermTypedReplacesTheOldOne)
     }
 }
 
+// A search shows the cell it moves to in the status bar, also when the grid does not scroll and
+// the mouse rests on another cell.
+TEST_F(GridCommandsTest, ASearchShowsTheCellItFindsInTheStatusBar)
+{
+    Grid().FocusCell(2, 1);
+    const QRect cell = Grid().CellRect(2, 1);
+    window->BusinessObjectGridMouseMove(Qt::NoModifier, cell.center().x(), cell.center().y());
+    const std::string mouseHint = Grid().Hint();
+    ASSERT_NE(mouseHint, "");
+    const int leftCol = Grid().LeftCol();
+
+    window->ColumnFindDialog->SetFindText("Amount");
+    window->ColumnFindDialog->SetOptions(frDown);
+    window->SearchColumnAction->Execute();
+    window->ColumnFindDialogFind();
+    window->ColumnFindDialog->CloseDialog();
+    ASSERT_EQ(window->GetCelValue(Grid().Col(), 0), "Amount");
+    ASSERT_EQ(Grid().LeftCol(), leftCol);
+    EXPECT_EQ(Grid().Hint(), "|Amount [" + window->GetCelValue(Grid().Col(), 1) + "]");
+
+    window->FindDialog->SetFindText(window->GetCelValue(Grid().Col(), 3));
+    window->FindDialog->SetOptions(frDown | frWholeWord);
+    window->SearchAction->Execute();
+    window->FindDialogFind();
+    window->FindDialog->CloseDialog();
+    ASSERT_EQ(Grid().Row(), 3);
+    EXPECT_EQ(Grid().Hint(), "|Amount [" + window->GetCelValue(Grid().Col(), 3) + "]");
+}
+
 TEST_F(GridCommandsTest, ColumnSearchFindsUserTitles)
 {
     titles->GetProperties()["Amount"].Title = "Total sum";
