@@ -8,7 +8,7 @@
 #include "VLXEventManager.h"
 
 #include <algorithm>
-#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -19,11 +19,23 @@ void HideAndDisable(TAction* action)
     action->SetEnabled(false);
 }
 
-// What the agreement and allocation-key commands write as their description, with firm codes
-// and quick ids of the usual length: an allocation key for each class model.
-std::vector<std::string> UsualDescriptions()
+// The widest descriptions the agreement and allocation-key commands write in the canvas's font:
+// firm codes and quick ids at their full length in the widest character they may hold, an
+// allocation key for each class model.
+std::vector<std::string> WidestDescriptions(const TCanvas& canvas)
 {
-    const TypeFirmIdentification firm("XXXX");
+    char widest = 'W';
+    int widestWidth = 0;
+    for (int c = 0x20; c < 0xFE; ++c)
+    {
+        const int width = canvas.TextWidth(std::string(TypeQuickId::GetMaxSize(), static_cast<char>(c)));
+        if (width > widestWidth)
+        {
+            widest = static_cast<char>(c);
+            widestWidth = width;
+        }
+    }
+    const TypeFirmIdentification firm(std::string(TypeFirmIdentification::GetMaxSize(), widest).c_str());
     SAgreement agreement;
     agreement.FirmSymbol = firm;
     agreement.SourceFirmSymbol = firm;
@@ -32,7 +44,7 @@ std::vector<std::string> UsualDescriptions()
     {
         SAllocationKey key;
         key.FirmSymbol = firm;
-        key.QuickId = TypeQuickId("XXXXXXXX");
+        key.QuickId = TypeQuickId(std::string(TypeQuickId::GetMaxSize(), widest).c_str());
         key.ClassModelCode = TypeClassModel(code);
         texts.push_back(BusinessItemCommands::Description(key));
     }
@@ -68,19 +80,15 @@ int TVLXCommandHistoryGridForm::OpeningColumnWidth(uint64_t field)
     InterfaceView* view = GetDataSource();
     if (view == nullptr)
         return width;
-    // Texts of the usual length of the two free-text fields.
-    static const std::map<std::string, std::vector<std::string>> kUsualTexts = {
-        {"Description", UsualDescriptions()},
-        {"ErrorMessage", {"Refused by the server: unknown firm"}},
-    };
+    // The descriptions at their widest; a server's text of the usual length.
     const std::vector<std::string>& titles = view->GetTitleFormat().get_Titles();
-    if (field < titles.size())
-    {
-        const auto usual = kUsualTexts.find(titles[field]);
-        if (usual != kUsualTexts.end())
-            for (const std::string& text : usual->second)
-                width = std::max(width, CellFitWidth(text));
-    }
+    std::vector<std::string> texts;
+    if (field < titles.size() && titles[field] == "Description")
+        texts = WidestDescriptions(BusinessObjectGrid->Canvas());
+    else if (field < titles.size() && titles[field] == "ErrorMessage")
+        texts = {"Refused by the server: unknown firm"};
+    for (const std::string& text : texts)
+        width = std::max(width, CellFitWidth(text));
     if (view->GetInterfaceType(field) == EditInterfaceChoice)
         for (const std::string& name : view->GetValueList(field))
             width = std::max(width, CellFitWidth(name));

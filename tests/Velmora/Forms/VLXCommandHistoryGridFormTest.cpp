@@ -162,6 +162,18 @@ TEST_F(CommandHistoryGridFormTest, ColumnsOpenWideEnoughForTheirUsualTexts)
         const int col = static_cast<int>(view->get_ColumnIndex(c.field));
         EXPECT_GT(window->BusinessObjectGrid->ColWidth(col), canvas.TextWidth(c.text)) << c.field;
     }
+    // Firm codes of 8 and a quick id of 20 of the widest letters.
+    const int description =
+        window->BusinessObjectGrid->ColWidth(static_cast<int>(view->get_ColumnIndex("Description")));
+    for (const char letter : {'W', 'M', 'm', '@', '%', '\xC6', '\xDE'})
+    {
+        const std::string firm(8, letter);
+        const std::string quickId(20, letter);
+        for (const std::string& text : {"Agreement between: " + firm + " and " + firm,
+                                        "Allocation key on: Firm(" + firm + ") - QuickId(" + quickId +
+                                            ") - Class Model(SponsoredOption)"})
+            EXPECT_GT(description, canvas.TextWidth(text)) << text;
+    }
 }
 
 // A larger font chosen in Grid Options fits the columns still at their opening widths to it again;
