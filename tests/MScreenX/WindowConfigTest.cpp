@@ -161,35 +161,26 @@ TEST(WindowConfig, FilterValuesReadBackAsTyped)
     for (const std::string& value : values)
     {
         WindowConfiguration config = ConfigOf(titles);
-        ColumnFilter equal;
-        equal.ColumnDefaultTitle = "Eq";
-        equal.Operator = OperatorEqual;
-        equal.ValueList = {"plain", value};
-        ColumnFilter less;
-        less.ColumnDefaultTitle = "Less";
-        less.Operator = OperatorLess;
-        less.Value = value;
-        ColumnFilter having = less;
-        having.ColumnDefaultTitle = "Having";
-        having.Operator = OperatorHaving;
-        ColumnFilter like = less;
-        like.ColumnDefaultTitle = "Like";
-        like.Operator = OperatorIsLike;
-        ColumnFilter range;
-        range.ColumnDefaultTitle = "Range";
-        range.Operator = OperatorBetween;
-        range.Minimum = value;
-        range.MinimumIncluded = true;
-        range.Maximum = value + "z";
-        ColumnFilter range2 = range;
-        range2.ColumnDefaultTitle = "Range2";
-        range2.MinimumIncluded = false;
-        range2.MaximumIncluded = true;
-        ColumnFilter other;
-        other.ColumnDefaultTitle = "Other";
-        other.Operator = OperatorGreater;
-        other.Value = "after";
-        config.Filter.Filters = {equal, less, having, like, range, range2, other};
+        const auto filter = [&value](const char* column, OperatorId op, bool minimumIncluded = false)
+        {
+            ColumnFilter f;
+            f.ColumnDefaultTitle = column;
+            f.Operator = op;
+            f.Value = op == OperatorGreater ? "after" : value;
+            f.ValueList = {"plain", value};
+            f.Minimum = value;
+            f.MinimumIncluded = minimumIncluded;
+            f.Maximum = value + "z";
+            f.MaximumIncluded = !minimumIncluded;
+            return f;
+        };
+        config.Filter.Filters = {filter("Eq", OperatorEqual),
+                                 filter("Less", OperatorLess),
+                                 filter("Having", OperatorHaving),
+                                 filter("Like", OperatorIsLike),
+                                 filter("Range", OperatorBetween, true),
+                                 filter("Range2", OperatorBetween),
+                                 filter("Other", OperatorGreater)};
 
         TempDir dir;
         const std::string workspace = dir / "w.wrk";
