@@ -376,6 +376,17 @@ bool TAllocationKeyForm::ValidateFirm()
 {
     if (mSession.GetUserAccess() != '3')
         return true;
+    if (mMode == EditBOModify)
+    {
+        // The firm list is disabled while editing, and a key that names no firm would be refused
+        // when sent: the user is told what can be done instead.
+        if (!(mKey.FirmBaseKey == ::BaseKey(0, 0)))
+            return true;
+        mError = "This allocation key names no valid firm.\nThe firm cannot be changed while editing.\n"
+                 "Press Cancel, delete it and create it again with a firm.";
+        SetControlFocus(CancelButton);
+        return false;
+    }
     if (FirmComboBox->ItemIndex() < 0)
     {
         mError = "You have to select a firm in order to create valid allocation key";
@@ -416,8 +427,9 @@ bool TAllocationKeyForm::IsAllocationKeyUnique()
 bool TAllocationKeyForm::ValidateAllControls()
 {
     mError.clear();
-    if (mMode != EditBOModify &&
-        !(ValidateQuickId(true) && ValidateFirm() && ValidateFirms() && IsAllocationKeyUnique()))
+    if (mMode == EditBOModify
+            ? !ValidateFirm()
+            : !(ValidateQuickId(true) && ValidateFirm() && ValidateFirms() && IsAllocationKeyUnique()))
         return false;
     return ValidateSubAccount(false) && ValidateClientAccountNumber(false);
 }

@@ -540,6 +540,75 @@ TEST_F(BusinessItemForms, SuperUserWithoutAFirmSendsTheChosenFirm)
     EXPECT_NE(received[2].find("Q1" + fe + "1" + fe + "10" + fe), std::string::npos);
 }
 
+// Over the VLX test server: a SuperUser edits an agreement and an allocation key that name no
+// firm; each dialog says to cancel, delete the record and create it again with a firm, and the
+// delete goes out with the row as it is.
+TEST_F(BusinessItemForms, TheAdviceForARecordWithoutAFirmWorks)
+{
+    VlxTestServer server;
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "", "3")).Expect("SS").Expect("SS");
+    ASSERT_NO_FATAL_FAILURE(LogInOver(server));
+    for (const Firm& firm : {FirmRow(10, "0010"), FirmRow(11, "0011")})
+        Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
+    Agreement agreement = AgreementRow(1, 10, false);
+    agreement.FirmBaseKey = BaseKey(0, 0);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(agreement), 6);
+    SAllocationKey key = KeyRow(0, "00000000");
+    key.FirmBaseKey = BaseKey(0, 0);
+    key.FirmSymbol = TypeFirmIdentification();
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(AllocationKey(key)), 6);
+    auto agreements = Open<TAgreementGridForm>(ChildAgreement);
+    auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+    const auto advice = [](const char* record)
+    {
+        return std::string("This ") + record +
+               " names no valid firm.\nThe firm cannot be changed while editing.\n"
+               "Press Cancel, delete it and create it again with a firm.";
+    };
+    Script<TAgreementForm>(
+        [](TAgreementForm& f)
+        {
+            Pick(f.ClassModelComboBox, "Index");
+            f.OKButton->click();
+            if (f.isVisible())
+                f.CancelButton->click();
+        });
+    EXPECT_FALSE(agreements->EditBusinessObjectRecord(0));
+    ASSERT_FALSE(prompts.MessageBoxes().empty());
+    EXPECT_EQ(prompts.MessageBoxes().back().text, advice("agreement"));
+    prompts.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(agreements->DeleteBusinessObjectRecord(0));
+
+    Script<TAllocationKeyForm>(
+        [](TAllocationKeyForm& f)
+        {
+            f.ClientAccountNumberEdit->setText("ACC");
+            f.OKButton->click();
+            if (f.isVisible())
+                f.CancelButton->click();
+        });
+    EXPECT_FALSE(keys->EditBusinessObjectRecord(0));
+    EXPECT_EQ(prompts.MessageBoxes().back().text, advice("allocation key"));
+    EXPECT_EQ(prompts.MessageBoxes().back().caption, "Allocation Key - Data Validation");
+    prompts.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(keys->DeleteBusinessObjectRecord(0));
+
+    ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
+    for (const CommandHistory& line : History())
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusSent) << line.Description.GetString();
+    keys.reset();
+    agreements.reset();
+    session.reset();
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    const std::string fe(1, '\xFE');
+    const std::vector<std::string> received = server.Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].substr(0, 12), "SS000000002\x87");
+    EXPECT_NE(received[1].find("3" + fe + "1" + fe), std::string::npos);
+    EXPECT_EQ(received[2].substr(0, 12), "SS000000004\x88");
+    EXPECT_NE(received[2].find("4" + fe + "1" + fe), std::string::npos);
+}
+
 // On historical data nothing changes, even for a SuperUser.
 TEST_F(BusinessItemForms, HistoricalDataChangesNothing)
 {
