@@ -113,6 +113,21 @@ protected:
             items.push_back(list->Item(i));
         return items;
     }
+    // Ends the session (its windows gone before) and the server's script: the frames received,
+    // each checked for its start and a part of its record.
+    void ExpectFramesAtTheEnd(VlxTestServer& server,
+                              const std::vector<std::pair<std::string, std::string>>& frames)
+    {
+        session.reset();
+        ASSERT_TRUE(server.Finish()) << server.Error();
+        const std::vector<std::string> received = server.Received();
+        ASSERT_EQ(received.size(), frames.size() + 1);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            EXPECT_EQ(received[i + 1].substr(0, frames[i].first.size()), frames[i].first);
+            EXPECT_NE(received[i + 1].find(frames[i].second), std::string::npos) << frames[i].first;
+        }
+    }
     std::vector<std::string> BoxCaptions() const
     {
         std::vector<std::string> captions;
@@ -529,15 +544,9 @@ TEST_F(BusinessItemForms, SuperUserWithoutAFirmSendsTheChosenFirm)
     EXPECT_EQ(BoxCaptions(), (std::vector<std::string>{"Agreement Creation", "Allocation Key Creation"}));
     keys.reset();
     agreements.reset();
-    session.reset();
-    ASSERT_TRUE(server.Finish()) << server.Error();
     const std::string fe(1, '\xFE');
-    const std::vector<std::string> received = server.Received();
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[1].substr(0, 12), "SS000000001\x86");
-    EXPECT_NE(received[1].find(fe + "1" + fe + "10" + fe + "1" + fe + "11" + fe), std::string::npos);
-    EXPECT_EQ(received[2].substr(0, 12), "SS000000002\x89");
-    EXPECT_NE(received[2].find("Q1" + fe + "1" + fe + "10" + fe), std::string::npos);
+    ExpectFramesAtTheEnd(server, {{"SS000000001\x86", fe + "1" + fe + "10" + fe + "1" + fe + "11" + fe},
+                                  {"SS000000002\x89", "Q1" + fe + "1" + fe + "10" + fe}});
 }
 
 // Over the VLX test server: a SuperUser edits an agreement and an allocation key that name no
@@ -598,15 +607,10 @@ TEST_F(BusinessItemForms, TheAdviceForARecordWithoutAFirmWorks)
         EXPECT_EQ(line.CommandStatus.Get(), ActionStatusSent) << line.Description.GetString();
     keys.reset();
     agreements.reset();
-    session.reset();
-    ASSERT_TRUE(server.Finish()) << server.Error();
+    // The rows as they are: agreement 3:1 and key 4:1.
     const std::string fe(1, '\xFE');
-    const std::vector<std::string> received = server.Received();
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[1].substr(0, 12), "SS000000002\x87");
-    EXPECT_NE(received[1].find("3" + fe + "1" + fe), std::string::npos);
-    EXPECT_EQ(received[2].substr(0, 12), "SS000000004\x88");
-    EXPECT_NE(received[2].find("4" + fe + "1" + fe), std::string::npos);
+    ExpectFramesAtTheEnd(
+        server, {{"SS000000002\x87", "3" + fe + "1" + fe}, {"SS000000004\x88", "4" + fe + "1" + fe}});
 }
 
 // On historical data nothing changes, even for a SuperUser.
