@@ -39,8 +39,8 @@ int main(int argc, char** argv)
     QtPromptResponder prompts;
     KeyRouter::Install();
 
-    // Other programs of the same user reach the data windows through this socket; without a
-    // runtime directory the client runs without it.
+    // Other programs of the same user reach the data windows through this socket (scheduled CSV
+    // exports run when one of them asks); when it cannot be made, the client runs without it.
     AutomationSocket automation;
     automation.Start();
 
