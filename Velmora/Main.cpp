@@ -39,15 +39,17 @@ int main(int argc, char** argv)
     QtPromptResponder prompts;
     KeyRouter::Install();
 
-    // Other programs of the same user reach the data windows through this socket; without a
-    // runtime directory the client runs without it.
+    // Other programs of the same user reach the data windows through this socket (scheduled CSV
+    // exports run when one of them asks); when it cannot be made, the client runs without it.
     AutomationSocket automation;
-    automation.Start();
 
     // The main window frees itself when it closes, and its close ends the loop; one left at the
     // end is freed here.
     QPointer<TMainForm> mainForm = new TMainForm(nullptr);
     TForm::SetApplicationMainForm(mainForm.data());
+    // Started once the main window collects the records, so that the reason why a socket cannot be
+    // made shows in Communication Status Details.
+    automation.Start();
     mainForm->show();
     QApplication::exec();
     delete mainForm.data();

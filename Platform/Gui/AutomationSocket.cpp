@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -125,7 +127,8 @@ private:
     HWND mHandle;
 };
 
-AutomationSocket::AutomationSocket() : mRelay(std::make_unique<Relay>(this))
+AutomationSocket::AutomationSocket(std::string fallbackBase)
+    : mFallbackBase(std::move(fallbackBase)), mRelay(std::make_unique<Relay>(this))
 {
     TheSocket() = this;
 }
@@ -147,10 +150,22 @@ bool AutomationSocket::Start()
     if (mListen >= 0)
         return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0')
-        return false;
-    RemoveStaleSockets(runtime);
-    std::string path = std::string(runtime) + "/velmora-" + std::to_string(getpid()) + ".sock";
+    std::string folder;
+    if (runtime != nullptr && *runtime != '\0')
+        folder = runtime;
+    else
+    {
+        std::string why;
+        folder = PrivateFolder(mFallbackBase, why);
+        if (folder.empty())
+        {
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+                   "No automation socket: XDG_RUNTIME_DIR is not set and %s", why.c_str());
+            return false;
+        }
+    }
+    RemoveStaleSockets(folder);
+    std::string path = folder + "/velmora-" + std::to_string(getpid()) + ".sock";
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path)
     {
@@ -195,6 +210,35 @@ void AutomationSocket::Stop()
         unlink(mPath.c_str());
         mPath.clear();
     }
+}
+
+std::string AutomationSocket::PrivateFolder(const std::string& base, std::string& why)
+{
+    const uid_t uid = geteuid();
+    const std::string folder = base + "/velmora-" + std::to_string(uid);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        why = folder + " cannot be made: " + std::strerror(errno);
+        return {};
+    }
+    struct stat info
+    {
+    };
+    if (lstat(folder.c_str(), &info) != 0)
+        why = folder + " cannot be examined: " + std::strerror(errno);
+    else if (!S_ISDIR(info.st_mode))
+        why = folder + " is not a folder";
+    else if (info.st_uid != uid)
+        why = folder + " belongs to uid " + std::to_string(info.st_uid);
+    else if ((info.st_mode & 07777) != 0700)
+    {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        why = folder + " has mode " + mode + ", not 0700";
+    }
+    else
+        return folder;
+    return {};
 }
 
 bool AutomationSocket::PeerHasUid(int descriptor, uid_t uid)

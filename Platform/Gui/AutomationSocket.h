@@ -14,7 +14,9 @@ class QSocketNotifier;
 
 // Lets other programs of the same user drive the data windows, in place of window messages from
 // other processes: a Unix-domain socket $XDG_RUNTIME_DIR/velmora-<pid>.sock of mode 0600 that
-// refuses peers of other users. One request per line, one status line per request:
+// refuses peers of other users. Without XDG_RUNTIME_DIR (root, a virtual display) the socket goes
+// into the user's own folder /tmp/velmora-<uid> (see PrivateFolder). One request per line, one
+// status line per request:
 //   LIST                                  -> "WINDOW <id> <caption>" per data window, then "END"
 //   POST <id> <message> <wParam> <lParam> -> "OK" once queued, or "ERROR <reason>"
 // <message> is "WM_APP+n" or its number; only WM_APP+18, +40, +44, +75 and +76 are accepted.
@@ -27,11 +29,12 @@ class AutomationSocket : public QObject
 {
     Q_OBJECT
 public:
-    AutomationSocket();
+    // fallbackBase: where the private folder goes without XDG_RUNTIME_DIR.
+    explicit AutomationSocket(std::string fallbackBase = "/tmp");
     // Closes the connections and removes the socket file.
     ~AutomationSocket() override;
 
-    // Listens; false (and no socket) without XDG_RUNTIME_DIR or when the socket cannot be made.
+    // Listens; false (and no socket, with a record of why) when the socket cannot be made.
     bool Start();
     void Stop();
     const std::string& Path() const { return mPath; }
@@ -49,6 +52,10 @@ public:
 
     // Whether the peer of a connected Unix socket runs as the user.
     static bool PeerHasUid(int descriptor, uid_t uid);
+    // <base>/velmora-<uid>, made 0700 when missing; used only when it is a real folder (not a
+    // link) of this user with mode 0700, as then no other user can put or replace anything in it.
+    // Empty, with the reason in why, otherwise.
+    static std::string PrivateFolder(const std::string& base, std::string& why);
     // The status line for one request line (LIST output included); empty when the line was a
     // post that was queued with its own "OK".
     std::string HandleLine(int connection, const std::string& line);
@@ -76,6 +83,7 @@ private:
         LPARAM lParam;
     };
 
+    std::string mFallbackBase;
     int mListen = -1;
     std::string mPath;
     std::unique_ptr<QSocketNotifier> mListenNotifier;

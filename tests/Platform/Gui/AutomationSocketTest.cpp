@@ -1,4 +1,5 @@
 #include "AutomationSocket.h"
+#include "../../Code/CommonLib/MComLib/RecordCapture.h"
 #include "Form.h"
 #include "QtTestApplication.h"
 #include "WindowLayer.h"
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -249,12 +252,86 @@ TEST_F(AutomationSocketTest, SocketsOfEndedProcessesAreRemovedAtStart)
     EXPECT_EQ(stat(server.Path().c_str(), &info), 0);
 }
 
-TEST_F(AutomationSocketTest, NoSocketWithoutARuntimeDirectory)
+// Without a runtime directory (root, a virtual display) the socket goes into a folder of the
+// user's own, made 0700, and answers there.
+TEST_F(AutomationSocketTest, WithoutARuntimeDirectoryTheSocketIsInAPrivateFolder)
 {
     unsetenv("XDG_RUNTIME_DIR");
-    AutomationSocket server;
+    const std::string folder = dir.path().toStdString() + "/velmora-" + std::to_string(geteuid());
+    for (int start = 0; start < 2; ++start) // made, then found as made
+    {
+        AutomationSocket server(dir.path().toStdString());
+        ASSERT_TRUE(server.Start()) << start;
+        EXPECT_EQ(server.Path(), folder + "/velmora-" + std::to_string(getpid()) + ".sock");
+        struct stat info
+        {
+        };
+        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        Connect(server.Path());
+        EXPECT_EQ(Ask("LIST\n", "END\n"), "END\n");
+        close(client);
+        client = -1;
+    }
+}
+
+// A folder of that name that another user could have put there, or could change, is not used:
+// no socket, and a record that says why.
+TEST_F(AutomationSocketTest, AFolderThatIsNotPrivateIsRefusedWithTheReason)
+{
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string base = dir.path().toStdString();
+    const std::string folder = base + "/velmora-" + std::to_string(geteuid());
+    const std::string elsewhere = base + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to a folder of ours", [&] { return symlink(elsewhere.c_str(), folder.c_str()) == 0; },
+         "is not a folder"},
+        {"a file", [&] { return close(open(folder.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; },
+         "is not a folder"},
+        {"a folder others may read",
+         [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0755) == 0; },
+         "has mode 0755, not 0700"},
+        {"a folder others may write",
+         [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 01777) == 0; },
+         "has mode 1777, not 0700"},
+        {"a folder of another user",
+         [&] {
+             return geteuid() == 0 && mkdir(folder.c_str(), 0700) == 0 &&
+                    chown(folder.c_str(), 65534, 65534) == 0;
+         },
+         "belongs to uid 65534"},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(folder);
+        if (!c.make())
+        {
+            EXPECT_NE(geteuid(), 0u) << c.name; // only the other user's folder needs root
+            continue;
+        }
+        RecordCapture records;
+        AutomationSocket server(base);
+        EXPECT_FALSE(server.Start()) << c.name;
+        EXPECT_TRUE(server.Path().empty()) << c.name;
+        EXPECT_TRUE(records.Contains("No automation socket: XDG_RUNTIME_DIR is not set and " + folder + " " +
+                                     c.reason))
+            << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << c.name;
+    }
+
+    // A base folder that cannot hold it.
+    RecordCapture records;
+    AutomationSocket server(base + "/missing");
     EXPECT_FALSE(server.Start());
-    EXPECT_TRUE(server.Path().empty());
+    EXPECT_TRUE(records.Contains("No automation socket: XDG_RUNTIME_DIR is not set and " + base +
+                                 "/missing/velmora-" + std::to_string(geteuid()) + " cannot be made"));
 }
 
 TEST(AutomationPeerTest, OnlyPeersOfTheSameUser)
