@@ -1,5 +1,6 @@
 #include "IniLookup.h"
 #include "ExecutablePath.h"
+#include "InChildProcess.h"
 #include "TestFiles.h"
 // The application's own name lists, the routing these tests exercise.
 #include "../../Velmora/VelmoraIniNames.h"
@@ -12,8 +13,16 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+// Built under a sanitizer (gcc names each; clang answers __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELMORA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VELMORA_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace
 {
@@ -27,6 +36,15 @@ const char kApplicationIni[] = "[VelmoraConfig]\n"
                                "DefaultWorkspace=Main.wrk\n"
                                "[ColumnTitles]\n"
                                "Titles=Firm(Member);\n";
+
+// Whether a record of error level starts with the text.
+bool Recorded(const RecordCollector& records, const std::string& text)
+{
+    for (const auto& record : records.Records())
+        if (record.first == ERROR_LEVEL_ERROR && record.second.rfind(text, 0) == 0)
+            return true;
+    return false;
+}
 
 // A program directory (the executable "lives" there) and a configuration home for the registry.
 class IniLookupTest : public ::testing::Test
@@ -229,35 +247,32 @@ TEST_F(IniLookupTest, UserCopyTakesOnlyWhatTheReaderTakes)
         }
         // 0: as expected; 1: refused login; 2: user's ini not empty; 3: no record; -1: blocked or
         // ran out of memory.
-        const pid_t child = ::fork();
-        if (child == 0)
-        {
-            ::alarm(5);
-#ifndef __SANITIZE_ADDRESS__
-            const rlimit memory{2ul << 30, 2ul << 30};
-            ::setrlimit(RLIMIT_AS, &memory);
-#endif
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit fileSize{64 << 20, 64 << 20};
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-            RecordCollector records;
-            IniLookup lookup(kApplicationNames, kUserNames, true);
-            if (!lookup.SetUserIni("USER01"))
-                ::_exit(1);
-            struct stat info
+        const int result = InChild(
+            [&]
             {
-            };
-            if (::lstat(userPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
-                ::_exit(2);
-            const std::string text = "Cannot copy the application ini file " + applicationPath +
-                                     " into the user's ini file " + userPath + ": " + c.reason;
-            for (const auto& record : records.Records())
-                if (record.first == ERROR_LEVEL_ERROR && record.second.rfind(text, 0) == 0)
-                    ::_exit(0);
-            ::_exit(3);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+#ifndef VELMORA_TEST_SANITIZED
+                // The sanitizers reserve far more address space than this, and their own checks
+                // keep the child's memory in view.
+                const rlimit memory{2ul << 30, 2ul << 30};
+                ::setrlimit(RLIMIT_AS, &memory);
+#endif
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit fileSize{64 << 20, 64 << 20};
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+                RecordCollector records;
+                IniLookup lookup(kApplicationNames, kUserNames, true);
+                if (!lookup.SetUserIni("USER01"))
+                    return 1;
+                struct stat info
+                {
+                };
+                if (::lstat(userPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+                    return 2;
+                return Recorded(records, "Cannot copy the application ini file " + applicationPath +
+                                             " into the user's ini file " + userPath + ": " + c.reason)
+                           ? 0
+                           : 3;
+            });
+        EXPECT_EQ(result, 0);
     }
 }
