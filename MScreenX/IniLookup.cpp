@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,18 +45,90 @@ bool WriteAll(int fd, const std::string& data)
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        if (n == 0)
+        {
+            errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// Creates the per-user file as a byte copy of the application ini, read by the ini reader's
-// rules (a regular file of at most its size, opened without blocking): one that cannot be read
-// is recorded and the copy starts empty. The file is the user's own: mode 0600, and an
-// existing file is never replaced.
-bool CreateUserCopy(const std::string& source, const std::string& target)
+// Follows the symbolic links from path to the name they lead to, which need not exist, as the
+// ini write-back does: a dangling link leads to the file to create. 0, or the errno.
+int FollowLinks(std::string& path)
+{
+    for (int links = 0; links < 40; ++links)
+    {
+        struct stat info
+        {
+        };
+        if (::lstat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        char target[PATH_MAX + 1];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n < 0)
+            return errno;
+        if (n == 0 || n >= static_cast<ssize_t>(sizeof target))
+            return n == 0 ? ENOENT : ENAMETOOLONG;
+        const std::string next(target, static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        path = next[0] == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
+    }
+    return ELOOP;
+}
+
+// Creates the file target holding content, whole or not at all: the content goes to a new file
+// beside it, synced, which takes the name only while the name is still free. A full disk leaves
+// no cut copy, and a file made there meanwhile is never replaced. Mode 0600. 0, or the errno.
+int CreateWhole(const std::string& target, const std::string& content)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    // The temporary name stays within a file name's length, however long the target's is.
+    std::string temporary = folder + target.substr(folder.size(), 200) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written)
+    {
+        written = false;
+        error = errno;
+    }
+    bool renamed = false;
+    if (written)
+    {
+        renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        error = renamed ? 0 : errno;
+        // A file system without the no-replace rename: a second name does the same.
+        if (error == EINVAL || error == ENOSYS)
+            error = ::link(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+        written = error == 0;
+    }
+    if (!renamed)
+        ::unlink(temporary.c_str());
+    if (!written)
+        return error;
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return 0;
+}
+
+// Reads the application ini for the user's copy by the ini reader's rules (a regular file of at
+// most its size, opened without blocking): one that cannot be read is recorded and the copy
+// starts empty.
+std::string ReadApplicationCopy(const std::string& source, const std::string& target)
 {
     std::string content;
     const int error = MemIniFile::ReadFile(source, content);
@@ -67,11 +142,23 @@ bool CreateUserCopy(const std::string& source, const std::string& target)
                "Cannot copy the application ini file %s into the user's ini file %s: %s; the user's ini "
                "starts empty",
                source.c_str(), target.c_str(), MemIniFile::ErrorText(error).c_str());
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0)
-        return false;
-    const bool written = WriteAll(out, content);
-    return ::close(out) == 0 && written;
+    return content;
+}
+
+// Puts the keys of an ini text into an open ini, the first value of each key.
+void PutKeys(const std::string& text, BaseIniFile& ini)
+{
+    MemIniFile source("");
+    source.SetText(text);
+    std::vector<std::string> sections;
+    source.ReadSections(sections);
+    std::vector<std::string> keys;
+    for (const std::string& section : sections)
+    {
+        source.ReadSection(section, keys);
+        for (const std::string& key : keys)
+            ini.SetKeyValue(section, key, source.ReadString(section, key, std::string()));
+    }
 }
 } // namespace
 
@@ -142,23 +229,58 @@ bool IniLookup::ConfigureUserIni()
     }
     const std::string fileName = ApplicationName(0) + "." + owner + (mUseUserId ? ".qora.ini" : ".win.ini");
     std::string found;
+    // The copy that could not be written.
+    std::string unwritten;
     if (GetIniFilePath(ApplicationName(0), fileName, found, "IniFile"))
         mUserIniPath = found;
     else
     {
         mUserIniPath = ExecutablePath::Directory() + fileName;
-        // Whatever is already there (a link, a device) is the user's own: opened as it is.
+        // Whatever is already there (a file, a device) is the user's own: opened as it is. A
+        // link to nothing gets the copy where it leads, as the write-back would write there.
+        std::string target = mUserIniPath;
+        int error = FollowLinks(target);
         struct stat info
         {
         };
-        if (::lstat(mUserIniPath.c_str(), &info) != 0 && !CreateUserCopy(mApplicationIniPath, mUserIniPath))
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot create the user's ini file %s: %s",
-                   mUserIniPath.c_str(), std::strerror(errno));
+        if (error == 0 && ::lstat(target.c_str(), &info) != 0)
+        {
+            const std::string content = ReadApplicationCopy(mApplicationIniPath, mUserIniPath);
+            error = CreateWhole(target, content);
+            if (error != 0)
+                unwritten = content;
+        }
+        if (error != 0)
+        {
+            const std::string place = target == mUserIniPath ? "" : " (a link to " + target + ")";
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+                   "Cannot create the user's ini file %s%s: %s; no part of it is left", mUserIniPath.c_str(),
+                   place.c_str(), std::strerror(error));
+        }
     }
     mUserIni.reset();
-    mUserIni = std::make_unique<BaseIniFile>(mUserIniPath);
-    for (std::size_t i = 3; i < mApplicationNames.size(); ++i)
-        mUserIni->DeleteKey(ApplicationName(2), mApplicationNames[i]);
+    // A device in the user ini's place (a link to the null device) keeps the user's settings
+    // from being kept: they live in memory only, as the user chose, without a word.
+    struct stat info
+    {
+    };
+    const bool device =
+        ::stat(mUserIniPath.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+    mUserIni = std::make_unique<BaseIniFile>(device ? std::string() : mUserIniPath);
+    // What the copy would have held: written whole to the user's ini at the first write-back
+    // that succeeds, or copied again at the next login.
+    PutKeys(unwritten, *mUserIni);
+    // Only keys that are there go, so that an ini without them stays unchanged and is not
+    // written back.
+    std::vector<std::string> keys;
+    mUserIni->GetSection(ApplicationName(2), keys);
+    for (const std::string& key : keys)
+        for (std::size_t i = 3; i < mApplicationNames.size(); ++i)
+            if (::strcasecmp(key.c_str(), mApplicationNames[i].c_str()) == 0)
+            {
+                mUserIni->DeleteKey(ApplicationName(2), key);
+                break;
+            }
     return true;
 }
 

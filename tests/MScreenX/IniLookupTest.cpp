@@ -1,5 +1,6 @@
 #include "IniLookup.h"
 #include "ExecutablePath.h"
+#include "InChildProcess.h"
 #include "TestFiles.h"
 // The application's own name lists, the routing these tests exercise.
 #include "../../Velmora/VelmoraIniNames.h"
@@ -9,11 +10,21 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+// Built under a sanitizer (gcc names each; clang answers __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELMORA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VELMORA_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace
 {
@@ -27,6 +38,15 @@ const char kApplicationIni[] = "[VelmoraConfig]\n"
                                "DefaultWorkspace=Main.wrk\n"
                                "[ColumnTitles]\n"
                                "Titles=Firm(Member);\n";
+
+// Whether a record of error level starts with the text.
+bool Recorded(const RecordCollector& records, const std::string& text)
+{
+    for (const auto& record : records.Records())
+        if (record.first == ERROR_LEVEL_ERROR && record.second.rfind(text, 0) == 0)
+            return true;
+    return false;
+}
 
 // A program directory (the executable "lives" there) and a configuration home for the registry.
 class IniLookupTest : public ::testing::Test
@@ -229,35 +249,295 @@ TEST_F(IniLookupTest, UserCopyTakesOnlyWhatTheReaderTakes)
         }
         // 0: as expected; 1: refused login; 2: user's ini not empty; 3: no record; -1: blocked or
         // ran out of memory.
-        const pid_t child = ::fork();
-        if (child == 0)
-        {
-            ::alarm(5);
-#ifndef __SANITIZE_ADDRESS__
-            const rlimit memory{2ul << 30, 2ul << 30};
-            ::setrlimit(RLIMIT_AS, &memory);
-#endif
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit fileSize{64 << 20, 64 << 20};
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-            RecordCollector records;
-            IniLookup lookup(kApplicationNames, kUserNames, true);
-            if (!lookup.SetUserIni("USER01"))
-                ::_exit(1);
-            struct stat info
+        const int result = InChild(
+            [&]
             {
-            };
-            if (::lstat(userPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
-                ::_exit(2);
-            const std::string text = "Cannot copy the application ini file " + applicationPath +
-                                     " into the user's ini file " + userPath + ": " + c.reason;
-            for (const auto& record : records.Records())
-                if (record.first == ERROR_LEVEL_ERROR && record.second.rfind(text, 0) == 0)
-                    ::_exit(0);
-            ::_exit(3);
+#ifndef VELMORA_TEST_SANITIZED
+                // The sanitizers reserve far more address space than this, and their own checks
+                // keep the child's memory in view.
+                const rlimit memory{2ul << 30, 2ul << 30};
+                ::setrlimit(RLIMIT_AS, &memory);
+#endif
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit fileSize{64 << 20, 64 << 20};
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+                RecordCollector records;
+                IniLookup lookup(kApplicationNames, kUserNames, true);
+                if (!lookup.SetUserIni("USER01"))
+                    return 1;
+                struct stat info
+                {
+                };
+                if (::lstat(userPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+                    return 2;
+                return Recorded(records, "Cannot copy the application ini file " + applicationPath +
+                                             " into the user's ini file " + userPath + ": " + c.reason)
+                           ? 0
+                           : 3;
+            });
+        EXPECT_EQ(result, 0);
+    }
+}
+
+namespace
+{
+// An application ini larger than the room the tests leave for the user's copy: its first section
+// holds a user-level key, its last section comes after the padding.
+std::string LargeApplicationIni()
+{
+    std::string text =
+        "[VelmoraConfig]\nHostNameList=vlx1\nPortList=7001\nDefaultWorkspace=Main.wrk\n[Padding]\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "Line" + std::to_string(i) + "=" + std::string(50, 'x') + "\n";
+    return text + "[Last]\nKey=whole\n";
+}
+
+std::size_t Entries(const std::string& dir)
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+        ++count;
+    return count;
+}
+} // namespace
+
+// A first login on a full disk leaves no cut copy for good: the copy is written whole or not at
+// all, with a record; the session still has the application ini's settings, and once there is
+// room the user's ini gets them whole, from the write-back or from the next login's copy.
+TEST_F(IniLookupTest, UserCopyOnAFullDiskIsWholeOrNone)
+{
+    TempDir configured;
+    const std::string applicationIni = LargeApplicationIni();
+    WriteFile(configured / "Velmora.ini", applicationIni);
+    SetRegistry("IniFile=" + configured.Path() + "\n");
+    const std::string userPath = programDir / "Velmora.USER01.qora.ini";
+    // Ways to leave too little room for the copy (in the child), and to make room again.
+    const struct
+    {
+        const char* name;
+        std::function<bool()> fill;
+        std::function<bool()> makeRoom;
+        const char* reason;
+    } ways[] = {
+        {"file size limit",
+         []
+         {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{32 << 10, RLIM_INFINITY};
+             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         []
+         {
+             const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         "File too large"},
+        {"full file system",
+         [&]
+         {
+             // A small file system over the program's folder, in the child's own mount namespace:
+             // gone with the child.
+             return ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount("tmpfs", programDir.Path().c_str(), "tmpfs", 0, "size=64k") == 0;
+         },
+         [&] { return ::mount("tmpfs", programDir.Path().c_str(), "tmpfs", MS_REMOUNT, "size=1m") == 0; },
+         "No space left on device"},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        // 0: as expected; 77: the way cannot be taken here; others: the step that failed.
+        const int result = InChild(
+            [&]
+            {
+                if (!way.fill())
+                    return 77;
+                RecordCollector records;
+                IniLookup lookup(kApplicationNames, kUserNames, true);
+                // Twice without room: nothing is left in the folder, the session has the settings.
+                for (int session = 0; session < 2; ++session)
+                {
+                    if (!lookup.SetUserIni("USER01"))
+                        return 10;
+                    if (Entries(programDir.Path()) != 0)
+                        return 11;
+                    if (!Recorded(records, "Cannot create the user's ini file " + userPath + ": " +
+                                               way.reason + "; no part of it is left"))
+                        return 12;
+                    BaseIniFile* ini = lookup.ReturnIni("DefaultWorkspace");
+                    if (ini->GetKeyValue("VelmoraConfig", "DefaultWorkspace", "") != "Main.wrk" ||
+                        ini->GetKeyValue("Last", "Key", "") != "whole" ||
+                        ini->GetKeyValue("VelmoraConfig", "PortList", "-") != "-")
+                        return 13;
+                    if (session == 1)
+                    {
+                        lookup.ReturnIni("ExportToCSVDir")
+                            ->SetKeyValue("VelmoraConfig", "ExportToCSVDir", "/csv");
+                        if (!way.makeRoom())
+                            return 77;
+                    }
+                    lookup.Logout();
+                    if (session == 0 && Entries(programDir.Path()) != 0)
+                        return 14;
+                }
+                // The write-back after the room was made holds the application ini and the change.
+                const std::string written = ReadFile(userPath);
+                if (written.find("DefaultWorkspace=Main.wrk\nExportToCSVDir=/csv\n") == std::string::npos ||
+                    written.find("[Last]\nKey=whole\n") == std::string::npos ||
+                    written.find("PortList") != std::string::npos || Entries(programDir.Path()) != 1)
+                    return 15;
+                // A login with room copies the application ini whole.
+                std::filesystem::remove(userPath);
+                if (!lookup.SetUserIni("USER01") || ReadFile(userPath) != applicationIni)
+                    return 16;
+                return 0;
+            });
+        if (result == 77)
+        {
+            EXPECT_NE(::geteuid(), 0u) << "cannot leave too little room";
+            continue;
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(result, 0);
+    }
+}
+
+// The user's ini is written back only when something changed: one the user froze read-only gets
+// no "Permission denied", and one that leads to a device (the null device: nothing kept) gets no
+// record at login or logout, even when the session writes to it.
+TEST_F(IniLookupTest, UserIniIsWrittenOnlyWhenChanged)
+{
+    WriteFile(programDir / "Velmora.ini", kApplicationIni);
+    ASSERT_EQ(::chmod(programDir.Path().c_str(), 0755), 0);
+    const std::string userPath = programDir / "Velmora.USER01.qora.ini";
+    const std::string userIni = "; kept as written\n[VelmoraConfig]\nDefaultWorkspace = "
+                                "Mine.wrk\n\n[ReportConfig_USER01]\nReportType=1\n";
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kUser = 65533;
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+        uid_t user;
+        bool writes; // the session writes a key, as the main window does into an empty ini
+    } cases[] = {
+        {"unchanged file",
+         [&]
+         {
+             WriteFile(userPath, userIni);
+             return true;
+         },
+         0, false},
+        {"read-only file",
+         [&]
+         {
+             WriteFile(userPath, userIni);
+             return (!root || ::chown(userPath.c_str(), kUser, kUser) == 0) &&
+                    ::chmod(userPath.c_str(), 0444) == 0;
+         },
+         root ? kUser : 0, false},
+        {"link to the null device", [&] { return ::symlink("/dev/null", userPath.c_str()) == 0; }, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(userPath);
+        ASSERT_TRUE(c.make());
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::lstat(userPath.c_str(), &before), 0);
+        // 0: as expected; 1: login refused; 2: records.
+        const int result = InChild(
+            [&]
+            {
+                RecordCollector records;
+                IniLookup lookup(kApplicationNames, kUserNames, true);
+                if (!lookup.SetUserIni("USER01"))
+                    return 1;
+                if (c.writes)
+                    lookup.ReturnIni("Reporting")->SetKeyValue("ReportConfig_USER01", "ReportType", "1");
+                lookup.Logout();
+                return records.Records().empty() ? 0 : 2;
+            },
+            c.user);
+        EXPECT_EQ(result, 0);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::lstat(userPath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (S_ISREG(after.st_mode))
+        {
+            EXPECT_EQ(ReadFile(userPath), userIni);
+        }
+    }
+}
+
+// A user's ini that is a link to a missing file gets the copy where the link leads, as the
+// write-back writes there, and stays a link; where the copy cannot be made, a record says why.
+TEST_F(IniLookupTest, UserIniLinkToNothingGetsTheCopyWhereItLeads)
+{
+    WriteFile(programDir / "Velmora.ini", kApplicationIni);
+    const std::string userPath = programDir / "Velmora.USER01.qora.ini";
+    ASSERT_EQ(::mkdir((programDir / "settings").c_str(), 0700), 0);
+    const std::string missingFolder = configHome / "missing/user.ini";
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it leads to
+        std::string target;
+        std::string record;
+    } cases[] = {
+        {"relative link through a second link",
+         {{userPath, "chain.ini"}, {programDir / "chain.ini", "settings/user.ini"}},
+         programDir / "settings/user.ini",
+         ""},
+        {"link into a missing folder",
+         {{userPath, missingFolder}},
+         missingFolder,
+         "Cannot create the user's ini file " + userPath + " (a link to " + missingFolder +
+             "): No such file or directory; no part of it is left"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, leadsTo] : c.links)
+        {
+            std::filesystem::remove(name);
+            ASSERT_EQ(::symlink(leadsTo.c_str(), name.c_str()), 0);
+        }
+        RecordCollector records;
+        {
+            IniLookup lookup(kApplicationNames, kUserNames, true);
+            ASSERT_TRUE(lookup.SetUserIni("USER01"));
+            if (c.record.empty())
+            {
+                EXPECT_TRUE(records.Records().empty());
+                EXPECT_EQ(ReadFile(c.target), kApplicationIni);
+                struct stat info
+                {
+                };
+                EXPECT_EQ(::stat(c.target.c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0777, 0600u);
+            }
+            else
+            {
+                ASSERT_EQ(records.Records().size(), 1u);
+                EXPECT_EQ(records.Records()[0].second, c.record);
+                EXPECT_FALSE(std::filesystem::exists(c.target));
+            }
+            EXPECT_EQ(
+                lookup.ReturnIni("DefaultWorkspace")->GetKeyValue("VelmoraConfig", "DefaultWorkspace", ""),
+                "Main.wrk");
+        }
+        for (const auto& link : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(link.first));
+        if (c.record.empty())
+        {
+            EXPECT_EQ(ReadFile(c.target),
+                      "[VelmoraConfig]\nDefaultWorkspace=Main.wrk\n\n[ColumnTitles]\nTitles=Firm(Member);\n");
+        }
     }
 }

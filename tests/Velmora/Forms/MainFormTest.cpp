@@ -23,6 +23,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -267,6 +268,42 @@ TEST_F(MainFormTest, LogoutWithoutAWorkspaceFreesTheWindows)
     EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
     EXPECT_FALSE(form->BroadcastTradeAllocationAction->Visible());
     EXPECT_TRUE(form->ReloadUserSettingsPending());
+    server.Finish();
+}
+
+// The user's ini is written back at logout only when the session changed it: the first session
+// copies it and writes the report settings; the next one changes nothing, and the file stays as
+// the user left it (a note of the user's own kept, a frozen file not touched), with no record.
+TEST_F(MainFormTest, LogoutLeavesAnUnchangedUserIniAsItIs)
+{
+    day = std::make_unique<DemoDay>(0);
+    for (int login = 0; login < 2; ++login)
+        server.Accept().Expect("RS").Send(day->LoginAccepted("2")).SendAll(day->Payloads());
+    server.Start();
+    Open();
+    const std::string userIni = programDir / "Velmora.USER01.qora.ini";
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->LogoutAction->Execute());
+    std::ofstream(userIni, std::ios::app) << "; the user's own note\n";
+    std::ifstream in(userIni, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_NE(text.find("[ReportConfig_USER01]"), std::string::npos);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(userIni.c_str(), &before), 0);
+
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->LogoutAction->Execute());
+    std::ifstream again(userIni, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), text);
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(userIni.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const auto& record : records.Records())
+        EXPECT_EQ(record.second.find(userIni), std::string::npos) << record.second;
     server.Finish();
 }
 
