@@ -629,8 +629,8 @@ SectionDigits DigitsOf(QChar letter, int count)
 bool IsModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
-           key == Qt::Key_Meta || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_CapsLock ||
-           key == Qt::Key_NumLock;
+           key == Qt::Key_Meta || key == Qt::Key_Super_L || key == Qt::Key_Super_R ||
+           key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
 }
 
 // How many times the letter at the start of the text repeats, up to the most.
@@ -829,9 +829,11 @@ int TDateTimePicker::Target(Edit edit, QString& kept)
         kept.clear();
         return index < sections ? index : -1;
     }
-    const bool name = pieces[index].letter == u'M' && pieces[index].count > 2;
+    // A digit typed at a caret put into a section starts it afresh.
+    const bool afresh = (edit == Edit::Digit && !selection) || edit == Edit::BackspaceWord ||
+                        (pieces[index].letter == u'M' && pieces[index].count > 2);
     const int before = std::clamp(from - positions[index].first, 0, positions[index].second);
-    kept = name || edit == Edit::BackspaceWord ? QString() : line->text().mid(positions[index].first, before);
+    kept = afresh ? QString() : line->text().mid(positions[index].first, before);
     if (edit == Edit::Backspace && !selection)
         kept.chop(1);
     return index;

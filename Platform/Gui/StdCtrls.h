@@ -261,13 +261,15 @@ public:
 // In the formats the client shows (numbers, names of months and weekdays, 24-hour times) the
 // picker does all the editing of its text itself, a section at a time, so the caret never
 // lands in the wrong section when a weekday's or month's name changes length:
-// - Digits go into the section at the caret (a weekday's name passes them on to the day) and
-//   continue the section's digits before the caret; a digit the section cannot take after them
-//   starts it afresh. A section that can take no more passes the caret on to the next one.
+// - Digits go into the section at the caret (a weekday's name passes them on to the day): the
+//   first one after the caret was put starts the section afresh, the following ones add to it,
+//   and a digit the section cannot take after them starts it afresh. A section that can take no
+//   more passes the caret on to the next one.
 // - Backspace takes off the digit before the caret, Delete the digits from the caret on; with a
-//   selection either takes off the selection's part of its first section (from a weekday's name
-//   on, the day). Digits typed next continue what is left. While a section is being typed,
-//   Backspace takes off its last digit and Delete all of them. A month's name goes whole.
+//   selection either, or a digit, takes off the selection's part of its first section (from a
+//   weekday's name on, the day). Digits typed next add to what is left. While a section is
+//   being typed, and right after it was typed full, Backspace takes off its last digit; Delete
+//   takes off all the digits typed. A month's name goes whole.
 // - What the digits make is the value at once; digits that make none yet (an empty section, a
 //   day 0, a year of fewer than four digits) are shown as typed, and the section shows its value
 //   again when the typing ends.
