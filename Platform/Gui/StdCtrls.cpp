@@ -976,6 +976,7 @@ void TDateTimePicker::Enter(int index, const QString& digits, bool typed)
     }
     // The last section, or a date before any the field holds: the entry is complete.
     EndTyping();
+    mFilledSection = index;
     SelectSection(index);
 }
 

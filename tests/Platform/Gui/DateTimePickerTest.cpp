@@ -183,12 +183,15 @@ TEST_F(DateTimePickerTest, CorrectedSectionsGiveTheValueTypedInEveryFormat)
         {kTime, "<C-a> <Del> 195023", clock(19, 50, 23), "19:50:23"},
         {kTime, "<End> <BS> <BS> 59", clock(2, 25, 59), "02:25:59"},
         {kTime, "[02] 20", clock(20, 25, 22), "20:25:22"},
+        {kTime, "|22 58 <BS> 9", clock(2, 25, 59), "02:25:59"},
+        {kShortDate, "|2026 2027 <BS> 5", at(2025, 12, 17), "17/12/2025"},
         {kTime, "25| <S-Left> <S-Left> <BS> 07", clock(2, 7, 22), "02:07:22"},
     };
     for (const Case& c : cases)
     {
         const std::string name = std::string(c.format) + " / " + c.script;
         picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31)); // a time's format narrows it
         picker->setDateTime(QDateTime(day, time));
         picker->setFocus();
         PlayIntoPicker(picker, QString::fromLatin1(c.script));
@@ -228,7 +231,7 @@ TEST_F(DateTimePickerTest, LimitsApplyWhenTheTypingEnds)
         {{}, {}, kLongDate, "|2026 0001", QDate(100, 1, 1)},
         {{}, {}, kLongDate, "|2026 0099", QDate(100, 1, 1)},
         {{}, {}, kLongDate, "|2026 0100", QDate(100, 6, 5)},
-        {{}, {}, kShortDate, "|2026 0012 <BS> 5 <Tab>", QDate(100, 1, 1)},
+        {{}, {}, kShortDate, "|2026 0012 <BS> 5 <Tab>", QDate(105, 1, 1)},
         {{}, {}, kShortDate, "|2026 9999", QDate(9999, 6, 5)},
     };
     for (const Case& c : cases)
