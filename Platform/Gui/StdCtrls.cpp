@@ -511,6 +511,9 @@ TDateTime FromQTime(const QTime& time)
 
 namespace
 {
+// What Target answers for a key that the field's own typing serves.
+constexpr int kLeftToTheField = -2;
+
 // The earliest and latest dates the toolkit's field holds.
 const QDate kEarliestDate(100, 1, 1);
 const QDate kLatestDate(9999, 12, 31);
@@ -787,7 +790,11 @@ int TDateTimePicker::Target(Edit edit, QString& kept)
         setDateTime(dateTime());
         mApplying = false;
         positions.clear();
-        line->setCursorPosition(std::min(caret, static_cast<int>(Compose(dateTime(), &positions).size())));
+        const QString text = Compose(dateTime(), &positions);
+        // Sections shown otherwise than this picker composes them are left to the field.
+        if (text != line->text())
+            return kLeftToTheField;
+        line->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
     }
     const bool selection = line->hasSelectedText();
     const int from = selection ? static_cast<int>(line->selectionStart()) : line->cursorPosition();
@@ -872,6 +879,8 @@ bool TDateTimePicker::TypeKey(QKeyEvent* event)
     QString digits;
     const int index = Target(edit, digits);
     mFilledSection = -1;
+    if (index == kLeftToTheField)
+        return false;
     if (index < 0)
         return true;
     if (edit == Edit::Digit)

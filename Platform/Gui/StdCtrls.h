@@ -331,7 +331,8 @@ private:
     // The field's text for a value, with the digits typed so far in place of their section;
     // the start and length of each section go into positions when given.
     QString Compose(const QDateTime& dateTime, std::vector<std::pair<int, int>>* positions) const;
-    // The section a key works on (-1 for none) and the digits of it that stay.
+    // The section a key works on (-1 for none, -2 for a key left to the field) and the digits
+    // of it that stay.
     int Target(Edit edit, QString& kept);
     bool TypeKey(QKeyEvent* event);
     void Enter(int index, const QString& digits, bool typed);
