@@ -509,14 +509,24 @@ TDateTime FromQTime(const QTime& time)
     return TDateTime::EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
 }
 
+namespace
+{
+// What Target answers for a key that the field's own typing serves.
+constexpr int kLeftToTheField = -2;
+
+// The earliest and latest dates the toolkit's field holds.
+const QDate kEarliestDate(100, 1, 1);
+const QDate kLatestDate(9999, 12, 31);
+} // namespace
+
 TDateTimePicker::TDateTimePicker(QWidget* parent, const std::string& name, Kind kind)
     : QDateTimeEdit(parent), mKind(kind)
 {
     Name(this, name);
     setDisplayFormat(kind == dtkDate ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("HH:mm:ss"));
     setCalendarPopup(kind == dtkDate);
-    setMinimumDate(QDate(1, 1, 1));
-    setMaximumDate(QDate(9999, 12, 31));
+    setDateRange(kEarliestDate, kLatestDate);
+    lineEdit()->installEventFilter(this);
     connect(this, &QDateTimeEdit::dateTimeChanged, this,
             [this]
             {
@@ -527,8 +537,9 @@ TDateTimePicker::TDateTimePicker(QWidget* parent, const std::string& name, Kind 
 
 bool TDateTimePicker::SetMinDate(TDateTime date)
 {
+    EndTyping();
     const QDate value = ToQDate(date);
-    if (!value.isValid() || value > maximumDate())
+    if (!value.isValid() || value < kEarliestDate || value > maximumDate())
         return false;
     setMinimumDate(value);
     return true;
@@ -536,8 +547,9 @@ bool TDateTimePicker::SetMinDate(TDateTime date)
 
 bool TDateTimePicker::SetMaxDate(TDateTime date)
 {
+    EndTyping();
     const QDate value = ToQDate(date);
-    if (!value.isValid() || value < minimumDate())
+    if (!value.isValid() || value < minimumDate() || value > kLatestDate)
         return false;
     setMaximumDate(value);
     return true;
@@ -545,16 +557,17 @@ bool TDateTimePicker::SetMaxDate(TDateTime date)
 
 TDateTime TDateTimePicker::MinDate() const
 {
-    return FromQDate(minimumDate());
+    return FromQDate(mLimitsHeld ? mHeldMinimum.date() : minimumDate());
 }
 
 TDateTime TDateTimePicker::MaxDate() const
 {
-    return FromQDate(maximumDate());
+    return FromQDate(mLimitsHeld ? mHeldMaximum.date() : maximumDate());
 }
 
 bool TDateTimePicker::SetDate(TDateTime date)
 {
+    EndTyping();
     const QDate value = ToQDate(date);
     if (!value.isValid() || value < minimumDate() || value > maximumDate())
         return false;
@@ -569,6 +582,7 @@ TDateTime TDateTimePicker::Date() const
 
 void TDateTimePicker::SetTime(TDateTime time)
 {
+    EndTyping();
     setTime(ToQTime(time));
 }
 
@@ -613,6 +627,13 @@ SectionDigits DigitsOf(QChar letter, int count)
     default: // 'z', milliseconds
         return {0, 999, 3};
     }
+}
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta || key == Qt::Key_Super_L || key == Qt::Key_Super_R ||
+           key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
 }
 
 // How many times the letter at the start of the text repeats, up to the most.
@@ -735,38 +756,173 @@ QString TDateTimePicker::textFromDateTime(const QDateTime& dateTime) const
     return mPartial ? Compose(dateTime, nullptr) : QDateTimeEdit::textFromDateTime(dateTime);
 }
 
-// A digit goes into the section under the caret (a weekday's name passes it on to the next
-// section): the first digit after the caret was put starts the section afresh, the following
-// ones add to it, and once the section can take no more the next one is selected. The value is
-// worked out from the digits rather than from the field's text, whose length changes with the
-// names of weekdays and months.
-bool TDateTimePicker::TypeDigit(int digit)
+int TDateTimePicker::Target(Edit edit, QString& kept)
 {
     const std::vector<FormatPiece>& pieces = FormatPieces();
-    if (pieces.empty() || (!mPartial && Compose(dateTime(), nullptr) != lineEdit()->text()))
-        return false;
     const int sections = static_cast<int>(pieces.size()) - 1;
-    int index = std::max(currentSectionIndex(), 0);
-    while (index < sections && !TakesDigits(pieces[index].letter, pieces[index].count))
-        ++index;
-    if (index == sections)
+    if (mFilledSection >= 0 && (edit == Edit::Backspace || edit == Edit::BackspaceWord))
+    {
+        // Backspace right after a section was typed full goes back into it.
+        const int index = mFilledSection;
+        std::vector<std::pair<int, int>> positions;
+        const QString text = Compose(dateTime(), &positions);
+        const bool name = pieces[index].letter == u'M' && pieces[index].count > 2;
+        kept = name || edit == Edit::BackspaceWord
+                   ? QString()
+                   : text.mid(positions[index].first, positions[index].second - 1);
+        return index;
+    }
+    if (mTypingSection >= 0)
+    {
+        kept = edit == Edit::Backspace ? mTyped.chopped(std::min<qsizetype>(1, mTyped.size()))
+               : edit == Edit::Digit   ? mTyped
+                                       : QString();
+        return mTypingSection;
+    }
+    QLineEdit* line = lineEdit();
+    std::vector<std::pair<int, int>> positions;
+    if (Compose(dateTime(), &positions) != line->text())
+    {
+        // Something other than this picker's typing changed the text (a paste from the context
+        // menu): the value is shown again first, the caret where it was.
+        const int caret = line->cursorPosition();
+        mApplying = true;
+        setDateTime(dateTime());
+        mApplying = false;
+        positions.clear();
+        const QString text = Compose(dateTime(), &positions);
+        // Sections shown otherwise than this picker composes them are left to the field.
+        if (text != line->text())
+            return kLeftToTheField;
+        line->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+    }
+    const bool selection = line->hasSelectedText();
+    const int from = selection ? static_cast<int>(line->selectionStart()) : line->cursorPosition();
+    auto holds = [&](int index, int at)
+    { return at >= positions[index].first && at < positions[index].first + positions[index].second; };
+    auto ends = [&](int index) { return positions[index].first + positions[index].second; };
+    int index = -1;
+    if (selection)
+    {
+        // The first section the selection touches, or the first after it.
+        for (int i = 0; i < sections && index < 0; ++i)
+            if (ends(i) > from)
+                index = i;
+    }
+    else if (edit == Edit::Backspace || edit == Edit::BackspaceWord)
+    {
+        // The section of the character before the caret, else the last one before the caret.
+        for (int i = sections - 1; i >= 0 && index < 0; --i)
+            if (holds(i, from - 1) || ends(i) <= from - 1)
+                index = i;
+    }
+    else
+    {
+        // The section of the character after the caret; a digit continues the section the caret
+        // ends; else the first section after the caret.
+        for (int i = 0; i < sections && index < 0; ++i)
+            if (holds(i, from) || (edit == Edit::Digit && ends(i) == from) || positions[i].first > from)
+                index = i;
+    }
+    if (index < 0)
+        return -1;
+    if (!TakesDigits(pieces[index].letter, pieces[index].count))
+    {
+        // A weekday's name passes digits, and a selection, on to the next section that takes them.
+        if (edit != Edit::Digit && !selection)
+            return -1;
+        while (index < sections && !TakesDigits(pieces[index].letter, pieces[index].count))
+            ++index;
+        kept.clear();
+        return index < sections ? index : -1;
+    }
+    // A digit typed at a caret put into a section starts it afresh.
+    const bool afresh = (edit == Edit::Digit && !selection) || edit == Edit::BackspaceWord ||
+                        (pieces[index].letter == u'M' && pieces[index].count > 2);
+    const int before = std::clamp(from - positions[index].first, 0, positions[index].second);
+    kept = afresh ? QString() : line->text().mid(positions[index].first, before);
+    if (edit == Edit::Backspace && !selection)
+        kept.chop(1);
+    return index;
+}
+
+// Enters the key into the section it works on; false for a key the picker leaves to the field.
+bool TDateTimePicker::TypeKey(QKeyEvent* event)
+{
+    const std::vector<FormatPiece>& pieces = FormatPieces();
+    if (pieces.empty() || isReadOnly())
+        return false;
+    const QString text = event->text();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool plain = !(modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    Edit edit;
+    if (event->key() == Qt::Key_Backspace)
+        edit = modifiers & Qt::ControlModifier ? Edit::BackspaceWord : Edit::Backspace;
+    else if (event->key() == Qt::Key_Delete)
+        edit = Edit::Delete;
+    else if (plain && text.size() == 1 && text[0].isDigit())
+        edit = Edit::Digit;
+    else if (plain && !text.isEmpty() && text[0].isPrint())
+    {
+        // A separator right after a full section passed the caret on is the one already passed.
+        const int current = std::max(currentSectionIndex(), 0);
+        const bool passed = mFilledSection >= 0 && pieces[current].literal.contains(text);
+        // Another separator moves on to the next section, which the field does without typing;
+        // any other character is not taken.
+        const int sections = static_cast<int>(pieces.size()) - 1;
+        const bool moves = current + 1 < sections && pieces[current + 1].literal.contains(text);
+        mFilledSection = -1;
+        return passed || !moves;
+    }
+    else
+        return false;
+    QString digits;
+    const int index = Target(edit, digits);
+    mFilledSection = -1;
+    if (index == kLeftToTheField)
+        return false;
+    if (index < 0)
         return true;
-    if (index != mTypingSection)
-        mTyped.clear();
+    if (edit == Edit::Digit)
+    {
+        const int digit = text[0].digitValue();
+        const SectionDigits limits = DigitsOf(pieces[index].letter, pieces[index].count);
+        digits += QChar(u'0' + digit);
+        if (digits.toInt() > limits.maximum || digits.size() > limits.digits)
+            digits = QString(QChar(u'0' + digit));
+    }
+    Enter(index, digits, edit == Edit::Digit);
+    return true;
+}
+
+// The value is worked out from the digits rather than from the field's text, whose length
+// changes with the names of weekdays and months.
+void TDateTimePicker::Enter(int index, const QString& digits, bool typed)
+{
+    const std::vector<FormatPiece>& pieces = FormatPieces();
+    const int sections = static_cast<int>(pieces.size()) - 1;
     const QChar letter = pieces[index].letter;
     const SectionDigits limits = DigitsOf(letter, pieces[index].count);
-    // A digit that the section cannot take after the others starts it afresh.
-    mTyped += QChar(u'0' + digit);
-    if (mTyped.toInt() > limits.maximum || mTyped.size() > limits.digits)
-        mTyped = QString(QChar(u'0' + digit));
-    const int value = mTyped.toInt();
-    const bool full = mTyped.size() >= limits.digits || value * 10 > limits.maximum;
-    const bool partial = value < limits.minimum || (letter == u'y' && !full);
+    const int value = digits.toInt();
+    const bool complete = digits.size() >= limits.digits || value * 10 > limits.maximum;
+    bool partial = digits.isEmpty() || value < limits.minimum || (letter == u'y' && !complete);
 
+    BeginTyping();
+    if (index != mTypingSection)
+    {
+        mBefore = dateTime();
+        mWantedBefore = mWantedDay;
+    }
     mTypingSection = index;
-    mPartial = partial;
+    mTyped = digits;
+    mBeforeAll = false;
     QDateTime moment = dateTime();
-    if (!partial)
+    if (partial)
+    {
+        moment = mBefore;
+        mWantedDay = mWantedBefore;
+    }
+    else
     {
         QDate date = moment.date();
         QTime time = moment.time();
@@ -799,27 +955,38 @@ bool TDateTimePicker::TypeDigit(int digit)
             break;
         }
         date = QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
-        if (date.isValid())
+        if (date < kEarliestDate)
+            partial = mBeforeAll = true;
+        else
         {
             moment.setDate(date);
             moment.setTime(time);
         }
     }
+    mPartial = partial;
     mApplying = true;
     setDateTime(moment);
     mApplying = false;
-    if (full && !partial)
+    if (!typed || !complete || (partial && !mBeforeAll))
+    {
+        SelectSection(index);
+        return;
+    }
+    int next = index + 1;
+    while (next < sections && !TakesDigits(pieces[next].letter, pieces[next].count))
+        ++next;
+    if (next < sections && !mBeforeAll)
     {
         mTyped.clear();
         mTypingSection = -1;
-        int next = index + 1;
-        while (next < sections && !TakesDigits(pieces[next].letter, pieces[next].count))
-            ++next;
-        SelectSection(next < sections ? next : index);
+        mFilledSection = index;
+        SelectSection(next);
+        return;
     }
-    else
-        SelectSection(index);
-    return true;
+    // The last section, or a date before any the field holds: the entry is complete.
+    EndTyping();
+    mFilledSection = index;
+    SelectSection(index);
 }
 
 void TDateTimePicker::SelectSection(int index)
@@ -831,16 +998,40 @@ void TDateTimePicker::SelectSection(int index)
         lineEdit()->setSelection(positions[index].first, positions[index].second);
 }
 
+// Dates are typed within all the field holds; the picker's own limits wait for the end.
+void TDateTimePicker::BeginTyping()
+{
+    if (mLimitsHeld || !(displayedSections() & DateSections_Mask))
+        return;
+    mHeldMinimum = minimumDateTime();
+    mHeldMaximum = maximumDateTime();
+    mLimitsHeld = true;
+    mApplying = true;
+    setDateTimeRange(QDateTime(kEarliestDate, QTime(0, 0)), QDateTime(kLatestDate, QTime(23, 59, 59, 999)));
+    mApplying = false;
+}
+
 void TDateTimePicker::EndTyping()
 {
     const bool partial = mPartial;
+    const bool beforeAll = mBeforeAll;
     mTypingSection = -1;
     mTyped.clear();
     mPartial = false;
+    mBeforeAll = false;
+    mFilledSection = -1;
+    const int index = currentSectionIndex();
+    if (mLimitsHeld)
+    {
+        // A date beyond the limits becomes the nearest one.
+        mLimitsHeld = false;
+        setDateTimeRange(mHeldMinimum, mHeldMaximum);
+        if (beforeAll)
+            setDate(minimumDate());
+    }
     // Digits that made no value yet are dropped: the section shows its value again.
     if (partial)
     {
-        const int index = currentSectionIndex();
         mApplying = true;
         setDateTime(dateTime());
         mApplying = false;
@@ -855,17 +1046,42 @@ void TDateTimePicker::stepBy(int steps)
     QDateTimeEdit::stepBy(steps);
 }
 
+bool TDateTimePicker::event(QEvent* event)
+{
+    // A shortcut may read the value: the typing ends first. Keys that type, and modifiers on
+    // their own, keep it going.
+    if (event->type() == QEvent::ShortcutOverride)
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool modifier = IsModifierKey(key->key());
+        const bool typing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                            (!key->text().isEmpty() && key->text()[0].isPrint() &&
+                             !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)));
+        if (!modifier && !typing)
+            EndTyping();
+    }
+    return QDateTimeEdit::event(event);
+}
+
+bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click into the text puts the caret somewhere else: the typing there ends.
+    if (watched == lineEdit() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        EndTyping();
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
 void TDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
-    const QString text = event->text();
-    const bool digit = text.size() == 1 && text[0].isDigit() &&
-                       !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    if (digit && TypeDigit(text[0].digitValue()))
+    if (TypeKey(event))
     {
         event->accept();
         return;
     }
-    EndTyping();
+    // A modifier on its own (Shift for a digit on some keyboards) keeps the typing going.
+    if (!IsModifierKey(event->key()))
+        EndTyping();
     QDateTimeEdit::keyPressEvent(event);
 }
 

@@ -516,6 +516,47 @@ TEST_F(ScheduleFormTest, TimesAreTypedSectionBySection)
                                                  "102505", "173000"}));
 }
 
+// A time corrected with Backspace, Delete or a selection in any of the three pickers gives the
+// time typed, which Add takes.
+TEST_F(ScheduleFormTest, CorrectedTimesGiveTheTimeTyped)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct
+    {
+        const char* script; // from 02:25:22
+        QTime time;
+    } cases[] = {
+        {"<Home> <Del> 20", QTime(20, 25, 22)},
+        {"02| <BS> <BS> 20", QTime(20, 25, 22)},
+        {"02| <BS> 7", QTime(7, 25, 22)},
+        {"[25] <Del> 40", QTime(2, 40, 22)},
+        {"<C-a> <BS> 173000", QTime(17, 30, 0)},
+        {"<End> <BS> 5", QTime(2, 25, 25)},
+        {"25| <S-Left> <S-Left> 07", QTime(2, 7, 22)},
+    };
+    for (TDateTimePicker* picker : {form.TimePicker, form.StartingTimePicker, form.EndingTimePicker})
+        for (const auto& c : cases)
+        {
+            form.RemoveAllSchedulesAction->Execute();
+            picker->SetTime(At(2, 25, 22));
+            picker->setFocus();
+            PlayIntoPicker(picker, c.script);
+            QTest::keyClick(picker, Qt::Key_Tab);
+            EXPECT_EQ(picker->time(), c.time) << picker->objectName().toStdString() << " / " << c.script;
+            EXPECT_EQ(picker->findChild<QLineEdit*>()->text(), c.time.toString(QStringLiteral("HH:mm:ss")))
+                << c.script;
+            if (picker == form.TimePicker)
+            {
+                form.AddSingleScheduleAction->Execute();
+                EXPECT_EQ(Items(),
+                          (std::vector<std::string>{c.time.toString(QStringLiteral("HHmmss")).toStdString()}))
+                    << c.script;
+            }
+        }
+}
+
 TEST_F(ScheduleFormTest, RemovalSelectionAndTheConfirmedOk)
 {
     form.TimePicker->SetTime(At(12, 0));

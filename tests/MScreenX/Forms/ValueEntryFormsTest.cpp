@@ -91,7 +91,7 @@ TEST(DateTimeInputFormTest, KindsAnswerTheirPartOnly)
 }
 
 // Digits typed into the date (the long date, with the weekday's name before the day) and into
-// the time give the value typed.
+// the time give the value typed, also after a correction.
 TEST(DateTimeInputFormTest, TypedDigitsGiveTheValueTyped)
 {
     ScriptedPromptResponder prompts;
@@ -99,19 +99,26 @@ TEST(DateTimeInputFormTest, TypedDigitsGiveTheValueTyped)
     QLocale::setDefault(QLocale::c()); // as the application sets it
     const struct
     {
-        const char* picker;      // "date" or "time"
-        const char* clickedInto; // in "Thursday, 17 December 2026" or "02:25:22"
-        const char* typed;
+        const char* picker; // "date" or "time"
+        const char* script; // as PlayIntoPicker plays it, from "Thursday, 17 December 2026" or "02:25:22"
         const char* expected;
     } cases[] = {
-        {"date", "17", "16", "2026/12/16 02:25:22.000"},
-        {"date", "17", "20", "2026/12/20 02:25:22.000"},
-        {"date", "17", "30", "2026/12/30 02:25:22.000"},
-        {"date", "December", "9", "2026/09/17 02:25:22.000"},
-        {"date", "2026", "2024", "2024/12/17 02:25:22.000"},
-        {"date", "17", "29022028", "2028/02/29 02:25:22.000"},
-        {"time", "02", "195023", "2026/12/17 19:50:23.000"},
-        {"time", "25", "7", "2026/12/17 02:07:22.000"},
+        {"date", "|17 16", "2026/12/16 02:25:22.000"},
+        {"date", "|17 20", "2026/12/20 02:25:22.000"},
+        {"date", "|17 30", "2026/12/30 02:25:22.000"},
+        {"date", "|December 9", "2026/09/17 02:25:22.000"},
+        {"date", "|2026 2024", "2024/12/17 02:25:22.000"},
+        {"date", "|17 29022028", "2028/02/29 02:25:22.000"},
+        {"time", "|02 195023", "2026/12/17 19:50:23.000"},
+        {"time", "|25 7", "2026/12/17 02:07:22.000"},
+        // Corrections: Backspace, Delete, a selection, typing over it.
+        {"date", "17| <BS> 6", "2026/12/16 02:25:22.000"},
+        {"date", "[17] <Del> 28", "2026/12/28 02:25:22.000"},
+        {"date", "December| <BS> 3", "2026/03/17 02:25:22.000"},
+        {"date", "<C-a> <Del> 05062025", "2025/06/05 02:25:22.000"},
+        {"time", "<Home> <Del> 20", "2026/12/17 20:25:22.000"},
+        {"time", "02| <BS> <BS> 19", "2026/12/17 19:25:22.000"},
+        {"time", "[25] <BS> 40", "2026/12/17 02:40:22.000"},
     };
     for (const auto& c : cases)
     {
@@ -122,10 +129,10 @@ TEST(DateTimeInputFormTest, TypedDigitsGiveTheValueTyped)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         TDateTimePicker* picker = std::string(c.picker) == "date" ? form.DatePicker : form.TimePicker;
         picker->setFocus();
-        TypeIntoPicker(picker, c.clickedInto, c.typed);
+        PlayIntoPicker(picker, c.script);
         QTest::keyClick(picker, Qt::Key_Tab);
-        EXPECT_TRUE(ClickOk(form, form.OKButton)) << c.typed;
-        EXPECT_EQ(value, c.expected) << c.clickedInto << " / " << c.typed;
+        EXPECT_TRUE(ClickOk(form, form.OKButton)) << c.script;
+        EXPECT_EQ(value, c.expected) << c.script;
     }
     EXPECT_TRUE(prompts.MessageBoxes().empty());
     QLocale::setDefault(before);

@@ -2,6 +2,7 @@
 #include "QtTestApplication.h"
 #include "StdCtrls.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -40,14 +41,15 @@ protected:
 } // namespace
 
 // Digits typed into a section give the value typed, whatever the names of weekdays and months
-// do to the length of the text on the way; a full section passes the caret on to the next one.
+// do to the length of the text on the way; a full section passes the caret on to the next one. A
+// section corrected with Backspace, Delete, a selection or by typing over it gives the value
+// typed too; what is shown is the value, also after the caret left.
 TEST_F(DateTimePickerTest, TypedDigitsGiveTheValueTypedInEveryFormat)
 {
     struct Case
     {
         const char* format;
-        const char* clickedInto; // the caret is put before this part of the text
-        const char* typed;
+        const char* script; // as PlayIntoPicker plays it, from "Thursday, 17 December 2026 02:25:22"
         QDateTime result;
         const char* shown;
     };
@@ -57,59 +59,229 @@ TEST_F(DateTimePickerTest, TypedDigitsGiveTheValueTypedInEveryFormat)
     auto clock = [&](int h, int mi, int s) { return QDateTime(day, QTime(h, mi, s)); };
     const Case cases[] = {
         // The day: the weekday's name grows or shrinks after the first digit.
-        {kLongDate, "17", "16", at(2026, 12, 16), "Wednesday, 16 December 2026"},
-        {kLongDate, "17", "20", at(2026, 12, 20), "Sunday, 20 December 2026"},
-        {kLongDate, "17", "28", at(2026, 12, 28), "Monday, 28 December 2026"},
-        {kLongDate, "17", "30", at(2026, 12, 30), "Wednesday, 30 December 2026"},
-        {kLongDate, "17", "10", at(2026, 12, 10), "Thursday, 10 December 2026"},
-        {kLongDate, "17", "25", at(2026, 12, 25), "Friday, 25 December 2026"},
-        {kLongDate, "17", "1", at(2026, 12, 1), "Tuesday, 1 December 2026"},
-        {kLongDate, "17", "09", at(2026, 12, 9), "Wednesday, 9 December 2026"},
+        {kLongDate, "|17 16", at(2026, 12, 16), "Wednesday, 16 December 2026"},
+        {kLongDate, "|17 20", at(2026, 12, 20), "Sunday, 20 December 2026"},
+        {kLongDate, "|17 28", at(2026, 12, 28), "Monday, 28 December 2026"},
+        {kLongDate, "|17 30", at(2026, 12, 30), "Wednesday, 30 December 2026"},
+        {kLongDate, "|17 10", at(2026, 12, 10), "Thursday, 10 December 2026"},
+        {kLongDate, "|17 25", at(2026, 12, 25), "Friday, 25 December 2026"},
+        {kLongDate, "|17 1", at(2026, 12, 1), "Tuesday, 1 December 2026"},
+        {kLongDate, "|17 09", at(2026, 12, 9), "Wednesday, 9 December 2026"},
         // A digit that can start no longer day is the day, and the month is next.
-        {kLongDate, "17", "4", at(2026, 12, 4), "Friday, 4 December 2026"},
-        {kLongDate, "17", "43", at(2026, 3, 4), "Wednesday, 4 March 2026"},
+        {kLongDate, "|17 4", at(2026, 12, 4), "Friday, 4 December 2026"},
+        {kLongDate, "|17 43", at(2026, 3, 4), "Wednesday, 4 March 2026"},
         // A day beyond the month's last is its last, and comes back with a month that has it.
-        {kLongDate, "17", "3104", at(2026, 4, 30), "Thursday, 30 April 2026"},
-        {kLongDate, "17", "31042027", at(2027, 4, 30), "Friday, 30 April 2027"},
-        {kLongDate, "17", "31052027", at(2027, 5, 31), "Monday, 31 May 2027"},
-        {kLongDate, "17", "29022028", at(2028, 2, 29), "Tuesday, 29 February 2028"},
+        {kLongDate, "|17 3104", at(2026, 4, 30), "Thursday, 30 April 2026"},
+        {kLongDate, "|17 31042027", at(2027, 4, 30), "Friday, 30 April 2027"},
+        {kLongDate, "|17 31052027", at(2027, 5, 31), "Monday, 31 May 2027"},
+        {kLongDate, "|17 29022028", at(2028, 2, 29), "Tuesday, 29 February 2028"},
         // The weekday's name passes the digits on to the day.
-        {kLongDate, "Thursday", "5", at(2026, 12, 5), "Saturday, 5 December 2026"},
+        {kLongDate, "|Thursday 5", at(2026, 12, 5), "Saturday, 5 December 2026"},
         // Months by their number, into the name.
-        {kLongDate, "December", "2", at(2026, 2, 17), "Tuesday, 17 February 2026"},
-        {kLongDate, "December", "1", at(2026, 1, 17), "Saturday, 17 January 2026"},
-        {kLongDate, "December", "11", at(2026, 11, 17), "Tuesday, 17 November 2026"},
-        {kLongDate, "December", "092025", at(2025, 9, 17), "Wednesday, 17 September 2025"},
+        {kLongDate, "|December 2", at(2026, 2, 17), "Tuesday, 17 February 2026"},
+        {kLongDate, "|December 1", at(2026, 1, 17), "Saturday, 17 January 2026"},
+        {kLongDate, "|December 11", at(2026, 11, 17), "Tuesday, 17 November 2026"},
+        {kLongDate, "|December 092025", at(2025, 9, 17), "Wednesday, 17 September 2025"},
         // The year takes four digits; fewer are dropped when the caret leaves.
-        {kLongDate, "2026", "2025", at(2025, 12, 17), "Wednesday, 17 December 2025"},
-        {kLongDate, "2026", "1999", at(1999, 12, 17), "Friday, 17 December 1999"},
-        {kLongDate, "2026", "20", at(2026, 12, 17), "Thursday, 17 December 2026"},
+        {kLongDate, "|2026 2025", at(2025, 12, 17), "Wednesday, 17 December 2025"},
+        {kLongDate, "|2026 1999", at(1999, 12, 17), "Friday, 17 December 1999"},
+        {kLongDate, "|2026 20", at(2026, 12, 17), "Thursday, 17 December 2026"},
         // Month before day.
-        {kMonthFirst, "17", "16", at(2026, 12, 16), "Wednesday, December 16, 2026"},
-        {kMonthFirst, "December", "516", at(2026, 5, 16), "Saturday, May 16, 2026"},
+        {kMonthFirst, "|17 16", at(2026, 12, 16), "Wednesday, December 16, 2026"},
+        {kMonthFirst, "|December 516", at(2026, 5, 16), "Saturday, May 16, 2026"},
         // The short date.
-        {kShortDate, "17", "16", at(2026, 12, 16), "16/12/2026"},
-        {kShortDate, "17", "050320", at(2026, 3, 5), "05/03/2026"},
-        {kShortDate, "17", "05032027", at(2027, 3, 5), "05/03/2027"},
-        {kShortDate, "12", "2", at(2026, 2, 17), "17/02/2026"},
+        {kShortDate, "|17 16", at(2026, 12, 16), "16/12/2026"},
+        {kShortDate, "|17 050320", at(2026, 3, 5), "05/03/2026"},
+        {kShortDate, "|17 05032027", at(2027, 3, 5), "05/03/2027"},
+        {kShortDate, "|12 2", at(2026, 2, 17), "17/02/2026"},
         // Times.
-        {kTime, "02", "195023", clock(19, 50, 23), "19:50:23"},
-        {kTime, "02", "7", clock(7, 25, 22), "07:25:22"},
-        {kTime, "02", "235", clock(23, 5, 22), "23:05:22"},
-        {kTime, "25", "4", clock(2, 4, 22), "02:04:22"},
-        {kTime, "22", "59", clock(2, 25, 59), "02:25:59"},
+        {kTime, "|02 195023", clock(19, 50, 23), "19:50:23"},
+        {kTime, "|02 7", clock(7, 25, 22), "07:25:22"},
+        {kTime, "|02 235", clock(23, 5, 22), "23:05:22"},
+        {kTime, "|25 4", clock(2, 4, 22), "02:04:22"},
+        {kTime, "|22 59", clock(2, 25, 59), "02:25:59"},
+        // Corrections. Backspace takes off the digit before the caret; the next digits continue what is left.
+        {kLongDate, "17| <BS> 6", at(2026, 12, 16), "Wednesday, 16 December 2026"},
+        {kLongDate, "17| <BS> <BS> 5", at(2026, 12, 5), "Saturday, 5 December 2026"},
+        {kLongDate, "17| <BS> 6 <BS> 8", at(2026, 12, 18), "Friday, 18 December 2026"},
+        {kLongDate, "17| <BS> <Shift> 6", at(2026, 12, 16), "Wednesday, 16 December 2026"},
+        {kLongDate, "17| <BS>", at(2026, 12, 1), "Tuesday, 1 December 2026"},
+        {kLongDate, "17| <BS> <BS>", at(2026, 12, 17), "Thursday, 17 December 2026"},
+        {kLongDate, "17| <C-BS> 28", at(2026, 12, 28), "Monday, 28 December 2026"},
+        {kLongDate, "2026| <BS> 5", at(2025, 12, 17), "Wednesday, 17 December 2025"},
+        {kLongDate, "2026| <BS> <BS> 19", at(2019, 12, 17), "Tuesday, 17 December 2019"},
+        // Delete takes off the digits from the caret on.
+        {kLongDate, "|17 <Del> 09", at(2026, 12, 9), "Wednesday, 9 December 2026"},
+        {kLongDate, "|2026 <Del> 2030", at(2030, 12, 17), "Tuesday, 17 December 2030"},
+        // A selected section goes whole, however it was selected; typing over it replaces it.
+        {kLongDate, "[17] <Del> 28", at(2026, 12, 28), "Monday, 28 December 2026"},
+        {kLongDate, "[17] <BS> 28", at(2026, 12, 28), "Monday, 28 December 2026"},
+        {kLongDate, "[17] 28", at(2026, 12, 28), "Monday, 28 December 2026"},
+        {kLongDate, "17| <S-Left> 6", at(2026, 12, 16), "Wednesday, 16 December 2026"},
+        {kLongDate, "17| <S-Left> <Del> 6", at(2026, 12, 16), "Wednesday, 16 December 2026"},
+        {kLongDate, "17| <S-Left> <S-Left> <Del> 28", at(2026, 12, 28), "Monday, 28 December 2026"},
+        {kLongDate, "<C-a> <Del> 28022027", at(2027, 2, 28), "Sunday, 28 February 2027"},
+        {kLongDate, "<C-a> 05062027", at(2027, 6, 5), "Saturday, 5 June 2027"},
+        {kLongDate, "[2026] 2024", at(2024, 12, 17), "Tuesday, 17 December 2024"},
+        // A month's name goes whole; digits still work after it.
+        {kLongDate, "December| <BS> 6", at(2026, 6, 17), "Wednesday, 17 June 2026"},
+        {kLongDate, "|cember <BS> 3", at(2026, 3, 17), "Tuesday, 17 March 2026"},
+        {kLongDate, "|December <Del> 11", at(2026, 11, 17), "Tuesday, 17 November 2026"},
+        {kLongDate, "[December] <Del> 0", at(2026, 12, 17), "Thursday, 17 December 2026"},
+        // The weekday's name takes no correction; digits still go on to the day.
+        {kLongDate, "Thursday| <BS> 5", at(2026, 12, 5), "Saturday, 5 December 2026"},
+        {kLongDate, "[Thursday] <Del> 5", at(2026, 12, 5), "Saturday, 5 December 2026"},
+        {kLongDate, "<Home> <Del> 5", at(2026, 12, 5), "Saturday, 5 December 2026"},
+        // The short date.
+        {kShortDate, "12| <BS> <BS> 06", at(2026, 6, 17), "17/06/2026"},
+        {kShortDate, "12| <BS> <BS> 062027", at(2027, 6, 17), "17/06/2027"},
+        {kShortDate, "17| <BS> 5", at(2026, 12, 15), "15/12/2026"},
+        {kShortDate, "17| <Del> 3", at(2026, 3, 17), "17/03/2026"},
+        {kShortDate, "[12] <Del> 3", at(2026, 3, 17), "17/03/2026"},
+        {kShortDate, "<Home> <Del> 28", at(2026, 12, 28), "28/12/2026"},
+        {kShortDate, "<End> <BS> <BS> 30", at(2030, 12, 17), "17/12/2030"},
+        {kShortDate, "<End> <BS> <BS> <BS> <BS> 2027", at(2027, 12, 17), "17/12/2027"},
+        {kShortDate, "<C-a> <Del> 01022025", at(2025, 2, 1), "01/02/2025"},
+        {kShortDate, "<C-a> 01022025", at(2025, 2, 1), "01/02/2025"},
+        {kShortDate, "17| <S-Left> 3", at(2026, 12, 13), "13/12/2026"},
+        {kShortDate, "17/| <BS> 4", at(2026, 12, 14), "14/12/2026"},
+        // Times.
+        {kTime, "<Home> <Del> 20", clock(20, 25, 22), "20:25:22"},
+        {kTime, "02| <BS> <BS> 20", clock(20, 25, 22), "20:25:22"},
+        {kTime, "02| <BS> 3", clock(3, 25, 22), "03:25:22"},
+        {kTime, "[25] <Del> 40", clock(2, 40, 22), "02:40:22"},
+        {kTime, "22| <BS> 5", clock(2, 25, 25), "02:25:25"},
+        {kTime, "<C-a> <Del> 195023", clock(19, 50, 23), "19:50:23"},
+        {kTime, "<End> <BS> <BS> 59", clock(2, 25, 59), "02:25:59"},
+        {kTime, "[02] 20", clock(20, 25, 22), "20:25:22"},
+        {kTime, "|22 58 <BS> 9", clock(2, 25, 59), "02:25:59"},
+        {kShortDate, "|2026 2027 <BS> 5", at(2025, 12, 17), "17/12/2025"},
+        {kTime, "25| <S-Left> <S-Left> <BS> 07", clock(2, 7, 22), "02:07:22"},
     };
     for (const Case& c : cases)
     {
-        const std::string name = std::string(c.format) + " / " + c.clickedInto + " / " + c.typed;
+        const std::string name = std::string(c.format) + " / " + c.script;
         picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31)); // a time's format narrows it
         picker->setDateTime(QDateTime(day, time));
         picker->setFocus();
-        TypeIntoPicker(picker, QString::fromLatin1(c.clickedInto), QString::fromLatin1(c.typed));
+        PlayIntoPicker(picker, QString::fromLatin1(c.script));
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(picker->dateTime(), c.result) << name;
         EXPECT_EQ(Edit()->text().toStdString(), c.shown) << name;
+        EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+            << name;
     }
+}
+
+// While a date is typed it may pass beyond the limits on its way to the one wanted; the limits
+// apply when the typing ends, where a date beyond them becomes the nearest one. A year before
+// any the field holds does the same, and the earliest limit is one the field holds.
+TEST_F(DateTimePickerTest, LimitsApplyWhenTheTypingEnds)
+{
+    struct Case
+    {
+        QDate minimum; // invalid: the picker's own
+        QDate maximum;
+        const char* format;
+        const char* script; // from 05/06/2026
+        QDate result;
+    };
+    const QDate low(2025, 1, 1);
+    const QDate high(2026, 7, 17);
+    const Case cases[] = {
+        {low, high, kShortDate, "|05 05122025", QDate(2025, 12, 5)},  // through 05/12/2026
+        {low, high, kShortDate, "|05 31122025", QDate(2025, 12, 31)}, // through 31/12/2026
+        {low, high, kShortDate, "|06 01 <Tab>", QDate(2026, 1, 5)},
+        {low, high, kShortDate, "|05 20122026", high},
+        {low, high, kShortDate, "|05 2012 <Tab>", high},
+        {low, high, kShortDate, "|2026 2024", low},
+        {low, high, kShortDate, "|2026 0001", low},
+        {low, high, kLongDate, "|June 12 <Tab>", high},
+        {low, high, kLongDate, "|2026 2027", high},
+        {{}, {}, kLongDate, "|2026 0001", QDate(100, 1, 1)},
+        {{}, {}, kLongDate, "|2026 0099", QDate(100, 1, 1)},
+        {{}, {}, kLongDate, "|2026 0100", QDate(100, 6, 5)},
+        {{}, {}, kShortDate, "|2026 0012 <BS> 5 <Tab>", QDate(105, 1, 1)},
+        {{}, {}, kShortDate, "|2026 9999", QDate(9999, 6, 5)},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.format) + " / " + c.script;
+        picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+        picker->setDate(QDate(2026, 6, 5));
+        if (c.minimum.isValid())
+        {
+            ASSERT_TRUE(picker->SetMinDate(FromQDate(c.minimum)));
+            ASSERT_TRUE(picker->SetMaxDate(FromQDate(c.maximum)));
+        }
+        picker->setFocus();
+        // Each script ends where the typing has ended: at the last section typed full, or Tab.
+        PlayIntoPicker(picker, QString::fromLatin1(c.script));
+        EXPECT_EQ(picker->date(), c.result) << name;
+        EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+            << name;
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->date(), c.result) << name;
+        EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+            << name;
+    }
+    // The earliest limit is one the field holds.
+    TDateTimePicker fresh(nullptr, "Fresh");
+    EXPECT_EQ(fresh.MinDate(), TDateTime::EncodeDate(100, 1, 1));
+    EXPECT_FALSE(fresh.SetMinDate(TDateTime::EncodeDate(99, 12, 31)));
+    EXPECT_EQ(fresh.MinDate(), TDateTime::EncodeDate(100, 1, 1));
+}
+
+// A read-only picker takes no digits and no correction.
+TEST_F(DateTimePickerTest, AReadOnlyPickerTakesNoTyping)
+{
+    const char* const scripts[] = {"|17 28", "17| <BS> 6", "[17] <Del> 28", "<C-a> 01012020", "|December 3"};
+    for (const char* format : {kLongDate, kShortDate})
+        for (const char* script : scripts)
+        {
+            picker->setDisplayFormat(QString::fromLatin1(format));
+            picker->setDate(QDate(2026, 12, 17));
+            picker->setReadOnly(true);
+            picker->setFocus();
+            const QString shown = Edit()->text();
+            PlayIntoPicker(picker, QString::fromLatin1(script).replace(
+                                       QStringLiteral("December"), format == kLongDate ? "December" : "12"));
+            EXPECT_EQ(picker->date(), QDate(2026, 12, 17)) << format << " / " << script;
+            EXPECT_EQ(Edit()->text(), shown) << format << " / " << script;
+            picker->setReadOnly(false);
+        }
+}
+
+// A shortcut pressed while a date is typed sees the value shown, within the limits.
+TEST_F(DateTimePickerTest, AShortcutSeesTheValueShown)
+{
+    QDate seen;
+    QString seenText;
+    auto* action = new QAction(&window);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.addAction(action);
+    QObject::connect(action, &QAction::triggered,
+                     [&]
+                     {
+                         seen = picker->date();
+                         seenText = Edit()->text();
+                     });
+    picker->setDisplayFormat(QString::fromLatin1(kShortDate));
+    picker->setDate(QDate(2026, 6, 5));
+    ASSERT_TRUE(picker->SetMinDate(TDateTime::EncodeDate(2025, 1, 1)));
+    ASSERT_TRUE(picker->SetMaxDate(TDateTime::EncodeDate(2026, 7, 17)));
+    picker->setFocus();
+    PlayIntoPicker(picker, QStringLiteral("|05 2012"));
+    QTest::keyClick(picker, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen, QDate(2026, 7, 17));
+    EXPECT_EQ(seenText, QStringLiteral("17/07/2026"));
+    PlayIntoPicker(picker, QStringLiteral("|2026 20"));
+    QTest::keyClick(picker, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen, QDate(2026, 7, 17));
+    EXPECT_EQ(seenText, QStringLiteral("17/07/2026"));
 }
 
 // While a year is typed the digits so far are shown; the arrows and Tab still work on the sections.

@@ -136,25 +136,41 @@ TEST_F(LoginFormTest, ShowsItsKindAndValidatesTheEntry)
 }
 
 // The historical date takes typed digits into the section under the caret, while the weekday's
-// name before the day grows and shrinks with the day typed.
+// name before the day grows and shrinks with the day typed; a section corrected with Backspace,
+// Delete or a selection gives the date typed.
 TEST_F(LoginFormTest, TypedDigitsGiveTheHistoricalDate)
 {
     const QLocale before;
     QLocale::setDefault(QLocale::c()); // as the application sets it
     struct Case
     {
-        const char* clickedInto; // in "Thursday, 17 December 2020"
-        const char* typed;
+        const char* script; // as PlayIntoPicker plays it, from "Thursday, 17 December 2020"
         const char* date;
         bool valid;
     };
     const Case cases[] = {
-        {"17", "16", "20201216", true},        {"17", "20", "20201220", true},
-        {"17", "28", "20201228", true},        {"17", "30", "20201230", true},
-        {"17", "10", "20201210", true},        {"17", "25", "20201225", true},
-        {"17", "3", "20201203", true},         {"17", "0512", "20201205", true},
-        {"December", "2", "20200217", true},   {"2020", "2019", "20191217", true},
-        {"17", "01012030", "20300101", false},
+        {"|17 16", "20201216", true},
+        {"|17 20", "20201220", true},
+        {"|17 28", "20201228", true},
+        {"|17 30", "20201230", true},
+        {"|17 10", "20201210", true},
+        {"|17 25", "20201225", true},
+        {"|17 3", "20201203", true},
+        {"|17 0512", "20201205", true},
+        {"|December 2", "20200217", true},
+        {"|2020 2019", "20191217", true},
+        {"|17 01012030", "20300101", false},
+        // Corrections: Backspace, Delete, a selection, typing over it.
+        {"17| <BS> 6", "20201216", true},
+        {"[17] <Del> 28", "20201228", true},
+        {"[17] <BS> 28", "20201228", true},
+        {"|17 <Del> 09", "20201209", true},
+        {"17| <S-Left> 6", "20201216", true},
+        {"December| <BS> 6", "20200617", true},
+        {"December| <BS> 06 <BS> 5", "20200517", true},
+        {"2020| <BS> <BS> 19", "20191217", true},
+        {"<C-a> <Del> 01062020", "20200601", true},
+        {"<C-a> 01062030", "20300601", false},
     };
     for (const Case& c : cases)
     {
@@ -166,10 +182,13 @@ TEST_F(LoginFormTest, TypedDigitsGiveTheHistoricalDate)
         form.PasswordEdit->SetText("secret");
         ASSERT_TRUE(form.DatePicker->SetDate(TDateTime::EncodeDate(2020, 12, 17)));
         form.DatePicker->setFocus();
-        TypeIntoPicker(form.DatePicker, c.clickedInto, c.typed);
+        PlayIntoPicker(form.DatePicker, c.script);
         QTest::keyClick(form.DatePicker, Qt::Key_Tab);
-        EXPECT_EQ(DateText(form.DatePicker->Date()), c.date) << c.clickedInto << " / " << c.typed;
-        EXPECT_EQ(form.ValidateEntry(), c.valid) << c.typed;
+        EXPECT_EQ(DateText(form.DatePicker->Date()), c.date) << c.script;
+        EXPECT_EQ(form.DatePicker->findChild<QLineEdit*>()->text(),
+                  QLocale().toString(form.DatePicker->date(), QLocale::LongFormat))
+            << c.script;
+        EXPECT_EQ(form.ValidateEntry(), c.valid) << c.script;
     }
     QLocale::setDefault(before);
 }

@@ -1,3 +1,4 @@
+#include "../../Platform/Gui/PickerTyping.h"
 #include "MGlobalTime.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
@@ -124,38 +125,47 @@ TEST_F(ReportSettingsFormTest, AddsTheAtTimeAsShownToTheSecond)
     }
 }
 
-// Digits typed after a click go into the section under the caret and move on to the next one.
+// Digits typed after a click go into the section under the caret and move on to the next one;
+// a section corrected with Backspace, Delete or a selection gives the time typed.
 TEST_F(ReportSettingsFormTest, TimesAreTypedSectionBySection)
 {
     form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     auto* edit = form->ScheduleTimePicker->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     struct Case
     {
-        int clickedCharacter; // the caret is put before this character of "02:25:22"
-        const char* typed;
+        const char* script; // as PlayIntoPicker plays it, from "02:25:22"
         const char* listed;
     };
     const Case cases[] = {
-        {0, "195023", "195023"}, // into hours, on through minutes and seconds
-        {1, "07", "072522"},     // inside the hours: the whole section
-        {3, "4", "020422"},      // minutes only: one digit, finished by the next key
-        {6, "9", "022509"},
+        {"|02 195023", "195023"}, // into hours, on through minutes and seconds
+        {"0| 07", "072522"},      // inside the hours: the whole section
+        {"|25 4", "020422"},      // minutes only: one digit, finished by the next key
+        {"|22 9", "022509"},
+        // Corrections: Backspace, Delete, a selection, typing over it.
+        {"<Home> <Del> 20", "202522"},
+        {"02| <BS> <BS> 20", "202522"},
+        {"02| <BS> 3", "032522"},
+        {"[25] <Del> 40", "024022"},
+        {"[25] <BS> 40", "024022"},
+        {"[02] 20", "202522"},
+        {"22| <BS> 5", "022525"},
+        {"<C-a> <Del> 195023", "195023"},
+        {"<End> <BS> <BS> 59", "022559"},
+        {"02| <S-Left> 1", "012522"},
     };
     for (const Case& c : cases)
     {
         form->RemoveAllAction->Execute();
         form->ScheduleTimePicker->SetTime(At(2, 25, 22));
-        const QString shown = edit->text();
-        // The frame and margin, then a third into the character.
-        const int x = 3 + edit->fontMetrics().horizontalAdvance(shown.left(c.clickedCharacter)) +
-                      edit->fontMetrics().horizontalAdvance(shown.at(c.clickedCharacter)) / 3;
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
-        ASSERT_EQ(edit->cursorPosition(), c.clickedCharacter) << c.typed;
-        QTest::keyClicks(form->ScheduleTimePicker, c.typed);
+        form->ScheduleTimePicker->setFocus();
+        PlayIntoPicker(form->ScheduleTimePicker, c.script);
         QTest::keyClick(form->ScheduleTimePicker, Qt::Key_Tab);
         form->AddScheduleAction->Execute();
-        EXPECT_EQ(Items(), (std::vector<std::string>{c.listed})) << c.typed;
+        EXPECT_EQ(Items(), (std::vector<std::string>{c.listed})) << c.script;
+        EXPECT_EQ(edit->text().remove(u':').toStdString(), c.listed) << c.script;
     }
 }
 
