@@ -5,7 +5,9 @@
 #include "Form.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -1055,6 +1057,7 @@ bool TDateTimePicker::event(QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool modifier = IsModifierKey(key->key());
         const bool typing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                            (IsClipboardKey(key) && !FormatPieces().empty()) ||
                             (!key->text().isEmpty() && key->text()[0].isPrint() &&
                              !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)));
         if (!modifier && !typing)
@@ -1072,8 +1075,56 @@ bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event)
     return QDateTimeEdit::eventFilter(watched, event);
 }
 
+bool TDateTimePicker::IsClipboardKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+           event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+// The field's own clipboard and undo editing would change the text past the picker: Paste
+// types the clipboard's characters as keys, Cut copies the selection and takes it off as Delete
+// does, and Undo and Redo change nothing.
+void TDateTimePicker::ClipboardKey(const QKeyEvent* event)
+{
+    if (isReadOnly())
+        return;
+    if (event->matches(QKeySequence::Cut))
+    {
+        const QString selected = lineEdit()->selectedText();
+        if (selected.isEmpty())
+            return;
+        QGuiApplication::clipboard()->setText(selected);
+        QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        keyPressEvent(&remove);
+    }
+    else if (event->matches(QKeySequence::Paste))
+        for (const QChar letter : QGuiApplication::clipboard()->text())
+        {
+            if (!letter.isPrint())
+                continue;
+            const int key = letter.isDigit() ? Qt::Key_0 + letter.digitValue() : letter.toUpper().unicode();
+            QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString(letter));
+            keyPressEvent(&typed);
+        }
+}
+
+void TDateTimePicker::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The text menu edits past the picker; where the picker types itself, it has none.
+    if (FormatPieces().empty())
+        QDateTimeEdit::contextMenuEvent(event);
+    else
+        event->accept();
+}
+
 void TDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
+    if (IsClipboardKey(event) && !FormatPieces().empty())
+    {
+        ClipboardKey(event);
+        event->accept();
+        return;
+    }
     if (TypeKey(event))
     {
         event->accept();

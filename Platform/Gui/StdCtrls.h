@@ -306,6 +306,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -335,6 +336,8 @@ private:
     // of it that stay.
     int Target(Edit edit, QString& kept);
     bool TypeKey(QKeyEvent* event);
+    static bool IsClipboardKey(const QKeyEvent* event);
+    void ClipboardKey(const QKeyEvent* event);
     void Enter(int index, const QString& digits, bool typed);
     void SelectSection(int index);
     void BeginTyping();

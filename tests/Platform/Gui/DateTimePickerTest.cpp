@@ -3,6 +3,8 @@
 #include "StdCtrls.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -309,4 +311,53 @@ TEST_F(DateTimePickerTest, APartYearShowsItsDigitsAndTheSectionGoesOnAfterwards)
     QTest::keyClicks(picker, QStringLiteral("10"));
     EXPECT_EQ(picker->date(), QDate(2030, 3, 10));
     EXPECT_EQ(Edit()->text(), QStringLiteral("Sunday, 10 March 2030"));
+}
+
+// The clipboard and the undo keys type as the keys do: Paste types the clipboard's characters,
+// Cut copies the selection and takes it off as Delete does, Undo and Redo change nothing; the
+// text menu, which edits past the picker, does not open.
+TEST_F(DateTimePickerTest, TheClipboardKeysTypeAsKeysDo)
+{
+    struct Case
+    {
+        const char* format;
+        const char* clipboard;
+        const char* script; // then the key, then the typed digits
+        QKeySequence::StandardKey key;
+        const char* typed;
+        QDateTime result;
+    };
+    const QTime time(2, 25, 22);
+    const Case cases[] = {
+        {kLongDate, "16", "[17]", QKeySequence::Paste, "", QDateTime(QDate(2026, 12, 16), time)},
+        {kLongDate, "", "[17]", QKeySequence::Cut, "28", QDateTime(QDate(2026, 12, 28), time)},
+        {kLongDate, "", "17| <BS>", QKeySequence::Undo, "6", QDateTime(QDate(2026, 12, 16), time)},
+        {kShortDate, "06/2025", "|12", QKeySequence::Paste, "", QDateTime(QDate(2025, 6, 17), time)},
+        {kShortDate, "", "[12]", QKeySequence::Cut, "03", QDateTime(QDate(2026, 3, 17), time)},
+        {kTime, "20", "[02]", QKeySequence::Paste, "", QDateTime(QDate(2026, 12, 17), QTime(20, 25, 22))},
+        {kTime, "", "[25]", QKeySequence::Cut, "41", QDateTime(QDate(2026, 12, 17), QTime(2, 41, 22))},
+    };
+    for (const Case& c : cases)
+    {
+        picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDateTime(QDateTime(QDate(2026, 12, 17), time));
+        picker->setFocus();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        PlayIntoPicker(picker, QString::fromLatin1(c.script));
+        const QString selected = Edit()->selectedText();
+        const QKeyCombination combination = QKeySequence::keyBindings(c.key).first()[0];
+        QTest::keyClick(picker, combination.key(), combination.keyboardModifiers());
+        if (c.key == QKeySequence::Cut)
+            EXPECT_EQ(QApplication::clipboard()->text(), selected) << c.format << " / " << c.script;
+        QTest::keyClicks(picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->dateTime(), c.result) << c.format << " / " << c.script;
+        EXPECT_EQ(Edit()->text(), c.result.toString(QString::fromLatin1(c.format)))
+            << c.format << " / " << c.script;
+    }
+
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), picker->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(picker, &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(menu.isAccepted());
 }
