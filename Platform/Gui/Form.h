@@ -105,6 +105,9 @@ public:
     std::function<void(TCloseAction&)> OnClose;
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void()> OnResize;
+    // An MDI child's frame was moved by the user or a window command (not by the area's
+    // scrolling).
+    std::function<void()> OnMove;
 
     // Enter clicks the default button, Escape the cancel button.
     void SetDefaultButton(QAbstractButton* button) { mDefaultButton = button; }
@@ -185,6 +188,8 @@ private:
     bool mClosing = false;
     TMdiHost* mMdiHost = nullptr;
     std::optional<QRect> mRequestedMdiFrame;
+    // Where the MDI frame lay in its area when the form was last told of a move.
+    QPoint mMdiPlace;
     bool mPlacedFromFile = false;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
