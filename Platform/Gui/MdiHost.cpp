@@ -79,14 +79,18 @@ QRect TMdiHost::InReach(const QRect& frame, const QWidget* window, QSize& room) 
     // The scroll bars take their room from the visible area: those shown for what lies beyond the
     // edge already, and those that this window shows where it reaches past the edge itself.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The title bar's row, and as much of its left end as a user needs to see and take it by.
+    const int row = CascadeStep(window);
+    const int grip = 4 * row;
     bool across = horizontalScrollBar()->isVisible();
     bool down = verticalScrollBar()->isVisible();
     QRect place = frame;
     for (int pass = 0; pass < 3; ++pass)
     {
         room = whole - QSize(down ? bar : 0, across ? bar : 0);
-        const int left = std::clamp(frame.left(), 0, std::max(room.width() - frame.width(), 0));
-        const int top = std::clamp(frame.top(), 0, std::max(room.height() - CascadeStep(window), 0));
+        const int left =
+            std::clamp(frame.left(), 0, std::max(room.width() - std::min(frame.width(), grip), 0));
+        const int top = std::clamp(frame.top(), 0, std::max(room.height() - row, 0));
         place = QRect(QPoint(left, top), frame.size());
         const bool wider = left + frame.width() > room.width();
         const bool taller = top + frame.height() > room.height();

@@ -22,10 +22,10 @@ public:
     // where it was placed from a file (PlaceRestored).
     void AddChild(TForm* form);
     // The frame rectangle, of the same size, moved only as far as its title bar needs to be
-    // reached in the visible area (without the room its scroll bars take): the whole bar across
-    // when the window is not wider than the area (else from its left end), and its top no lower
-    // than a title bar above the area's bottom. What lies beyond the edge the area scrolls to.
-    // The rectangle as given while the area has no size yet.
+    // reached in the visible area (without the room its scroll bars take): the bar's row above
+    // the area's bottom and its left end (four rows of it, or all of a narrower one) inside the
+    // area. What lies beyond the edge the area scrolls to. The rectangle as given while the area
+    // has no size yet.
     QRect InReach(const QRect& frame, const QWidget* window) const;
     // Where the frame of a window placed from a file goes, in the area's own coordinates: its
     // saved rectangle (PlaceOf) brought within reach, its size always kept (a window saved inside

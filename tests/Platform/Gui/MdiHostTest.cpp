@@ -137,7 +137,8 @@ int TitleBarRow(const QWidget* frame)
 }
 } // namespace
 
-// A saved rectangle keeps its size; it moves only as far as its title bar needs to be reached.
+// A saved rectangle keeps its size; it moves only as far as its title bar needs to be reached: its
+// row above the bottom, and its left end inside the area.
 TEST(MdiHostTest, AFramePlacedFromAFileKeepsItsSizeAndHasItsTitleBarInReach)
 {
     TMdiHost host;
@@ -160,11 +161,13 @@ TEST(MdiHostTest, AFramePlacedFromAFileKeepsItsSizeAndHasItsTitleBarInReach)
     const Case cases[] = {
         {"inside stays", QRect(10, 20, 300, 200), QPoint(10, 20)},
         {"reaching past the bottom stays", QRect(10, h - 100, 300, 200), QPoint(10, h - 100)},
-        {"right and below", QRect(1500, 1200, 300, 200), QPoint(w - bar - 300, h - row)},
+        {"right and below", QRect(1500, 1200, 300, 200), QPoint(w - bar - 4 * row, h - bar - row)},
+        {"reaching past the right stays", QRect(w - 4 * row, 20, 300, 200), QPoint(w - 4 * row, 20)},
+        {"narrow, right", QRect(1500, 20, 60, 200), QPoint(w - 60, 20)},
         {"left and above", QRect(-400, -50, 300, 200), QPoint(0, 0)},
         // Saved with a larger main window: as large as it was, the area scrolls to the rest.
-        {"larger than the area", QRect(200, 100, 1900, 1400), QPoint(0, 100)},
-        {"larger than the area, below", QRect(200, 900, 1900, 1400), QPoint(0, h - bar - row)},
+        {"larger than the area", QRect(200, 100, 1900, 1400), QPoint(200, 100)},
+        {"larger than the area, below", QRect(200, 900, 1900, 1400), QPoint(200, h - bar - row)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(host.InReach(c.saved, frame), QRect(c.expected, c.saved.size())) << c.name;
@@ -186,8 +189,8 @@ TEST(MdiHostTest, AWindowPlacedFromAFileOpensWhereItAskedWithinReach)
     host.AddChild(far);
     const QRect area = host.viewport()->rect();
     const int bar = host.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &host);
-    EXPECT_EQ(FrameOf(far),
-              QRect(area.width() - bar - 640, area.height() - TitleBarRow(far->parentWidget()), 640, 420));
+    const int row = TitleBarRow(far->parentWidget());
+    EXPECT_EQ(FrameOf(far), QRect(area.width() - bar - 4 * row, area.height() - bar - row, 640, 420));
 }
 
 TEST(MdiHostTest, TheAreaScrollsToAWindowOutsideIt)
@@ -267,7 +270,7 @@ TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWin
           QPoint(w - 300 - 2 * s, h - 200 - 2 * s)}},
         {"brought within reach onto one rectangle",
          {QRect(1500, 1200, 300, 200), QRect(1600, 1300, 300, 200)},
-         {QPoint(w - bar - 300, h - row), QPoint(w - bar - 300 - s, h - row - s)}},
+         {QPoint(w - bar - 4 * row, h - bar - row), QPoint(w - bar - 4 * row - s, h - bar - row - s)}},
         {"wider than the area on one rectangle",
          {QRect(0, 100, 1600, 200), QRect(0, 100, 1600, 200)},
          {QPoint(0, 100), QPoint(0, 100 + s)}},

@@ -154,7 +154,7 @@ TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndWithinReachInTheMainWind
     const int titleBar = far->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, far) +
                          far->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, far);
     // The area is measured with its scroll bars, which the window shows.
-    EXPECT_EQ(far->geometry(), QRect(0, area.height() - titleBar, 2100, 1500));
+    EXPECT_EQ(far->geometry(), QRect(area.width() - 4 * titleBar, area.height() - titleBar, 2100, 1500));
 }
 
 // The status bar lies whole at the bottom of the main window's client area, at its design size
