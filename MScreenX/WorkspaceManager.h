@@ -40,7 +40,8 @@ public:
     // Creates a data window of a kind from a file and section; false when it could not.
     virtual bool CreateMDIChild(int32_t kind, const std::string& fileName, const std::string& section,
                                 bool useTemplate) = 0;
-    // The data windows in creation order.
+    // The data windows from the bottom of the stack to the top: a workspace keeps them in this
+    // order, and opening them in it stacks them again as they were.
     virtual std::vector<WorkspaceWindow*> DataWindows() = 0;
     // The active data window, null when there is none.
     virtual WorkspaceWindow* ActiveDataWindow() = 0;

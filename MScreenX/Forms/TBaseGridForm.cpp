@@ -105,6 +105,8 @@ TBaseGridForm::TBaseGridForm(QWidget* owner, InterfaceView* dataSource, TitleMan
     OnClose = [this](TCloseAction& action) { FormClose(action); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnResize = [this] { FormResize(); };
+    // A moved window's place is saved as its size is: a change of the configuration too.
+    OnMove = [this] { ConfigIsChanged(); };
     SetMessageHandler(WM_GRID_NEW_DATA, [this](WPARAM w, LPARAM l) { return WMNewData(w, l); });
     SetMessageHandler(WM_GRID_CLEAR_DATA, [this](WPARAM w, LPARAM l) { return WMClearData(w, l); });
     SetMessageHandler(WM_GRID_CHECK_ALERTS, [this](WPARAM w, LPARAM l) { return WMCheckAlerts(w, l); });

@@ -367,9 +367,11 @@ void TBaseGridForm::SetGridColumns(const std::map<std::string, ColumnOption>& op
 
 std::optional<WindowPosition> TBaseGridForm::CollectWindowPosition() const
 {
-    // An MDI child's place is its frame's, inside the main window's client area.
+    // An MDI child's place is its frame's, inside the main window's client area, wherever the
+    // area is scrolled to.
     const QWidget* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
-    const QRect geometry = frame ? frame->geometry() : this->geometry();
+    const QRect geometry =
+        frame ? (MdiParent() ? MdiParent()->PlaceOf(frame) : frame->geometry()) : this->geometry();
     return WindowPosition{geometry.left(), geometry.top(), geometry.height(), geometry.width()};
 }
 

@@ -20,10 +20,19 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
 TForm* sApplicationMainForm = nullptr;
+
+// The frame margins that the window manager gave a window of each kind (window flags), once it
+// framed one: a window of the kind shown later is placed by them before it is framed itself.
+std::map<int, QMargins>& FramesOfKinds()
+{
+    static std::map<int, QMargins> frames;
+    return frames;
+}
 
 // How far a window's frame reaches beyond its client area on each side.
 QMargins FrameMargins(const QWidget* window)
@@ -32,6 +41,19 @@ QMargins FrameMargins(const QWidget* window)
     const QRect client = window->geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                     frame.bottom() - client.bottom());
+}
+
+// The top left corner that puts a frame of the size whole on the available area of the screen,
+// so that its buttons can be reached; one larger than the screen keeps its title bar there.
+QPoint OnScreen(const QPoint& topLeft, const QSize& frame, const QScreen* screen)
+{
+    if (screen == nullptr)
+        return topLeft;
+    const QRect available = screen->availableGeometry();
+    const auto keep = [](int start, int length, int first, int room)
+    { return length >= room ? first : std::clamp(start, first, first + room - length); };
+    return QPoint(keep(topLeft.x(), frame.width(), available.left(), available.width()),
+                  keep(topLeft.y(), frame.height(), available.top(), available.height()));
 }
 } // namespace
 
@@ -298,20 +320,25 @@ void TForm::PlaceOnShow()
     const QMargins margins = FrameMarginsOnShow(framed);
     const QSize frame = size().grownBy(margins);
     QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    // Whole on the screen of the place it centres on, so that its buttons can be reached; one
-    // larger than the screen keeps its title bar there.
+    // Whole on the screen of the place it centres on.
     const QScreen* shown = QGuiApplication::screenAt(area.center());
     if (shown == nullptr)
         shown = screen();
-    if (shown)
-    {
-        const QRect available = shown->availableGeometry();
-        const auto keep = [](int start, int length, int first, int room)
-        { return length >= room ? first : std::clamp(start, first, first + room - length); };
-        topLeft = QPoint(keep(topLeft.x(), frame.width(), available.left(), available.width()),
-                         keep(topLeft.y(), frame.height(), available.top(), available.height()));
-    }
+    topLeft = OnScreen(topLeft, frame, shown);
     move(framed ? topLeft : topLeft + QPoint(margins.left(), margins.top()));
+    // Its own frame, once the window manager has made it, may be larger than the one guessed.
+    mPlaceWhenFramed = !framed;
+}
+
+void TForm::KeepFramedOnScreen()
+{
+    mPlaceWhenFramed = false;
+    const QRect frame = frameGeometry();
+    const QScreen* shown = QGuiApplication::screenAt(frame.center());
+    if (shown == nullptr)
+        shown = screen();
+    if (const QPoint topLeft = OnScreen(frame.topLeft(), frame.size(), shown); topLeft != frame.topLeft())
+        move(topLeft);
 }
 
 QMargins TForm::FrameMarginsOnShow(bool& framed) const
@@ -319,12 +346,18 @@ QMargins TForm::FrameMarginsOnShow(bool& framed) const
     framed = frameGeometry() != geometry() || mBorderStyle == bsNone;
     if (framed)
         return FrameMargins(this);
-    // A framed window of the program tells how large the frame will be.
+    // A window of the same kind framed before, else a framed window of the program (not a
+    // maximised or full-screen one, which the window manager frames without side borders), tells
+    // how large the frame will be.
+    if (const auto known = FramesOfKinds().find(static_cast<int>(windowFlags()));
+        known != FramesOfKinds().end())
+        return known->second;
     const QWidget* others[] = {parentWidget() ? parentWidget()->window() : nullptr,
                                mCentreOn ? mCentreOn->window() : nullptr, QApplication::activeWindow(),
                                sApplicationMainForm};
     for (const QWidget* other : others)
-        if (other && other != this && other->isVisible() && other->frameGeometry() != other->geometry())
+        if (other && other != this && other->isVisible() && !other->isMaximized() && !other->isFullScreen() &&
+            other->frameGeometry() != other->geometry())
             return FrameMargins(other);
     return QMargins();
 }
@@ -365,6 +398,14 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 bool TForm::event(QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) && isWindow() &&
+        isVisible() && frameGeometry() != geometry() && !isMaximized() && !isFullScreen())
+    {
+        FramesOfKinds()[static_cast<int>(windowFlags())] = FrameMargins(this);
+        if (mPlaceWhenFramed)
+            KeepFramedOnScreen();
+    }
     if (event->type() == QEvent::StatusTip && mHintStatusBar)
     {
         mHintStatusBar->SetPanelText(0, FromQ(static_cast<QStatusTipEvent*>(event)->tip()));

@@ -105,6 +105,9 @@ public:
     std::function<void(TCloseAction&)> OnClose;
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void()> OnResize;
+    // An MDI child's frame was moved by the user or a window command (not by the area's
+    // scrolling).
+    std::function<void()> OnMove;
 
     // Enter clicks the default button, Escape the cancel button.
     void SetDefaultButton(QAbstractButton* button) { mDefaultButton = button; }
@@ -168,8 +171,12 @@ private:
     // whole on the screen.
     void PlaceOnShow();
     // The frame's margins around the client area; before the window manager framed the window
-    // (framed false), those of another framed window of the program, or none.
+    // (framed false), those of a window of its kind framed before, else of another framed window
+    // of the program that is neither maximised nor full-screen, or none.
     QMargins FrameMarginsOnShow(bool& framed) const;
+    // Once framed, a window placed by a guessed frame is moved as far as its own frame needs to
+    // lie whole on the screen.
+    void KeepFramedOnScreen();
 
     std::string mClassName;
     HWND mHandle = 0;
@@ -185,7 +192,10 @@ private:
     bool mClosing = false;
     TMdiHost* mMdiHost = nullptr;
     std::optional<QRect> mRequestedMdiFrame;
+    // Where the MDI frame lay in its area when the form was last told of a move.
+    QPoint mMdiPlace;
     bool mPlacedFromFile = false;
+    bool mPlaceWhenFramed = false;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
 };

@@ -64,22 +64,47 @@ void TMdiHost::AddChild(TForm* form)
     setActiveSubWindow(frame);
 }
 
-QRect TMdiHost::KeepInside(const QRect& frame) const
+QRect TMdiHost::InReach(const QRect& frame, const QWidget* window) const
 {
-    const QRect area = viewport()->rect();
-    if (area.width() <= 1 || area.height() <= 1)
+    QSize room;
+    return InReach(frame, window, room);
+}
+
+QRect TMdiHost::InReach(const QRect& frame, const QWidget* window, QSize& room) const
+{
+    const QSize whole = maximumViewportSize();
+    room = whole;
+    if (whole.width() <= 1 || whole.height() <= 1)
         return frame;
-    const int width = std::min(frame.width(), area.width());
-    const int height = std::min(frame.height(), area.height());
-    const int left = std::clamp(frame.left(), 0, area.width() - width);
-    const int top = std::clamp(frame.top(), 0, area.height() - height);
-    return QRect(left, top, width, height);
+    // The scroll bars take their room from the visible area: those shown for what lies beyond the
+    // edge already, and those that this window shows where it reaches past the edge itself.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The title bar's row, and as much of its left end as a user needs to see and take it by.
+    const int row = CascadeStep(window);
+    const int grip = 4 * row;
+    bool across = horizontalScrollBar()->isVisible();
+    bool down = verticalScrollBar()->isVisible();
+    QRect place = frame;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        room = whole - QSize(down ? bar : 0, across ? bar : 0);
+        const int left =
+            std::clamp(frame.left(), 0, std::max(room.width() - std::min(frame.width(), grip), 0));
+        const int top = std::clamp(frame.top(), 0, std::max(room.height() - row, 0));
+        place = QRect(QPoint(left, top), frame.size());
+        const bool wider = left + frame.width() > room.width();
+        const bool taller = top + frame.height() > room.height();
+        if ((across || !wider) && (down || !taller))
+            break;
+        across = across || wider;
+        down = down || taller;
+    }
+    return place;
 }
 
 QRect TMdiHost::PlaceRestored(const QRect& saved, const QWidget* frame) const
 {
-    const QRect area = viewport()->rect();
-    if (area.width() <= 1 || area.height() <= 1)
+    if (viewport()->width() <= 1 || viewport()->height() <= 1)
         return saved;
     std::vector<QRect> others;
     for (TForm* form : mChildren)
@@ -87,12 +112,60 @@ QRect TMdiHost::PlaceRestored(const QRect& saved, const QWidget* frame) const
                                                          !other->isHidden() && !other->isMinimized() &&
                                                          !other->isMaximized())
             others.push_back(other->geometry());
-    // Two windows on one rectangle look like one: the later one moves on until it lies on none.
-    QRect place = KeepInside(saved);
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QSize room;
+    const QRect place = InReach(saved.translated(-scrolled), frame, room);
+    const auto free = [&others](const QRect& r)
+    { return std::find(others.begin(), others.end(), r) == others.end(); };
+    if (free(place))
+        return place;
+    // Two windows on one rectangle look like one: the later one moves on by cascade steps until it
+    // lies on none, as far inside the area as the place it moves from.
     const int step = std::max(CascadeStep(frame), 1);
-    while (std::find(others.begin(), others.end(), place) != others.end())
-        place.translate(step, step);
+    const int right = std::max(room.width() - place.width(), place.left());
+    const int bottom = std::max(room.height() - place.height(), place.top());
+    const QPoint directions[] = {{1, 1}, {-1, -1}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, -1}, {-1, 1}};
+    for (const QPoint& direction : directions)
+        for (QRect next = place.translated(direction * step);
+             next.left() >= 0 && next.top() >= 0 && next.left() <= right && next.top() <= bottom;
+             next.translate(direction * step))
+            if (free(next))
+                return next;
     return place;
+}
+
+QRect TMdiHost::PlaceOf(const QWidget* frame) const
+{
+    return frame->geometry().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+std::vector<TForm*> TMdiHost::StackingOrder() const
+{
+    std::vector<TForm*> forms;
+    for (QMdiSubWindow* frame : subWindowList(QMdiArea::StackingOrder))
+        if (auto* form = qobject_cast<TForm*>(frame->widget());
+            form && std::find(mChildren.begin(), mChildren.end(), form) != mChildren.end())
+            forms.push_back(form);
+    return forms;
+}
+
+bool TMdiHost::eventFilter(QObject* object, QEvent* event)
+{
+    const bool handled = QMdiArea::eventFilter(object, event);
+    if (event->type() != QEvent::Move)
+        return handled;
+    auto* frame = qobject_cast<QMdiSubWindow*>(object);
+    auto* form = frame ? qobject_cast<TForm*>(frame->widget()) : nullptr;
+    if (form == nullptr || form->mMdiHost != this)
+        return handled;
+    // One move may arrive here more than once.
+    if (const QPoint place = PlaceOf(frame).topLeft(); place != form->mMdiPlace)
+    {
+        form->mMdiPlace = place;
+        if (form->OnMove)
+            form->OnMove();
+    }
+    return handled;
 }
 
 QRect TMdiHost::ArrangeArea()

@@ -21,17 +21,26 @@ public:
     // the window opens cascaded from the last child (at the top left when there is no room), or
     // where it was placed from a file (PlaceRestored).
     void AddChild(TForm* form);
-    // The frame rectangle moved, and shrunk where needed, to lie inside the visible area; the
-    // rectangle as given while the area has no size yet.
-    QRect KeepInside(const QRect& frame) const;
-    // Where the frame of a window placed from a file goes: its saved rectangle when that lies
-    // inside the visible area, else the rectangle kept inside (a window saved inside a larger
-    // one stays there). Only a rectangle that another window placed from a file holds already
-    // moves on by cascade steps down and right, past the area's edge where need be (the area
-    // scrolls).
+    // The frame rectangle, of the same size, moved only as far as its title bar needs to be
+    // reached in the visible area (without the room its scroll bars take): the bar's row above
+    // the area's bottom and its left end (four rows of it, or all of a narrower one) inside the
+    // area. What lies beyond the edge the area scrolls to. The rectangle as given while the area
+    // has no size yet.
+    QRect InReach(const QRect& frame, const QWidget* window) const;
+    // Where the frame of a window placed from a file goes, in the area's own coordinates: its
+    // saved rectangle (PlaceOf) brought within reach, its size always kept (a window saved inside
+    // a larger one stays there). Only a rectangle that another window placed from a file holds
+    // already moves on by cascade steps, down and right where there is room and else up and
+    // left, never further out of the visible area than the place it moved from.
     QRect PlaceRestored(const QRect& saved, const QWidget* frame) const;
+    // The rectangle of a child's frame as a workspace keeps it: with the area scrolled back to
+    // its origin.
+    QRect PlaceOf(const QWidget* frame) const;
     // Children in creation order.
     const std::vector<TForm*>& Children() const { return mChildren; }
+    // Children from the bottom of the stack to the top: the order that a workspace saves, so that
+    // opening them one after the other puts each back above those it lay above.
+    std::vector<TForm*> StackingOrder() const;
     int MDIChildCount() const { return static_cast<int>(mChildren.size()); }
     TForm* ActiveMDIChild() const;
     void BringToFront(TForm* form);
@@ -49,12 +58,20 @@ public:
     // Keeps the menu's trailing window list (one checkable item per child) up to date.
     void SetWindowMenu(QMenu* menu);
 
+protected:
+    // A child's frame moved by the user or a window command tells its form (OnMove); moved by the
+    // area's scrolling, it stays where it was in the area (PlaceOf) and tells nothing.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     friend class TForm;
     void Forget(TForm* form);
     void Tile(bool rows);
     std::vector<QMdiSubWindow*> ShownFrames() const;
-    // How far each cascaded window sits from the one before: a title bar and a border.
+    // InReach, with the room of the visible area that it worked in.
+    QRect InReach(const QRect& frame, const QWidget* window, QSize& room) const;
+    // How far each cascaded window sits from the one before: a title bar and a border; also the
+    // height of the title bar's row of a frame.
     int CascadeStep(const QWidget* frame) const;
     // The area that the window commands fill: scrolled back to its origin, its size without
     // scroll bars (which go once every window lies inside).

@@ -812,8 +812,9 @@ DataWindowLink* TMainForm::LinkOf(TVLXGridForm* window)
 std::vector<WorkspaceWindow*> TMainForm::DataWindows()
 {
     std::vector<WorkspaceWindow*> windows;
-    for (TVLXGridForm* window : GridWindows())
-        windows.push_back(LinkOf(window));
+    for (TForm* form : mClientArea->StackingOrder())
+        if (auto* window = qobject_cast<TVLXGridForm*>(form); window && !window->IsChildClosed())
+            windows.push_back(LinkOf(window));
     return windows;
 }
 

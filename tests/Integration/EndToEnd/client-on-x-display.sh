@@ -2,8 +2,9 @@
 # The real client as a user meets it: the demo server and the velmora program on a private X
 # display with a window manager. Logs in through the login dialog, opens a trade-allocation and
 # an agreement window from the menu and a command-history window from a configuration file saved
-# far outside the screen, and checks that every data window is of a usable size inside the main
-# window, that the idle client stays under 5% of a core over 5 seconds, that clicks on a dialog's
+# far outside the screen, and checks that every data window is of a usable size, those from the
+# menu inside the main window and the saved one of its saved size with its title bar within reach
+# (the area scrolls to the rest), that the idle client stays under 5% of a core over 5 seconds, that clicks on a dialog's
 # button take effect at once, and that File > Exit ends the program with status 0 within 10
 # seconds, leaving nothing running.
 #
@@ -176,12 +177,13 @@ wait_for 10 test -s "$work/e2e.wrk" || fail "the workspace was not saved"
 sleep 0.5
 
 # Each data window: a frame (title bar and borders around the client area) that holds at least
-# 592x370 and lies inside the main window's client area.
+# 592x370 and lies inside the main window's client area; the one from the file keeps its size,
+# the left end of its title bar inside the area.
 read -r area_w area_h < <(xwininfo -id "$main" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 # The section names of the data windows, then their places.
-sections="$(awk '/^\[/ {s = ($0 == "[DataWindow]")} s && index($0, "=") {print substr($0, 1, index($0, "=") - 1)}' "$work/e2e.wrk")"
+windows="$(awk '/^\[/ {s = ($0 == "[DataWindow]")} s && index($0, "=") {sub(/=/, " "); print}' "$work/e2e.wrk")"
 count=0
-for section in $sections; do
+while read -r section kind; do
   count=$((count + 1))
   geometry="$(awk -v want="[$section]" '{sub(/\r$/, "")} /^\[/ {s = ($0 == want); next}
       s && index($0, "=") {k = substr($0, 1, index($0, "=") - 1); v[k] = substr($0, index($0, "=") + 1)}
@@ -189,9 +191,16 @@ for section in $sections; do
   read -r left top width height <<<"$geometry"
   echo "data window $section: frame ${width}x${height} at $left,$top (main window ${area_w}x${area_h})"
   ((width >= 592 + 2 && height >= 370 + 20)) || fail "data window $section is ${width}x${height}: no room for 592x370"
-  ((left >= 0 && top >= 0 && left + width <= area_w && top + height <= area_h)) ||
-    fail "data window $section at $left,$top ${width}x${height} is outside the main window"
-done
+  # The command history (kind 3) is the window from the file.
+  if [ "$kind" = 3 ]; then
+    ((width == 2100 && height == 1500)) || fail "data window $section is ${width}x${height}, saved 2100x1500"
+    ((left >= 0 && top >= 0 && left + 60 <= area_w && top + 20 <= area_h)) ||
+      fail "data window $section at $left,$top: its title bar is out of reach"
+  else
+    ((left >= 0 && top >= 0 && left + width <= area_w && top + height <= area_h)) ||
+      fail "data window $section at $left,$top ${width}x${height} is outside the main window"
+  fi
+done <<<"$windows"
 ((count == 3)) || fail "$count data windows open, 3 expected"
 # Window > Cascade, for the screenshots.
 xdotool windowactivate --sync "$main"

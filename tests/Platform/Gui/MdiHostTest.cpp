@@ -127,31 +127,53 @@ TEST(MdiHostTest, NewWindowsOpenAtTheirClientSizeCascadedFromTheLast)
         EXPECT_EQ(FrameOf(child).height(), area.height());
 }
 
-TEST(MdiHostTest, AFramePlacedFromAFileStaysInsideTheVisibleArea)
+namespace
+{
+// The height of a frame's title bar row in the host's style: also its cascade step.
+int TitleBarRow(const QWidget* frame)
+{
+    return frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) +
+           frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+}
+} // namespace
+
+// A saved rectangle keeps its size; it moves only as far as its title bar needs to be reached: its
+// row above the bottom, and its left end inside the area.
+TEST(MdiHostTest, AFramePlacedFromAFileKeepsItsSizeAndHasItsTitleBarInReach)
 {
     TMdiHost host;
     host.resize(800, 500);
     host.show();
-    const QRect area = host.viewport()->rect();
+    TForm* probe = NewDataForm("TProbe");
+    host.AddChild(probe);
+    const QWidget* frame = probe->parentWidget();
+    const int w = host.viewport()->width();
+    const int h = host.viewport()->height();
+    const int row = TitleBarRow(frame);
+    // A window that reaches past an edge shows the scroll bar along the other edge.
+    const int bar = host.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &host);
     struct Case
     {
         const char* name;
         QRect saved;
-        QRect expected;
+        QPoint expected;
     };
     const Case cases[] = {
-        {"inside stays", QRect(10, 20, 300, 200), QRect(10, 20, 300, 200)},
-        {"right and below", QRect(1500, 1200, 300, 200),
-         QRect(area.width() - 300, area.height() - 200, 300, 200)},
-        {"left and above", QRect(-400, -50, 300, 200), QRect(0, 0, 300, 200)},
-        // Saved with a larger main window: as large as the area, at its top left.
-        {"larger than the area", QRect(200, 100, 1900, 1400), QRect(0, 0, area.width(), area.height())},
+        {"inside stays", QRect(10, 20, 300, 200), QPoint(10, 20)},
+        {"reaching past the bottom stays", QRect(10, h - 100, 300, 200), QPoint(10, h - 100)},
+        {"right and below", QRect(1500, 1200, 300, 200), QPoint(w - bar - 4 * row, h - bar - row)},
+        {"reaching past the right stays", QRect(w - 4 * row, 20, 300, 200), QPoint(w - 4 * row, 20)},
+        {"narrow, right", QRect(1500, 20, 60, 200), QPoint(w - 60, 20)},
+        {"left and above", QRect(-400, -50, 300, 200), QPoint(0, 0)},
+        // Saved with a larger main window: as large as it was, the area scrolls to the rest.
+        {"larger than the area", QRect(200, 100, 1900, 1400), QPoint(200, 100)},
+        {"larger than the area, below", QRect(200, 900, 1900, 1400), QPoint(200, h - bar - row)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(host.KeepInside(c.saved), c.expected) << c.name;
+        EXPECT_EQ(host.InReach(c.saved, frame), QRect(c.expected, c.saved.size())) << c.name;
 }
 
-TEST(MdiHostTest, AWindowPlacedFromAFileOpensWhereItAskedInsideTheArea)
+TEST(MdiHostTest, AWindowPlacedFromAFileOpensWhereItAskedWithinReach)
 {
     TMdiHost host;
     host.resize(800, 500);
@@ -165,8 +187,10 @@ TEST(MdiHostTest, AWindowPlacedFromAFileOpensWhereItAskedInsideTheArea)
     TForm* far = NewDataForm("TFar");
     far->RequestMdiFrameGeometry(QRect(1700, 1100, 640, 420));
     host.AddChild(far);
-    EXPECT_TRUE(host.viewport()->rect().contains(FrameOf(far)));
-    EXPECT_EQ(FrameOf(far).size(), QSize(640, 420));
+    const QRect area = host.viewport()->rect();
+    const int bar = host.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &host);
+    const int row = TitleBarRow(far->parentWidget());
+    EXPECT_EQ(FrameOf(far), QRect(area.width() - bar - 4 * row, area.height() - bar - row, 640, 420));
 }
 
 TEST(MdiHostTest, TheAreaScrollsToAWindowOutsideIt)
@@ -196,14 +220,22 @@ TEST(MdiHostTest, TheAreaScrollsToAWindowOutsideIt)
     EXPECT_EQ(FrameOf(child), host.viewport()->rect());
 }
 
-// A restored window keeps its saved place when that lies inside the area, also inside or over
-// another window; it moves only when it must be pulled inside the area, and by cascade steps when
-// its rectangle is one that another restored window holds already.
+// A restored window keeps its saved size, and its saved place when its title bar can be reached
+// there, also inside or over another window; it moves only when its title bar must be brought
+// within reach, and by cascade steps when its rectangle is one that another restored window holds
+// already: down and right where there is room, else up and left, or along one side, never
+// further out of the area than the place it moves from.
 TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWindow)
 {
     TMdiHost host;
     host.resize(970, 500);
     host.show();
+    TForm* probe = NewDataForm("TProbe");
+    host.AddChild(probe);
+    const int row = TitleBarRow(probe->parentWidget());
+    const int s = row; // one cascade step
+    const int bar = host.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &host);
+    delete probe->parentWidget();
     const QRect area = host.viewport()->rect();
     const int w = area.width();
     const int h = area.height();
@@ -211,26 +243,38 @@ TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWin
     {
         const char* name;
         std::vector<QRect> saved;
-        // Cascade steps from the place inside the area, per window.
-        std::vector<int> steps;
+        std::vector<QPoint> expected;
     };
     const Case cases[] = {
-        {"a small window inside a larger one", {QRect(0, 0, 800, 450), QRect(100, 80, 300, 200)}, {0, 0}},
-        {"a larger window over a smaller one", {QRect(100, 80, 300, 200), QRect(0, 0, 800, 450)}, {0, 0}},
-        {"overlapping", {QRect(10, 10, 500, 300), QRect(200, 150, 500, 300)}, {0, 0}},
+        {"a small window inside a larger one",
+         {QRect(0, 0, 800, 450), QRect(100, 80, 300, 200)},
+         {QPoint(0, 0), QPoint(100, 80)}},
+        {"a larger window over a smaller one",
+         {QRect(100, 80, 300, 200), QRect(0, 0, 800, 450)},
+         {QPoint(100, 80), QPoint(0, 0)}},
+        {"overlapping",
+         {QRect(10, 10, 500, 300), QRect(200, 150, 500, 300)},
+         {QPoint(10, 10), QPoint(200, 150)}},
         {"saved on one rectangle",
          {QRect(20, 20, 400, 300), QRect(20, 20, 400, 300), QRect(20, 20, 400, 300)},
-         {0, 1, 2}},
-        // Tiled in a maximised main window: the last two are pulled onto one rectangle.
+         {QPoint(20, 20), QPoint(20 + s, 20 + s), QPoint(20 + 2 * s, 20 + 2 * s)}},
+        // Tiled in a maximised main window: every size kept, the last one's title bar in reach above
+        // the scroll bar.
         {"tiled in a larger area",
          {QRect(0, 0, 1600, 290), QRect(0, 290, 1600, 290), QRect(0, 580, 1600, 290)},
-         {0, 0, 1}},
-        {"pulled inside onto a window that fits",
-         {QRect(w - 300, h - 200, 300, 200), QRect(1500, 1200, 300, 200)},
-         {0, 1}},
-        {"pulled inside next to a window",
-         {QRect(w - 300, h - 210, 300, 200), QRect(1500, 1200, 300, 200)},
-         {0, 0}},
+         {QPoint(0, 0), QPoint(0, 290), QPoint(0, h - bar - row)}},
+        {"on one rectangle in the bottom right corner",
+         {QRect(w - 300, h - 200, 300, 200), QRect(w - 300, h - 200, 300, 200),
+          QRect(w - 300, h - 200, 300, 200)},
+         {QPoint(w - 300, h - 200), QPoint(w - 300 - s, h - 200 - s),
+          QPoint(w - 300 - 2 * s, h - 200 - 2 * s)}},
+        {"brought within reach onto one rectangle",
+         {QRect(1500, 1200, 300, 200), QRect(1600, 1300, 300, 200)},
+         {QPoint(w - bar - 4 * row, h - bar - row), QPoint(w - bar - 4 * row - s, h - bar - row - s)}},
+        {"wider than the area on one rectangle",
+         {QRect(0, 100, 1600, 200), QRect(0, 100, 1600, 200)},
+         {QPoint(0, 100), QPoint(0, 100 + s)}},
+        {"as large as the area on one rectangle", {area, area}, {QPoint(0, 0), QPoint(0, 0)}},
     };
     for (const Case& c : cases)
     {
@@ -241,18 +285,58 @@ TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWin
             children.back()->RequestMdiFrameGeometry(saved);
             host.AddChild(children.back());
         }
-        const QWidget* frame = children.front()->parentWidget();
-        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) +
-                         frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
         for (std::size_t i = 0; i < children.size(); ++i)
-        {
-            // KeepInside leaves a rectangle inside the area as it is.
-            const QRect inside = host.KeepInside(c.saved[i]);
-            EXPECT_EQ(FrameOf(children[i]), inside.translated(step * c.steps[i], step * c.steps[i]))
-                << c.name << " " << i;
-        }
+            EXPECT_EQ(FrameOf(children[i]), QRect(c.expected[i], c.saved[i].size())) << c.name << " " << i;
         for (TForm* child : children)
             delete child->parentWidget();
         QCoreApplication::processEvents();
     }
+}
+
+// A frame moved by the user or a window command tells its form; the area's scrolling moves every
+// frame on the screen but not in the area, and tells nothing. The place a workspace keeps is the
+// frame's in the area scrolled back to its origin.
+TEST(MdiHostTest, AMovedFrameTellsItsFormAndScrollingDoesNot)
+{
+    TMdiHost host;
+    host.resize(600, 400);
+    host.show();
+    TForm* child = NewDataForm("TMoved");
+    host.AddChild(child);
+    int moves = 0;
+    child->OnMove = [&moves]() { ++moves; };
+    QWidget* frame = child->parentWidget();
+    frame->move(700, 500);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(host.PlaceOf(frame).topLeft(), QPoint(700, 500));
+    QCoreApplication::processEvents();
+    QScrollBar* down = host.verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    down->setValue(down->maximum());
+    host.horizontalScrollBar()->setValue(host.horizontalScrollBar()->maximum());
+    EXPECT_NE(frame->pos(), QPoint(700, 500));
+    EXPECT_EQ(host.PlaceOf(frame), QRect(QPoint(700, 500), frame->size()));
+    EXPECT_EQ(moves, 1);
+    host.TileVertical();
+    EXPECT_EQ(moves, 2);
+}
+
+// The stacking order runs from the bottom window to the top: a window brought to the front, or
+// clicked, is last.
+TEST(MdiHostTest, StackingOrderRunsFromTheBottomWindowToTheTop)
+{
+    TMdiHost host;
+    host.resize(600, 400);
+    host.show();
+    TForm* first = NewDataForm("TFirst");
+    TForm* second = NewDataForm("TSecond");
+    TForm* third = NewDataForm("TThird");
+    for (TForm* form : {first, second, third})
+        host.AddChild(form);
+    EXPECT_EQ(host.StackingOrder(), (std::vector<TForm*>{first, second, third}));
+    host.BringToFront(first);
+    EXPECT_EQ(host.StackingOrder(), (std::vector<TForm*>{second, third, first}));
+    host.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+    EXPECT_EQ(host.StackingOrder().back(), second);
+    EXPECT_EQ(host.Children(), (std::vector<TForm*>{first, second, third}));
 }

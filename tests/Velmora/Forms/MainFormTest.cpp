@@ -14,6 +14,7 @@
 #include "WindowDateTools.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F(MainFormTest, DataWindowsAreNumberedAcrossKindsAndOnlyTwoKindsOpen)
     EXPECT_EQ(all[3]->GetWindowTitle(), "AllocationKey Data Window: 4");
 }
 
-TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndStayInsideTheMainWindow)
+TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndWithinReachInTheMainWindow)
 {
     Open();
     form->resize(1200, 900);
@@ -143,16 +144,18 @@ TEST_F(MainFormTest, DataWindowsOpenAtTheirClientSizeAndStayInsideTheMainWindow)
     const std::vector<TVLXGridForm*> windows = form->GridWindows();
     ASSERT_EQ(windows.size(), 5u);
     const QRect area = windows[0]->MdiParent()->viewport()->rect();
-    for (std::size_t i = 0; i < windows.size(); ++i)
+    for (std::size_t i = 0; i < 4; ++i)
     {
-        const QRect frame = windows[i]->parentWidget()->geometry();
-        EXPECT_TRUE(area.contains(frame)) << i;
-        if (i < 4)
-        {
-            EXPECT_EQ(windows[i]->size(), QSize(592, 370)) << i;
-        }
+        EXPECT_TRUE(area.contains(windows[i]->parentWidget()->geometry())) << i;
+        EXPECT_EQ(windows[i]->size(), QSize(592, 370)) << i;
     }
-    EXPECT_EQ(windows[4]->parentWidget()->geometry().size(), area.size());
+    // The large one keeps its size, its title bar where it can be reached; the area scrolls to the
+    // rest.
+    const QWidget* far = windows[4]->parentWidget();
+    const int titleBar = far->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, far) +
+                         far->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, far);
+    // The area is measured with its scroll bars, which the window shows.
+    EXPECT_EQ(far->geometry(), QRect(area.width() - 4 * titleBar, area.height() - titleBar, 2100, 1500));
 }
 
 // The status bar lies whole at the bottom of the main window's client area, at its design size
@@ -333,6 +336,56 @@ TEST_F(MainFormTest, LogoutWithAChangedWorkspaceAsksFirst)
     EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
     EXPECT_TRUE(form->GridWindows().empty());
     EXPECT_TRUE(workspace.IsEmpty());
+    server.Finish();
+}
+
+// A data window of the workspace moved or resized by the user changes the workspace: Save
+// Workspace is offered and the logout asks first. Scrolling the area moves no window in it.
+TEST_F(MainFormTest, MovingOrResizingADataWindowChangesTheWorkspace)
+{
+    ServeLogin();
+    std::ofstream(programDir / "Default.wrk") << "[Application]\nName=Velmora.exe\n[DataWindow]\n0=3\n[0]"
+                                                 "\nLeft=10\nTop=10\nHeight=200\nWidth=300\n";
+    Open("DefaultWorkspace=" + (programDir / "Default.wrk") + "\n");
+    ASSERT_TRUE(LogInThroughDialog());
+    VLXWorkspaceManager& workspace = form->GetWorkspaceManager();
+    ASSERT_EQ(form->GridWindows().size(), 1u);
+    QWidget* frame = form->GridWindows()[0]->parentWidget();
+    EXPECT_EQ(frame->geometry(), QRect(10, 10, 300, 200));
+    const auto saved = [&]()
+    {
+        workspace.SaveCurrentWorkspace();
+        form->SaveWorkspaceAction->Update();
+        return !workspace.IsChanged() && !form->SaveWorkspaceAction->Enabled();
+    };
+    const auto changed = [&]()
+    {
+        form->SaveWorkspaceAction->Update();
+        return workspace.IsChanged() && form->SaveWorkspaceAction->Enabled();
+    };
+    // Out of the visible area, and saved there: scrolling to it changes nothing.
+    frame->move(1400, 1100);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(saved());
+    QScrollBar* down = form->ClientArea()->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    down->setValue(down->maximum());
+    EXPECT_FALSE(workspace.IsChanged());
+    down->setValue(0);
+    EXPECT_FALSE(workspace.IsChanged());
+
+    ASSERT_TRUE(saved());
+    frame->move(frame->pos() - QPoint(1300, 1000));
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(saved());
+    frame->resize(frame->size() + QSize(40, 10));
+    EXPECT_TRUE(changed());
+    const size_t asked = responder.MessageBoxes().size();
+    responder.AnswerMessageBox(IDCANCEL);
+    form->Logout();
+    ASSERT_EQ(responder.MessageBoxes().size(), asked + 1);
+    EXPECT_EQ(responder.MessageBoxes().back().caption, "Saving Workspace Data");
+    EXPECT_TRUE(form->GetEventManager().IsLoggedIn());
     server.Finish();
 }
 

@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace
@@ -44,7 +46,7 @@ public:
     std::vector<WorkspaceWindow*> DataWindows() override
     {
         std::vector<WorkspaceWindow*> windows;
-        for (TForm* form : area.Children())
+        for (TForm* form : area.StackingOrder())
             if (auto* window = dynamic_cast<TBaseGridForm*>(form); window && !window->IsChildClosed())
                 windows.push_back(window);
         return windows;
@@ -196,10 +198,11 @@ TEST_F(WorkspaceFormsTest, AWindowSavedAsTemplateConfiguresTheNextNewWindowOfIts
     EXPECT_EQ(host->Window(0).GetSortSelection().size(), 1u);
 }
 
-// A workspace opens with its windows where they were saved: a small window saved inside a larger
-// one stays there. Saved with three windows tiled in a maximised main window and opened again in
-// a smaller one, every window can be reached, no two lie on one rectangle, and the area scrolls
-// to what lies beyond its edge.
+// A workspace opens with its windows where they were saved and stacked as they were: a small
+// window saved on top of a larger one comes back on top. Saved with three windows tiled in a
+// maximised main window and opened again in a smaller one, every window keeps its size, its title
+// bar can be reached, no two lie on one rectangle, the area scrolls to what lies beyond its edge,
+// and the next save keeps the sizes.
 TEST_F(WorkspaceFormsTest, AWorkspaceOpensWithItsWindowsInPlaceAndInReach)
 {
     const struct
@@ -207,13 +210,30 @@ TEST_F(WorkspaceFormsTest, AWorkspaceOpensWithItsWindowsInPlaceAndInReach)
         const char* name;
         QSize savedArea;
         std::vector<QRect> places; // none: tiled
+        int raised;                // the window brought to the front before the save, or -1
         QSize openedArea;
     } cases[] = {
-        {"a small window inside a larger one",
+        {"a small window on top of a larger one",
          QSize(1000, 800),
-         {QRect(0, 0, 760, 560), QRect(120, 90, 400, 260)},
+         {QRect(120, 90, 400, 260), QRect(0, 0, 760, 560)},
+         0,
          QSize(1000, 800)},
-        {"tiled in a larger window", QSize(1600, 870), {}, QSize(970, 500)},
+        {"tiled in a larger window", QSize(1600, 870), {}, -1, QSize(970, 500)},
+    };
+    // From the bottom of the stack to the top.
+    const auto titles = [this]()
+    {
+        std::vector<std::string> stacked;
+        for (TForm* form : host->area.StackingOrder())
+            stacked.push_back(static_cast<TVLXGridForm*>(form)->GetWindowTitle());
+        return stacked;
+    };
+    const auto places = [this]()
+    {
+        std::map<std::string, QRect> frames;
+        for (WorkspaceWindow* window : host->DataWindows())
+            frames[window->GetWindowTitle()] = static_cast<TVLXGridForm*>(window)->parentWidget()->geometry();
+        return frames;
     };
     for (const auto& c : cases)
     {
@@ -226,6 +246,10 @@ TEST_F(WorkspaceFormsTest, AWorkspaceOpensWithItsWindowsInPlaceAndInReach)
             host->area.TileHorizontal();
         for (size_t i = 0; i < c.places.size(); ++i)
             host->Window(i).parentWidget()->setGeometry(c.places[i]);
+        if (c.raised >= 0)
+            host->Window(static_cast<size_t>(c.raised)).BringToFront();
+        const std::vector<std::string> stacked = titles();
+        const std::map<std::string, QRect> saved = places();
         const std::string file = dir / "Placed.wrk";
         ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
         CloseAll();
@@ -234,18 +258,42 @@ TEST_F(WorkspaceFormsTest, AWorkspaceOpensWithItsWindowsInPlaceAndInReach)
         QCoreApplication::processEvents();
         manager->LoadWorkspace(file);
         ASSERT_EQ(host->DataWindows().size(), count) << c.name;
+        EXPECT_EQ(titles(), stacked) << c.name;
+        const std::map<std::string, QRect> opened = places();
         const QRect area = host->area.viewport()->rect();
+        QRect all;
+        for (const auto& [title, frame] : opened)
+        {
+            EXPECT_EQ(frame.size(), saved.at(title).size()) << c.name << " " << title;
+            if (c.openedArea == c.savedArea)
+            {
+                EXPECT_EQ(frame, saved.at(title)) << c.name << " " << title;
+            }
+            EXPECT_TRUE(area.contains(frame.topLeft() + QPoint(1, 20))) << c.name << " " << title;
+            for (const auto& [other, otherFrame] : opened)
+                EXPECT_TRUE(other == title || frame != otherFrame) << c.name << " " << title << " " << other;
+            all |= frame;
+        }
+        // Scrolled to its end, the area shows the bottom right of what lies beyond its edge.
+        QCoreApplication::processEvents();
+        host->area.horizontalScrollBar()->setValue(host->area.horizontalScrollBar()->maximum());
+        host->area.verticalScrollBar()->setValue(host->area.verticalScrollBar()->maximum());
+        const QPoint scrolled(host->area.horizontalScrollBar()->value(),
+                              host->area.verticalScrollBar()->value());
+        EXPECT_TRUE(area.contains(all.bottomRight() - scrolled)) << c.name;
+
+        // Saved again, scrolled or not: the sizes and places as they are in the area.
+        ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+        BaseIniFile again(file);
         for (size_t i = 0; i < count; ++i)
         {
-            const QRect frame = host->Window(i).parentWidget()->geometry();
-            if (!c.places.empty())
-            {
-                EXPECT_EQ(frame, c.places[i]) << c.name << " " << i;
-            }
-            EXPECT_TRUE(area.contains(frame.topLeft())) << c.name << " " << i;
-            for (size_t j = 0; j < i; ++j)
-                EXPECT_NE(frame, host->Window(j).parentWidget()->geometry())
-                    << c.name << " " << i << " " << j;
+            const std::string section = std::to_string(i);
+            const QRect frame = opened.at(again.GetKeyValue(section, "WindowTitle", ""));
+            EXPECT_EQ(again.GetKeyValue(section, "Width", ""), std::to_string(frame.width())) << c.name << i;
+            EXPECT_EQ(again.GetKeyValue(section, "Height", ""), std::to_string(frame.height()))
+                << c.name << i;
+            EXPECT_EQ(again.GetKeyValue(section, "Left", ""), std::to_string(frame.left())) << c.name << i;
+            EXPECT_EQ(again.GetKeyValue(section, "Top", ""), std::to_string(frame.top())) << c.name << i;
         }
         CloseAll();
     }

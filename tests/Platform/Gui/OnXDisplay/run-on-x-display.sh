@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Runs a test program on a private X display (Xvfb), as the client runs for a user.
-#   run-on-x-display.sh PROGRAM [gtest options]
+# Runs a test program on a private X display (Xvfb), as the client runs for a user, with the
+# window manager openbox when asked for.
+#   run-on-x-display.sh [--window-manager] PROGRAM [gtest options]
 set -uo pipefail
+manager=0
+if [ "${1:-}" = "--window-manager" ]; then
+  manager=1
+  shift
+fi
 program="$1"
 shift
-for tool in Xvfb xdotool xprop; do
+tools=(Xvfb xdotool xprop)
+((manager)) && tools+=(openbox)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 work="$(mktemp -d)"
 xvfb_pid=""
+openbox_pid=""
 cleanup() {
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -28,6 +38,17 @@ for attempt in 1 2 3; do
   rm -f "$work/display"
   ((attempt < 3)) || { echo "FAILED: Xvfb did not start" >&2; exit 1; }
 done
+if ((manager)); then
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  # Running once it names itself on the root window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+    { echo "FAILED: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 "$program" "$@"
