@@ -117,8 +117,8 @@ tm LocalNow(long& milliseconds)
 }
 } // namespace
 
-BaseIniFile::BaseIniFile(const std::string& fileName)
-    : mIni(std::make_unique<MemIniFile>(fileName)), mFileName(fileName), mChanged(false)
+BaseIniFile::BaseIniFile(const std::string& fileName, Content content)
+    : mIni(std::make_unique<MemIniFile>(fileName, content)), mFileName(fileName), mChanged(false)
 {
     const int error = mIni->GetReadError();
     if (error == EFBIG)
@@ -238,12 +238,6 @@ void BaseIniFile::GetSectionValues(const std::string& section, std::vector<std::
 void BaseIniFile::RemoveChildSection(const std::string& section)
 {
     mIni->EraseSection(section);
-    Changed();
-}
-
-void BaseIniFile::Clear()
-{
-    mIni->SetText(std::string());
     Changed();
 }
 

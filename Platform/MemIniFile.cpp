@@ -278,9 +278,9 @@ std::string MemIniFile::ErrorText(int error)
     return std::strerror(error);
 }
 
-MemIniFile::MemIniFile(std::string fileName) : mFileName(std::move(fileName))
+MemIniFile::MemIniFile(std::string fileName, Content what) : mFileName(std::move(fileName))
 {
-    if (mFileName.empty())
+    if (mFileName.empty() || what == Content::New)
         return;
     std::string content;
     const int error = ReadWholeFile(mFileName, kMaxFileSize, content);

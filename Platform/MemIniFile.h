@@ -22,6 +22,14 @@ public:
     // never read, never replaced. Not an errno value: ErrorText describes it.
     static constexpr int kNotRegularFile = -1;
 
+    // What a new object holds: the file's content, or nothing, for a file written whole anew
+    // (which the process need not be able to read).
+    enum class Content
+    {
+        FromFile,
+        New,
+    };
+
     // Reads a whole file as the constructor does: a regular file only, opened without blocking,
     // at most kMaxFileSize bytes. 0, or the error: an errno (ENOENT for a missing file, EFBIG
     // past the size) or kNotRegularFile; content is then empty.
@@ -29,8 +37,9 @@ public:
     // The text of an error of ReadFile, GetReadError or UpdateFile.
     static std::string ErrorText(int error);
 
-    // Reads the file; a file that does not exist (or an empty name) gives an empty ini.
-    explicit MemIniFile(std::string fileName);
+    // Reads the file; a file that does not exist (or an empty name) gives an empty ini. With
+    // Content::New the file is not read: the ini starts empty and replaces the file when written.
+    explicit MemIniFile(std::string fileName, Content content = Content::FromFile);
 
     const std::string& GetFileName() const { return mFileName; }
     // 0 when the file was read or does not exist; otherwise the error of the failed read

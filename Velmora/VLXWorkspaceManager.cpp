@@ -250,13 +250,17 @@ void VLXWorkspaceManager::InitWorkspace()
     mCurrentWorkspace = path;
 }
 
-void VLXWorkspaceManager::SaveActiveWindow(const std::string& fileName)
+bool VLXWorkspaceManager::SaveActiveWindow(const std::string& fileName)
 {
     WorkspaceWindow* window = mHost.ActiveDataWindow();
     if (!window)
-        return;
-    BaseIniFile ini(fileName);
+        return true;
+    BaseIniFile ini(fileName, BaseIniFile::Content::New);
     window->SaveWindowConfigData(ini);
+    const bool written = ini.Flush();
+    // Recorded once by the ini; the caller shows the box.
+    ini.DiscardChanges();
+    return written;
 }
 
 void VLXWorkspaceManager::SaveWindowAsTemplate()
@@ -269,6 +273,14 @@ void VLXWorkspaceManager::SaveWindowAsTemplate()
     window->SaveWindowAsTemplate(ini);
     if (TemplateManager* manager = GetTemplateMgr(static_cast<ChildType>(window->GetChildId())))
         manager->Set(&ini);
+    if (ini.Flush())
+        return;
+    ini.DiscardChanges();
+    // The template lives on in its manager: the next Save Workspace writes it, and the save
+    // question asks for it.
+    SetChanges();
+    Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Window As Template",
+                       MB_OK | MB_ICONERROR);
 }
 
 HWND VLXWorkspaceManager::FindGrid(const std::string& title) const

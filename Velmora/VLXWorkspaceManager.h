@@ -30,7 +30,9 @@ public:
     void ResetCustomData() override;
     void SetCustomData(const std::string& fileName) override;
     void InitWorkspace() override;
-    void SaveActiveWindow(const std::string& fileName) override;
+    bool SaveActiveWindow(const std::string& fileName) override;
+    // Writes the template into the workspace file at once; a failure shows a box and leaves
+    // the template pending in the workspace.
     void SaveWindowAsTemplate() override;
     // The folder of the user's own ini, else of the application ini.
     std::string DefaultFolder() const override;
