@@ -220,8 +220,15 @@ void VLXWorkspaceManager::SaveCurrentWorkspaceAsDefault()
 {
     if (!mIniLookup)
         return;
-    if (BaseIniFile* ini = mIniLookup->ReturnIni("DefaultWorkspace"))
-        ini->SetKeyValue("VelmoraConfig", "DefaultWorkspace", mCurrentWorkspace);
+    BaseIniFile* ini = mIniLookup->ReturnIni("DefaultWorkspace");
+    if (!ini)
+        return;
+    ini->SetKeyValue("VelmoraConfig", "DefaultWorkspace", mCurrentWorkspace);
+    // Written at once, so that a failure is told while the user is there; the key then stays
+    // pending and is written again when the ini closes.
+    if (!ini->Flush())
+        Prompt::MessageBox("Unable to save the default workspace into the settings file!\n",
+                           "Error - Saving Workspace As Default", MB_OK | MB_ICONERROR);
 }
 
 std::string VLXWorkspaceManager::DefaultFolder() const

@@ -22,6 +22,8 @@ public:
 
     bool LoadConfiguration(const std::string& fileName) override;
     bool SaveWorkspace(BaseIniFile& ini, const std::string& fileName) override;
+    // Writes the current workspace as the user's default into the user's ini at once; a failure
+    // shows a box and leaves the key pending in the ini.
     void SaveCurrentWorkspaceAsDefault() override;
     void CreateTitleManager() override;
     void DestroyTitleManager() override;

@@ -1,11 +1,14 @@
 #include "VLXWorkspaceManager.h"
 #include "BaseIniFile.h"
+#include "ExecutablePath.h"
 #include "InChildProcess.h"
+#include "IniLookup.h"
 #include "MError.h"
 #include "MemIniFile.h"
 #include "ScriptedPromptResponder.h"
 #include "SmallDisk.h"
 #include "VLXInterfaceViews.h"
+#include "VelmoraIniNames.h"
 #include "WindowConfig.h"
 
 #include <gtest/gtest.h>
@@ -590,6 +593,50 @@ TEST_F(WorkspaceFixture, SaveWorkspaceReplacesWhatItCannotRead)
         EXPECT_NE(text.find("WindowTitle=Saved"), std::string::npos);
         EXPECT_EQ(text.find("[Old]"), std::string::npos);
     }
+}
+
+// Save Workspace As Default writes the default into the user's ini at once: when that cannot
+// be written the user is told, and the key stays pending until the ini can be written.
+TEST_F(WorkspaceFixture, SaveAsDefaultSaysWhenTheUsersIniCannotBeWritten)
+{
+    const std::string programDir = dir / "program";
+    const std::string moved = dir / "away";
+    std::filesystem::create_directory(programDir);
+    ExecutablePath::Override(programDir + "/velmora");
+    Write(programDir + "/Velmora.ini", "[VelmoraConfig]\nHostNameList=vlx\nPortList=7001\n");
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    const std::string workspace = dir / "w.wrk";
+    prompt.AnswerFile(workspace);
+    ASSERT_TRUE(manager.SaveCurrentWorkspaceAs());
+    {
+        IniLookup lookup(kApplicationNames, kUserNames, true);
+        ASSERT_TRUE(lookup.SetUserIni("U1"));
+        manager.SetIniLookup(&lookup);
+        const std::string userIni = lookup.GetUserIniPath();
+        ASSERT_FALSE(userIni.empty());
+
+        manager.SaveWorkspaceAsDefault();
+        EXPECT_TRUE(prompt.MessageBoxes().empty());
+        EXPECT_NE(Read(userIni).find("DefaultWorkspace=" + workspace + "\n"), std::string::npos);
+
+        // The user's ini's folder is gone: the box, and the key pending.
+        Write(userIni, "[VelmoraConfig]\nDefaultWorkspace=\n");
+        std::filesystem::rename(programDir, moved);
+        Records records;
+        manager.SaveWorkspaceAsDefault();
+        ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+        EXPECT_EQ(prompt.MessageBoxes()[0].text,
+                  "Unable to save the default workspace into the settings file!\n");
+        EXPECT_EQ(prompt.MessageBoxes()[0].caption, "Error - Saving Workspace As Default");
+        EXPECT_EQ(records.texts.size(), 1u);
+        EXPECT_TRUE(lookup.ReturnIni("DefaultWorkspace")->IsChanged());
+        std::filesystem::rename(moved, programDir);
+        EXPECT_EQ(Read(userIni), "[VelmoraConfig]\nDefaultWorkspace=\n");
+        lookup.Logout();
+        EXPECT_NE(Read(userIni).find("DefaultWorkspace=" + workspace + "\n"), std::string::npos);
+        manager.SetIniLookup(nullptr);
+    }
+    ExecutablePath::Override("");
 }
 
 TEST_F(WorkspaceFixture, OpenWorkspaceAndWindowsAndTemplates)
