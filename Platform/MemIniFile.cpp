@@ -199,6 +199,13 @@ void RemoveStaleTemporaries(const std::string& stem)
         const std::string name = entry->d_name;
         if (name.size() != prefix.size() + kTemporaryRandom || name.compare(0, prefix.size(), prefix) != 0)
             continue;
+        // Only a regular file with no other name, looked at before it is opened.
+        struct stat named
+        {
+        };
+        if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_nlink != 1)
+            continue;
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         int fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
         if (fd < 0 && errno == EACCES)
@@ -208,11 +215,8 @@ void RemoveStaleTemporaries(const std::string& stem)
         struct stat info
         {
         };
-        struct stat named
-        {
-        };
-        // Only a file with no other name, unlocked, and still the one of that name.
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+        // Unlocked, and still the file of that name.
+        if (::fstat(fd, &info) == 0 && info.st_ino == named.st_ino && info.st_dev == named.st_dev &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
             named.st_dev == info.st_dev)

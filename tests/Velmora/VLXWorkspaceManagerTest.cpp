@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace
@@ -399,18 +400,22 @@ TEST_F(WorkspaceFixture, SaveWindowAsKeepsWhatTheIniRulesKeep)
     std::filesystem::create_symlink("fifo.cfg", dir / "to-fifo.cfg");
     file("frozen.cfg", 0444, me);
     file("root.cfg", 0644, 0);
+    if (root)
+    {
+        ASSERT_EQ(::mknod((dir / "null.cfg").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
     const struct
     {
         const char* chosen;
         const char* written; // the name that holds the window afterwards; null: none
-        mode_t mode;         // of the file written, or of the chosen file left as it was
-        bool asUser;         // needs a user who is not root
+        mode_t mode;         // of the file written, or of the chosen file left as it was; 0: not a file
+        bool asUser;         // needs root to be made and a user who is not root
     } cases[] = {
         {"shared.cfg", "shared.cfg", 0644, false}, {"symbolic.cfg", "target.cfg", 0640, false},
         {"second.cfg", "first.cfg", 0644, false},  {"dangling.cfg", "created.cfg", 0600, false},
-        {"new.cfg", "new.cfg", 0600, false},       {"fifo.cfg", nullptr, 0666, false},
-        {"to-fifo.cfg", nullptr, 0666, false},     {"frozen.cfg", nullptr, 0444, true},
-        {"root.cfg", nullptr, 0644, true},
+        {"new.cfg", "new.cfg", 0600, false},       {"fifo.cfg", nullptr, 0, false},
+        {"to-fifo.cfg", nullptr, 0, false},        {"null.cfg", nullptr, 0, true},
+        {"frozen.cfg", nullptr, 0444, true},       {"root.cfg", nullptr, 0644, true},
     };
     for (const auto& c : cases)
     {
@@ -443,7 +448,7 @@ TEST_F(WorkspaceFixture, SaveWindowAsKeepsWhatTheIniRulesKeep)
             EXPECT_EQ(StatOf(dir / c.written).st_mode & 07777, c.mode);
             EXPECT_EQ(StatOf(dir / c.written).st_uid, me);
         }
-        else if (std::string(c.chosen).find("fifo") == std::string::npos)
+        else if (c.mode != 0)
         {
             EXPECT_EQ(Read(chosen), kOldText);
             EXPECT_EQ(StatOf(chosen).st_mode & 07777, c.mode);
@@ -453,6 +458,11 @@ TEST_F(WorkspaceFixture, SaveWindowAsKeepsWhatTheIniRulesKeep)
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.cfg"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-fifo.cfg"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.cfg"));
+    if (root)
+    {
+        EXPECT_TRUE(std::filesystem::is_character_file(dir / "null.cfg"));
+        EXPECT_EQ(StatOf(dir / "null.cfg").st_rdev, makedev(1, 3));
+    }
     EXPECT_EQ(StatOf(dir / "second.cfg").st_ino, StatOf(dir / "first.cfg").st_ino);
     EXPECT_EQ(StatOf(dir / "first.cfg").st_nlink, 2u);
     EXPECT_TRUE(HoldsTheWindow(dir / "second.cfg"));
