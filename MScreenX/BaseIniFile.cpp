@@ -117,8 +117,8 @@ tm LocalNow(long& milliseconds)
 }
 } // namespace
 
-BaseIniFile::BaseIniFile(const std::string& fileName)
-    : mIni(std::make_unique<MemIniFile>(fileName)), mFileName(fileName), mChanged(false)
+BaseIniFile::BaseIniFile(const std::string& fileName, Content content)
+    : mIni(std::make_unique<MemIniFile>(fileName, content)), mFileName(fileName), mChanged(false)
 {
     const int error = mIni->GetReadError();
     if (error == EFBIG)
@@ -172,9 +172,14 @@ bool BaseIniFile::WriteBack()
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "The ini file %s would be larger than %zu MiB: it is not written and keeps its content",
                mFileName.c_str(), MemIniFile::kMaxFileSize >> 20);
+    else if (error == MemIniFile::kLocked)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s stayed locked by another program for %d ms: its changes are not written and "
+               "it is left as it is",
+               mFileName.c_str(), MemIniFile::kLockWaitMilliseconds);
     else
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot write the ini file %s: %s", mFileName.c_str(),
-               std::strerror(error));
+               MemIniFile::ErrorText(error).c_str());
     return false;
 }
 
@@ -238,12 +243,6 @@ void BaseIniFile::GetSectionValues(const std::string& section, std::vector<std::
 void BaseIniFile::RemoveChildSection(const std::string& section)
 {
     mIni->EraseSection(section);
-    Changed();
-}
-
-void BaseIniFile::Clear()
-{
-    mIni->SetText(std::string());
     Changed();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "IniFileData.h"
+#include "MemIniFile.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class MemIniFile;
 
 // The client's access to every ini file: the whole file in memory from construction on, written
 // back whole when the object ends and something was written. Beyond plain keys it reads and
@@ -15,9 +14,14 @@ class MemIniFile;
 class BaseIniFile
 {
 public:
+    using Content = MemIniFile::Content;
+
     // Reads the file; a file that does not exist gives an empty ini. With an empty name the
-    // ini is never written back.
-    explicit BaseIniFile(const std::string& fileName);
+    // ini is never written back. With Content::New the file is not read: the ini starts empty,
+    // for a file written whole anew (which the user may be allowed to write but not to read,
+    // or which may be past the reader's size), and the file keeps what it holds until the
+    // write-back replaces it.
+    explicit BaseIniFile(const std::string& fileName, Content content = Content::FromFile);
     // Writes the file back when something was changed and the name is not empty.
     ~BaseIniFile();
     BaseIniFile(const BaseIniFile&) = delete;
@@ -35,9 +39,6 @@ public:
     void GetSection(const std::string& section, std::vector<std::string>& keys) const;
     void GetSectionValues(const std::string& section, std::vector<std::string>& lines) const;
     void RemoveChildSection(const std::string& section);
-    // Empties the copy in memory, for a file that is written whole anew: the file keeps what it
-    // holds until the write-back replaces it.
-    void Clear();
     void DeleteKey(const std::string& section, const std::string& key);
 
     std::string GetKeyValue(const std::string& section, const std::string& key,
@@ -86,6 +87,10 @@ public:
     // written. A failure is recorded and the changes stay pending: a later Flush or the
     // destructor writes them. The same failure of the same changes is recorded once.
     bool Flush();
+
+    // Drops the changes not yet written: the file stays as it is and the destructor writes
+    // nothing. For a file written by one Flush whose failure the caller reports itself.
+    void DiscardChanges() { mChanged = false; }
 
     // Truncates the file on disk; the copy in memory and the changed flag stay.
     void Reset();

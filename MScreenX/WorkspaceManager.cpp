@@ -5,8 +5,6 @@
 #include "Prompt.h"
 #include "WaitCursor.h"
 
-#include <unistd.h>
-
 namespace
 {
 const char* const WorkspaceFilter = "Workspace files (*.wrk)|*.WRK";
@@ -16,11 +14,6 @@ std::string BaseName(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool Exists(const std::string& path)
-{
-    return ::access(path.c_str(), F_OK) == 0;
 }
 } // namespace
 
@@ -132,15 +125,16 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
     bool written = false;
     {
         WaitCursor busy;
-        // The workspace is written whole through the ini's own write-back, which replaces the
-        // file's content at once or not at all, keeps a link leading to its file, and leaves
+        // The workspace is written whole, anew, through the ini's own write-back, which replaces
+        // the file's content at once or not at all, keeps a link leading to its file, and leaves
         // alone what is not a regular file or what the user may not write.
-        BaseIniFile ini(fileName);
-        ini.Clear();
+        BaseIniFile ini(fileName, BaseIniFile::Content::New);
         if (!SaveWorkspace(ini, fileName))
             // Saved without windows: the application name alone, so that it loads again.
             ini.SetKeyValue("Application", "Name", "Velmora.exe");
         written = ini.Flush();
+        // What failed stays pending in the workspace, not in this ini.
+        ini.DiscardChanges();
     }
     // A failed write is recorded by the ini itself: one failure, one record.
     if (!written)
@@ -189,7 +183,9 @@ bool WorkspaceManager::SaveWindow()
     const auto chosen = Prompt::ChooseFile(request);
     if (!chosen)
         return true;
-    if (Exists(*chosen) && ::unlink(chosen->c_str()) != 0)
+    // The file is replaced through the ini's write-back, as a workspace is: it keeps its content
+    // until the new one is in place.
+    if (!SaveActiveWindow(*chosen))
     {
         Prompt::MessageBox(
             "Unable to overwrite the existing configuration file!\nFile could be open by another "
@@ -197,7 +193,6 @@ bool WorkspaceManager::SaveWindow()
             "Error - Saving Window As", MB_OK | MB_ICONERROR);
         return false;
     }
-    SaveActiveWindow(*chosen);
     return true;
 }
 

@@ -67,7 +67,9 @@ public:
     virtual void ResetCustomData() {}
     virtual void SetCustomData(const std::string& /*fileName*/) {}
     virtual void InitWorkspace() = 0;
-    virtual void SaveActiveWindow(const std::string& fileName) = 0;
+    // Writes the active data window into a file written anew; false (recorded) when the file
+    // could not be written, which then stays as it was.
+    virtual bool SaveActiveWindow(const std::string& fileName) = 0;
     virtual void SaveWindowAsTemplate() {}
 
     const std::string& GetCurrentWorkspace() const { return mCurrentWorkspace; }
@@ -87,11 +89,13 @@ public:
     void LoadWorkspace(const std::string& fileName);
     void LoadDefaultWorkspace();
     bool SaveCurrentWorkspace() { return SaveCurrentWorkspace(mCurrentWorkspace); }
-    // Written to a new file beside the old one and renamed over it: a failed write keeps the
-    // old file and returns false.
+    // Written anew through the ini's write-back: a failed write keeps the old file, shows the
+    // box and returns false.
     bool SaveCurrentWorkspace(const std::string& fileName);
     bool SaveCurrentWorkspaceAs();
     void SaveWorkspaceAsDefault();
+    // Save Window As: false, with the box, when the chosen file could not be written; it then
+    // stays as it was.
     bool SaveWindow();
     void OpenWindow();
 

@@ -1,14 +1,21 @@
 #include "MemIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -157,52 +164,191 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The start of the names of a file's temporaries: the folder, a fixed prefix and a hash of the
+// file's own name. Short whatever the name's length (a name of 255 bytes can be replaced), and
+// the same at every write-back of the file, so that the next one finds what a killed one left.
+std::string TemporaryStem(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (std::size_t i = nameStart; i < target.size(); ++i)
+    {
+        hash ^= static_cast<unsigned char>(target[i]);
+        hash *= 16777619u;
+    }
+    char stem[24];
+    std::snprintf(stem, sizeof stem, ".ini-%08x-", static_cast<unsigned>(hash));
+    return target.substr(0, nameStart) + stem;
+}
+
+constexpr std::size_t kTemporaryRandom = 6; // the characters mkostemp fills in
+
+// Removes the temporaries of a file that write-backs left when they were killed. A write-back
+// holds a lock on its temporary until it is in place: one that is not locked is stale.
+void RemoveStaleTemporaries(const std::string& stem)
+{
+    const std::size_t slash = stem.rfind('/');
+    const std::string prefix = slash == std::string::npos ? stem : stem.substr(slash + 1);
+    DIR* dir = ::opendir(FolderOf(stem).c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kTemporaryRandom || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // Only a regular file with no other name, looked at before it is opened.
+        struct stat named
+        {
+        };
+        if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_nlink != 1)
+            continue;
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(dirFd, name.c_str(), O_WRONLY | kFlags);
+        if (fd < 0)
+            continue;
+        struct stat info
+        {
+        };
+        // Unlocked, and still the file of that name.
+        if (::fstat(fd, &info) == 0 && info.st_ino == named.st_ino && info.st_dev == named.st_dev &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
+            named.st_dev == info.st_dev)
+            ::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The names of a file's extended attributes; false (errno set) when they cannot be listed. A
+// file system without them has none.
+bool AttributeNames(int fd, std::vector<std::string>& names)
+{
+    names.clear();
+    std::vector<char> list;
+    for (;;)
+    {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t n = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
+        if (n < 0 && errno == ERANGE)
+            continue; // grew meanwhile
+        if (n < 0)
+            return false;
+        list.resize(static_cast<std::size_t>(n));
+        break;
+    }
+    for (std::size_t at = 0; at < list.size();)
+    {
+        const std::size_t end =
+            std::find(list.begin() + static_cast<std::ptrdiff_t>(at), list.end(), '\0') - list.begin();
+        if (end > at)
+            names.emplace_back(list.data() + at, end - at);
+        at = end + 1;
+    }
+    return true;
+}
+
+// An extended attribute's value: 0, or the errno (ENODATA when the file has none of that name).
+int AttributeValue(int fd, const std::string& name, std::string& value)
+{
+    for (;;)
+    {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t n = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (n < 0 && errno == ERANGE)
+            continue;
+        if (n < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(n));
+        return 0;
+    }
+}
+
+// Gives the file to the extended attributes of the file from (its access control list among
+// them) and takes from it those that from has not (such as a list it took over from its
+// folder), so that nobody may do with the new file what he could not do with the old one. False
+// when one could not be copied or removed.
+bool CopyAttributes(int from, int to)
+{
+    std::vector<std::string> names;
+    std::vector<std::string> present;
+    if (!AttributeNames(from, names) || !AttributeNames(to, present))
+        return false;
+    std::string value;
+    std::string current;
+    for (const std::string& name : names)
+    {
+        if (AttributeValue(from, name, value) != 0)
+            return false;
+        // One the new file has already (a security label) is not set again, which the process
+        // might not be allowed to do.
+        if (AttributeValue(to, name, current) == 0 && current == value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    for (const std::string& name : present)
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
+            return false;
+    return true;
+}
+
 enum class Replaced
 {
     Done,
     Failed,     // errno set; the file as it was
-    NotAsItWas, // the new file could not be made, or not with the file's owner: nothing done
+    NotAsItWas, // the new file could not be made, or not with the file's owner or attributes: nothing done
 };
 
 // Writes text to a new file beside target, syncs it and renames it over target. existing: the
-// file in place (its mode, owner and group go to the new file), or null for a new file.
-Replaced ReplaceFile(const std::string& target, const std::string& text, const struct stat* existing)
+// file in place, open as existingFd (its mode, owner, group and extended attributes go to the
+// new file), or null for a new file.
+Replaced ReplaceFile(const std::string& target, const std::string& text, const struct stat* existing,
+                     int existingFd)
 {
-    std::string temporary = target + ".XXXXXX";
+    const std::string stem = TemporaryStem(target);
+    RemoveStaleTemporaries(stem);
+    std::string temporary = stem + std::string(kTemporaryRandom, 'X');
+    // Made with mode 0600: nobody else may open it until it has the old file's mode.
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return existing != nullptr && (errno == EACCES || errno == EPERM) ? Replaced::NotAsItWas
                                                                           : Replaced::Failed;
-    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
-    if (existing != nullptr && ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+    // Held until the file is in place or removed: what a killed write-back left is not locked.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const auto giveUp = [&](Replaced result)
     {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        if (error == EPERM || error == EINVAL)
-            return Replaced::NotAsItWas;
         errno = error;
-        return Replaced::Failed;
-    }
+        return result;
+    };
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    if (existing != nullptr && ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+        return giveUp(errno == EPERM || errno == EINVAL ? Replaced::NotAsItWas : Replaced::Failed);
+    // The access control list before the mode, which then only narrows it as the old mode did.
+    if (existing != nullptr && !CopyAttributes(existingFd, fd))
+        return giveUp(Replaced::NotAsItWas);
     const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : S_IRUSR | S_IWUSR;
-    bool written = ::fchmod(fd, mode) == 0 && WriteAllAt(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && written)
-    {
-        written = false;
-        saved = errno;
-    }
-    if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        written = false;
-        saved = errno;
-    }
-    if (!written)
-    {
-        ::unlink(temporary.c_str());
-        errno = saved;
-        return Replaced::Failed;
-    }
+    if (::fchmod(fd, mode) != 0 || !WriteAllAt(fd, text) || ::fsync(fd) != 0 ||
+        ::rename(temporary.c_str(), target.c_str()) != 0)
+        return giveUp(Replaced::Failed);
+    // Synced and in place: a late error of the close loses nothing.
+    ::close(fd);
     // The rename itself reaches the disk with the folder.
     const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0)
@@ -213,15 +359,39 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
     return Replaced::Done;
 }
 
+// Takes the lock that writers in place share, waiting for another program's lock
+// kLockWaitMilliseconds at most, in short steps: the window thread never hangs on it. False
+// (errno set, kLocked when still locked) when it could not.
+bool LockForWriting(int fd)
+{
+    constexpr long kStepMilliseconds = 20;
+    for (long waited = 0;; waited += kStepMilliseconds)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return false;
+        if (waited >= MemIniFile::kLockWaitMilliseconds)
+        {
+            errno = MemIniFile::kLocked;
+            return false;
+        }
+        timespec step{0, kStepMilliseconds * 1000000L};
+        while (::nanosleep(&step, &step) != 0 && errno == EINTR)
+        {
+        }
+    }
+}
+
 // Writes text over the open file fd itself, which keeps its inode, names, owner and mode. The
 // room is reserved first, so that a full disk or a size limit refuses before a byte changes; a
 // write that still fails puts the old content back where the file could be read.
 bool WriteInPlace(int fd, bool readable, const std::string& text)
 {
-    // Writers in place take turns.
-    while (::flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR)
-            return false;
+    if (!LockForWriting(fd))
+        return false;
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         text.size() > limit.rlim_cur)
@@ -275,12 +445,14 @@ std::string MemIniFile::ErrorText(int error)
 {
     if (error == kNotRegularFile)
         return "not a regular file";
+    if (error == kLocked)
+        return "locked by another program";
     return std::strerror(error);
 }
 
-MemIniFile::MemIniFile(std::string fileName) : mFileName(std::move(fileName))
+MemIniFile::MemIniFile(std::string fileName, Content what) : mFileName(std::move(fileName))
 {
-    if (mFileName.empty())
+    if (mFileName.empty() || what == Content::New)
         return;
     std::string content;
     const int error = ReadWholeFile(mFileName, kMaxFileSize, content);
@@ -605,7 +777,7 @@ bool MemIniFile::UpdateFile() const
     {
         if (errno != ENOENT)
             return false;
-        return ReplaceFile(target, GetText(), nullptr) == Replaced::Done;
+        return ReplaceFile(target, GetText(), nullptr, -1) == Replaced::Done;
     }
     // A device or a FIFO (a link to the null device keeps settings from being saved) is never
     // replaced by a regular file, nor written through.
@@ -633,7 +805,8 @@ bool MemIniFile::UpdateFile() const
     {
         const std::string text = GetText();
         // A file with other names is written in place, so that every name keeps it.
-        const Replaced replaced = info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceFile(target, text, &info);
+        const Replaced replaced =
+            info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceFile(target, text, &info, fd);
         written = replaced == Replaced::Done ||
                   (replaced == Replaced::NotAsItWas && WriteInPlace(fd, readable, text));
     }

@@ -21,6 +21,18 @@ public:
     // The error of a file that is not a regular file (a device, a FIFO, a socket, a folder):
     // never read, never replaced. Not an errno value: ErrorText describes it.
     static constexpr int kNotRegularFile = -1;
+    // The error of a write in place that found the file locked by another program for
+    // kLockWaitMilliseconds: not an errno value either.
+    static constexpr int kLocked = -2;
+    static constexpr int kLockWaitMilliseconds = 2000;
+
+    // What a new object holds: the file's content, or nothing, for a file written whole anew
+    // (which the process need not be able to read).
+    enum class Content
+    {
+        FromFile,
+        New,
+    };
 
     // Reads a whole file as the constructor does: a regular file only, opened without blocking,
     // at most kMaxFileSize bytes. 0, or the error: an errno (ENOENT for a missing file, EFBIG
@@ -29,8 +41,9 @@ public:
     // The text of an error of ReadFile, GetReadError or UpdateFile.
     static std::string ErrorText(int error);
 
-    // Reads the file; a file that does not exist (or an empty name) gives an empty ini.
-    explicit MemIniFile(std::string fileName);
+    // Reads the file; a file that does not exist (or an empty name) gives an empty ini. With
+    // Content::New the file is not read: the ini starts empty and replaces the file when written.
+    explicit MemIniFile(std::string fileName, Content content = Content::FromFile);
 
     const std::string& GetFileName() const { return mFileName; }
     // 0 when the file was read or does not exist; otherwise the error of the failed read
@@ -73,12 +86,16 @@ public:
     // Writes the whole content to the file. A symbolic link stays: the file it leads to is
     // written, created when missing. Only a regular file is written (errno kNotRegularFile
     // otherwise), and only when the process may open it for writing: the file's own mode, owner
-    // and mount decide, not its folder's. The content goes to a new file beside it, synced and
-    // put in its place with its mode, owner and group; a file with other hard links, or whose
-    // owner the process cannot give the new file, or in a folder where no new file can be made,
-    // is written in place instead (its room reserved first, its old content put back when the
-    // writing fails). A new file gets mode 0600. False (errno set) when it could not be written,
-    // EFBIG for a content beyond kMaxFileSize; the file is then as it was.
+    // and mount decide, not its folder's. The file is not read. The content goes to a new file
+    // beside it, with a short name of its own, synced and put in its place with its mode, owner,
+    // group and extended attributes (its access control list among them); a file with other
+    // hard links, or whose owner or attributes the process cannot give the new file, or in a
+    // folder where no new file can be made, is written in place instead (its room reserved
+    // first, its old content put back when the writing fails, another program's lock on it
+    // waited for kLockWaitMilliseconds at most, then errno kLocked). A new file gets mode
+    // 0600. A new file left behind by a write-back that was killed is removed by the next
+    // write-back of the same file. False (errno set) when it could not be written, EFBIG for
+    // a content beyond kMaxFileSize; the file is then as it was.
     bool UpdateFile() const;
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.

@@ -220,8 +220,15 @@ void VLXWorkspaceManager::SaveCurrentWorkspaceAsDefault()
 {
     if (!mIniLookup)
         return;
-    if (BaseIniFile* ini = mIniLookup->ReturnIni("DefaultWorkspace"))
-        ini->SetKeyValue("VelmoraConfig", "DefaultWorkspace", mCurrentWorkspace);
+    BaseIniFile* ini = mIniLookup->ReturnIni("DefaultWorkspace");
+    if (!ini)
+        return;
+    ini->SetKeyValue("VelmoraConfig", "DefaultWorkspace", mCurrentWorkspace);
+    // Written at once, so that a failure is told while the user is there; the key then stays
+    // pending and is written again when the ini closes.
+    if (!ini->Flush())
+        Prompt::MessageBox("Unable to save the default workspace into the settings file!\n",
+                           "Error - Saving Workspace As Default", MB_OK | MB_ICONERROR);
 }
 
 std::string VLXWorkspaceManager::DefaultFolder() const
@@ -250,13 +257,17 @@ void VLXWorkspaceManager::InitWorkspace()
     mCurrentWorkspace = path;
 }
 
-void VLXWorkspaceManager::SaveActiveWindow(const std::string& fileName)
+bool VLXWorkspaceManager::SaveActiveWindow(const std::string& fileName)
 {
     WorkspaceWindow* window = mHost.ActiveDataWindow();
     if (!window)
-        return;
-    BaseIniFile ini(fileName);
+        return true;
+    BaseIniFile ini(fileName, BaseIniFile::Content::New);
     window->SaveWindowConfigData(ini);
+    const bool written = ini.Flush();
+    // Recorded once by the ini; the caller shows the box.
+    ini.DiscardChanges();
+    return written;
 }
 
 void VLXWorkspaceManager::SaveWindowAsTemplate()
@@ -269,6 +280,14 @@ void VLXWorkspaceManager::SaveWindowAsTemplate()
     window->SaveWindowAsTemplate(ini);
     if (TemplateManager* manager = GetTemplateMgr(static_cast<ChildType>(window->GetChildId())))
         manager->Set(&ini);
+    if (ini.Flush())
+        return;
+    ini.DiscardChanges();
+    // The template lives on in its manager: the next Save Workspace writes it, and the save
+    // question asks for it.
+    SetChanges();
+    Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Window As Template",
+                       MB_OK | MB_ICONERROR);
 }
 
 HWND VLXWorkspaceManager::FindGrid(const std::string& title) const

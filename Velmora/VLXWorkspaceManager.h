@@ -22,6 +22,8 @@ public:
 
     bool LoadConfiguration(const std::string& fileName) override;
     bool SaveWorkspace(BaseIniFile& ini, const std::string& fileName) override;
+    // Writes the current workspace as the user's default into the user's ini at once; a failure
+    // shows a box and leaves the key pending in the ini.
     void SaveCurrentWorkspaceAsDefault() override;
     void CreateTitleManager() override;
     void DestroyTitleManager() override;
@@ -30,7 +32,9 @@ public:
     void ResetCustomData() override;
     void SetCustomData(const std::string& fileName) override;
     void InitWorkspace() override;
-    void SaveActiveWindow(const std::string& fileName) override;
+    bool SaveActiveWindow(const std::string& fileName) override;
+    // Writes the template into the workspace file at once; a failure shows a box and leaves
+    // the template pending in the workspace.
     void SaveWindowAsTemplate() override;
     // The folder of the user's own ini, else of the application ini.
     std::string DefaultFolder() const override;

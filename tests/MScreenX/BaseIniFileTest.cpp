@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +268,43 @@ TEST(BaseIniFile, AWriteBackTheUserCouldNotDoIsRefusedAndRecorded)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// A file that another program keeps locked (here one written in place, having a second hard
+// link) is given up after a short wait with a record that says so; the changes stay pending and
+// are written by a later Flush once the lock is gone.
+TEST(BaseIniFile, ALockedFileIsRecordedAndItsChangesStayPending)
+{
+    TempDir dir;
+    const std::string path = dir / "user.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    ASSERT_EQ(::link(path.c_str(), (dir / "second.ini").c_str()), 0);
+    // 0: as expected; 1: written while locked; 2: not pending; 3: other records; 4: not written
+    // later; -1: blocked.
+    const int result = InChild(
+        [&]
+        {
+            const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
+                return 5;
+            RecordCollector records;
+            BaseIniFile ini(path);
+            ini.SetKeyValue("S", "k", "2");
+            if (ini.Flush())
+                return 1;
+            if (!ini.IsChanged() || ReadFile(path) != "[S]\nk=1\n")
+                return 2;
+            const std::string expected = "The ini file " + path +
+                                         " stayed locked by another program for 2000 ms: its changes are not "
+                                         "written and it is left as it is";
+            if (records.Records().size() != 1 || records.Records()[0].first != ERROR_LEVEL_ERROR ||
+                records.Records()[0].second != expected)
+                return 3;
+            ::close(holder);
+            return ini.Flush() && !ini.IsChanged() && ReadFile(path) == "[S]\nk=2\n" ? 0 : 4;
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(dir / "second.ini"), "[S]\nk=2\n");
 }
 
 // A value holding a line break (a file name may hold one) would read back cut, with sections and

@@ -5,15 +5,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -625,6 +631,264 @@ TEST(MemIniFile, LinesBeforeTheFirstSectionAreKept)
         std::vector<std::string> sections;
         MemIniFile(path).ReadSections(sections);
         EXPECT_EQ(sections, std::vector<std::string>{"S"});
+    }
+    std::filesystem::remove_all(dir);
+}
+
+namespace
+{
+// Writes a key into the ini of path and writes it back: 0, or the errno.
+int UpdateWithKey(const std::string& path, const std::string& value,
+                  MemIniFile::Content content = MemIniFile::Content::FromFile)
+{
+    MemIniFile ini(path, content);
+    ini.WriteString("S", "k", value);
+    return ini.UpdateFile() ? 0 : errno;
+}
+} // namespace
+
+// A file written in place (here one with a second hard link) that another program keeps locked
+// is waited for a short while only: the write-back then fails with kLocked and leaves the file as
+// it was, instead of hanging the window thread; a lock released within the wait is waited for.
+TEST(MemIniFile, AnotherProgramsLockIsWaitedForAShortWhileOnly)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    ASSERT_EQ(::link(path.c_str(), (dir + "/second.ini").c_str()), 0);
+    const struct
+    {
+        int releasedAfter; // milliseconds; -1: held throughout
+        int result;
+        const char* text;
+    } cases[] = {{-1, 1, "[S]\nk=1\n"}, {300, 0, "[S]\nk=2\n"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.releasedAfter);
+        // 0: written; 1: refused as locked, in time; 2: otherwise; -1: blocked.
+        const int result = InChild(
+            [&]
+            {
+                const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
+                    return 3;
+                std::thread release;
+                if (c.releasedAfter >= 0)
+                    release = std::thread(
+                        [&]
+                        {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(c.releasedAfter));
+                            ::close(holder);
+                        });
+                const auto start = std::chrono::steady_clock::now();
+                const int error = UpdateWithKey(path, "2");
+                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count();
+                if (release.joinable())
+                    release.join();
+                if (error == 0)
+                    return waited >= c.releasedAfter ? 0 : 2;
+                return error == MemIniFile::kLocked && waited >= MemIniFile::kLockWaitMilliseconds &&
+                               waited < MemIniFile::kLockWaitMilliseconds + 1500
+                           ? 1
+                           : 2;
+            });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(ReadFile(path), c.text);
+        EXPECT_EQ(ReadFile(dir + "/second.ini"), c.text);
+    }
+    EXPECT_EQ(MemIniFile::ErrorText(MemIniFile::kLocked), "locked by another program");
+    std::filesystem::remove_all(dir);
+}
+
+// The temporary file of a write-back has a short name of its own, so that a file whose name has
+// 249 to 255 bytes is replaced like any other, and nothing is left beside it.
+TEST(MemIniFile, LongNamesAreReplaced)
+{
+    const std::string dir = MakeTempDir();
+    for (const std::size_t length : {249u, 250u, 254u, 255u})
+    {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".ini";
+        const std::string path = dir + "/" + name;
+        WriteFile(path, "[S]\nk=1\n");
+        EXPECT_EQ(UpdateWithKey(path, "2"), 0);
+        EXPECT_EQ(ReadFile(path), "[S]\nk=2\n");
+        EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{name});
+        std::filesystem::remove(path);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A write-back killed while it writes its temporary file (here by the file size limit's signal)
+// leaves it behind only until the next write-back of the same file, which removes it; another
+// file's write-back leaves it, and so does one that finds it locked, as a running write-back
+// holds its own.
+TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilTheNext)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    const std::string other = dir + "/other.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    WriteFile(other, "[S]\nk=1\n");
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        UpdateWithKey(path, std::string(100000, 'v'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> left = FolderEntries(dir);
+    ASSERT_EQ(left.size(), 3u);
+    std::erase(left, "other.ini");
+    std::erase(left, "user.ini");
+    ASSERT_EQ(left.size(), 1u);
+    const std::string temporary = dir + "/" + left[0];
+    EXPECT_LT(left[0].size(), 32u);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+
+    EXPECT_EQ(UpdateWithKey(other, "2"), 0);
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    const int holder = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(UpdateWithKey(path, "2"), 0);
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    ::close(holder);
+    EXPECT_EQ(UpdateWithKey(path, "3"), 0);
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"other.ini", "user.ini"}));
+    EXPECT_EQ(ReadFile(path), "[S]\nk=3\n");
+    std::filesystem::remove_all(dir);
+}
+
+namespace
+{
+// An access control list in the form the kernel takes it as an extended attribute: entries of
+// tag, permissions and id, sorted by tag and id.
+struct AclEntry
+{
+    std::uint16_t tag;
+    std::uint16_t perm;
+    std::uint32_t id;
+};
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
+
+std::string Acl(const std::vector<AclEntry>& entries)
+{
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4); // version
+    for (const AclEntry& e : entries)
+    {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+// The value of an extended attribute; empty when the file has none of that name.
+std::string Attribute(const std::string& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return value;
+}
+
+bool SetAttribute(const std::string& path, const char* name, const std::string& value)
+{
+    return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+} // namespace
+
+// A rewritten file keeps its access control list and its other extended attributes, and nobody
+// gains access: a group without rights stays without, and a list that the folder would give a
+// new file does not reach a file that had none.
+TEST(MemIniFile, ARewriteKeepsAccessControlListsAndExtendedAttributes)
+{
+    const std::string dir = MakeTempDir();
+    const std::string probe = dir + "/probe";
+    WriteFile(probe, "");
+    if (!SetAttribute(probe, "user.probe", "1") ||
+        !SetAttribute(probe, kAccessAcl,
+                      Acl({{kUserObj, 6, kNoId}, {kGroupObj, 0, kNoId}, {kOther, 0, kNoId}})))
+        GTEST_SKIP() << "no extended attributes or access control lists here";
+    std::filesystem::remove(probe);
+
+    // Group without rights, one named user who may read: mode 0640, the group bits being the mask.
+    const std::string listed = dir + "/listed.ini";
+    WriteFile(listed, "[S]\nk=1\n");
+    const std::string acl = Acl({{kUserObj, 6, kNoId},
+                                 {kUser, 4, 65533},
+                                 {kGroupObj, 0, kNoId},
+                                 {kMask, 4, kNoId},
+                                 {kOther, 0, kNoId}});
+    ASSERT_TRUE(SetAttribute(listed, kAccessAcl, acl));
+    ASSERT_TRUE(SetAttribute(listed, "user.origin", "desk"));
+    ASSERT_EQ(Lstat(listed).st_mode & 07777, 0640u);
+
+    // A file without a list in a folder whose default list names a user.
+    ASSERT_EQ(::mkdir((dir + "/shared").c_str(), 0700), 0);
+    const std::string plain = dir + "/shared/plain.ini";
+    WriteFile(plain, "[S]\nk=1\n");
+    ASSERT_EQ(::chmod(plain.c_str(), 0600), 0);
+    ASSERT_TRUE(SetAttribute(dir + "/shared", kDefaultAcl,
+                             Acl({{kUserObj, 7, kNoId},
+                                  {kUser, 7, 65533},
+                                  {kGroupObj, 0, kNoId},
+                                  {kMask, 7, kNoId},
+                                  {kOther, 0, kNoId}})));
+    const struct
+    {
+        std::string path;
+        std::string acl; // empty: none
+        std::string origin;
+        mode_t mode;
+    } cases[] = {{listed, acl, "desk", 0640}, {plain, "", "", 0600}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(UpdateWithKey(c.path, "2"), 0);
+        EXPECT_EQ(ReadFile(c.path), "[S]\nk=2\n");
+        EXPECT_TRUE(Attribute(c.path, kAccessAcl) == c.acl);
+        EXPECT_EQ(Attribute(c.path, "user.origin"), c.origin);
+        EXPECT_EQ(Lstat(c.path).st_mode & 07777, c.mode);
+    }
+    EXPECT_EQ(FolderEntries(dir + "/shared"), std::vector<std::string>{"plain.ini"});
+
+    // What the process cannot copy (an attribute of a file it may not read, written anew) keeps
+    // the file and its attributes: it is written in place.
+    if (::geteuid() == 0)
+    {
+        constexpr uid_t kOwner = 65533;
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+        const std::string unreadable = dir + "/unreadable.ini";
+        WriteFile(unreadable, "[S]\nk=1\n");
+        ASSERT_TRUE(SetAttribute(unreadable, "user.origin", "desk"));
+        ASSERT_EQ(::chown(unreadable.c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(unreadable.c_str(), 0200), 0);
+        const ino_t inode = Lstat(unreadable).st_ino;
+        EXPECT_EQ(InChild([&] { return UpdateWithKey(unreadable, "2", MemIniFile::Content::New); }, kOwner),
+                  0);
+        EXPECT_EQ(ReadFile(unreadable), "[S]\nk=2\n");
+        EXPECT_EQ(Lstat(unreadable).st_ino, inode);
+        EXPECT_EQ(Lstat(unreadable).st_mode & 07777, 0200u);
+        EXPECT_EQ(Attribute(unreadable, "user.origin"), "desk");
     }
     std::filesystem::remove_all(dir);
 }

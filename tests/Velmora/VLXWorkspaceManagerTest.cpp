@@ -1,18 +1,28 @@
 #include "VLXWorkspaceManager.h"
 #include "BaseIniFile.h"
+#include "ExecutablePath.h"
+#include "InChildProcess.h"
+#include "IniLookup.h"
 #include "MError.h"
+#include "MemIniFile.h"
 #include "ScriptedPromptResponder.h"
+#include "SmallDisk.h"
 #include "VLXInterfaceViews.h"
+#include "VelmoraIniNames.h"
 #include "WindowConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace
 {
@@ -333,6 +343,310 @@ TEST_F(WorkspaceFixture, SaveKeepsLinksAndNeverReplacesWhatIsNotARegularFile)
         EXPECT_EQ(prompt.MessageBoxes().back().text, "Unable to overwrite the workspace file!\n");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(toFifo));
+}
+
+namespace
+{
+constexpr const char* kOldText = "[Old]\nkey=1\n";
+constexpr const char* kConfigurationBox =
+    "Unable to overwrite the existing configuration file!\nFile could be open by another application.";
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Whether a file holds a window configuration written by Save Window As, and nothing older.
+bool HoldsTheWindow(const std::string& path)
+{
+    const std::string text = Read(path);
+    return text.find("[Application]\nName=Velmora.exe\n") != std::string::npos &&
+           text.find("WindowTitle=Saved") != std::string::npos && text.find("[Old]") == std::string::npos;
+}
+} // namespace
+
+// Save Window As replaces the chosen file through the ini's write-back, as Save Workspace does:
+// a link keeps leading to its file, a hard-linked file stays one file, the mode stays; what is
+// not a regular file, or what the user may not write (read-only, another user's), is left as it
+// is, with the box and a false result.
+TEST_F(WorkspaceFixture, SaveWindowAsKeepsWhatTheIniRulesKeep)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kUser = 65533;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    host.Window(0).config.WindowTitle = "Saved";
+    const auto file = [&](const std::string& name, mode_t mode, uid_t owner)
+    {
+        Write(dir / name, kOldText);
+        EXPECT_EQ(::chmod((dir / name).c_str(), mode), 0);
+        if (root)
+        {
+            EXPECT_EQ(::chown((dir / name).c_str(), owner, owner), 0);
+        }
+    };
+    const uid_t me = root ? kUser : ::geteuid();
+    file("shared.cfg", 0644, me);
+    file("target.cfg", 0640, me);
+    std::filesystem::create_symlink("target.cfg", dir / "symbolic.cfg");
+    file("first.cfg", 0644, me);
+    std::filesystem::create_hard_link(dir / "first.cfg", dir / "second.cfg");
+    std::filesystem::create_symlink("created.cfg", dir / "dangling.cfg");
+    ASSERT_EQ(::mkfifo((dir / "fifo.cfg").c_str(), 0666), 0);
+    std::filesystem::create_symlink("fifo.cfg", dir / "to-fifo.cfg");
+    file("frozen.cfg", 0444, me);
+    file("root.cfg", 0644, 0);
+    if (root)
+    {
+        ASSERT_EQ(::mknod((dir / "null.cfg").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    const struct
+    {
+        const char* chosen;
+        const char* written; // the name that holds the window afterwards; null: none
+        mode_t mode;         // of the file written, or of the chosen file left as it was; 0: not a file
+        bool asUser;         // needs root to be made and a user who is not root
+    } cases[] = {
+        {"shared.cfg", "shared.cfg", 0644, false}, {"symbolic.cfg", "target.cfg", 0640, false},
+        {"second.cfg", "first.cfg", 0644, false},  {"dangling.cfg", "created.cfg", 0600, false},
+        {"new.cfg", "new.cfg", 0600, false},       {"fifo.cfg", nullptr, 0, false},
+        {"to-fifo.cfg", nullptr, 0, false},        {"null.cfg", nullptr, 0, true},
+        {"frozen.cfg", nullptr, 0444, true},       {"root.cfg", nullptr, 0644, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        if (c.asUser && !root)
+            continue;
+        const std::string chosen = dir / c.chosen;
+        // 0: as expected; 1: the wrong result; 2: the wrong boxes; -1: blocked.
+        const int result = InChild(
+            [&]
+            {
+                prompt.AnswerFile(chosen);
+                const bool saved = manager.SaveWindow();
+                if (saved != (c.written != nullptr))
+                    return 1;
+                const auto& boxes = prompt.MessageBoxes();
+                if (c.written != nullptr)
+                    return boxes.empty() ? 0 : 2;
+                return boxes.size() == 1 && boxes[0].text == kConfigurationBox &&
+                               boxes[0].caption == "Error - Saving Window As" &&
+                               boxes[0].flags == unsigned(MB_OK | MB_ICONERROR)
+                           ? 0
+                           : 2;
+            },
+            root ? kUser : 0);
+        EXPECT_EQ(result, 0);
+        if (c.written != nullptr)
+        {
+            EXPECT_TRUE(HoldsTheWindow(dir / c.written)) << Read(dir / c.written);
+            EXPECT_EQ(StatOf(dir / c.written).st_mode & 07777, c.mode);
+            EXPECT_EQ(StatOf(dir / c.written).st_uid, me);
+        }
+        else if (c.mode != 0)
+        {
+            EXPECT_EQ(Read(chosen), kOldText);
+            EXPECT_EQ(StatOf(chosen).st_mode & 07777, c.mode);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "symbolic.cfg"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.cfg"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-fifo.cfg"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.cfg"));
+    if (root)
+    {
+        EXPECT_TRUE(std::filesystem::is_character_file(dir / "null.cfg"));
+        EXPECT_EQ(StatOf(dir / "null.cfg").st_rdev, makedev(1, 3));
+    }
+    EXPECT_EQ(StatOf(dir / "second.cfg").st_ino, StatOf(dir / "first.cfg").st_ino);
+    EXPECT_EQ(StatOf(dir / "first.cfg").st_nlink, 2u);
+    EXPECT_TRUE(HoldsTheWindow(dir / "second.cfg"));
+}
+
+// On a full disk every command that writes a file the user chose or owns keeps the old file
+// whole, says so and keeps its changes pending; once there is room again they are written.
+TEST_F(WorkspaceFixture, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
+{
+    const std::string folder = dir / "disk";
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder, "256k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    host.Window(0).config.WindowTitle = "Before";
+    host.Window(0).config.Sort = {{"A", true}};
+    const std::string workspace = folder + "/w.wrk";
+    const std::string configuration = folder + "/w.cfg";
+    prompt.AnswerFile(workspace);
+    ASSERT_TRUE(manager.SaveCurrentWorkspaceAs());
+    prompt.AnswerFile(configuration);
+    ASSERT_TRUE(manager.SaveWindow());
+    const std::string savedWorkspace = Read(workspace);
+    const std::string savedConfiguration = Read(configuration);
+    ASSERT_NE(savedConfiguration.find("WindowTitle=Before"), std::string::npos);
+    ASSERT_TRUE(prompt.MessageBoxes().empty());
+
+    ASSERT_TRUE(disk.Fill());
+    host.Window(0).config.WindowTitle = "After";
+    manager.SetChanges();
+    Records records;
+    const struct
+    {
+        const char* command;
+        std::function<bool()> run; // the command's result
+        const char* box;
+        const char* caption;
+    } commands[] = {
+        {"Save Workspace", [&] { return manager.SaveCurrentWorkspace(); },
+         "Unable to overwrite the workspace file!\n", "Error - Saving Workspace"},
+        {"Save Window As",
+         [&]
+         {
+             prompt.AnswerFile(configuration);
+             return manager.SaveWindow();
+         },
+         kConfigurationBox, "Error - Saving Window As"},
+        {"Save Window As Template",
+         [&]
+         {
+             manager.SaveWindowAsTemplate();
+             return false;
+         },
+         "Unable to overwrite the workspace file!\n", "Error - Saving Window As Template"},
+    };
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.command);
+        const std::size_t boxes = prompt.MessageBoxes().size();
+        EXPECT_FALSE(c.run());
+        ASSERT_EQ(prompt.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(prompt.MessageBoxes().back().text, c.box);
+        EXPECT_EQ(prompt.MessageBoxes().back().caption, c.caption);
+        EXPECT_EQ(Read(workspace), savedWorkspace);
+        EXPECT_EQ(Read(configuration), savedConfiguration);
+        EXPECT_TRUE(manager.IsChanged());
+    }
+    // One record for each failed write, naming the file and the cause.
+    ASSERT_EQ(records.texts.size(), 3u);
+    for (const auto& record : records.texts)
+        EXPECT_NE(record.second.find("No space left on device"), std::string::npos) << record.second;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "w.cfg", "w.wrk"}));
+
+    disk.Free();
+    ASSERT_TRUE(manager.SaveCurrentWorkspace());
+    EXPECT_FALSE(manager.IsChanged());
+    const std::string written = Read(workspace);
+    EXPECT_NE(written.find("WindowTitle=After"), std::string::npos);
+    EXPECT_NE(written.find("[AgreementTemplate]\nSort=A(1);"), std::string::npos);
+    prompt.AnswerFile(configuration);
+    ASSERT_TRUE(manager.SaveWindow());
+    EXPECT_NE(Read(configuration).find("WindowTitle=After"), std::string::npos);
+}
+
+// Replacing a workspace does not read it: a file the user may write but not read, or one past
+// the reader's size, is replaced by Save Workspace, keeping its mode.
+TEST_F(WorkspaceFixture, SaveWorkspaceReplacesWhatItCannotRead)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kUser = 65533;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    host.Window(0).config.WindowTitle = "Saved";
+    const struct
+    {
+        const char* name;
+        mode_t mode;
+        std::uintmax_t size; // made sparse to this size; 0: the old text alone
+        bool asUser;         // needs a user who is not root, who may not read the file
+    } cases[] = {
+        {"unreadable.wrk", 0200, 0, true},
+        {"huge.wrk", 0644, MemIniFile::kMaxFileSize + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.asUser && !root)
+            continue;
+        const std::string path = dir / c.name;
+        Write(path, kOldText);
+        if (c.size != 0)
+            std::filesystem::resize_file(path, c.size);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (root)
+        {
+            ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
+        }
+        // 0: saved without a box; 1: not saved; 2: a box; -1: blocked.
+        const int result = InChild(
+            [&]
+            {
+                if (!manager.SaveCurrentWorkspace(path))
+                    return 1;
+                return prompt.MessageBoxes().empty() ? 0 : 2;
+            },
+            root ? kUser : 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(StatOf(path).st_mode & 07777, c.mode);
+        if (!root)
+            ::chmod(path.c_str(), 0600);
+        const std::string text = Read(path);
+        EXPECT_LT(text.size(), 1000000u);
+        EXPECT_NE(text.find("WindowTitle=Saved"), std::string::npos);
+        EXPECT_EQ(text.find("[Old]"), std::string::npos);
+    }
+}
+
+// Save Workspace As Default writes the default into the user's ini at once: when that cannot
+// be written the user is told, and the key stays pending until the ini can be written.
+TEST_F(WorkspaceFixture, SaveAsDefaultSaysWhenTheUsersIniCannotBeWritten)
+{
+    const std::string programDir = dir / "program";
+    const std::string moved = dir / "away";
+    std::filesystem::create_directory(programDir);
+    ExecutablePath::Override(programDir + "/velmora");
+    Write(programDir + "/Velmora.ini", "[VelmoraConfig]\nHostNameList=vlx\nPortList=7001\n");
+    host.CreateMDIChild(ChildAgreement, "", "a", true);
+    const std::string workspace = dir / "w.wrk";
+    prompt.AnswerFile(workspace);
+    ASSERT_TRUE(manager.SaveCurrentWorkspaceAs());
+    {
+        IniLookup lookup(kApplicationNames, kUserNames, true);
+        ASSERT_TRUE(lookup.SetUserIni("U1"));
+        manager.SetIniLookup(&lookup);
+        const std::string userIni = lookup.GetUserIniPath();
+        ASSERT_FALSE(userIni.empty());
+
+        manager.SaveWorkspaceAsDefault();
+        EXPECT_TRUE(prompt.MessageBoxes().empty());
+        EXPECT_NE(Read(userIni).find("DefaultWorkspace=" + workspace + "\n"), std::string::npos);
+
+        // The user's ini's folder is gone: the box, and the key pending.
+        Write(userIni, "[VelmoraConfig]\nDefaultWorkspace=\n");
+        std::filesystem::rename(programDir, moved);
+        Records records;
+        manager.SaveWorkspaceAsDefault();
+        ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+        EXPECT_EQ(prompt.MessageBoxes()[0].text,
+                  "Unable to save the default workspace into the settings file!\n");
+        EXPECT_EQ(prompt.MessageBoxes()[0].caption, "Error - Saving Workspace As Default");
+        EXPECT_EQ(records.texts.size(), 1u);
+        EXPECT_TRUE(lookup.ReturnIni("DefaultWorkspace")->IsChanged());
+        std::filesystem::rename(moved, programDir);
+        EXPECT_EQ(Read(userIni), "[VelmoraConfig]\nDefaultWorkspace=\n");
+        lookup.Logout();
+        EXPECT_NE(Read(userIni).find("DefaultWorkspace=" + workspace + "\n"), std::string::npos);
+        manager.SetIniLookup(nullptr);
+    }
+    ExecutablePath::Override("");
 }
 
 TEST_F(WorkspaceFixture, OpenWorkspaceAndWindowsAndTemplates)

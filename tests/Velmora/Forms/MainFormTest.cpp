@@ -601,7 +601,7 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
     // The active window alone, into a configuration file and as its kind's template.
     windows[0]->BringToFront();
     const std::string cfg = programDir / "Mine.cfg";
-    form->GetWorkspaceManager().SaveActiveWindow(cfg);
+    EXPECT_TRUE(form->GetWorkspaceManager().SaveActiveWindow(cfg));
     form->GetWorkspaceManager().SaveWindowAsTemplate();
     {
         std::ifstream in(cfg);

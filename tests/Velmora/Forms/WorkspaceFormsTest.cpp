@@ -188,7 +188,7 @@ TEST_F(WorkspaceFormsTest, AWindowSavedAsTemplateConfiguresTheNextNewWindowOfIts
 
     // The configuration of the active window alone, into a file of its own.
     const std::string cfg = dir / "one.cfg";
-    manager->SaveActiveWindow(cfg);
+    EXPECT_TRUE(manager->SaveActiveWindow(cfg));
     const std::string saved = ReadText(cfg);
     EXPECT_NE(saved.find("[Application]\nName=Velmora.exe\n\n[DataWindow]\n"), std::string::npos);
     EXPECT_EQ(saved.find("Left="), std::string::npos);
