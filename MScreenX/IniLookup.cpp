@@ -37,94 +37,6 @@ bool FileExists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size())
-    {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-        {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Follows the symbolic links from path to the name they lead to, which need not exist, as the
-// ini write-back does: a dangling link leads to the file to create. 0, or the errno.
-int FollowLinks(std::string& path)
-{
-    for (int links = 0; links < 40; ++links)
-    {
-        struct stat info
-        {
-        };
-        if (::lstat(path.c_str(), &info) != 0)
-            return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(info.st_mode))
-            return 0;
-        char target[PATH_MAX + 1];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        if (n < 0)
-            return errno;
-        if (n == 0 || n >= static_cast<ssize_t>(sizeof target))
-            return n == 0 ? ENOENT : ENAMETOOLONG;
-        const std::string next(target, static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = next[0] == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
-    }
-    return ELOOP;
-}
-
-// Creates the file target holding content, whole or not at all: the content goes to a new file
-// beside it, synced, which takes the name only while the name is still free. A full disk leaves
-// no cut copy, and a file made there meanwhile is never replaced. Mode 0600. 0, or the errno.
-int CreateWhole(const std::string& target, const std::string& content)
-{
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    // The temporary name stays within a file name's length, however long the target's is.
-    std::string temporary = folder + target.substr(folder.size(), 200) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (::close(fd) != 0 && written)
-    {
-        written = false;
-        error = errno;
-    }
-    bool renamed = false;
-    if (written)
-    {
-        renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-        error = renamed ? 0 : errno;
-        // A file system without the no-replace rename: a second name does the same.
-        if (error == EINVAL || error == ENOSYS)
-            error = ::link(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
-        written = error == 0;
-    }
-    if (!renamed)
-        ::unlink(temporary.c_str());
-    if (!written)
-        return error;
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return 0;
-}
-
 // Reads the application ini for the user's copy by the ini reader's rules (a regular file of at
 // most its size, opened without blocking): one that cannot be read is recorded and the copy
 // starts empty.
@@ -239,14 +151,14 @@ bool IniLookup::ConfigureUserIni()
         // Whatever is already there (a file, a device) is the user's own: opened as it is. A
         // link to nothing gets the copy where it leads, as the write-back would write there.
         std::string target = mUserIniPath;
-        int error = FollowLinks(target);
+        int error = MemIniFile::FollowLinks(target);
         struct stat info
         {
         };
         if (error == 0 && ::lstat(target.c_str(), &info) != 0)
         {
             const std::string content = ReadApplicationCopy(mApplicationIniPath, mUserIniPath);
-            error = CreateWhole(target, content);
+            error = MemIniFile::CreateWhole(target, content);
             if (error != 0)
                 unwritten = content;
         }

@@ -132,32 +132,6 @@ bool WriteAllAt(int fd, const std::string& text)
     return true;
 }
 
-// Follows the symbolic links from path to the name they lead to, which need not exist: a
-// dangling link leads to the file to create. 0, or the errno (ELOOP past 40 links).
-int FollowLinks(std::string& path)
-{
-    for (int links = 0; links < 40; ++links)
-    {
-        struct stat info
-        {
-        };
-        if (::lstat(path.c_str(), &info) != 0)
-            return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(info.st_mode))
-            return 0;
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0)
-            return errno;
-        if (n == 0 || static_cast<std::size_t>(n) >= target.size())
-            return ELOOP; // empty, or changed while read
-        target.resize(static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-    }
-    return ELOOP;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -434,6 +408,67 @@ bool WriteInPlace(int fd, bool readable, const std::string& text)
     return false;
 }
 } // namespace
+
+int MemIniFile::FollowLinks(std::string& path)
+{
+    for (int links = 0; links < 40; ++links)
+    {
+        struct stat info
+        {
+        };
+        if (::lstat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return errno;
+        if (n == 0 || static_cast<std::size_t>(n) >= target.size())
+            return ELOOP; // empty, or changed while read
+        target.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    return ELOOP;
+}
+
+int MemIniFile::CreateWhole(const std::string& target, const std::string& content)
+{
+    const std::string stem = TemporaryStem(target);
+    RemoveStaleTemporaries(stem);
+    std::string temporary = stem + std::string(kTemporaryRandom, 'X');
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // Held until the file is in place or removed: what a killed copy left is not locked.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAllAt(fd, content) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    bool renamed = false;
+    if (written)
+    {
+        renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        error = renamed ? 0 : errno;
+        // A file system without the no-replace rename: a second name does the same.
+        if (error == EINVAL || error == ENOSYS)
+            error = ::link(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+        written = error == 0;
+    }
+    if (!renamed)
+        ::unlink(temporary.c_str());
+    // Synced and in place: a late error of the close loses nothing.
+    ::close(fd);
+    if (!written)
+        return error;
+    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return 0;
+}
 
 int MemIniFile::ReadFile(const std::string& fileName, std::string& content)
 {

@@ -40,6 +40,15 @@ public:
     static int ReadFile(const std::string& fileName, std::string& content);
     // The text of an error of ReadFile, GetReadError or UpdateFile.
     static std::string ErrorText(int error);
+    // Follows the symbolic links from path to the name they lead to, which need not exist: a
+    // dangling link leads to the file to create. 0, or the errno (ELOOP past 40 links).
+    static int FollowLinks(std::string& path);
+    // Creates the file target holding content, whole or not at all: the content goes to a new
+    // file beside it, synced, which takes the name only while the name is still free, so a full
+    // disk leaves no cut copy and a file made there meanwhile is never replaced. Mode 0600.
+    // Temporaries that a killed write-back or copy of the same file left are removed. 0, or
+    // the errno.
+    static int CreateWhole(const std::string& target, const std::string& content);
 
     // Reads the file; a file that does not exist (or an empty name) gives an empty ini. With
     // Content::New the file is not read: the ini starts empty and replaces the file when written.

@@ -892,3 +892,39 @@ TEST(MemIniFile, ARewriteKeepsAccessControlListsAndExtendedAttributes)
     }
     std::filesystem::remove_all(dir);
 }
+
+// A file created whole takes its name only while the name is free, and a copy killed while it
+// wrote its temporary file leaves that only until the next copy or write-back of the same file.
+TEST(MemIniFile, CreateWholeNeverReplacesAndClearsWhatAKilledCopyLeft)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        MemIniFile::CreateWhole(path, std::string(100000, 'v'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_EQ(FolderEntries(dir).size(), 1u);
+
+    EXPECT_EQ(MemIniFile::CreateWhole(path, "[S]\nk=1\n"), 0);
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+    EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    EXPECT_EQ(MemIniFile::CreateWhole(path, "[S]\nk=2\n"), EEXIST);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+    std::filesystem::remove_all(dir);
+}
