@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -25,6 +26,11 @@
 namespace
 {
 TForm* sApplicationMainForm = nullptr;
+
+// How often and how long a shown window is looked at until its frame is seen.
+constexpr int kFrameLookMilliseconds = 100;
+constexpr int kFrameLooks = 30;
+constexpr int kFrameLooksPerNudge = 5;
 
 // The frame margins that the window manager gave a window of each kind (window flags), once it
 // framed one: a window of the kind shown later is placed by them before it is framed itself.
@@ -328,6 +334,28 @@ void TForm::PlaceOnShow()
     move(framed ? topLeft : topLeft + QPoint(margins.left(), margins.top()));
     // Its own frame, once the window manager has made it, may be larger than the one guessed.
     mPlaceWhenFramed = !framed;
+    if (mPlaceWhenFramed)
+        QTimer::singleShot(kFrameLookMilliseconds, this, [this] { WatchForFrame(kFrameLooks); });
+}
+
+// The toolkit may keep the frame margins it read before the window manager framed a window
+// until the window next moves, so that the frame stays unseen: a window still seen unframed
+// after a while is moved by a pixel, which has them read again.
+void TForm::WatchForFrame(int tries)
+{
+    if (!mPlaceWhenFramed || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    if (frameGeometry() != geometry())
+    {
+        KeepFramedOnScreen();
+        return;
+    }
+    if (tries <= 0)
+        return;
+    // A pixel to the right, the next time back.
+    if (tries < kFrameLooks && tries % kFrameLooksPerNudge == 0)
+        move(pos() + QPoint(tries % (2 * kFrameLooksPerNudge) == 0 ? -1 : 1, 0));
+    QTimer::singleShot(kFrameLookMilliseconds, this, [this, tries] { WatchForFrame(tries - 1); });
 }
 
 void TForm::KeepFramedOnScreen()

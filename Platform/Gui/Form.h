@@ -177,6 +177,8 @@ private:
     // Once framed, a window placed by a guessed frame is moved as far as its own frame needs to
     // lie whole on the screen.
     void KeepFramedOnScreen();
+    // Looks again, tries more times, whether the window manager has framed the window.
+    void WatchForFrame(int tries);
 
     std::string mClassName;
     HWND mHandle = 0;
