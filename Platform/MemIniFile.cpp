@@ -280,6 +280,31 @@ bool CopyAttributes(int from, int to)
     return true;
 }
 
+// A new temporary file beside target, mode 0600 and locked until it is in place or removed, so
+// that what a killed write-back left, which is not locked, is told apart; the temporaries such
+// write-backs of the same file left go first. -1 (errno set) when it cannot be made.
+int OpenTemporary(const std::string& target, std::string& temporary)
+{
+    const std::string stem = TemporaryStem(target);
+    RemoveStaleTemporaries(stem);
+    temporary = stem + std::string(kTemporaryRandom, 'X');
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+// A rename or a new name reaches the disk with the folder.
+void SyncFolderOf(const std::string& target)
+{
+    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 enum class Replaced
 {
     Done,
@@ -293,16 +318,12 @@ enum class Replaced
 Replaced ReplaceFile(const std::string& target, const std::string& text, const struct stat* existing,
                      int existingFd)
 {
-    const std::string stem = TemporaryStem(target);
-    RemoveStaleTemporaries(stem);
-    std::string temporary = stem + std::string(kTemporaryRandom, 'X');
     // Made with mode 0600: nobody else may open it until it has the old file's mode.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = OpenTemporary(target, temporary);
     if (fd < 0)
         return existing != nullptr && (errno == EACCES || errno == EPERM) ? Replaced::NotAsItWas
                                                                           : Replaced::Failed;
-    // Held until the file is in place or removed: what a killed write-back left is not locked.
-    ::flock(fd, LOCK_EX | LOCK_NB);
     const auto giveUp = [&](Replaced result)
     {
         const int error = errno;
@@ -323,13 +344,7 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
         return giveUp(Replaced::Failed);
     // Synced and in place: a late error of the close loses nothing.
     ::close(fd);
-    // The rename itself reaches the disk with the folder.
-    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolderOf(target);
     return Replaced::Done;
 }
 
@@ -435,14 +450,10 @@ int MemIniFile::FollowLinks(std::string& path)
 
 int MemIniFile::CreateWhole(const std::string& target, const std::string& content)
 {
-    const std::string stem = TemporaryStem(target);
-    RemoveStaleTemporaries(stem);
-    std::string temporary = stem + std::string(kTemporaryRandom, 'X');
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = OpenTemporary(target, temporary);
     if (fd < 0)
         return errno;
-    // Held until the file is in place or removed: what a killed copy left is not locked.
-    ::flock(fd, LOCK_EX | LOCK_NB);
     bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAllAt(fd, content) && ::fsync(fd) == 0;
     int error = written ? 0 : errno;
     bool renamed = false;
@@ -461,12 +472,7 @@ int MemIniFile::CreateWhole(const std::string& target, const std::string& conten
     ::close(fd);
     if (!written)
         return error;
-    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolderOf(target);
     return 0;
 }
 
