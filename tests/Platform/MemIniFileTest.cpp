@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -721,6 +722,29 @@ TEST(MemIniFile, LongNamesAreReplaced)
     std::filesystem::remove_all(dir);
 }
 
+namespace
+{
+// Runs a write in a child whose file size limit ends it with its signal midway, as a kill would.
+::testing::AssertionResult KilledWhileWriting(const std::function<void()>& write)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        write();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "status " << status;
+}
+} // namespace
+
 // A write-back killed while it writes its temporary file (here by the file size limit's signal)
 // leaves it behind only until the next write-back of the same file, which removes it; another
 // file's write-back leaves it, and so does one that finds it locked, as a running write-back
@@ -732,19 +756,7 @@ TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilTheNext)
     const std::string other = dir + "/other.ini";
     WriteFile(path, "[S]\nk=1\n");
     WriteFile(other, "[S]\nk=1\n");
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit small{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        UpdateWithKey(path, std::string(100000, 'v'));
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_TRUE(KilledWhileWriting([&] { UpdateWithKey(path, std::string(100000, 'v')); }));
     std::vector<std::string> left = FolderEntries(dir);
     ASSERT_EQ(left.size(), 3u);
     std::erase(left, "other.ini");
@@ -899,19 +911,7 @@ TEST(MemIniFile, CreateWholeNeverReplacesAndClearsWhatAKilledCopyLeft)
 {
     const std::string dir = MakeTempDir();
     const std::string path = dir + "/user.ini";
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit small{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        MemIniFile::CreateWhole(path, std::string(100000, 'v'));
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_TRUE(KilledWhileWriting([&] { MemIniFile::CreateWhole(path, std::string(100000, 'v')); }));
     ASSERT_EQ(FolderEntries(dir).size(), 1u);
 
     EXPECT_EQ(MemIniFile::CreateWhole(path, "[S]\nk=1\n"), 0);
