@@ -53,12 +53,17 @@ TEdit::TEdit(QWidget* parent, const std::string& name) : QLineEdit(parent)
 
 std::string TEdit::Text() const
 {
-    return FromQ(text());
+    return mHoldsPath ? FromQPath(text()) : FromQ(text());
 }
 
 void TEdit::SetText(const std::string& text)
 {
-    setText(ToQ(text));
+    setText(mHoldsPath ? ToQPath(text) : ToQ(text));
+}
+
+void TEdit::SetHoldsPath(bool holdsPath)
+{
+    mHoldsPath = holdsPath;
 }
 
 TMemo::TMemo(QWidget* parent, const std::string& name) : QPlainTextEdit(parent)

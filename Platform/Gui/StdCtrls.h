@@ -40,6 +40,7 @@ public:
     QWidget* FocusControl() const { return buddy(); }
 };
 
+// An edit box of 8-bit text; one that holds a path has its text in the file system's encoding.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -47,6 +48,11 @@ public:
     TEdit(QWidget* parent, const std::string& name);
     std::string Text() const;
     void SetText(const std::string& text);
+    void SetHoldsPath(bool holdsPath);
+    bool HoldsPath() const { return mHoldsPath; }
+
+private:
+    bool mHoldsPath = false;
 };
 
 // An edit box with an input mask.

@@ -4,6 +4,9 @@
 #include "QtTestApplication.h"
 #include "StdCtrls.h"
 
+#include "ScriptedPromptResponder.h"
+#include "TypeText.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,4 +155,18 @@ TEST(ControlsTest, StringGridsKeepTheirTextsAndCheckBoxesFollowTheirAction)
     EXPECT_TRUE(box.Checked());
     negation.SetEnabled(false);
     EXPECT_FALSE(box.isEnabled());
+}
+
+// An edit box of a path takes any character and holds it in the file system's encoding.
+TEST(ControlsTest, AnEditOfAPathHoldsItInTheFileSystemsEncoding)
+{
+    ScriptedPromptResponder prompts;
+    TEdit edit(nullptr, "SoundAlertFilenameEdit");
+    edit.SetHoldsPath(true);
+    edit.SetText("/data/caf\xC3\xA9");
+    EXPECT_EQ(edit.text().toStdString(), "/data/caf\u00E9");
+    TypeText(&edit, QString::fromUtf8("/\u20AC.wav"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.Text(), "/data/caf\xC3\xA9/\xE2\x82\xAC.wav");
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
 }
