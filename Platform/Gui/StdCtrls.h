@@ -40,7 +40,13 @@ public:
     QWidget* FocusControl() const { return buddy(); }
 };
 
-// An edit box of 8-bit text; one that holds a path has its text in the file system's encoding.
+// Refuses, where it is typed, pasted or dropped, a character that 8-bit text cannot carry (one
+// beyond Latin-1): the edit's text stays as it was, and a message names the character. It is the
+// edit's validator.
+void RefuseBeyondLatin1(QLineEdit* edit);
+
+// An edit box of 8-bit text, which refuses characters beyond it (RefuseBeyondLatin1); one that
+// holds a path takes every character and its text is in the file system's encoding.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -205,6 +211,8 @@ public:
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index) { setCurrentIndex(index); }
     std::string Text() const;
+    // An editable list's edit box refuses what 8-bit text cannot carry, as TEdit does.
+    void SetEditable(bool editable);
 };
 
 // An up-down beside an edit box: its arrows step the number in the box between the limits; what

@@ -120,7 +120,7 @@ TReportSettingsForm::TReportSettingsForm(QWidget* owner, ScheduleData& schedule)
     auto* frequencyLabel = new TLabel(this, "FrequencyLabel", "&Frequency");
     frequencyLabel->setGeometry(280, 210, 80, 16);
     FrequencyComboBox = new TComboBox(this, "FrequencyComboBox");
-    FrequencyComboBox->setEditable(true);
+    FrequencyComboBox->SetEditable(true);
     FrequencyComboBox->lineEdit()->setMaxLength(15);
     FrequencyComboBox->setInsertPolicy(QComboBox::NoInsert);
     FrequencyComboBox->setGeometry(280, 228, 90, 22);
