@@ -2,6 +2,7 @@
 
 #include "BaseIniFile.h"
 #include "ExecutablePath.h"
+#include "FileSystemText.h"
 #include "MError.h"
 #include "MSourcePath.h"
 #include "Prompt.h"
@@ -48,9 +49,11 @@ std::string CSVExportFileName(std::string& directory, const std::string& title, 
     if (name.empty() || (name.back() != '/' && name.back() != '\\'))
         name += '/';
     static constexpr char invalid[] = "\\/:*?\"<>|";
+    std::string fromTitle;
     for (const char c : title)
-        name += std::strchr(invalid, c) && c != '\0' ? '_' : c;
-    return name + "_" + stamp.Date + stamp.Time + ".csv";
+        fromTitle += std::strchr(invalid, c) && c != '\0' ? '_' : c;
+    // The title is 8-bit text: its letters go into the name in the file system's encoding.
+    return name + Latin1ToFileSystem(fromTitle) + "_" + stamp.Date + stamp.Time + ".csv";
 }
 
 // ---------------------------------------------------------------------------------------------

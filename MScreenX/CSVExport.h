@@ -23,8 +23,8 @@ std::string CSVExportTitle(const BaseIniFile& ini, const std::string& section,
 
 // The export file: directory (the executable's when the given one is not an existing
 // directory; "/" appended when missing), the title with the nine invalid file-name characters
-// replaced by "_", "_", the stamp "yyyymmddhhnnss" and ".csv". The directory argument becomes
-// the fallback for later exports.
+// replaced by "_" (its letters in the file system's encoding), "_", the stamp "yyyymmddhhnnss"
+// and ".csv". The directory argument becomes the fallback for later exports.
 std::string CSVExportFileName(std::string& directory, const std::string& title, const LocalStamp& stamp);
 
 // Writes collected lines, held as one text, to one file on a worker thread of lowered priority. The file is

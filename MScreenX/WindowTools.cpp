@@ -87,7 +87,13 @@ bool GetLogFile(const std::string& programPath, std::string& logFile, const std:
     if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     {
         const std::string text = "The working directory: '" + directory + "' doesn't exist!";
-        Prompt::MessageBox(text, caption, MB_OK | MB_ICONERROR);
+        // The folder as it is named.
+        MessageBoxRequest request;
+        request.text = text;
+        request.caption = caption;
+        request.flags = MB_OK | MB_ICONERROR;
+        request.fileSystemText = true;
+        Prompt::MessageBox(request);
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
         return false;
     }

@@ -45,6 +45,10 @@ struct MessageBoxRequest
     std::string text;
     std::string caption;
     unsigned flags = MB_OK;
+    // The text is in the file system's encoding (UTF-8) rather than 8-bit: it names files or
+    // folders, or a character that 8-bit text cannot carry. 8-bit text that goes into such a
+    // message is converted first (Latin1ToFileSystem).
+    bool fileSystemText = false;
 };
 
 struct FileChooserRequest
@@ -58,6 +62,7 @@ struct FileChooserRequest
     std::string title;
     std::string filter; // "Description (*.ext)|*.ext|..." as the toolkit's dialogs take it
     std::string defaultExtension;
+    // Paths in and out are in the file system's encoding.
     std::string initialDirectory;
     std::string fileName;
     bool mustExist = false;        // open: only existing files

@@ -798,10 +798,14 @@ void Reports2B::Report(const ReportContext& context, const std::string& text, bo
             context.publishErrors();
         return;
     }
-    if (failed)
-        Prompt::MessageBox(text, "Report generation failed", MB_OK | MB_ICONERROR, context.owner);
-    else
-        Prompt::MessageBox(text, "Report generation", MB_OK | MB_ICONINFORMATION, context.owner);
+    // The texts name report files and folders, apart from which they are plain ASCII.
+    MessageBoxRequest request;
+    request.owner = context.owner;
+    request.text = text;
+    request.caption = failed ? "Report generation failed" : "Report generation";
+    request.flags = MB_OK | (failed ? MB_ICONERROR : MB_ICONINFORMATION);
+    request.fileSystemText = true;
+    Prompt::MessageBox(request);
 }
 
 BaseKey Reports2B::GetLastTradeBaseKey(IniLookup& ini, const std::string& section)

@@ -198,7 +198,13 @@ bool VLXWorkspaceManager::LoadConfiguration(const std::string& fileName)
     }
     if (message.empty())
         return true;
-    Prompt::MessageBox(message, "Loading Velmora configuration file", MB_OK | MB_ICONWARNING);
+    // The message names the file, as it is named.
+    MessageBoxRequest request;
+    request.text = message;
+    request.caption = "Loading Velmora configuration file";
+    request.flags = MB_OK | MB_ICONWARNING;
+    request.fileSystemText = true;
+    Prompt::MessageBox(request);
     return false;
 }
 

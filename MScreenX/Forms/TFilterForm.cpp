@@ -76,6 +76,7 @@ TFilterForm::TFilterForm(QWidget* owner, InterfaceView* view, TitleManager* titl
     SoundFilenameLabel->setGeometry(155, 26, 100, 16);
     SoundAlertFilenameEdit = new TEdit(AlertsGroupBox, "SoundAlertFilenameEdit");
     SoundAlertFilenameEdit->setGeometry(259, 22, 298, 21);
+    SoundAlertFilenameEdit->SetHoldsPath(true);
     ChooseSoundAlertFilenameButton = new TButton(AlertsGroupBox, "ChooseSoundAlertFilenameButton", "...");
     ChooseSoundAlertFilenameButton->setGeometry(563, 21, 25, 21);
     EnablePopupAlertCheckbox =

@@ -147,7 +147,7 @@ int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
     {
         QMessageBox box(QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
-        box.setText(ToQ(request.text));
+        box.setText(request.fileSystemText ? ToQPath(request.text) : ToQ(request.text));
         box.setWindowTitle(ToQ(request.caption));
         switch (request.flags & MB_ICONMASK)
         {
@@ -243,10 +243,14 @@ std::string ApplyDefaultExtension(const std::string& path, const std::string& ex
 bool ConfirmOverwrite(const FileChooserRequest& request, const std::string& path)
 {
     if (request.kind != FileChooserRequest::Kind::Save || !request.confirmOverwrite ||
-        !QFileInfo::exists(ToQ(path)))
+        !QFileInfo::exists(ToQPath(path)))
         return true;
-    const std::string text = path + " already exists.\nDo you want to replace it?";
-    return Prompt::MessageBox(text, request.title, MB_YESNO | MB_ICONWARNING) == IDYES;
+    MessageBoxRequest question;
+    question.text = path + " already exists.\nDo you want to replace it?";
+    question.caption = request.title;
+    question.flags = MB_YESNO | MB_ICONWARNING;
+    question.fileSystemText = true;
+    return Prompt::MessageBox(question) == IDYES;
 }
 
 std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserRequest& request)
@@ -254,7 +258,7 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
     if (WindowLayer::InSessionTick())
         return std::nullopt;
     const bool save = request.kind == FileChooserRequest::Kind::Save;
-    QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDirectory));
+    QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQPath(request.initialDirectory));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The overwrite question is ours, after the default extension is on the name.
@@ -263,13 +267,13 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(NameFiltersOf(request.filter));
     if (!request.fileName.empty())
-        dialog.selectFile(ToQ(request.fileName));
+        dialog.selectFile(ToQPath(request.fileName));
     for (;;)
     {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const std::string path =
-            ApplyDefaultExtension(FromQ(dialog.selectedFiles().front()), request.defaultExtension);
+            ApplyDefaultExtension(FromQPath(dialog.selectedFiles().front()), request.defaultExtension);
         if (ConfirmOverwrite(request, path))
             return path;
     }
@@ -331,7 +335,7 @@ int TPrintDialog::RunModal()
     // file name field.
     if (!mProposedFile.empty() && mPrinter->outputFileName().isEmpty())
         if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-            name->setText(ToQ(mProposedFile));
+            name->setText(ToQPath(mProposedFile));
     return RunQtDialogModal(&dialog, DialogName());
 }
 

@@ -3,6 +3,7 @@
 #include "Prompt.h"
 #include "WindowMessages.h"
 
+#include <QFile>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
@@ -213,5 +214,17 @@ inline QString ToQ(const std::string& text)
 inline std::string FromQ(const QString& text)
 {
     const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// File and folder names at the Qt boundary go through the file system's encoding instead, so
+// that a name is shown as it is named and a name typed or chosen is written as typed.
+inline QString ToQPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+inline std::string FromQPath(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -33,7 +33,7 @@ void TPrinter::SetTitle(const std::string& title)
 void TPrinter::SetOutputFile(const std::string& path)
 {
     mPrinter.setOutputFormat(QPrinter::PdfFormat);
-    mPrinter.setOutputFileName(ToQ(path));
+    mPrinter.setOutputFileName(ToQPath(path));
 }
 
 bool TPrinter::BeginDoc()

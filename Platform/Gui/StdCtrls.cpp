@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -46,19 +47,101 @@ void TLabel::SetCaption(const std::string& caption)
         adjustSize();
 }
 
+namespace
+{
+// The first character of the text beyond Latin-1 (a pair of surrogates whole), or none.
+QString FirstBeyondLatin1(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() > 0xFF)
+            return text.mid(i, text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
+    return {};
+}
+
+// Refuses a text that holds a character beyond Latin-1 and says which one it was.
+class Latin1Validator : public QValidator
+{
+public:
+    explicit Latin1Validator(QLineEdit* edit) : QValidator(edit), mEdit(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const QString refused = FirstBeyondLatin1(input);
+        if (refused.isEmpty())
+            return Acceptable;
+        if (!mPending)
+        {
+            mPending = true;
+            // Told once the edit has finished its change; not at all when the edit is gone.
+            QMetaObject::invokeMethod(
+                const_cast<Latin1Validator*>(this), [this, refused] { Tell(refused); }, Qt::QueuedConnection);
+        }
+        return Invalid;
+    }
+
+private:
+    void Tell(const QString& refused) const
+    {
+        // A password's characters are not shown, nor named.
+        QString text =
+            mEdit->echoMode() == QLineEdit::Normal
+                ? QStringLiteral("The character \"%1\" (U+%2) cannot be used here.")
+                      .arg(refused)
+                      .arg(QString::number(refused.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'))
+                : QStringLiteral("A character typed cannot be used here.");
+        text += QStringLiteral("\nThis field takes only the letters and signs of Western European "
+                               "text (Latin-1). The text stays as it was.");
+        // Ready for the next refusal before the box runs its loop, after which the edit may be gone.
+        mPending = false;
+        MessageBoxRequest request;
+        if (const TForm* form = FormOf(mEdit))
+            request.owner = form->Handle();
+        request.text = FromQPath(text);
+        request.caption = "Character Not Allowed";
+        request.flags = MB_OK | MB_ICONWARNING;
+        request.fileSystemText = true;
+        Prompt::MessageBox(request);
+    }
+
+    QLineEdit* mEdit;
+    mutable bool mPending = false;
+};
+} // namespace
+
+void RefuseBeyondLatin1(QLineEdit* edit)
+{
+    edit->setValidator(new Latin1Validator(edit));
+}
+
 TEdit::TEdit(QWidget* parent, const std::string& name) : QLineEdit(parent)
 {
     Name(this, name);
+    RefuseBeyondLatin1(this);
 }
 
 std::string TEdit::Text() const
 {
-    return FromQ(text());
+    return mHoldsPath ? FromQPath(text()) : FromQ(text());
 }
 
 void TEdit::SetText(const std::string& text)
 {
-    setText(ToQ(text));
+    setText(mHoldsPath ? ToQPath(text) : ToQ(text));
+}
+
+void TEdit::SetHoldsPath(bool holdsPath)
+{
+    if (holdsPath == mHoldsPath)
+        return;
+    mHoldsPath = holdsPath;
+    if (!holdsPath)
+    {
+        RefuseBeyondLatin1(this);
+        return;
+    }
+    const QValidator* refusing = dynamic_cast<const Latin1Validator*>(validator());
+    setValidator(nullptr);
+    delete refusing;
 }
 
 TMemo::TMemo(QWidget* parent, const std::string& name) : QPlainTextEdit(parent)
@@ -408,6 +491,13 @@ std::string TComboBox::Item(int index) const
 std::string TComboBox::Text() const
 {
     return FromQ(currentText());
+}
+
+void TComboBox::SetEditable(bool editable)
+{
+    setEditable(editable);
+    if (editable)
+        RefuseBeyondLatin1(lineEdit());
 }
 
 TUpDown::TUpDown(QWidget* parent, const std::string& name)

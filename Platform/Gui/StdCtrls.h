@@ -40,6 +40,13 @@ public:
     QWidget* FocusControl() const { return buddy(); }
 };
 
+// Refuses, where it is typed, pasted or dropped, a character that 8-bit text cannot carry (one
+// beyond Latin-1): the edit's text stays as it was, and a message names the character. It is the
+// edit's validator.
+void RefuseBeyondLatin1(QLineEdit* edit);
+
+// An edit box of 8-bit text, which refuses characters beyond it (RefuseBeyondLatin1); one that
+// holds a path takes every character and its text is in the file system's encoding.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -47,6 +54,11 @@ public:
     TEdit(QWidget* parent, const std::string& name);
     std::string Text() const;
     void SetText(const std::string& text);
+    void SetHoldsPath(bool holdsPath);
+    bool HoldsPath() const { return mHoldsPath; }
+
+private:
+    bool mHoldsPath = false;
 };
 
 // An edit box with an input mask.
@@ -199,6 +211,8 @@ public:
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index) { setCurrentIndex(index); }
     std::string Text() const;
+    // An editable list's edit box refuses what 8-bit text cannot carry, as TEdit does.
+    void SetEditable(bool editable);
 };
 
 // An up-down beside an edit box: its arrows step the number in the box between the limits; what

@@ -639,8 +639,9 @@ void TMainForm::UpdateTimerTimer()
 
 void TMainForm::UpdateMainWindowCaption()
 {
-    SetCaption(mApplicationName + mEventManager.GetDataType() + GetUserNameA() +
-               mWorkspaceManager.GetCurrentWorkspaceName());
+    // The workspace's file name shows as it is named.
+    setWindowTitle(ToQ(mApplicationName + mEventManager.GetDataType() + GetUserNameA()) +
+                   ToQPath(mWorkspaceManager.GetCurrentWorkspaceName()));
 }
 
 std::string TMainForm::GetUserNameA() const
@@ -918,9 +919,14 @@ void TMainForm::LogClientActivityActionExecute(TAction* action)
     std::string dir = ini != nullptr ? ini->GetKeyValue("VelmoraConfig", "LoggingDir", "") : std::string();
     if (!IsDirectory(dir))
     {
-        Prompt::MessageBox("VLR is unable to find logging directory '" + dir +
-                               "'\n\nPlease specify its valid path in application's inifile.",
-                           "Logging Directory Missing", MB_OK | MB_ICONERROR, Handle());
+        MessageBoxRequest request;
+        request.owner = Handle();
+        request.text = "VLR is unable to find logging directory '" + dir +
+                       "'\n\nPlease specify its valid path in application's inifile.";
+        request.caption = "Logging Directory Missing";
+        request.flags = MB_OK | MB_ICONERROR;
+        request.fileSystemText = true;
+        Prompt::MessageBox(request);
         action->SetChecked(false);
         return;
     }

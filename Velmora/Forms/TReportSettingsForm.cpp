@@ -120,7 +120,7 @@ TReportSettingsForm::TReportSettingsForm(QWidget* owner, ScheduleData& schedule)
     auto* frequencyLabel = new TLabel(this, "FrequencyLabel", "&Frequency");
     frequencyLabel->setGeometry(280, 210, 80, 16);
     FrequencyComboBox = new TComboBox(this, "FrequencyComboBox");
-    FrequencyComboBox->setEditable(true);
+    FrequencyComboBox->SetEditable(true);
     FrequencyComboBox->lineEdit()->setMaxLength(15);
     FrequencyComboBox->setInsertPolicy(QComboBox::NoInsert);
     FrequencyComboBox->setGeometry(280, 228, 90, 22);
@@ -212,7 +212,9 @@ void TReportSettingsForm::FillDirectoryList()
 {
     ReportDirectoryListBox->clear();
     mDirectoryPaths.clear();
-    ReportDirectoryLabel->SetCaption(mDirectory);
+    // Folders show as they are named, in the file system's encoding.
+    ReportDirectoryLabel->setText(ToQPath(mDirectory));
+    ReportDirectoryLabel->adjustSize();
     std::filesystem::path path;
     int depth = 0;
     for (const auto& part : std::filesystem::path(mDirectory).lexically_normal())
@@ -220,7 +222,8 @@ void TReportSettingsForm::FillDirectoryList()
         if (part.empty())
             continue;
         path /= part;
-        ReportDirectoryListBox->AddItem(std::string(static_cast<size_t>(depth) * 2, ' ') + part.string());
+        ReportDirectoryListBox->addItem(
+            ToQPath(std::string(static_cast<size_t>(depth) * 2, ' ') + part.string()));
         mDirectoryPaths.push_back(path.string());
         ++depth;
     }
@@ -234,7 +237,7 @@ void TReportSettingsForm::FillDirectoryList()
     std::sort(children.begin(), children.end());
     for (const std::string& child : children)
     {
-        ReportDirectoryListBox->AddItem(std::string(static_cast<size_t>(depth) * 2, ' ') + child);
+        ReportDirectoryListBox->addItem(ToQPath(std::string(static_cast<size_t>(depth) * 2, ' ') + child));
         mDirectoryPaths.push_back((std::filesystem::path(mDirectory) / child).string());
     }
     ReportDirectoryListBox->SetItemIndex(current);

@@ -33,6 +33,27 @@ TEST(CSVExport, FileName)
     ExecutablePath::Override("");
 }
 
+// A window's title is 8-bit text: its letters reach the file name in the file system's encoding
+// (UTF-8), so the file is listed under the title as it is shown.
+TEST(CSVExport, TheFileNameCarriesTheTitlesLettersInTheFileSystemsEncoding)
+{
+    TempDir dir;
+    std::string directory = dir.Path();
+    const struct
+    {
+        std::string title;
+        std::string name;
+    } cases[] = {
+        {"Caf\xE9 \xC0/\xFF", "Caf\xC3\xA9 \xC3\x80_\xC3\xBF"},
+        {"ASCII~\x7F", "ASCII~\x7F"},
+        {"\x80\xA0", "\xC2\x80\xC2\xA0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVExportFileName(directory, c.title, {"20240303", "140509"}),
+                  dir.Path() + "/" + c.name + "_20240303140509.csv")
+            << c.title;
+}
+
 TEST(CSVExport, WritesCellsWithSemicolonsAndCRLF)
 {
     TempDir dir;

@@ -1,3 +1,4 @@
+#include "../../Platform/Gui/TypeText.h"
 #include "DesignScale.h"
 #include "InterfaceContainer.h"
 #include "MSwapFile.h"
@@ -244,6 +245,33 @@ TEST_F(FilterDialogTest, AlertsNeedTheirTextsAndAFilter)
     EXPECT_TRUE(form->DeltaNowMinusTimeValueCheckBox->isHidden());
     EXPECT_NEAR(tall - form->ClientHeight(), DesignScale::Scaled(form.get(), 98), 1);
     EXPECT_NEAR(okTop - form->OKButton->y(), DesignScale::Scaled(form.get(), 98), 1);
+}
+
+// A filter's value is 8-bit text: a character beyond it typed there is refused with a message
+// naming it; the Latin-1 letters typed with it stay.
+TEST_F(FilterDialogTest, AValueRefusesWhatEightBitTextCannotCarry)
+{
+    view.GetFilter().Filters.push_back(Filter("Name", OperatorLess, "a"));
+    Open();
+    Select("Name");
+    TypeText(tools->ValueEdit, QString::fromUtf8("\u00E9\u20AC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->GetWorkingCopy().Filters[0].Value, "a\xE9");
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_NE(prompts.MessageBoxes()[0].text.find("\"\xE2\x82\xAC\""), std::string::npos)
+        << prompts.MessageBoxes()[0].text;
+}
+
+// The sound file is a path: it takes any letter, in the file system's encoding.
+TEST_F(FilterDialogTest, TheSoundFileTakesAnyLetter)
+{
+    Open(true);
+    form->EnableSoundAlertCheckBox->click();
+    prompts.AnswerFile(std::string("/tmp/sons \xC3\xA9/alerte.wav"));
+    form->ChooseSoundAlertFilenameButton->click();
+    EXPECT_EQ(form->SoundAlertFilenameEdit->text().toStdString(), "/tmp/sons \u00E9/alerte.wav");
+    TypeText(form->SoundAlertFilenameEdit, QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(form->SoundAlertFilenameEdit->Text(), "/tmp/sons \xC3\xA9/alerte.wav\xE2\x82\xAC");
 }
 
 TEST_F(FilterDialogTest, ValuesGoneFromTheDataArePrunedAndDeltaIsForTimesOnly)

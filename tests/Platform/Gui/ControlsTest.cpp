@@ -4,7 +4,15 @@
 #include "QtTestApplication.h"
 #include "StdCtrls.h"
 
+#include "ScriptedPromptResponder.h"
+#include "TypeText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +160,102 @@ TEST(ControlsTest, StringGridsKeepTheirTextsAndCheckBoxesFollowTheirAction)
     EXPECT_TRUE(box.Checked());
     negation.SetEnabled(false);
     EXPECT_FALSE(box.isEnabled());
+}
+
+// Business text is 8-bit: a character beyond Latin-1 is refused however it comes into an edit
+// box, and the message that follows names it; Latin-1 letters pass.
+TEST(ControlsTest, AnEditRefusesWhatEightBitTextCannotCarryAndSaysWhich)
+{
+    const auto commit = [](QWidget& edit, const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(&edit, &event);
+    };
+    const struct
+    {
+        const char* way;
+        std::function<void(TEdit&)> enter;
+        std::string text;    // what the edit holds after
+        const char* refused; // the character named (UTF-8), or none
+    } cases[] = {
+        {"typed", [](TEdit& e) { TypeText(&e, QString::fromUtf8("x\u20ACy")); }, "abcxy", "\u20AC"},
+        {"pasted with Ctrl+V",
+         [](TEdit& e)
+         {
+             QGuiApplication::clipboard()->setText(QString::fromUtf8("x\u20ACy"));
+             QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+         },
+         "abc", "\u20AC"},
+        {"pasted from the menu",
+         [](TEdit& e)
+         {
+             QGuiApplication::clipboard()->setText(QString::fromUtf8("\u0141\u00F3d\u017A"));
+             e.paste();
+         },
+         "abc", "\u0141"},
+        {"composed beyond the basic plane", [&](TEdit& e) { commit(e, QString::fromUtf8("\U0001F600")); },
+         "abc", "\U0001F600"},
+        {"typed in Latin-1", [](TEdit& e) { TypeText(&e, QString::fromUtf8("\u00E9\u00FF")); }, "abc\xE9\xFF",
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedPromptResponder prompts;
+        TEdit edit(nullptr, "ValueEdit");
+        edit.SetText("abc");
+        c.enter(edit);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit.Text(), c.text) << c.way;
+        if (!c.refused)
+        {
+            EXPECT_TRUE(prompts.MessageBoxes().empty()) << c.way;
+            continue;
+        }
+        ASSERT_EQ(prompts.MessageBoxes().size(), 1u) << c.way;
+        const MessageBoxRequest& box = prompts.MessageBoxes()[0];
+        EXPECT_TRUE(box.fileSystemText) << c.way;
+        EXPECT_NE(box.text.find(std::string("\"") + c.refused + "\""), std::string::npos)
+            << c.way << ": " << box.text;
+        EXPECT_EQ(box.flags, MB_OK | MB_ICONWARNING) << c.way;
+    }
+
+    // A password's character is refused without being shown.
+    ScriptedPromptResponder prompts;
+    TEdit password(nullptr, "PasswordEdit");
+    password.setEchoMode(QLineEdit::Password);
+    TypeText(&password, QString::fromUtf8("p\u20AC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(password.Text(), "p");
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text.find("\u20AC"), std::string::npos);
+
+    // An editable list's edit box refuses as well.
+    TComboBox frequency(nullptr, "FrequencyComboBox");
+    frequency.SetEditable(true);
+    TypeText(frequency.lineEdit(), QString::fromUtf8("5\u20AC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frequency.Text(), "5");
+    EXPECT_EQ(prompts.MessageBoxes().size(), 2u);
+}
+
+// An edit box of a path takes any character and holds it in the file system's encoding.
+TEST(ControlsTest, AnEditOfAPathHoldsItInTheFileSystemsEncoding)
+{
+    ScriptedPromptResponder prompts;
+    TEdit edit(nullptr, "SoundAlertFilenameEdit");
+    edit.SetHoldsPath(true);
+    edit.SetText("/data/caf\xC3\xA9");
+    EXPECT_EQ(edit.text().toStdString(), "/data/caf\u00E9");
+    TypeText(&edit, QString::fromUtf8("/\u20AC.wav"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.Text(), "/data/caf\xC3\xA9/\xE2\x82\xAC.wav");
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    // Back to 8-bit text, it refuses again.
+    edit.SetHoldsPath(false);
+    edit.clear();
+    TypeText(&edit, QString::fromUtf8("\u20AC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.Text(), "");
+    EXPECT_EQ(prompts.MessageBoxes().size(), 1u);
 }

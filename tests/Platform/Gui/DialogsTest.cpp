@@ -2,6 +2,7 @@
 #include "Printers.h"
 #include "QtTestApplication.h"
 #include "StdCtrls.h"
+#include "TestDialogs.h"
 #include "WindowLayer.h"
 
 #include "ScriptedPromptResponder.h"
@@ -22,6 +23,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(DialogsTest, FileFiltersMatchAnyCaseAndNamesGetTheDefaultExtension)
 {
@@ -270,20 +275,6 @@ TEST(ClipboardTest, KeepsEveryByte)
     EXPECT_EQ(ClipboardText(), text);
 }
 
-namespace
-{
-// Runs the function on the modal widget as soon as the next modal loop shows it.
-template <class Widget> void OnNextModal(std::function<void(Widget*)> function)
-{
-    QTimer::singleShot(0,
-                       [function]()
-                       {
-                           if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget()))
-                               function(widget);
-                       });
-}
-} // namespace
-
 TEST(DialogsTest, SaveChooserAddsTheExtensionAndAsksBeforeReplacing)
 {
     QTemporaryDir dir;
@@ -422,4 +413,98 @@ TEST(DialogsTest, PrintingToAFileProposesTheGivenFileUnlessThePrinterNamesOne)
         EXPECT_EQ(dialog.RunModal(), mrCancel);
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// The folder a chooser opens in, the names chosen or typed in it and the question before a file
+// is replaced are in the file system's encoding: a name with accented letters is written, listed
+// and opened again as it was typed.
+TEST(DialogsTest, ChoosersNameFilesAsTheyAreNamed)
+{
+    QTemporaryDir temp;
+    const std::string folder = temp.path().toStdString() + "/espace \xC3\xA9";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string existing = folder + "/caf\xC3\xA9.wrk";
+    std::ofstream(existing) << "[Application]\n";
+    QtPromptResponder responder;
+    FileChooserRequest request;
+    request.title = "Workspace";
+    request.filter = "Workspace files (*.wrk)|*.WRK";
+    request.defaultExtension = "wrk";
+    request.initialDirectory = folder;
+
+    struct Seen
+    {
+        QString folder;
+        bool listed = false;
+        QString question;
+    };
+    // Types the name into the chooser and accepts it, answering Yes to a question.
+    const auto choose = [](const QString& typed, Seen& seen)
+    {
+        OnNextModal<QFileDialog>(
+            [typed, &seen](QFileDialog* chooser)
+            {
+                seen.folder = chooser->directory().absolutePath();
+                seen.listed = ChooserLists(chooser, QString::fromUtf8("caf\u00E9.wrk"));
+                OnNextModal<QMessageBox>(
+                    [&seen](QMessageBox* box)
+                    {
+                        seen.question = box->text();
+                        box->button(QMessageBox::Yes)->click();
+                    });
+                chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+                QMetaObject::invokeMethod(chooser, "accept");
+            });
+    };
+    const QString shownFolder = QString::fromUtf8(folder);
+
+    // Opened in the folder, which lists the file; an absolute path typed opens it.
+    request.kind = FileChooserRequest::Kind::Open;
+    request.mustExist = true;
+    Seen open;
+    choose(shownFolder + QString::fromUtf8("/caf\u00E9.wrk"), open);
+    EXPECT_EQ(Prompt::ChooseFile(request), existing);
+    EXPECT_EQ(open.folder.toStdString(), folder);
+    EXPECT_TRUE(open.listed);
+
+    // Saved onto the file of the name typed: asked first, naming it as it is named.
+    request.kind = FileChooserRequest::Kind::Save;
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    Seen replace;
+    choose(QString::fromUtf8("caf\u00E9"), replace);
+    EXPECT_EQ(Prompt::ChooseFile(request), existing);
+    EXPECT_EQ(replace.question.toStdString(), existing + " already exists.\nDo you want to replace it?");
+
+    // A new name beyond Latin-1 too.
+    Seen fresh;
+    choose(QString::fromUtf8("ws \u00E9\u20AC"), fresh);
+    EXPECT_EQ(Prompt::ChooseFile(request), folder + "/ws \xC3\xA9\xE2\x82\xAC.wrk");
+    EXPECT_TRUE(fresh.question.isEmpty());
+}
+
+// Printing to a file proposes the file and writes it under the names as they are named.
+TEST(PrinterTest, PrintingToAFileNamesItAsItIsNamed)
+{
+    QTemporaryDir temp;
+    const std::string path = temp.path().toStdString() + "/impression \xC3\xA9.pdf";
+    TPrinter printer;
+    TPrintDialog dialog(&printer.Printer());
+    dialog.SetProposedFile(path);
+    QString proposed;
+    OnNextModal<QPrintDialog>(
+        [&proposed](QPrintDialog* box)
+        {
+            if (auto* name = box->findChild<QLineEdit*>("filename"))
+                proposed = name->text();
+            box->reject();
+        });
+    dialog.RunModal();
+    EXPECT_EQ(proposed.toStdString(), path);
+
+    printer.SetOutputFile(path);
+    ASSERT_TRUE(printer.BeginDoc());
+    printer.Canvas().TextOut(100, 100, "page");
+    printer.EndDoc();
+    EXPECT_EQ(::access(path.c_str(), F_OK), 0);
 }

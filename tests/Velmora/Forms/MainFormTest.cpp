@@ -555,6 +555,16 @@ TEST_F(MainFormTest, FirstReadyTickLoadsTheUsersSettingsOnce)
     server.Finish();
 }
 
+// The caption names the workspace's file as the file is named.
+TEST_F(MainFormTest, TheCaptionNamesTheWorkspaceAsItIsNamed)
+{
+    Open();
+    responder.AnswerFile(programDir / "caf\xC3\xA9 \xE2\x82\xAC.wrk");
+    ASSERT_TRUE(form->GetWorkspaceManager().SaveCurrentWorkspaceAs());
+    form->UpdateMainWindowCaption();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Velmora - Workspace: caf\u00E9 \u20AC");
+}
+
 // The windows saved into a workspace come back from it with their kinds, sections, titles and
 // sort; the caption names the workspace.
 TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)

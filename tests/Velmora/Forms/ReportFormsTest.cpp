@@ -1,4 +1,6 @@
 #include "../../Platform/Gui/PickerTyping.h"
+#include "../../Platform/Gui/TestDialogs.h"
+#include "Dialogs.h"
 #include "MGlobalTime.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
@@ -7,6 +9,7 @@
 #include "TReportSettingsForm.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 
@@ -102,6 +105,24 @@ TEST_F(ReportSettingsFormTest, ShowsTheSettingsAndEnablesOkOnTheFirstEdit)
     EXPECT_EQ(settings.ClassModel, 2);
     EXPECT_EQ(settings.ReportPath, dir / "sub");
     EXPECT_EQ(settings.Schedule, (std::vector<std::string>{"080000", "120000"}));
+}
+
+// Folders are named in the file system's encoding: the report path and its list show their
+// letters as they are named, and the folder opened is the one stored.
+TEST_F(ReportSettingsFormTest, FoldersShowAsTheyAreNamed)
+{
+    const std::string reports = dir / "rapports \xC3\xA9";
+    std::filesystem::create_directories(reports + "/jour \xE2\x82\xAC");
+    form->ChangeDirectory(reports);
+    EXPECT_EQ(form->ReportDirectoryLabel->text().toStdString(), reports);
+    const QListWidgetItem* current = form->ReportDirectoryListBox->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text().trimmed().toStdString(), "rapports \u00E9");
+    const QListWidgetItem* last =
+        form->ReportDirectoryListBox->item(form->ReportDirectoryListBox->count() - 1);
+    EXPECT_EQ(last->text().trimmed().toStdString(), "jour \u20AC");
+    form->OKAction->Execute();
+    EXPECT_EQ(settings.ReportPath, reports);
 }
 
 TEST_F(ReportSettingsFormTest, AddsTheAtTimeAsShownToTheSecond)
@@ -398,4 +419,25 @@ TEST_F(GenerateReportFormTest, HistoricalDataOfferGlobalReportsOnly)
     form.OKAction->Execute();
     EXPECT_EQ(Spy().calls, (std::vector<SpySession::Call>{{1, false, false, -1}}));
     EXPECT_EQ(File("D123s999"), "");
+}
+
+// The message that a report has been created names its file as the file is named.
+TEST_F(GenerateReportFormTest, TheCreatedReportIsNamedAsItIsNamed)
+{
+    LoginWith("ReportType=0\nReportGeneration=1\n");
+    const std::string folder = reports / "rapports \xC3\xA9";
+    std::filesystem::create_directory(folder);
+    session->GetSchedule().ReportPath = folder;
+    TGenerateReportForm form(nullptr, *session);
+    form.FormShow();
+    QtPromptResponder shown;
+    QString text;
+    OnNextModal<QMessageBox>(
+        [&text](QMessageBox* box)
+        {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+    form.OKAction->Execute();
+    EXPECT_EQ(text.toStdString(), "Report: " + folder + "/D123s000 has been created");
 }

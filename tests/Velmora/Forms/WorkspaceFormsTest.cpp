@@ -1,3 +1,5 @@
+#include "../../Platform/Gui/TestDialogs.h"
+#include "Dialogs.h"
 #include "MdiHost.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
@@ -8,13 +10,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -162,6 +168,76 @@ TEST_F(WorkspaceFormsTest, WindowsAreSavedIntoAWorkspaceAndReopenAsTheyWere)
     EXPECT_TRUE(manager->LoadConfiguration(file));
     EXPECT_EQ(host->DataWindows().size(), 2u);
     EXPECT_TRUE(prompts.MessageBoxes().empty());
+}
+
+// A workspace saved under a name with accented letters typed into the chooser is written under
+// that name, listed by Open Workspace in its folder, and opens again.
+TEST_F(WorkspaceFormsTest, AWorkspaceNamedWithAccentedLettersIsListedAndOpensAgain)
+{
+    const std::string folder = dir / "espace \xC3\xA9";
+    std::filesystem::create_directory(folder);
+    const std::string file = folder + "/caf\xC3\xA9.wrk";
+    const QString shownFolder = QString::fromUtf8(folder);
+    ASSERT_TRUE(host->CreateMDIChild(ChildAgreement, "", "", true));
+    host->Window(0).SetWindowTitle("Agreements \xE9");
+
+    QtPromptResponder shown;
+    // A box that shows meanwhile is answered and kept; a chooser still open after its name was
+    // typed (the name was refused) is cancelled.
+    QStringList boxes;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&boxes]
+                     {
+                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                         {
+                             boxes << box->text();
+                             box->reject();
+                         }
+                     });
+    watch.start(50);
+    struct Seen
+    {
+        QString folder;
+        bool listed = false;
+    };
+    const auto choose = [](const QString& typed, Seen& seen, bool lookForIt = false)
+    {
+        OnNextModal<QFileDialog>(
+            [typed, &seen, lookForIt](QFileDialog* chooser)
+            {
+                seen.folder = chooser->directory().absolutePath();
+                seen.listed = lookForIt && ChooserLists(chooser, QString::fromUtf8("caf\u00E9.wrk"));
+                chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+                QMetaObject::invokeMethod(chooser, "accept");
+                QTimer::singleShot(3000, chooser, [chooser] { chooser->reject(); });
+            });
+    };
+
+    Seen saved;
+    choose(shownFolder + QString::fromUtf8("/caf\u00E9"), saved);
+    EXPECT_TRUE(manager->SaveCurrentWorkspaceAs());
+    EXPECT_EQ(manager->GetCurrentWorkspace(), file);
+    EXPECT_EQ(::access(file.c_str(), F_OK), 0);
+    EXPECT_EQ(manager->GetCurrentWorkspaceName(), " - Workspace: caf\xC3\xA9");
+
+    // Open Workspace shows the workspace's folder, listing it.
+    Seen listing;
+    choose(shownFolder + QString::fromUtf8("/caf\u00E9.wrk"), listing, true);
+    manager->OpenWorkspace();
+    EXPECT_EQ(listing.folder.toStdString(), folder);
+    EXPECT_TRUE(listing.listed);
+
+    // Closed, and opened again by its name.
+    manager->CloseWorkspace();
+    EXPECT_TRUE(host->DataWindows().empty());
+    Seen opened;
+    choose(shownFolder + QString::fromUtf8("/caf\u00E9.wrk"), opened);
+    manager->OpenWorkspace();
+    EXPECT_EQ(manager->GetCurrentWorkspace(), file);
+    ASSERT_EQ(host->DataWindows().size(), 1u);
+    EXPECT_EQ(host->Window(0).GetWindowTitle(), "Agreements \xE9");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(WorkspaceFormsTest, AWindowSavedAsTemplateConfiguresTheNextNewWindowOfItsKind)
