@@ -78,18 +78,18 @@ PrintLayout LayoutPrintTable(const std::vector<int>& columnWidths, int labelWidt
     return layout;
 }
 
-void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
+bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
                          const std::string& caption, const std::string& userText)
 {
     if (table.empty() || table[0].empty())
-        return;
+        return true;
     const int columns = static_cast<int>(table[0].size());
     const int rows = static_cast<int>(table.size());
 
     printer.SetLandscape(true);
     printer.SetTitle(applicationTitle);
     if (!printer.BeginDoc())
-        return;
+        return false;
     TCanvas& canvas = printer.Canvas();
     canvas.Font.Font.setFamily("Arial");
     const int pageWidth = printer.PageWidth();
@@ -127,11 +127,11 @@ void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
     const int titleY = 4 * h12 + 185;
 
     bool first = true;
-    for (int d = 0; d < down; ++d)
+    for (int d = 0; d < down && !printer.Failed(); ++d)
     {
         const int firstRow = layout.RowBreaks[d];
         const int endRow = d + 1 < down ? layout.RowBreaks[d + 1] : rows;
-        for (int a = 0; a < across; ++a)
+        for (int a = 0; a < across && !printer.Failed(); ++a)
         {
             const int firstCol = layout.ColumnBreaks[a];
             const int endCol = a + 1 < across ? layout.ColumnBreaks[a + 1] : columns;
@@ -171,5 +171,5 @@ void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
             }
         }
     }
-    printer.EndDoc();
+    return printer.EndDoc();
 }
