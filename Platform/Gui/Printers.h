@@ -45,6 +45,8 @@ public:
     // Why the last job failed; empty when it did not.
     const std::string& ErrorText() const { return mErrorText; }
     int PageNumber() const { return mPageNumber; }
+    // Printer pixels per inch.
+    int Resolution() const { return mPrinter.resolution(); }
     // The printable page in printer pixels.
     int PageWidth() const;
     int PageHeight() const;

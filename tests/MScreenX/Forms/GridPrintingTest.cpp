@@ -192,6 +192,36 @@ TEST(GridPrintingTest, ThreeRowGroupsByTwoColumnGroups)
     EXPECT_EQ(rules, perPage + 1);
 }
 
+// Every printed text of a line ends clearly before the next text of that line begins, on paper:
+// a date-time cell does not run into the next column, also in a PDF file's fine pixels.
+TEST(GridPrintingTest, ColumnsAreAsWideAsWhatTheyPrint)
+{
+    TempDir dir;
+    TPrinter printer;
+    const PrintTable table = {{"Time", "Session", "Price"},
+                              {"2026/12/17 15:50:15.642", "0", "0.0000"},
+                              {"2026/12/17 05:00:01.001", "12", "1.5"}};
+    const Texts texts = Print(printer, dir / "t.pdf", table);
+    const int room = printer.Resolution() * 2 / 25; // 2 mm
+    int gaps = 0;
+    for (const auto& t : texts)
+    {
+        const TCanvas::TRecordedText* next = nullptr;
+        for (const auto& n : texts)
+            if (n.Page == t.Page && n.Y == t.Y && n.X > t.X && (next == nullptr || n.X < next->X))
+                next = &n;
+        if (next == nullptr)
+            continue;
+        QFont font(QString::fromStdString(t.FontName));
+        font.setPointSize(t.FontSize);
+        const int end =
+            t.X + QFontMetrics(font, &printer.Printer()).horizontalAdvance(QString::fromLatin1(t.Text));
+        EXPECT_GE(next->X - end, room) << t.Text << " | " << next->Text;
+        ++gaps;
+    }
+    EXPECT_EQ(gaps, 3 * 3); // after "Record #" or the record number, and after two columns, on three lines
+}
+
 TEST(GridPrintingTest, EmptyTables)
 {
     TempDir dir;
