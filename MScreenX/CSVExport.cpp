@@ -7,9 +7,11 @@
 #include "MSourcePath.h"
 #include "Prompt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -64,7 +66,37 @@ std::mutex gRunningMutex;
 std::condition_variable gRunningDone;
 int gRunning = 0;
 
-int CreateExclusive(std::string& fileName)
+// A hidden temporary file of mode 0600 in the folder of fileName; -1 (errno set) when it cannot
+// be made.
+int CreateTemporary(const std::string& fileName, std::string& temporary)
+{
+    const std::size_t slash = fileName.rfind('/');
+    temporary =
+        (slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1)) + ".csv-export-XXXXXX";
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// 0, or the errno of the first write that failed.
+int WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + done, std::min<std::size_t>(text.size() - done, 8 << 20));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Gives the written temporary the file's name, or the first of its "_1", "_2", ... names that is
+// free; an existing file is never replaced. 0 with fileName set to the name given, or the errno.
+int GiveName(const std::string& temporary, std::string& fileName)
 {
     const std::string base = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".csv") == 0
                                  ? fileName.substr(0, fileName.size() - 4)
@@ -73,16 +105,40 @@ int CreateExclusive(std::string& fileName)
     for (int suffix = 0; suffix < 1000; ++suffix)
     {
         const std::string name = suffix == 0 ? fileName : base + "_" + std::to_string(suffix) + extension;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
+        int error = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
+                        ? 0
+                        : errno;
+        // A file system without the no-replace rename: a second name does the same.
+        if (error == EINVAL || error == ENOSYS)
+        {
+            error = ::link(temporary.c_str(), name.c_str()) == 0 ? 0 : errno;
+            if (error == 0)
+                ::unlink(temporary.c_str());
+        }
+        if (error == 0)
         {
             fileName = name;
-            return fd;
+            return 0;
         }
-        if (errno != EEXIST)
-            return -1;
+        if (error != EEXIST)
+            return error;
     }
-    return -1;
+    return EEXIST;
+}
+
+// A new name reaches the disk with its folder.
+void SyncFolderOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : fileName.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 } // namespace
 
@@ -100,38 +156,41 @@ void TExportDataToCSV::AddLine(const std::string& line)
 
 std::string TExportDataToCSV::Execute()
 {
-    std::string fileName = mFileName;
-    const int fd = CreateExclusive(fileName);
+    std::string temporary;
+    const int fd = CreateTemporary(mFileName, temporary);
     if (fd < 0)
-    {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot create %s: %s", mFileName.c_str(),
-               std::strerror(errno));
-        std::string().swap(mText);
-        return {};
-    }
-    bool ok = true;
-    size_t done = 0;
-    while (done < mText.size())
-    {
-        const ssize_t n = ::write(fd, mText.data() + done, std::min<size_t>(mText.size() - done, 8 << 20));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0)
-        ok = false;
+        return Fail("create", errno);
+    int error = WriteAll(fd, mText);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
     std::string().swap(mText);
-    if (!ok)
+    if (error != 0)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot write %s", fileName.c_str());
-        return {};
+        ::unlink(temporary.c_str());
+        return Fail("write", error);
     }
+    std::string fileName = mFileName;
+    error = GiveName(temporary, fileName);
+    if (error != 0)
+    {
+        ::unlink(temporary.c_str());
+        return Fail("create", error);
+    }
+    SyncFolderOf(fileName);
     return fileName;
+}
+
+std::string TExportDataToCSV::Fail(const char* what, int error)
+{
+    const std::string reason = std::strerror(error);
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot %s %s: %s", what, mFileName.c_str(),
+           reason.c_str());
+    std::string().swap(mText);
+    if (mOnFailure)
+        mOnFailure(mFileName, reason);
+    return {};
 }
 
 void TExportDataToCSV::Start(TExportDataToCSV* thread)

@@ -2,6 +2,7 @@
 // CSV export of a data window: the file name, the writer thread and the schedule.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,12 +28,18 @@ std::string CSVExportTitle(const BaseIniFile& ini, const std::string& section,
 // and ".csv". The directory argument becomes the fallback for later exports.
 std::string CSVExportFileName(std::string& directory, const std::string& title, const LocalStamp& stamp);
 
-// Writes collected lines, held as one text, to one file on a worker thread of lowered priority. The file is
-// created exclusively with mode 0600; a name already taken (two exports within one second) gets "_1", "_2",
-// ... before ".csv". Failures go to the error log.
+// Writes collected lines, held as one text, to one file on a worker thread of lowered priority. The text
+// goes whole into a hidden temporary file of mode 0600 beside the file, which takes the file's name only
+// once it is written and synced, so that no program finds a cut file under that name; a name already
+// taken (two exports within one second) gets "_1", "_2", ... before ".csv", and no file is replaced. A
+// failure leaves no file, goes to the error log with its reason, and reaches the failure handler.
 class TExportDataToCSV
 {
 public:
+    // Told the file name meant and the system's reason when the export fails. Called on the thread
+    // that runs Execute (the worker thread): the handler hands the news to the GUI thread itself.
+    using FailureHandler = std::function<void(const std::string& fileName, const std::string& reason)>;
+
     explicit TExportDataToCSV(std::string fileName);
     TExportDataToCSV(const TExportDataToCSV&) = delete;
     TExportDataToCSV& operator=(const TExportDataToCSV&) = delete;
@@ -43,14 +50,18 @@ public:
     std::string& Text() { return mText; }
     // Hands the object to a detached worker thread, which frees it when done.
     static void Start(TExportDataToCSV* thread);
+    void SetOnFailure(FailureHandler handler) { mOnFailure = std::move(handler); }
     // The thread body; returns the name written, empty on failure.
     std::string Execute();
     // Waits until every running export has finished (called at exit).
     static void WaitForAll();
 
 private:
+    std::string Fail(const char* what, int error);
+
     std::string mFileName;
     std::string mText;
+    FailureHandler mOnFailure;
 };
 
 // Collects the lines of a grid: rows 0 (titles) .. rows - 1, columns 1 .. columns - 1, each cell

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 InterfaceView::~InterfaceView() = default;
 
@@ -106,6 +107,77 @@ bool TextBefore(const std::string& a, const std::string& b)
 }
 } // namespace
 
+StringVector InterfaceView::ValuesInColumnOrder(uint64_t field, const std::string& name)
+{
+    // Each text once, with a record that shows it, then in the order the column sorts those
+    // records: numbers by value, not as texts.
+    struct Value
+    {
+        std::string text;
+        uint32_t index; // arrival index of a record showing it
+    };
+    std::vector<Value> values;
+    const uint64_t stored = get_NbAllRow() - 1;
+    values.reserve(stored);
+    for (uint64_t n = 1; n <= stored; ++n)
+    {
+        uint64_t length = 0;
+        const char* text = get_AllDataValue(field, n, length);
+        values.push_back({std::string(text, length), static_cast<uint32_t>(n - 1)});
+    }
+    std::sort(values.begin(), values.end(),
+              [](const Value& a, const Value& b) { return TextBefore(a.text, b.text); });
+    values.erase(std::unique(values.begin(), values.end(),
+                             [](const Value& a, const Value& b) { return a.text == b.text; }),
+                 values.end());
+    std::vector<uint32_t> indexes;
+    indexes.reserve(values.size());
+    for (const Value& value : values)
+        indexes.push_back(value.index);
+    const std::vector<uint32_t> order = ColumnOrder(field, indexes);
+    StringVector texts;
+    texts.reserve(values.size());
+    if (order.size() == values.size())
+        for (const uint32_t position : order)
+            texts.push_back(std::move(values[position].text));
+    else
+        for (Value& value : values)
+            texts.push_back(std::move(value.text));
+
+    // The values of the window's "=" filters that no record shows go before the first value that
+    // is not below theirs.
+    const std::unordered_set<std::string> shown(texts.begin(), texts.end());
+    std::vector<std::pair<std::size_t, std::string>> wanted;
+    for (const ColumnFilter& existing : mFilter.Filters)
+        if (existing.Operator == OperatorEqual && existing.ColumnDefaultTitle == name)
+            for (const std::string& text : existing.ValueList)
+            {
+                if (shown.count(text) != 0)
+                    continue;
+                std::size_t low = 0;
+                std::size_t high = texts.size();
+                while (low < high)
+                {
+                    const std::size_t middle = low + (high - low) / 2;
+                    const uint32_t index =
+                        order.size() == values.size() ? values[order[middle]].index : values[middle].index;
+                    if (IsAllDataLessThan(field, uint64_t{index} + 1, text))
+                        low = middle + 1;
+                    else
+                        high = middle;
+                }
+                wanted.emplace_back(low, text);
+            }
+    std::sort(wanted.begin(), wanted.end(),
+              [](const auto& a, const auto& b)
+              { return a.first != b.first ? a.first < b.first : TextBefore(a.second, b.second); });
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // From the back, so that the places found stay right.
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it)
+        texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(it->first), it->second);
+    return texts;
+}
+
 void InterfaceView::SetAllFilterData(const std::string& name)
 {
     const int64_t index = get_TitleIndex(name);
@@ -124,24 +196,12 @@ void InterfaceView::SetAllFilterData(const std::string& name)
             candidates.emplace_back(GetAll_SetItem(field));
             candidates.emplace_back(GetNone_SetItem(field));
         }
+        // Sorted in the order the "=" test searches by; each text once.
+        std::sort(candidates.begin(), candidates.end(), TextBefore);
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     }
     else
-    {
-        const uint64_t stored = get_NbAllRow() - 1;
-        candidates.reserve(stored);
-        for (uint64_t n = 1; n <= stored; ++n)
-        {
-            uint64_t length = 0;
-            const char* text = get_AllDataValue(field, n, length);
-            candidates.emplace_back(text, length);
-        }
-        for (const ColumnFilter& existing : mFilter.Filters)
-            if (existing.Operator == OperatorEqual && existing.ColumnDefaultTitle == name)
-                candidates.insert(candidates.end(), existing.ValueList.begin(), existing.ValueList.end());
-    }
-    // Sorted in the order the "=" test searches by; each text once.
-    std::sort(candidates.begin(), candidates.end(), TextBefore);
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        candidates = ValuesInColumnOrder(field, name);
     filter.ValueList = std::move(candidates);
     mValueLists.Filters.push_back(std::move(filter));
 }

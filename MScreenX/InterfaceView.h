@@ -91,6 +91,13 @@ public:
     virtual BaseKey GetDataKey(uint64_t row) const = 0;
     // Fills the set with the keys of the displayed records.
     virtual void UpdateAlertData(BaseKeySet& keys) const = 0;
+    // The order in which the column sorts the stored records of the arrival indexes given,
+    // ascending, as positions into indexes; records the column holds equal keep their order.
+    // Empty when an index names no stored record.
+    virtual std::vector<uint32_t> ColumnOrder(uint64_t field, const std::vector<uint32_t>& indexes) = 0;
+    // Whether the stored record of arrival index n - 1 sorts before the value that a text gives
+    // the column.
+    virtual bool IsAllDataLessThan(uint64_t field, uint64_t n, const std::string& text) = 0;
 
     // The text the grid shows in a cell: row numbers in display column 0, titles in grid row 0.
     const char* get_Value(uint64_t column, uint64_t gridRow, uint64_t& length);
@@ -106,7 +113,9 @@ public:
     // Sort criteria from criteria by title; unknown titles leave the caller's list.
     void UpdateSortCriteria(SortSelectionVector& list);
     void ClearAllFilterData() { mValueLists.Filters.clear(); }
-    // Collects the distinct values of a column for the filter dialog's "=" lists.
+    // Collects the distinct values of a column for the filter dialog's "=" lists: the names of a
+    // choice or set column in text order, the texts of any other column in the order the column
+    // sorts its values.
     void SetAllFilterData(const std::string& name);
     static const char* get_RecordEditState(RecordEditState state);
     static const char* get_RecordProcessState(RecordProcessState state);
@@ -131,6 +140,9 @@ public:
 protected:
     // Fills the column order once the titles are known: the row-number column, then the fields.
     void InitColumns();
+    // The distinct texts of a column over the stored records, with the values of the window's
+    // "=" filters on it, in the order the column sorts them.
+    StringVector ValuesInColumnOrder(uint64_t field, const std::string& name);
 
     ColumnVector mSortCriteria;
     FilterData mValueLists;

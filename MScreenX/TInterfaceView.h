@@ -303,6 +303,22 @@ public:
         }
         return unfiltered || !mDisplayed.empty();
     }
+    std::vector<uint32_t> ColumnOrder(uint64_t field, const std::vector<uint32_t>& indexes) override
+    {
+        std::vector<const void*> records;
+        records.reserve(indexes.size());
+        for (const uint32_t i : indexes)
+            records.push_back(i < mRows.size() ? mRows[i] : nullptr);
+        std::erase(records, nullptr);
+        std::vector<uint32_t> order;
+        if (records.size() == indexes.size())
+            mFormat.SortOrder(records, ColumnVector{MInterfaceSortingData(field, true)}, order);
+        return order;
+    }
+    bool IsAllDataLessThan(uint64_t field, uint64_t n, const std::string& text) override
+    {
+        return n != 0 && n <= mRows.size() && mFormat.IsLessThan(mRows[n - 1], field, text);
+    }
     void SortDataValue() override
     {
         // The displayed records in key order, then in the order of the criteria.

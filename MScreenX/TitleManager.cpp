@@ -196,7 +196,8 @@ std::string TitleManager::ValidateTitles(const TitlePropertyMap& properties, std
     {
         faultyColumn = entry->first;
         const std::string& title = entry->second.Title;
-        if (title.empty())
+        // A title of blanks alone shows as an empty header.
+        if (title.find_first_not_of(" \t") == std::string::npos)
             return "The title you have provided cannot be empty.";
         if (!IsStorableTitle(title))
             return "The title you have provided cannot contain \"(\", \")\" or \";\".";

@@ -8,7 +8,11 @@
 
 namespace
 {
+// The room after a column's widest text, in pixels of a 300 dpi printer: on a printer of finer
+// pixels (a PDF file has 1200 to the inch) it keeps its width on paper, so that a column's
+// widest text never meets the next column.
 constexpr int kMargin = 30;
+constexpr int kMarginResolution = 300;
 constexpr int kLeft = 65;
 
 void SetSize(TCanvas& canvas, int points)
@@ -78,24 +82,25 @@ PrintLayout LayoutPrintTable(const std::vector<int>& columnWidths, int labelWidt
     return layout;
 }
 
-void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
+bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
                          const std::string& caption, const std::string& userText)
 {
     if (table.empty() || table[0].empty())
-        return;
+        return true;
     const int columns = static_cast<int>(table[0].size());
     const int rows = static_cast<int>(table.size());
 
     printer.SetLandscape(true);
     printer.SetTitle(applicationTitle);
     if (!printer.BeginDoc())
-        return;
+        return false;
     TCanvas& canvas = printer.Canvas();
     canvas.Font.Font.setFamily("Arial");
     const int pageWidth = printer.PageWidth();
     const int pageHeight = printer.PageHeight();
 
     // Heights are those of the first column title; widths hold each text with its margin.
+    const int margin = std::max(kMargin, kMargin * printer.Resolution() / kMarginResolution);
     const std::string& firstTitle = table[0][0];
     SetSize(canvas, 12);
     const int h12 = canvas.TextHeight(firstTitle);
@@ -104,16 +109,16 @@ void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
     const int p10 = canvas.Pen.Width;
     std::vector<int> widths(columns);
     for (int c = 0; c < columns; ++c)
-        widths[c] = canvas.TextWidth(table[0][c]) + kMargin;
-    int labelWidth = canvas.TextWidth("Record #") + kMargin;
+        widths[c] = canvas.TextWidth(table[0][c]) + margin;
+    int labelWidth = canvas.TextWidth("Record #") + margin;
     SetSize(canvas, 8);
     const int h8 = canvas.TextHeight(firstTitle);
     const int p8 = canvas.Pen.Width;
     for (int r = 1; r < rows; ++r)
     {
         for (int c = 0; c < columns; ++c)
-            widths[c] = std::max(widths[c], canvas.TextWidth(Text(table, r, c)) + kMargin);
-        labelWidth = std::max(labelWidth, canvas.TextWidth(Number(r, "%llu")) + kMargin);
+            widths[c] = std::max(widths[c], canvas.TextWidth(Text(table, r, c)) + margin);
+        labelWidth = std::max(labelWidth, canvas.TextWidth(Number(r, "%llu")) + margin);
     }
     const int l12 = h12 + 30;
     const int l10 = h10 + 30 + p10;
@@ -127,11 +132,11 @@ void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
     const int titleY = 4 * h12 + 185;
 
     bool first = true;
-    for (int d = 0; d < down; ++d)
+    for (int d = 0; d < down && !printer.Failed(); ++d)
     {
         const int firstRow = layout.RowBreaks[d];
         const int endRow = d + 1 < down ? layout.RowBreaks[d + 1] : rows;
-        for (int a = 0; a < across; ++a)
+        for (int a = 0; a < across && !printer.Failed(); ++a)
         {
             const int firstCol = layout.ColumnBreaks[a];
             const int endCol = a + 1 < across ? layout.ColumnBreaks[a + 1] : columns;
@@ -171,5 +176,5 @@ void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
             }
         }
     }
-    printer.EndDoc();
+    return printer.EndDoc();
 }

@@ -27,6 +27,7 @@ PrintLayout LayoutPrintTable(const std::vector<int>& columnWidths, int labelWidt
 // Prints the table on the printer in landscape, in Arial: every row group with each column
 // group before the next row group, each page headed by the application title and caption, the
 // report line with the user text and the time, and "Page N of M". A table without columns prints
-// nothing; one without data rows starts and ends an empty job.
-void PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
+// nothing; one without data rows starts and ends an empty job. False when the job could not start
+// or failed (the printer's ErrorText says why); a failed write ends the drawing early.
+bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
                          const std::string& caption, const std::string& userText);

@@ -319,8 +319,9 @@ public:
     void SetGridColumns(const std::map<std::string, ColumnOption>& options,
                         const std::vector<std::string>& names);
 
-    // Writes the displayed rows to a CSV file on a worker thread.
-    void ExportDataToCSV();
+    // Writes the displayed rows to a CSV file on a worker thread. A failure is recorded with its
+    // reason, and shown in a message box when tellUser (an export the user asked for).
+    void ExportDataToCSV(bool tellUser = true);
     LRESULT WMCSVExport(WPARAM wParam, LPARAM lParam);
     void ExportToCSVActionExecute(TAction*);
     void ExportToCSVActionUpdate(TAction* action);

@@ -810,9 +810,16 @@ void TBaseGridForm::PrintBOData()
     TPrintDialog dialog(&printer.Printer());
     if (const std::string folder = FileFolder(); !folder.empty())
         dialog.SetProposedFile(folder + (folder.back() == '/' ? "" : "/") + "print.pdf");
-    if (Prompt::ShowModal(dialog) == mrOk)
-        PrintBusinessObject(printer, mPrintTable, FromQ(QGuiApplication::applicationDisplayName()), Caption(),
-                            mUserName);
+    if (Prompt::ShowModal(dialog) != mrOk)
+        return;
+    if (PrintBusinessObject(printer, mPrintTable, FromQ(QGuiApplication::applicationDisplayName()), Caption(),
+                            mUserName))
+        return;
+    const std::string file = printer.OutputFile();
+    Prompt::MessageBox((file.empty() ? "The data could not be printed.\n\n"
+                                     : "The data could not be printed to the file\n" + file + "\n\n") +
+                           printer.ErrorText() + ".",
+                       "Print", MB_OK | MB_ICONERROR, Handle());
 }
 
 void TBaseGridForm::ImportCSVData()

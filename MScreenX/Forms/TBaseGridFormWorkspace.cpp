@@ -5,10 +5,13 @@
 
 #include "EventManager.h"
 #include "MdiHost.h"
+#include "Prompt.h"
 #include "TScheduleCSVExportForm.h"
 #include "WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <limits>
@@ -431,7 +434,7 @@ void TBaseGridForm::CreateCSVExportActions()
 
 void TBaseGridForm::ExportToCSVActionExecute(TAction*)
 {
-    ExportDataToCSV();
+    ExportDataToCSV(true);
 }
 
 void TBaseGridForm::ExportToCSVActionUpdate(TAction* action)
@@ -452,7 +455,7 @@ void TBaseGridForm::ScheduleCSVExportActionExecute(TAction*)
         ConfigIsChanged();
 }
 
-void TBaseGridForm::ExportDataToCSV()
+void TBaseGridForm::ExportDataToCSV(bool tellUser)
 {
     // The title saved in the window's section of its configuration file (the workspace it was
     // last saved into), else the window title.
@@ -486,6 +489,26 @@ void TBaseGridForm::ExportDataToCSV()
                                                                   static_cast<uint64_t>(row), length);
                         out.append(text, length);
                     });
+    // The user who asked for the export learns at once when it fails, also after the window has
+    // closed; a scheduled export leaves its record only.
+    if (tellUser)
+        thread->SetOnFailure(
+            [owner = Handle()](const std::string& file, const std::string& reason)
+            {
+                // On the worker thread: the message waits for the GUI thread's event loop.
+                QCoreApplication* application = QCoreApplication::instance();
+                if (application == nullptr)
+                    return;
+                QMetaObject::invokeMethod(
+                    application,
+                    [owner, file, reason]()
+                    {
+                        Prompt::MessageBox(
+                            "The data could not be exported to the CSV file\n" + file + "\n\n" + reason + ".",
+                            "Export to CSV File", MB_OK | MB_ICONERROR, IsWindow(owner) ? owner : 0);
+                    },
+                    Qt::QueuedConnection);
+            });
     TExportDataToCSV::Start(thread);
 }
 
@@ -494,7 +517,7 @@ LRESULT TBaseGridForm::WMCSVExport(WPARAM, LPARAM)
     const LocalStamp now = LocalStamp::Now();
     if (mCSVExportManager.CanExport(now))
     {
-        ExportDataToCSV();
+        ExportDataToCSV(false);
         mCSVExportManager.Update(now);
     }
     return 0;

@@ -489,10 +489,10 @@ void TFilterForm::FillValueList(const ColumnFilter& filter)
         items << ToQ(value);
         widest = std::max(widest, metrics.horizontalAdvance(items.back()));
     }
-    // Added in one step and sorted once: a column may hold many thousand distinct values.
-    list->setSortingEnabled(false);
+    // Added in one step, in the data source's order (the column's own): a column may hold many
+    // thousand distinct values.
+    list->SetSorted(false);
     list->addItems(items);
-    list->SetSorted(true);
     if (widest > list->viewport()->width())
         list->SetHorizontalExtent(widest + 20);
     // The filter may have lost values in the pruning: check what is left of it.

@@ -61,7 +61,8 @@ TFilterToolsForm::TFilterToolsForm(QWidget* owner, HWND receiver)
 
     ValueCheckListBox = new TCheckListBox(this, "ValueCheckListBox");
     ValueCheckListBox->resize(281, 153);
-    ValueCheckListBox->SetSorted(true);
+    // Filled in the order its column sorts its values: numbers by value, not as texts.
+    ValueCheckListBox->SetSorted(false);
 
     IsLikeValuePanel = new TPanel(this, "IsLikeValuePanel");
     IsLikeValuePanel->resize(281, 233);

@@ -1,11 +1,78 @@
 #include "Printers.h"
 
 #include "Form.h"
+#include "MemIniFile.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+// A file open for writing that keeps the reason of its first failed write; every later write
+// fails too, so that no part after a lost one reaches the file.
+class FileWriter : public QIODevice
+{
+public:
+    explicit FileWriter(int fd) : mFd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~FileWriter() override
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    int Error() const { return mError; }
+    bool isSequential() const override { return true; }
+    // Syncs and closes the file; 0 or the errno of the first failure.
+    int Finish()
+    {
+        if (mError == 0 && ::fsync(mFd) != 0)
+            mError = errno;
+        if (::close(mFd) != 0 && mError == 0)
+            mError = errno;
+        mFd = -1;
+        return mError;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (mError != 0 || mFd < 0)
+            return -1;
+        qint64 done = 0;
+        while (done < size)
+        {
+            const ssize_t n = ::write(mFd, data + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                mError = n < 0 ? errno : EIO;
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int mFd;
+    int mError = 0;
+};
+} // namespace
 
 TPrinter::TPrinter() : mPrinter(QPrinter::HighResolution) {}
 
@@ -36,14 +103,66 @@ void TPrinter::SetOutputFile(const std::string& path)
     mPrinter.setOutputFileName(ToQPath(path));
 }
 
+std::string TPrinter::OutputFile() const
+{
+    if (mPrinter.outputFormat() != QPrinter::PdfFormat)
+        return std::string();
+    return QFile::encodeName(mPrinter.outputFileName()).toStdString();
+}
+
+void TPrinter::Fail(int error)
+{
+    mErrorText = std::strerror(error);
+}
+
+QPagedPaintDevice& TPrinter::Device()
+{
+    if (mPdf)
+        return *mPdf;
+    return mPrinter;
+}
+
 bool TPrinter::BeginDoc()
 {
     if (mPainter)
         return false;
+    mErrorText.clear();
+    mTarget = OutputFile();
+    if (!mTarget.empty())
+    {
+        // A link named as the file is printed through to the file it leads to.
+        if (const int error = MemIniFile::FollowLinks(mTarget); error != 0)
+        {
+            Fail(error);
+            return false;
+        }
+        const std::size_t slash = mTarget.rfind('/');
+        mTemporary =
+            (slash == std::string::npos ? std::string() : mTarget.substr(0, slash + 1)) + ".print-XXXXXX";
+        const int fd = ::mkostemp(mTemporary.data(), O_CLOEXEC);
+        if (fd < 0)
+        {
+            Fail(errno);
+            return false;
+        }
+        mFile = std::make_unique<FileWriter>(fd);
+        mPdf = std::make_unique<QPdfWriter>(mFile.get());
+        mPdf->setPageLayout(mPrinter.pageLayout());
+        mPdf->setResolution(mPrinter.resolution());
+        mPdf->setTitle(mPrinter.docName());
+        mPdf->setCreator(mPrinter.creator());
+    }
     mPainter = std::make_unique<QPainter>();
-    if (!mPainter->begin(&mPrinter))
+    if (!mPainter->begin(&Device()))
     {
         mPainter.reset();
+        if (mPdf)
+        {
+            mPdf.reset();
+            mFile.reset();
+            ::unlink(mTemporary.c_str());
+        }
+        mErrorText = "The printer did not start the job";
         return false;
     }
     mCanvas.SetPainter(mPainter.get());
@@ -54,17 +173,46 @@ bool TPrinter::BeginDoc()
 
 void TPrinter::NewPage()
 {
-    if (mPainter && mPrinter.newPage())
+    if (mPainter && Device().newPage())
         mCanvas.SetRecordPage(++mPageNumber);
 }
 
-void TPrinter::EndDoc()
+bool TPrinter::Failed() const
+{
+    return mFile && static_cast<const FileWriter&>(*mFile).Error() != 0;
+}
+
+bool TPrinter::EndDoc()
 {
     if (!mPainter)
-        return;
+        return false;
     mCanvas.SetPainter(nullptr);
-    mPainter->end();
+    const bool ended = mPainter->end();
     mPainter.reset();
+    if (!mPdf)
+        return ended;
+    mPdf.reset();
+    int error = static_cast<FileWriter&>(*mFile).Finish();
+    mFile.reset();
+    if (error == 0 && !ended)
+        error = EIO;
+    if (error == 0 && ::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+    {
+        ::unlink(mTemporary.c_str());
+        Fail(error);
+        return false;
+    }
+    // The new name reaches the disk with its folder.
+    const std::size_t slash = mTarget.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : mTarget.substr(0, slash);
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 int TPrinter::PageWidth() const

@@ -7,9 +7,15 @@
 #include <memory>
 #include <string>
 
+class QIODevice;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 
 // Printing: a document of pages drawn on a canvas, in printer pixels; tests print to a PDF file.
+// A PDF file is written whole beside its name (a hidden temporary of mode 0600) and takes the
+// name only when the job has ended without a fault, so that a full disk or a failing write
+// leaves no empty or cut file; the reason of a failure is kept for the caller to show.
 class TPrinter
 {
 public:
@@ -25,19 +31,38 @@ public:
     void SetTitle(const std::string& title);
     // Prints into a PDF file in place of the printer.
     void SetOutputFile(const std::string& path);
+    // The PDF file printed into, empty for a printer.
+    std::string OutputFile() const;
 
+    // False when the job cannot start (ErrorText says why).
     bool BeginDoc();
     void NewPage();
-    void EndDoc();
+    // False when the job failed: nothing was left under the PDF file's name.
+    bool EndDoc();
     bool Printing() const { return mPainter != nullptr; }
+    // True once a write of the running job has failed: the rest need not be drawn.
+    bool Failed() const;
+    // Why the last job failed; empty when it did not.
+    const std::string& ErrorText() const { return mErrorText; }
     int PageNumber() const { return mPageNumber; }
+    // Printer pixels per inch.
+    int Resolution() const { return mPrinter.resolution(); }
     // The printable page in printer pixels.
     int PageWidth() const;
     int PageHeight() const;
     TCanvas& Canvas() { return mCanvas; }
 
 private:
+    QPagedPaintDevice& Device();
+    void Fail(int error);
+
     QPrinter mPrinter;
+    // The PDF job: its file, the writer that draws into it, its temporary and final name.
+    std::unique_ptr<QIODevice> mFile;
+    std::unique_ptr<QPdfWriter> mPdf;
+    std::string mTemporary;
+    std::string mTarget;
+    std::string mErrorText;
     std::unique_ptr<QPainter> mPainter;
     TCanvas mCanvas;
     int mPageNumber = 0;

@@ -475,7 +475,7 @@ bool TAllocationDialog::ValidateNewAllocation()
     if (valid)
     {
         ValidateEditEntry(command.Volume, QuantityEdit, QuantityLabel,
-                          "You have to provide valid allocated quantity.", ErrorText, true);
+                          "You have to provide a valid allocated quantity.", ErrorText, true);
         CheckQuantity(command);
         valid = ErrorText.empty();
     }

@@ -3,11 +3,41 @@
 #include "ExecutablePath.h"
 #include "MGUIPublishError.h"
 #include "ScriptedPromptResponder.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <sys/stat.h>
+
+namespace
+{
+// Keeps the error records while it lives.
+class Records : public MPublishErrorBase
+{
+public:
+    Records() : mPrevious(MError::pPublishError) { MError::pPublishError = this; }
+    ~Records() override { MError::pPublishError = mPrevious; }
+    void Publish(ERROR_LEVEL, const char* message) override { texts.emplace_back(message); }
+    std::vector<std::string> texts;
+
+private:
+    MPublishErrorBase* mPrevious;
+};
+
+// The names in a folder, the small disk's filler left out.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != ".filler")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+} // namespace
 
 TEST(CSVExport, FileName)
 {
@@ -78,6 +108,8 @@ TEST(CSVExport, WritesCellsWithSemicolonsAndCRLF)
     const std::string second = titles.Execute();
     EXPECT_EQ(second, dir / "T_20240303140509_1.csv");
     EXPECT_EQ(ReadFile(second), "Member;Quantity;Price;\r\n");
+    // The file of that name is left as it was.
+    EXPECT_EQ(ReadFile(name), "Member;Quantity;Price;\r\nABC;10;1.25;\r\nXYZ;5;0.75;\r\n");
 
     // Bare line feeds become CRLF; CRLF stays.
     TExportDataToCSV mixed(dir / "m.csv");
@@ -138,6 +170,54 @@ TEST(CSVExport, FailingExportsRecordFromTheirThreads)
     EXPECT_EQ(exports, kExports);
     EXPECT_EQ(own, kOwn);
     EXPECT_EQ(errors.size(), static_cast<std::size_t>(kExports + kOwn));
+}
+
+// An export that cannot be written whole leaves no file, neither under its name (or its "_N"
+// names) nor under a temporary one, and tells why: in its record and to its failure handler.
+TEST(CSVExport, FailedExportLeavesNoFileAndTellsWhy)
+{
+    TempDir dir;
+    const std::string folder = dir / "disk";
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder, "256k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const std::string name = folder + "/T_20240303140509.csv";
+    const struct
+    {
+        const char* what;
+        std::function<bool()> prepare;
+        std::size_t size; // of the text to write
+        const char* record;
+        const char* reason;
+    } cases[] = {
+        // More than the disk holds: the writing stops part-way.
+        {"larger than the room", [] { return true; }, 1 << 20, "cannot write", "No space left on device"},
+        {"full disk", [&] { return disk.Fill(); }, 1000, "cannot write", "No space left on device"},
+        {"read-only folder", [&] { return disk.MakeReadOnly(); }, 1000, "cannot create",
+         "Read-only file system"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.prepare());
+        Records records;
+        std::vector<std::pair<std::string, std::string>> told;
+        TExportDataToCSV thread(name);
+        thread.AddLine(std::string(c.size - 2, 'x') + "\n");
+        thread.SetOnFailure([&told](const std::string& file, const std::string& reason)
+                            { told.emplace_back(file, reason); });
+        EXPECT_EQ(thread.Execute(), "");
+        EXPECT_TRUE(Names(folder).empty());
+        ASSERT_EQ(records.texts.size(), 1u);
+        EXPECT_NE(
+            records.texts[0].find(std::string("CSV export: ") + c.record + " " + name + ": " + c.reason),
+            std::string::npos)
+            << records.texts[0];
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, name);
+        EXPECT_EQ(told[0].second, c.reason);
+    }
 }
 
 TEST(CSVExport, Schedule)

@@ -264,6 +264,22 @@ TEST_F(ViewTest, ValueListsHoldEachTextOnceInSearchOrder)
     EXPECT_TRUE(view.GetValueListCache().Filters.empty());
 }
 
+// A number column's values come in the order the column sorts them, not as texts; the values of
+// an "=" filter that no record shows take their place among them.
+TEST_F(ViewTest, ValueListsOfANumberColumnFollowTheColumnsOrder)
+{
+    int32_t id = 0;
+    for (int32_t amount : {10000, 1, 100, 1009, 10, -3, 100, 1})
+        Add(++id, "n", amount);
+    ColumnFilter equal = Filter("Amount", OperatorEqual);
+    equal.ValueList = {"50", "1009", "20000", "-7"};
+    view.GetFilter().Filters.push_back(equal);
+    view.SetAllFilterData("Amount");
+    ASSERT_EQ(view.GetValueListCache().Filters.size(), 1u);
+    EXPECT_THAT(view.GetValueListCache().Filters[0].ValueList,
+                ElementsAre("-7", "-3", "1", "10", "50", "100", "1009", "10000", "20000"));
+}
+
 TEST_F(ViewTest, FullRefilterSortsEqualListsInTheOrderTheSearchUses)
 {
     // Bytes above 0x7F sort before "a" in the search's order: one order for both.

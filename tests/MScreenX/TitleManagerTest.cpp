@@ -121,6 +121,15 @@ TEST(TitleManager, DialogValidation)
     titles["ClassModel"].Title = "";
     EXPECT_EQ(TitleManager::ValidateTitles(titles, column), "The title you have provided cannot be empty.");
     EXPECT_EQ(column, "ClassModel");
+    // Blanks alone are no title either.
+    for (const char* blank : {" ", "   ", " \t "})
+    {
+        titles["ClassModel"].Title = blank;
+        EXPECT_EQ(TitleManager::ValidateTitles(titles, column),
+                  "The title you have provided cannot be empty.")
+            << '"' << blank << '"';
+        EXPECT_EQ(column, "ClassModel");
+    }
     for (const char* bad : {"a(b", "a)b", "a;b"})
     {
         titles["ClassModel"].Title = bad;

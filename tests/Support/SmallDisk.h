@@ -44,6 +44,12 @@ public:
     }
     // Gives the room back.
     void Free() const { ::unlink(Filler().c_str()); }
+    // Mounts the disk again read-only (its files stay); true when it worked.
+    bool MakeReadOnly() const
+    {
+        return mMounted && ::mount("velmora-test", mFolder.c_str(), "tmpfs",
+                                   MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
 
 private:
     std::string Filler() const { return mFolder + "/.filler"; }

@@ -304,6 +304,30 @@ TEST_F(FilterDialogTest, ValuesGoneFromTheDataArePrunedAndDeltaIsForTimesOnly)
     EXPECT_TRUE(form->CompareWithColumnValueCheckBox->isEnabled());
 }
 
+// The value list of a number column shows its numbers in the column's order, not as texts, and
+// checks the filter's values where they stand.
+TEST_F(FilterDialogTest, ANumberColumnsValuesAreListedInTheColumnsOrder)
+{
+    int32_t id = 10;
+    for (int32_t amount : {10, 100, 10000, 1009, 1})
+        view.AddDataCopy(ViewRow(++id, "n", amount));
+    ColumnFilter amounts = Filter("Amount", OperatorEqual);
+    amounts.ValueList = {"1009"};
+    view.GetFilter().Filters = {amounts};
+    Open();
+    Select("Total");
+    std::vector<std::string> values;
+    std::vector<std::string> checked;
+    for (int i = 0; i < tools->ValueCheckListBox->count(); ++i)
+    {
+        values.push_back(tools->ValueCheckListBox->Item(i));
+        if (tools->ValueCheckListBox->Checked(i))
+            checked.push_back(values.back());
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"1", "7", "8", "9", "10", "100", "1009", "10000"}));
+    EXPECT_EQ(checked, std::vector<std::string>{"1009"});
+}
+
 TEST_F(FilterDialogTest, CompareAloneLeavesOkOffAndReopeningSelectsTheLastRow)
 {
     view.GetFilter().Filters = {Filter("Amount", OperatorGreater, "1")};

@@ -4,6 +4,7 @@
 #include "QtTestApplication.h"
 #include "RecordingWindow.h"
 #include "ScriptedPromptResponder.h"
+#include "SmallDisk.h"
 #include "TBaseGridForm.h"
 #include "TBaseGridOptionForm.h"
 #include "TColumnsToHideForm.h"
@@ -754,4 +755,26 @@ TEST_F(GridCommandsTest, PrintAsksThePrintDialogFirst)
     window->PrintAction->Execute();
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+}
+
+// Printing to a PDF file on a full disk says that printing failed and why, and leaves no file.
+TEST_F(GridCommandsTest, PrintOntoAFullDiskSaysWhy)
+{
+    const std::string folder = dir / "disk";
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder, "64k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    ASSERT_TRUE(disk.Fill());
+    const std::string pdf = folder + "/rows.pdf";
+    Printer().SetOutputFile(pdf);
+    prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    window->PrintAction->Execute();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Print");
+    EXPECT_EQ(prompts.MessageBoxes()[0].text,
+              "The data could not be printed to the file\n" + pdf + "\n\nNo space left on device.");
+    EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(prompts.MessageBoxes()[0].owner, window->Handle());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }

@@ -1,6 +1,7 @@
 #include "GridPrinting.h"
 #include "Printers.h"
 #include "QtTestApplication.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
 #include <QRegularExpression>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -190,6 +192,36 @@ TEST(GridPrintingTest, ThreeRowGroupsByTwoColumnGroups)
     EXPECT_EQ(rules, perPage + 1);
 }
 
+// Every printed text of a line ends clearly before the next text of that line begins, on paper:
+// a date-time cell does not run into the next column, also in a PDF file's fine pixels.
+TEST(GridPrintingTest, ColumnsAreAsWideAsWhatTheyPrint)
+{
+    TempDir dir;
+    TPrinter printer;
+    const PrintTable table = {{"Time", "Session", "Price"},
+                              {"2026/12/17 15:50:15.642", "0", "0.0000"},
+                              {"2026/12/17 05:00:01.001", "12", "1.5"}};
+    const Texts texts = Print(printer, dir / "t.pdf", table);
+    const int room = printer.Resolution() * 2 / 25; // 2 mm
+    int gaps = 0;
+    for (const auto& t : texts)
+    {
+        const TCanvas::TRecordedText* next = nullptr;
+        for (const auto& n : texts)
+            if (n.Page == t.Page && n.Y == t.Y && n.X > t.X && (next == nullptr || n.X < next->X))
+                next = &n;
+        if (next == nullptr)
+            continue;
+        QFont font(QString::fromStdString(t.FontName));
+        font.setPointSize(t.FontSize);
+        const int end =
+            t.X + QFontMetrics(font, &printer.Printer()).horizontalAdvance(QString::fromLatin1(t.Text));
+        EXPECT_GE(next->X - end, room) << t.Text << " | " << next->Text;
+        ++gaps;
+    }
+    EXPECT_EQ(gaps, 3 * 3); // after "Record #" or the record number, and after two columns, on three lines
+}
+
 TEST(GridPrintingTest, EmptyTables)
 {
     TempDir dir;
@@ -201,4 +233,73 @@ TEST(GridPrintingTest, EmptyTables)
     // Titles without data rows: a job without page content.
     EXPECT_TRUE(Print(printer, dir / "titles.pdf", Table(0, {"Name"})).empty());
     EXPECT_TRUE(std::filesystem::exists(dir / "titles.pdf"));
+}
+
+// Printing into a PDF file that cannot be written whole leaves no empty or cut file (a file of
+// that name from before stays as it was) and tells why; with room again the file is printed
+// whole, readable by its owner only, and no temporary file is left.
+TEST(GridPrintingTest, APdfFileIsWrittenWholeOrNotAtAll)
+{
+    TempDir dir;
+    const std::string folder = dir / "disk";
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder, "64k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const auto names = [&folder]
+    {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != ".filler")
+                found.insert(entry.path().filename().string());
+        return found;
+    };
+    TPrinter printer;
+    const std::string kept = folder + "/kept.pdf";
+    WriteFile(kept, "old");
+    // Pages enough to outgrow the disk.
+    const PrintTable large = Table(1500, {"Name", "Amount", "Time"}, " 2024/03/03 14:05:09.642");
+    const PrintTable small = Table(3, {"Name"});
+    const struct
+    {
+        const char* what;
+        std::function<bool()> prepare;
+        const PrintTable& table;
+        const char* reason;
+    } failures[] = {
+        {"larger than the room", [] { return true; }, large, "No space left on device"},
+        {"full disk", [&] { return disk.Fill(); }, small, "No space left on device"},
+        {"read-only folder", [&] { return disk.MakeReadOnly(); }, small, "Read-only file system"},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(f.prepare());
+        for (const std::string& path : {folder + "/print.pdf", kept})
+        {
+            printer.SetOutputFile(path);
+            EXPECT_EQ(printer.OutputFile(), path);
+            EXPECT_FALSE(PrintBusinessObject(printer, f.table, "Velmora", "Trades", "u42"));
+            EXPECT_EQ(printer.ErrorText(), f.reason);
+            EXPECT_FALSE(printer.Printing());
+        }
+        EXPECT_EQ(names(), std::set<std::string>{"kept.pdf"});
+        EXPECT_EQ(ReadFile(kept), "old");
+    }
+
+    // With room: the whole file, readable by its owner only, and no temporary left.
+    TempDir other;
+    const std::string whole = other / "print.pdf";
+    printer.SetOutputFile(whole);
+    ASSERT_TRUE(PrintBusinessObject(printer, small, "Velmora", "Trades", "u42"));
+    EXPECT_EQ(printer.ErrorText(), "");
+    const std::string content = ReadFile(whole);
+    EXPECT_EQ(content.rfind("%PDF", 0), 0u);
+    EXPECT_NE(content.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(whole).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(other.Path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{"print.pdf"});
 }

@@ -1,12 +1,15 @@
+#include "MError.h"
 #include "MdiHost.h"
 #include "PickerTyping.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
+#include "SmallDisk.h"
 #include "TBaseGridForm.h"
 #include "TScheduleCSVExportForm.h"
 #include "TestFiles.h"
 #include "ViewTestRecord.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -319,6 +322,74 @@ TEST_F(GridWorkspaceTest, ExportWritesTheDisplayedCellsWithUserTitles)
     EXPECT_EQ(ReadFile(dir / files[0]), "BaseKey.Identifier;Client name;Amount;\r\n2;b;x;7;\r\n1;a;5;\r\n");
     EXPECT_EQ(std::filesystem::status(dir / files[0]).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// An export onto a full disk leaves no file under its name. The user who pressed Ctrl+B is told
+// why in a message box, shown by the GUI thread's event loop; a scheduled export leaves its
+// record only.
+TEST_F(GridWorkspaceTest, ExportOntoAFullDiskLeavesNoFileAndTellsTheUserWhy)
+{
+    const std::string folder = dir / "disk";
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder, "256k");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    config.CSVExportDir = folder;
+    auto window = Open();
+    Arrive(*window, 1, "a", 5);
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    ASSERT_TRUE(disk.Fill());
+    const auto files = [&folder]
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != ".filler")
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    struct Records : MPublishErrorBase
+    {
+        Records() : previous(MError::pPublishError) { MError::pPublishError = this; }
+        ~Records() override { MError::pPublishError = previous; }
+        void Publish(ERROR_LEVEL, const char* message) override { texts.emplace_back(message); }
+        MPublishErrorBase* previous;
+        std::vector<std::string> texts;
+    } records;
+    ScriptedPromptResponder prompts;
+
+    window->ActionList->UpdateActions();
+    ASSERT_TRUE(window->ExportToCSVAction->Enabled());
+    window->ExportToCSVAction->Execute();
+    TExportDataToCSV::WaitForAll();
+    EXPECT_TRUE(prompts.MessageBoxes().empty()); // not from the worker thread
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = prompts.MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "Export to CSV File");
+    EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(box.owner, window->Handle());
+    const std::string start =
+        "The data could not be exported to the CSV file\n" + folder + "/ViewRow Data Window_ 1_";
+    const std::string end = ".csv\n\nNo space left on device.";
+    EXPECT_EQ(box.text.rfind(start, 0), 0u) << box.text;
+    EXPECT_TRUE(box.text.size() > end.size() &&
+                box.text.compare(box.text.size() - end.size(), end.size(), end) == 0)
+        << box.text;
+    EXPECT_TRUE(files().empty());
+
+    window->GetCSVExportSchedule() = {"000001"};
+    window->GetCSVExportManager().Init(&window->GetCSVExportSchedule(), {LocalStamp::Now().Date, "000000"});
+    SendMessage(window->Handle(), WM_APP + 44, 0, 0);
+    TExportDataToCSV::WaitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(files().empty());
+    ASSERT_EQ(records.texts.size(), 2u);
+    for (const std::string& record : records.texts)
+        EXPECT_NE(record.find("CSV export: cannot write " + folder + "/ViewRow Data Window_ 1_"),
+                  std::string::npos)
+            << record;
+    EXPECT_NE(records.texts[1].find("No space left on device"), std::string::npos) << records.texts[1];
 }
 
 TEST_F(GridWorkspaceTest, ScheduledExportRunsOncePerDueTime)

@@ -148,4 +148,15 @@ TEST_F(TitleManagerFormTest, DuplicateAndUnstorableTitlesKeepTheDialogOpen)
     form.OKButton->click();
     EXPECT_TRUE(CloseAllowed());
     EXPECT_EQ(manager.GetProperties(), form.GetWorkingCopy());
+
+    // A title of spaces is refused as an empty one.
+    Retitle(2, "   "); // ClassModel
+    Select(1);
+    form.OKButton->click();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 3u);
+    EXPECT_EQ(prompts.MessageBoxes()[2].text, "The title you have provided cannot be empty.");
+    EXPECT_EQ(prompts.MessageBoxes()[2].caption, "ClassModel - User Title Validation");
+    EXPECT_EQ(form.TitleGrid->Col(), 2);
+    EXPECT_FALSE(CloseAllowed());
+    EXPECT_EQ(manager.GetTitle("ClassModel"), "ClassModel");
 }

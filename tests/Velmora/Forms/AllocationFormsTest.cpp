@@ -224,6 +224,34 @@ TEST_F(AllocationFormsTest, MultipleAllocationDialog)
     EXPECT_EQ(lines[2].Description.GetString(), "B - 30");
 }
 
+// Both dialogs refuse a missing quantity and a quantity of 0 with one and the same wording, and
+// keep the entry as typed.
+TEST_F(AllocationFormsTest, InvalidQuantitiesGetOneMessage)
+{
+    TAllocationsForm one(nullptr, 77, *session, trade);
+    TMultipleAllocationsForm several(
+        nullptr, 77, *session,
+        {SBroadcastTradeAllocation(DialogRow(1, 100)), SBroadcastTradeAllocation(DialogRow(6, 50))});
+    for (TAllocationDialog* form :
+         {static_cast<TAllocationDialog*>(&one), static_cast<TAllocationDialog*>(&several)})
+    {
+        form->show();
+        const std::size_t rows = form->GridData.size();
+        for (const char* quantity : {"", "   ", "0"})
+        {
+            SCOPED_TRACE(form->Caption() + " / \"" + quantity + "\"");
+            form->QuantityEdit->SetText(quantity);
+            const std::size_t boxes = prompt.MessageBoxes().size();
+            form->AcceptAllocationAction->Execute();
+            ASSERT_EQ(prompt.MessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(prompt.MessageBoxes().back().text, "You have to provide a valid allocated quantity.");
+            EXPECT_EQ(form->GridData.size(), rows);
+            EXPECT_EQ(form->QuantityEdit->Text(), quantity);
+        }
+        form->hide();
+    }
+}
+
 namespace
 {
 // What the grid has on screen after the event loop settled, against what the dialog would save:
