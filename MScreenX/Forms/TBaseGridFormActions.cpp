@@ -816,10 +816,16 @@ void TBaseGridForm::PrintBOData()
                             mUserName))
         return;
     const std::string file = printer.OutputFile();
-    Prompt::MessageBox((file.empty() ? "The data could not be printed.\n\n"
-                                     : "The data could not be printed to the file\n" + file + "\n\n") +
-                           printer.ErrorText() + ".",
-                       "Print", MB_OK | MB_ICONERROR, Handle());
+    // The file as it is named.
+    MessageBoxRequest request;
+    request.text = (file.empty() ? "The data could not be printed.\n\n"
+                                 : "The data could not be printed to the file\n" + file + "\n\n") +
+                   printer.ErrorText() + ".";
+    request.caption = "Print";
+    request.flags = MB_OK | MB_ICONERROR;
+    request.owner = Handle();
+    request.fileSystemText = true;
+    Prompt::MessageBox(request);
 }
 
 void TBaseGridForm::ImportCSVData()

@@ -503,9 +503,15 @@ void TBaseGridForm::ExportDataToCSV(bool tellUser)
                     application,
                     [owner, file, reason]()
                     {
-                        Prompt::MessageBox(
-                            "The data could not be exported to the CSV file\n" + file + "\n\n" + reason + ".",
-                            "Export to CSV File", MB_OK | MB_ICONERROR, IsWindow(owner) ? owner : 0);
+                        // The file as it is named.
+                        MessageBoxRequest request;
+                        request.text =
+                            "The data could not be exported to the CSV file\n" + file + "\n\n" + reason + ".";
+                        request.caption = "Export to CSV File";
+                        request.flags = MB_OK | MB_ICONERROR;
+                        request.owner = IsWindow(owner) ? owner : 0;
+                        request.fileSystemText = true;
+                        Prompt::MessageBox(request);
                     },
                     Qt::QueuedConnection);
             });

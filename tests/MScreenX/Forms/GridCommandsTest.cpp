@@ -772,6 +772,7 @@ TEST_F(GridCommandsTest, PrintOntoAFullDiskSaysWhy)
     window->PrintAction->Execute();
     ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
     EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Print");
+    EXPECT_TRUE(prompts.MessageBoxes()[0].fileSystemText); // it names a file
     EXPECT_EQ(prompts.MessageBoxes()[0].text,
               "The data could not be printed to the file\n" + pdf + "\n\nNo space left on device.");
     EXPECT_EQ(prompts.MessageBoxes()[0].flags, MB_OK | MB_ICONERROR);

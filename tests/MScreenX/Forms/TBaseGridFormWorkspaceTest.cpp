@@ -367,6 +367,7 @@ TEST_F(GridWorkspaceTest, ExportOntoAFullDiskLeavesNoFileAndTellsTheUserWhy)
     const MessageBoxRequest& box = prompts.MessageBoxes()[0];
     EXPECT_EQ(box.caption, "Export to CSV File");
     EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(box.fileSystemText); // it names a file
     EXPECT_EQ(box.owner, window->Handle());
     const std::string start =
         "The data could not be exported to the CSV file\n" + folder + "/ViewRow Data Window_ 1_";
