@@ -7,6 +7,7 @@
 #include "UserName.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
@@ -155,6 +156,10 @@ bool IniLookup::ConfigureUserIni()
         {
             const std::string content = ReadApplicationCopy(mApplicationIniPath, mUserIniPath);
             error = MemIniFile::CreateWhole(target, content);
+            // Made meanwhile, by another login of the same user (whose copy is whole, as this
+            // one would be) or by the user: it is the user's ini, opened as it is.
+            if (error == EEXIST)
+                error = 0;
             if (error != 0)
                 unwritten = content;
         }

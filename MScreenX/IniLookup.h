@@ -32,11 +32,12 @@ public:
     // is recorded and no per-user ini stays open.
     bool SetUserIni(const std::string& userId);
     // Opens the user's ini, first made as a copy of the application ini when it is missing (where
-    // a link to nothing leads, for a link): the copy is written whole or not at all. When it
-    // cannot be made, an error is recorded, the open ini holds the application ini's keys and
-    // the copy is made again at the next login unless a write-back has made the file. A device
-    // in its place keeps the user's settings in memory only. The application-level keys go
-    // from it; it is written back only when something changed.
+    // a link to nothing leads, for a link): the copy is written whole or not at all, and one that
+    // another login of the same user made meanwhile is the user's ini. When it cannot be made,
+    // an error is recorded, the open ini holds the application ini's keys and the copy is made
+    // again at the next login unless a write-back has made the file. A device in its place
+    // keeps the user's settings in memory only. The application-level keys go from it; it is
+    // written back only when something changed.
     bool ConfigureUserIni();
     // Closes the per-user ini, written back when changed; the user id stays.
     void Logout();

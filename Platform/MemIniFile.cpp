@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -65,9 +66,50 @@ std::string LowerName(const std::string& name)
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 
+// Takes a lock of the file (LOCK_SH or LOCK_EX), waiting for another's kLockWaitMilliseconds at
+// most: the window thread never hangs on it. The steps start short, as the ini files' own
+// readers and writers hold the lock for a moment only, and grow to 20 ms. False (errno set,
+// kLocked when still locked) when it could not.
+bool LockWithin(int fd, int operation)
+{
+    constexpr long long kLongestStep = 20000000; // nanoseconds
+    constexpr long long kWait = MemIniFile::kLockWaitMilliseconds * 1000000LL;
+    long long step = 250000;
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;)
+    {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // A file system without locks: nobody holds one.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return true;
+        if (errno != EWOULDBLOCK)
+            return false;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long waited = (now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
+        if (waited >= kWait)
+        {
+            errno = MemIniFile::kLocked;
+            return false;
+        }
+        timespec pause{0, static_cast<long>(std::min(step, kWait - waited))};
+        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR)
+        {
+        }
+        step = std::min(2 * step, kLongestStep);
+    }
+}
+
 // Reads the whole file into content: 0, or the error (ENOENT for a missing file, EFBIG past
 // limit bytes, kNotRegularFile). Anything but a regular file is refused before it is opened, and
-// the file is opened without blocking, so that a FIFO or a device never holds the reader up.
+// the file is opened without blocking, so that a FIFO or a device never holds the reader up. A
+// write in place holds the file's lock while it writes: the read waits for it, as the writer
+// waits for others, so that it sees one whole version; another program's lock held longer is
+// not waited for and the file is read as it is.
 int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& content)
 {
     struct stat info
@@ -81,15 +123,23 @@ int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& c
     if (fd < 0)
         return errno;
     int error = 0;
-    // Checked again on what was opened: the name may have changed meanwhile.
+    // Checked again on what was opened: the name may have changed meanwhile. The size is taken
+    // once a write in place has ended.
     if (::fstat(fd, &info) != 0)
         error = errno;
     else if (!S_ISREG(info.st_mode))
         error = MemIniFile::kNotRegularFile;
-    else if (static_cast<unsigned long long>(info.st_size) > limit)
-        error = EFBIG;
     else
-        content.reserve(static_cast<std::size_t>(info.st_size));
+    {
+        // Released with the file when it is closed.
+        LockWithin(fd, LOCK_SH);
+        if (::fstat(fd, &info) != 0)
+            error = errno;
+        else if (static_cast<unsigned long long>(info.st_size) > limit)
+            error = EFBIG;
+        else
+            content.reserve(static_cast<std::size_t>(info.st_size));
+    }
     char buffer[65536];
     while (error == 0)
     {
@@ -156,10 +206,16 @@ std::string TemporaryStem(const std::string& target)
     return target.substr(0, nameStart) + stem;
 }
 
-constexpr std::size_t kTemporaryRandom = 6; // the characters mkostemp fills in
+constexpr std::size_t kTemporaryRandom = 6; // random characters after the stem
+// Ends the name of a temporary that had its name before its lock (where the file system cannot
+// make a file without a name): a sweep takes it for stale only once it is kStaleAfterSeconds old,
+// long after its writer locked it.
+constexpr char kNamedBeforeLocked = '~';
+constexpr time_t kStaleAfterSeconds = 60;
 
 // Removes the temporaries of a file that write-backs left when they were killed. A write-back
-// holds a lock on its temporary until it is in place: one that is not locked is stale.
+// holds a lock on its temporary until it is in place: one that is not locked is stale, and one
+// named before it was locked only once it is old enough.
 void RemoveStaleTemporaries(const std::string& stem)
 {
     const std::size_t slash = stem.rfind('/');
@@ -168,10 +224,15 @@ void RemoveStaleTemporaries(const std::string& stem)
     if (dir == nullptr)
         return;
     const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kTemporaryRandom || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool namedBeforeLocked =
+            name.size() == prefix.size() + kTemporaryRandom + 1 && name.back() == kNamedBeforeLocked;
+        if (name.size() != prefix.size() + kTemporaryRandom && !namedBeforeLocked)
             continue;
         // Only a regular file with no other name, looked at before it is opened.
         struct stat named
@@ -179,6 +240,8 @@ void RemoveStaleTemporaries(const std::string& stem)
         };
         if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
             named.st_nlink != 1)
+            continue;
+        if (namedBeforeLocked && !(named.st_mtime < now - kStaleAfterSeconds))
             continue;
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         int fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
@@ -280,18 +343,116 @@ bool CopyAttributes(int from, int to)
     return true;
 }
 
-// A new temporary file beside target, mode 0600 and locked until it is in place or removed, so
-// that what a killed write-back left, which is not locked, is told apart; the temporaries such
-// write-backs of the same file left go first. -1 (errno set) when it cannot be made.
-int OpenTemporary(const std::string& target, std::string& temporary)
+// A write-back's new file beside its target: open, and locked until it is in place or removed.
+struct Temporary
+{
+    int fd = -1;
+    std::string name; // empty while it has none
+};
+
+// Random characters for a name: letters and digits.
+std::string RandomCharacters(std::size_t count)
+{
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[16] = {};
+    if (count > sizeof bytes || ::getrandom(bytes, count, GRND_NONBLOCK) != static_cast<ssize_t>(count))
+    {
+        // No entropy yet: the clock and the process tell names apart well enough, as the name is
+        // taken only while it is free.
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^
+                            (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                            (static_cast<std::uint64_t>(::getpid()) << 20);
+        for (std::size_t i = 0; i < sizeof bytes;
+             ++i, mix = mix * 6364136223846793005u + 1442695040888963407u)
+            bytes[i] = static_cast<unsigned char>(mix >> 56);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += kCharacters[bytes[i] % (sizeof kCharacters - 1)];
+    return text;
+}
+
+// Gives the file without a name open as fd the name: 0, or the errno (EEXIST when it is taken).
+int LinkUnnamed(int fd, const std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Makes a new temporary file beside target, mode 0600 and locked. It is made without a name and
+// gets one only once locked (NameTemporary), so that no other write-back's sweep can take it for
+// what a killed one left, and a write-back killed before that leaves nothing. Where the file
+// system cannot make a file without a name, it is made named and locked at once, and is swept
+// only when old. The temporaries that killed write-backs of the same file left go first. False
+// (errno set) when it cannot be made.
+bool OpenTemporary(const std::string& target, Temporary& temporary)
 {
     const std::string stem = TemporaryStem(target);
     RemoveStaleTemporaries(stem);
-    temporary = stem + std::string(kTemporaryRandom, 'X');
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);
-    return fd;
+    temporary.name.clear();
+    // An unnamed file is named through the process's own file table.
+    if (::access("/proc/self/fd", X_OK) == 0)
+    {
+        temporary.fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (temporary.fd >= 0)
+        {
+            ::flock(temporary.fd, LOCK_EX | LOCK_NB);
+            return true;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return false;
+    }
+    temporary.name = stem + std::string(kTemporaryRandom, 'X') + kNamedBeforeLocked;
+    temporary.fd = ::mkostemps(temporary.name.data(), 1, O_CLOEXEC);
+    if (temporary.fd < 0)
+        return false;
+    ::flock(temporary.fd, LOCK_EX | LOCK_NB);
+    return true;
+}
+
+// Gives a temporary without a name one beside target, which a later rename moves: false (errno
+// set) when it cannot.
+bool NameTemporary(const std::string& target, Temporary& temporary)
+{
+    if (!temporary.name.empty())
+        return true;
+    const std::string stem = TemporaryStem(target);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt)
+    {
+        const std::string name = stem + RandomCharacters(kTemporaryRandom);
+        error = LinkUnnamed(temporary.fd, name);
+        if (error == 0)
+            temporary.name = name;
+    }
+    errno = error;
+    return error == 0;
+}
+
+// Closes a temporary that is not put in place, and removes its name; errno stays.
+void DropTemporary(const Temporary& temporary)
+{
+    const int error = errno;
+    ::close(temporary.fd);
+    if (!temporary.name.empty())
+        ::unlink(temporary.name.c_str());
+    errno = error;
+}
+
+// A file may grow to size bytes under the process's file size limit; false (errno EFBIG) when it
+// may not. Checked before a byte is written, so that no write of the process meets the limit's
+// signal, whatever the process does with it, and a part-written file is never left.
+bool WithinFileSizeLimit(std::size_t size)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
+    {
+        errno = EFBIG;
+        return false;
+    }
+    return true;
 }
 
 // A rename or a new name reaches the disk with the folder.
@@ -319,19 +480,16 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
                      int existingFd)
 {
     // Made with mode 0600: nobody else may open it until it has the old file's mode.
-    std::string temporary;
-    const int fd = OpenTemporary(target, temporary);
-    if (fd < 0)
+    Temporary temporary;
+    if (!OpenTemporary(target, temporary))
         return existing != nullptr && (errno == EACCES || errno == EPERM) ? Replaced::NotAsItWas
                                                                           : Replaced::Failed;
     const auto giveUp = [&](Replaced result)
     {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        errno = error;
+        DropTemporary(temporary);
         return result;
     };
+    const int fd = temporary.fd;
     // The owner first: a change of owner may clear the set-id bits that the mode then restores.
     if (existing != nullptr && ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
         return giveUp(errno == EPERM || errno == EINVAL ? Replaced::NotAsItWas : Replaced::Failed);
@@ -340,7 +498,7 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
         return giveUp(Replaced::NotAsItWas);
     const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : S_IRUSR | S_IWUSR;
     if (::fchmod(fd, mode) != 0 || !WriteAllAt(fd, text) || ::fsync(fd) != 0 ||
-        ::rename(temporary.c_str(), target.c_str()) != 0)
+        !NameTemporary(target, temporary) || ::rename(temporary.name.c_str(), target.c_str()) != 0)
         return giveUp(Replaced::Failed);
     // Synced and in place: a late error of the close loses nothing.
     ::close(fd);
@@ -348,46 +506,11 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
     return Replaced::Done;
 }
 
-// Takes the lock that writers in place share, waiting for another program's lock
-// kLockWaitMilliseconds at most, in short steps: the window thread never hangs on it. False
-// (errno set, kLocked when still locked) when it could not.
-bool LockForWriting(int fd)
-{
-    constexpr long kStepMilliseconds = 20;
-    for (long waited = 0;; waited += kStepMilliseconds)
-    {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return false;
-        if (waited >= MemIniFile::kLockWaitMilliseconds)
-        {
-            errno = MemIniFile::kLocked;
-            return false;
-        }
-        timespec step{0, kStepMilliseconds * 1000000L};
-        while (::nanosleep(&step, &step) != 0 && errno == EINTR)
-        {
-        }
-    }
-}
-
-// Writes text over the open file fd itself, which keeps its inode, names, owner and mode. The
-// room is reserved first, so that a full disk or a size limit refuses before a byte changes; a
-// write that still fails puts the old content back where the file could be read.
+// Writes text over the open file fd itself, locked by the caller, which keeps its inode, names,
+// owner and mode. The room is reserved first, so that a full disk refuses before a byte changes;
+// a write that still fails puts the old content back where the file could be read.
 bool WriteInPlace(int fd, bool readable, const std::string& text)
 {
-    if (!LockForWriting(fd))
-        return false;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        text.size() > limit.rlim_cur)
-    {
-        errno = EFBIG;
-        return false;
-    }
     if (!text.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
@@ -412,7 +535,7 @@ bool WriteInPlace(int fd, bool readable, const std::string& text)
             done += static_cast<std::size_t>(n);
         }
         old.resize(done);
-        restorable = done == static_cast<std::size_t>(info.st_size);
+        restorable = done == static_cast<std::size_t>(info.st_size) && WithinFileSizeLimit(old.size());
     }
     if (WriteAllAt(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0)
         return true;
@@ -450,26 +573,32 @@ int MemIniFile::FollowLinks(std::string& path)
 
 int MemIniFile::CreateWhole(const std::string& target, const std::string& content)
 {
-    std::string temporary;
-    const int fd = OpenTemporary(target, temporary);
-    if (fd < 0)
+    if (!WithinFileSizeLimit(content.size()))
         return errno;
-    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAllAt(fd, content) && ::fsync(fd) == 0;
+    Temporary temporary;
+    if (!OpenTemporary(target, temporary))
+        return errno;
+    bool written = ::fchmod(temporary.fd, S_IRUSR | S_IWUSR) == 0 && WriteAllAt(temporary.fd, content) &&
+                   ::fsync(temporary.fd) == 0;
     int error = written ? 0 : errno;
     bool renamed = false;
-    if (written)
+    if (written && temporary.name.empty())
+        // A file without a name takes the target's only while it is free.
+        error = LinkUnnamed(temporary.fd, target);
+    else if (written)
     {
-        renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        renamed =
+            ::renameat2(AT_FDCWD, temporary.name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
         error = renamed ? 0 : errno;
         // A file system without the no-replace rename: a second name does the same.
         if (error == EINVAL || error == ENOSYS)
-            error = ::link(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
-        written = error == 0;
+            error = ::link(temporary.name.c_str(), target.c_str()) == 0 ? 0 : errno;
     }
-    if (!renamed)
-        ::unlink(temporary.c_str());
+    written = error == 0;
+    if (!renamed && !temporary.name.empty())
+        ::unlink(temporary.name.c_str());
     // Synced and in place: a late error of the close loses nothing.
-    ::close(fd);
+    ::close(temporary.fd);
     if (!written)
         return error;
     SyncFolderOf(target);
@@ -804,6 +933,9 @@ bool MemIniFile::UpdateFile() const
         errno = EFBIG;
         return false;
     }
+    // Refused as a full disk is, before any road writes a byte.
+    if (!WithinFileSizeLimit(GetTextSize()))
+        return false;
     // A symbolic link stays: the file it leads to is written, or created when it is missing.
     std::string target = mFileName;
     if (const int error = FollowLinks(target))
@@ -839,7 +971,9 @@ bool MemIniFile::UpdateFile() const
     if (fd < 0)
         return false;
     bool written = false;
-    const bool opened = ::fstat(fd, &info) == 0;
+    // Whatever the road, another program's lock is waited for before the file is replaced or
+    // written, and the lock is held until it is done: readers see one whole version.
+    const bool opened = LockWithin(fd, LOCK_EX) && ::fstat(fd, &info) == 0;
     if (opened && !S_ISREG(info.st_mode))
         errno = kNotRegularFile;
     else if (opened)

@@ -21,7 +21,7 @@ public:
     // The error of a file that is not a regular file (a device, a FIFO, a socket, a folder):
     // never read, never replaced. Not an errno value: ErrorText describes it.
     static constexpr int kNotRegularFile = -1;
-    // The error of a write in place that found the file locked by another program for
+    // The error of a write-back that found the file locked by another program for
     // kLockWaitMilliseconds: not an errno value either.
     static constexpr int kLocked = -2;
     static constexpr int kLockWaitMilliseconds = 2000;
@@ -35,8 +35,9 @@ public:
     };
 
     // Reads a whole file as the constructor does: a regular file only, opened without blocking,
-    // at most kMaxFileSize bytes. 0, or the error: an errno (ENOENT for a missing file, EFBIG
-    // past the size) or kNotRegularFile; content is then empty.
+    // at most kMaxFileSize bytes, one whole version of it (a write-back that holds the file's
+    // lock is waited for kLockWaitMilliseconds at most). 0, or the error: an errno (ENOENT for a
+    // missing file, EFBIG past the size) or kNotRegularFile; content is then empty.
     static int ReadFile(const std::string& fileName, std::string& content);
     // The text of an error of ReadFile, GetReadError or UpdateFile.
     static std::string ErrorText(int error);
@@ -45,9 +46,9 @@ public:
     static int FollowLinks(std::string& path);
     // Creates the file target holding content, whole or not at all: the content goes to a new
     // file beside it, synced, which takes the name only while the name is still free, so a full
-    // disk leaves no cut copy and a file made there meanwhile is never replaced. Mode 0600.
-    // Temporaries that a killed write-back or copy of the same file left are removed. 0, or
-    // the errno.
+    // disk or a file size limit leaves no cut copy and a file made there meanwhile is never
+    // replaced (EEXIST). Mode 0600. Temporaries that a killed write-back or copy of the same file
+    // left are removed. 0, or the errno (EFBIG for a content beyond the file size limit).
     static int CreateWhole(const std::string& target, const std::string& content);
 
     // Reads the file; a file that does not exist (or an empty name) gives an empty ini. With
@@ -100,11 +101,13 @@ public:
     // group and extended attributes (its access control list among them); a file with other
     // hard links, or whose owner or attributes the process cannot give the new file, or in a
     // folder where no new file can be made, is written in place instead (its room reserved
-    // first, its old content put back when the writing fails, another program's lock on it
-    // waited for kLockWaitMilliseconds at most, then errno kLocked). A new file gets mode
-    // 0600. A new file left behind by a write-back that was killed is removed by the next
-    // write-back of the same file. False (errno set) when it could not be written, EFBIG for
-    // a content beyond kMaxFileSize; the file is then as it was.
+    // first, its old content put back when the writing fails). On either road the file is
+    // locked while it is written: another program's lock on it is waited for
+    // kLockWaitMilliseconds at most, then errno kLocked. A new file gets mode 0600. A new file
+    // left behind by a write-back that was killed is removed by a later write-back of the same
+    // file, never one that another write-back still uses. False (errno set) when it could not
+    // be written, EFBIG for a content beyond kMaxFileSize or the process's file size limit
+    // (checked before a byte is written); the file is then as it was.
     bool UpdateFile() const;
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.

@@ -14,10 +14,14 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <csignal>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails with an error that its caller reports (a save says
+    // the file could not be written) instead of ending the client with its signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The log identity comes first: every record from here on carries it,
     // and it stays until the process ends.
     char hostName[256] = {};

@@ -1,10 +1,13 @@
 // The built client program holds the process's notice funnel as its error-message sender from
 // start-up: the probe (Support/NoticeFunnelProbe.cpp) reads the slot in the real velmora when its
-// main function is about to run.
+// main function is about to run. And what its start-up sets for the process's signals, read by
+// another probe (Support/EventLoopProbe.cpp) when its event loop would start.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,9 @@ std::pair<std::string, int> RunProgram(const char* path, const std::vector<std::
         ::close(pipeEnds[0]);
         for (const std::string& assignment : environment)
             ::putenv(const_cast<char*>(assignment.c_str()));
+        // An ignored signal stays ignored in the program: it starts as by default here, whatever
+        // the tests set.
+        std::signal(SIGXFSZ, SIG_DFL);
         ::execl(path, path, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -58,5 +64,29 @@ TEST(ClientNoticeFunnel, TheProgramStartsWithTheFunnelInTheErrorMessageSenderSlo
     EXPECT_NE(output.find("probe: at main start the error-message sender slot holds the notice funnel"),
               std::string::npos)
         << output;
+#endif
+}
+
+// A write past the file size limit gives the writer an error, which it reports, instead of ending
+// the client: the limit's signal is ignored before the windows run.
+TEST(ClientStart, TheFileSizeLimitsSignalIsIgnored)
+{
+#ifndef VELMORA_PATH
+    GTEST_SKIP() << "the client program is built with the Qt folders only";
+#else
+    char pattern[] = "/tmp/velmora-client-start-XXXXXX";
+    const char* const dir = ::mkdtemp(pattern);
+    ASSERT_NE(dir, nullptr);
+    const std::string home = dir;
+    const char* const asanOptions = std::getenv("ASAN_OPTIONS");
+    // The client's settings and runtime files stay in a folder of the test's own.
+    const auto [output, status] = RunProgram(
+        VELMORA_PATH, {std::string("LD_PRELOAD=") + EVENT_LOOP_PROBE_PATH, "QT_QPA_PLATFORM=offscreen",
+                       "HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_RUNTIME_DIR=" + home,
+                       "ASAN_OPTIONS=" + (asanOptions ? std::string(asanOptions) + ":" : std::string()) +
+                           "verify_asan_link_order=0"});
+    std::filesystem::remove_all(home);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("probe: at the event loop SIGXFSZ is ignored"), std::string::npos) << output;
 #endif
 }

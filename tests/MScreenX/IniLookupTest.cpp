@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -400,6 +401,64 @@ TEST_F(IniLookupTest, UserCopyOnAFullDiskIsWholeOrNone)
         }
         EXPECT_EQ(result, 0);
     }
+}
+
+// Two logins of the same user at the same moment, each finding no user's ini: one makes the copy,
+// the other takes it as the user's ini, with no record, and neither writes it back at logout (the
+// application ini holds no connection keys, which a login takes out of the copy).
+TEST_F(IniLookupTest, TwoLoginsAtOnceShareOneCopy)
+{
+    const std::string copy =
+        "[VelmoraConfig]\nDefaultWorkspace=Main.wrk\n\n[ColumnTitles]\nTitles=Firm(Member);\n";
+    WriteFile(programDir / "Velmora.ini", copy);
+    const std::string userPath = programDir / "Velmora.USER01.qora.ini";
+    // Rounds whose logins did not end as expected, by the first unexpected result: 1 login refused,
+    // 2 a record, 3 written back at logout, -1 ended otherwise.
+    std::map<int, int> failed;
+    for (int round = 0; round < 100; ++round)
+    {
+        std::filesystem::remove(userPath);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        const auto login = [&]
+        {
+            ::close(start[1]);
+            // Both go on when the test closes its end.
+            char byte = 0;
+            static_cast<void>(::read(start[0], &byte, 1));
+            RecordCollector records;
+            IniLookup lookup(kApplicationNames, kUserNames, true);
+            if (!lookup.SetUserIni("USER01"))
+                return 1;
+            struct stat atLogin
+            {
+            };
+            ::stat(userPath.c_str(), &atLogin);
+            lookup.Logout();
+            struct stat atLogout
+            {
+            };
+            ::stat(userPath.c_str(), &atLogout);
+            if (!records.Records().empty())
+                return 2;
+            return atLogout.st_ino == atLogin.st_ino ? 0 : 3;
+        };
+        const pid_t first = StartInChild(login);
+        const pid_t second = StartInChild(login);
+        ::close(start[0]);
+        ::close(start[1]);
+        const int results[] = {WaitForChild(first), WaitForChild(second)};
+        for (const int result : results)
+            if (result != 0)
+            {
+                ++failed[result];
+                break;
+            }
+        ASSERT_EQ(ReadFile(userPath), copy);
+    }
+    EXPECT_TRUE(failed.empty()) << failed.size() << " kinds of failure, the first: result "
+                                << failed.begin()->first << " in " << failed.begin()->second
+                                << " rounds of 100";
 }
 
 // The user's ini is written back only when something changed: one the user froze read-only gets

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,10 +15,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sched.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -648,58 +659,169 @@ int UpdateWithKey(const std::string& path, const std::string& value,
 }
 } // namespace
 
-// A file written in place (here one with a second hard link) that another program keeps locked
-// is waited for a short while only: the write-back then fails with kLocked and leaves the file as
-// it was, instead of hanging the window thread; a lock released within the wait is waited for.
+// Another program's lock on the file is waited for a short while only, on every road: a
+// write-back of a file written in place (here one with a second hard link) or replaced then fails
+// with kLocked and leaves the file as it was, instead of hanging the window thread or replacing
+// the file under the other program's lock; a read then reads the file as it is. A lock let go
+// within the wait is waited for, and a read sees what the holder wrote before it let go.
 TEST(MemIniFile, AnotherProgramsLockIsWaitedForAShortWhileOnly)
 {
     const std::string dir = MakeTempDir();
     const std::string path = dir + "/user.ini";
-    WriteFile(path, "[S]\nk=1\n");
-    ASSERT_EQ(::link(path.c_str(), (dir + "/second.ini").c_str()), 0);
+    const std::string second = dir + "/second.ini";
     const struct
     {
+        const char* name;
+        bool hardLinked;
+        bool read;         // a read, else a write-back of k=2
         int releasedAfter; // milliseconds; -1: held throughout
         int result;
-        const char* text;
-    } cases[] = {{-1, 1, "[S]\nk=1\n"}, {300, 0, "[S]\nk=2\n"}};
+        const char* text; // the file's text after, and what a read gives
+    } cases[] = {
+        {"in place, held", true, false, -1, 1, "[S]\nk=1\n"},
+        {"in place, let go", true, false, 300, 0, "[S]\nk=2\n"},
+        {"replaced, held", false, false, -1, 1, "[S]\nk=1\n"},
+        {"replaced, let go", false, false, 300, 0, "[S]\nk=2\n"},
+        {"read, held", false, true, -1, 1, "[S]\nk=1\n"},
+        {"read, let go after writing", false, true, 300, 0, "[S]\nk=3\n"},
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.releasedAfter);
-        // 0: written; 1: refused as locked, in time; 2: otherwise; -1: blocked.
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(second);
+        WriteFile(path, "[S]\nk=1\n");
+        if (c.hardLinked)
+        {
+            ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+        }
+        // 0: done after the lock was let go; 1: given up (a read: read as it is) once the whole
+        // wait passed; 2: otherwise; 3: a read gave another text; -1: blocked.
         const int result = InChild(
             [&]
             {
-                const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                const int holder = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
                 if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
-                    return 3;
+                    return 4;
+                // Taken before the thread that lets go starts, so that the wait measured includes
+                // all of the time the lock was held.
+                const auto start = std::chrono::steady_clock::now();
                 std::thread release;
                 if (c.releasedAfter >= 0)
                     release = std::thread(
                         [&]
                         {
                             std::this_thread::sleep_for(std::chrono::milliseconds(c.releasedAfter));
+                            if (c.read)
+                                static_cast<void>(::pwrite(holder, "[S]\nk=3\n", 8, 0));
                             ::close(holder);
                         });
-                const auto start = std::chrono::steady_clock::now();
-                const int error = UpdateWithKey(path, "2");
+                std::string content;
+                const int error = c.read ? MemIniFile::ReadFile(path, content) : UpdateWithKey(path, "2");
                 const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count();
                 if (release.joinable())
                     release.join();
-                if (error == 0)
-                    return waited >= c.releasedAfter ? 0 : 2;
-                return error == MemIniFile::kLocked && waited >= MemIniFile::kLockWaitMilliseconds &&
-                               waited < MemIniFile::kLockWaitMilliseconds + 1500
+                if (c.read && content != c.text)
+                    return 3;
+                if (c.releasedAfter >= 0)
+                    return error == 0 && waited >= c.releasedAfter ? 0 : 2;
+                // Held throughout: the whole wait, and not many times more on a loaded machine.
+                const bool gaveUp = c.read ? error == 0 : error == MemIniFile::kLocked;
+                return gaveUp && waited >= MemIniFile::kLockWaitMilliseconds &&
+                               waited < 10 * MemIniFile::kLockWaitMilliseconds
                            ? 1
                            : 2;
             });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(ReadFile(path), c.text);
-        EXPECT_EQ(ReadFile(dir + "/second.ini"), c.text);
+        if (c.hardLinked)
+        {
+            EXPECT_EQ(ReadFile(second), c.text);
+        }
     }
     EXPECT_EQ(MemIniFile::ErrorText(MemIniFile::kLocked), "locked by another program");
+    std::filesystem::remove_all(dir);
+}
+
+namespace
+{
+// Two versions of a large ini text, as the write-back writes them, that differ all through.
+std::array<std::string, 2> TwoVersions()
+{
+    std::array<std::string, 2> versions{"[S]\n", "[S]\n"};
+    for (int i = 0; i < 6000; ++i)
+    {
+        versions[0] += "Key" + std::to_string(i) + "=" + std::string(30, 'a') + "\n";
+        versions[1] += "Key" + std::to_string(i) + "=" + std::string(45, 'b') + "\n";
+    }
+    return versions;
+}
+} // namespace
+
+// A file written in place (here one with a second hard link) while other processes read it is
+// never read part-written: every read gives one whole version. The readers pause between reads,
+// as readers of an ini do, and go on until many versions were written meanwhile.
+TEST(MemIniFile, AFileWrittenInPlaceIsNeverReadPartWritten)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    const std::array<std::string, 2> versions = TwoVersions();
+    WriteFile(path, versions[0]);
+    ASSERT_EQ(::link(path.c_str(), (dir + "/second.ini").c_str()), 0);
+    // The versions written so far, shared with the children.
+    void* const shared =
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* const written = new (shared) std::atomic<int>(0);
+    constexpr int kVersions = 60;
+    constexpr int kReads = 200;
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    // The writer's result: 0, or 1 when a write-back failed.
+    const pid_t writer = StartInChild(
+        [&]
+        {
+            ::close(stop[1]);
+            for (std::size_t i = 1;; ++i)
+            {
+                pollfd stopped{stop[0], POLLIN, 0};
+                if (::poll(&stopped, 1, 0) != 0)
+                    return 0;
+                MemIniFile ini(path, MemIniFile::Content::New);
+                ini.SetText(versions[i % 2]);
+                if (!ini.UpdateFile())
+                    return 1;
+                ++*written;
+            }
+        });
+    ::close(stop[0]);
+    // A reader's result: the reads that gave neither version, at most 200.
+    std::vector<pid_t> readers;
+    for (int r = 0; r < 2; ++r)
+        readers.push_back(StartInChild(
+            [&]
+            {
+                ::close(stop[1]);
+                int seen = 0;
+                for (int i = 0; i < kReads || *written < kVersions; ++i)
+                {
+                    std::string content;
+                    if (MemIniFile::ReadFile(path, content) != 0 ||
+                        (content != versions[0] && content != versions[1]))
+                        ++seen;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                return std::min(seen, 200);
+            }));
+    for (const pid_t reader : readers)
+        EXPECT_EQ(WaitForChild(reader), 0) << "reads that saw a part-written file";
+    ::close(stop[1]);
+    EXPECT_EQ(WaitForChild(writer), 0);
+    EXPECT_GE(written->load(), kVersions);
+    ::munmap(shared, sizeof(std::atomic<int>));
+    const std::string last = ReadFile(path);
+    EXPECT_TRUE(last == versions[0] || last == versions[1]);
     std::filesystem::remove_all(dir);
 }
 
@@ -724,60 +846,266 @@ TEST(MemIniFile, LongNamesAreReplaced)
 
 namespace
 {
-// Runs a write in a child whose file size limit ends it with its signal midway, as a kill would.
-::testing::AssertionResult KilledWhileWriting(const std::function<void()>& write)
+// Puts the calling process in a mount namespace of its own where /proc is an empty folder: its
+// own file table is out of reach, as where no such file system is mounted. False when it cannot
+// (only root can).
+bool HideProcessFiles()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") == 0;
+}
+
+// Ends the calling process with SIGSYS, as a kill would, at its first call of one of the system
+// calls. False when the filter cannot be set.
+bool DieAtSystemCalls(std::initializer_list<long> calls)
+{
+#if defined(__x86_64__)
+    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    std::vector<sock_filter> program = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const long call : calls)
+    {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// When a write is killed: at its first write to its temporary file, or when it is about to rename
+// that file into place.
+enum class KilledAt
+{
+    Writing,
+    PuttingInPlace,
+};
+
+// Runs a write in a child that is killed at that moment. With named, the child cannot reach its
+// own file table, so that its temporary files get their names when they are made.
+::testing::AssertionResult KilledWhile(KilledAt moment, bool named, const std::function<void()>& write)
 {
     const pid_t child = ::fork();
     if (child == 0)
     {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit small{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        if (named && !HideProcessFiles())
+            ::_exit(3);
+        const bool set = moment == KilledAt::Writing ? DieAtSystemCalls({SYS_pwrite64})
+                                                     : DieAtSystemCalls({
+#ifdef SYS_rename
+                                                           SYS_rename,
+#endif
+                                                           SYS_renameat, SYS_renameat2});
+        if (!set)
+            ::_exit(2);
         write();
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "status " << status;
 }
+
+// Sets the time a file was last written back by the seconds given.
+bool AgeFile(const std::string& path, int seconds)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    times[0].tv_sec -= seconds;
+    times[1].tv_sec -= seconds;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
 } // namespace
 
-// A write-back killed while it writes its temporary file (here by the file size limit's signal)
-// leaves it behind only until the next write-back of the same file, which removes it; another
-// file's write-back leaves it, and so does one that finds it locked, as a running write-back
-// holds its own.
-TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilTheNext)
+// A write-back killed before its new file is in place leaves it behind only until a later
+// write-back of the same file, which removes it; another file's write-back leaves it, and so does
+// one that finds it locked, as a running write-back holds its own. A new file gets its name only
+// once it is locked: one killed while it writes leaves nothing. Where the new file is named when
+// made (before it is locked), it is removed only once a minute old, long after its writer
+// locked it.
+TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilALaterOne)
 {
-    const std::string dir = MakeTempDir();
-    const std::string path = dir + "/user.ini";
-    const std::string other = dir + "/other.ini";
-    WriteFile(path, "[S]\nk=1\n");
-    WriteFile(other, "[S]\nk=1\n");
-    ASSERT_TRUE(KilledWhileWriting([&] { UpdateWithKey(path, std::string(100000, 'v')); }));
-    std::vector<std::string> left = FolderEntries(dir);
-    ASSERT_EQ(left.size(), 3u);
-    std::erase(left, "other.ini");
-    std::erase(left, "user.ini");
-    ASSERT_EQ(left.size(), 1u);
-    const std::string temporary = dir + "/" + left[0];
-    EXPECT_LT(left[0].size(), 32u);
-    EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+    const struct
+    {
+        const char* name;
+        KilledAt moment;
+        bool named;
+        bool left;
+        bool removedAtOnce;
+    } cases[] = {
+        {"killed while writing", KilledAt::Writing, false, false, false},
+        {"killed while putting it in place", KilledAt::PuttingInPlace, false, true, true},
+        {"named when made, killed while writing", KilledAt::Writing, true, true, false},
+        {"named when made, killed while putting it in place", KilledAt::PuttingInPlace, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.named && ::geteuid() != 0)
+            continue; // only root can hide the process's file table
+        const std::string dir = MakeTempDir();
+        const std::string path = dir + "/user.ini";
+        const std::string other = dir + "/other.ini";
+        WriteFile(path, "[S]\nk=1\n");
+        WriteFile(other, "[S]\nk=1\n");
+        ASSERT_TRUE(KilledWhile(c.moment, c.named, [&] { UpdateWithKey(path, std::string(100000, 'v')); }));
+        EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+        std::vector<std::string> left = FolderEntries(dir);
+        std::erase(left, "other.ini");
+        std::erase(left, "user.ini");
+        if (!c.left)
+        {
+            EXPECT_TRUE(left.empty()) << left.size() << " left";
+            std::filesystem::remove_all(dir);
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        const std::string temporary = dir + "/" + left[0];
+        EXPECT_LT(left[0].size(), 32u);
 
-    EXPECT_EQ(UpdateWithKey(other, "2"), 0);
-    EXPECT_TRUE(std::filesystem::exists(temporary));
-    const int holder = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    EXPECT_EQ(UpdateWithKey(path, "2"), 0);
-    EXPECT_TRUE(std::filesystem::exists(temporary));
-    ::close(holder);
-    EXPECT_EQ(UpdateWithKey(path, "3"), 0);
-    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"other.ini", "user.ini"}));
-    EXPECT_EQ(ReadFile(path), "[S]\nk=3\n");
-    std::filesystem::remove_all(dir);
+        EXPECT_EQ(UpdateWithKey(other, "2"), 0);
+        EXPECT_TRUE(std::filesystem::exists(temporary));
+        if (!c.removedAtOnce)
+        {
+            EXPECT_EQ(UpdateWithKey(path, "2"), 0);
+            EXPECT_TRUE(std::filesystem::exists(temporary));
+            ASSERT_TRUE(AgeFile(temporary, 120));
+        }
+        const int holder = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        EXPECT_EQ(UpdateWithKey(path, "2"), 0);
+        EXPECT_TRUE(std::filesystem::exists(temporary));
+        ::close(holder);
+        EXPECT_EQ(UpdateWithKey(path, "3"), 0);
+        EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"other.ini", "user.ini"}));
+        EXPECT_EQ(ReadFile(path), "[S]\nk=3\n");
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Processes that write back one file at the same time never make each other fail (none removes
+// another's new file as one a killed write-back left) and leave nothing beside the file: with
+// new files named once locked, and where they are named when made.
+TEST(MemIniFile, WriteBacksOfOneFileInSeveralProcessesNeverFail)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kWrites = 400;
+    for (const bool named : {false, true})
+    {
+        SCOPED_TRACE(named ? "named when made" : "named once locked");
+        const std::string dir = MakeTempDir();
+        const std::string path = dir + "/user.ini";
+        WriteFile(path, "[Base]\nk=1\n");
+        // The write-backs that failed, of all processes (at most 200); 254: /proc cannot be hidden.
+        const int failed = InChild(
+            [&]
+            {
+                if (named && !HideProcessFiles())
+                    return 254;
+                std::vector<pid_t> writers;
+                for (int p = 0; p < kProcesses; ++p)
+                    writers.push_back(StartInChild(
+                        [&, p]
+                        {
+                            int failures = 0;
+                            for (int i = 0; i < kWrites; ++i)
+                            {
+                                MemIniFile ini(path);
+                                ini.WriteInteger("Process" + std::to_string(p), "Write", i);
+                                failures += ini.UpdateFile() ? 0 : 1;
+                            }
+                            return std::min(failures, 50);
+                        }));
+                int failures = 0;
+                for (const pid_t writer : writers)
+                {
+                    const int result = WaitForChild(writer);
+                    failures += result < 0 ? 50 : result;
+                }
+                return failures;
+            });
+        if (failed == 254)
+        {
+            EXPECT_NE(::geteuid(), 0u) << "cannot hide the process's file table";
+            continue;
+        }
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+        EXPECT_EQ(MemIniFile(path).ReadString("Base", "k", ""), "1");
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A file size limit below the content's size refuses every save with EFBIG, before a byte is
+// written, as a full disk refuses it: the process lives whatever it does with the limit's signal,
+// and the file and its folder stay as they were.
+TEST(MemIniFile, AFileSizeLimitRefusesEverySaveAndEndsNoProcess)
+{
+    const struct
+    {
+        const char* name;
+        bool exists;
+        bool hardLinked; // written in place
+        bool createWhole;
+    } roads[] = {
+        {"replaced", true, false, false},
+        {"written in place", true, true, false},
+        {"created", false, false, false},
+        {"created whole", false, false, true},
+    };
+    for (const auto& road : roads)
+        for (const auto disposition : {SIG_DFL, SIG_IGN})
+        {
+            SCOPED_TRACE(std::string(road.name) +
+                         (disposition == SIG_DFL ? ", signal as by default" : ", signal ignored"));
+            const std::string dir = MakeTempDir();
+            const std::string path = dir + "/user.ini";
+            if (road.exists)
+                WriteFile(path, "[S]\nk=1\n");
+            if (road.hardLinked)
+            {
+                ASSERT_EQ(::link(path.c_str(), (dir + "/second.ini").c_str()), 0);
+            }
+            const std::vector<std::string> before = FolderEntries(dir);
+            // 0: refused with EFBIG; 1: written; 2: refused otherwise; -1: killed.
+            const int result = InChild(
+                [&]
+                {
+                    std::signal(SIGXFSZ, disposition);
+                    const rlimit small{4096, 4096};
+                    ::setrlimit(RLIMIT_FSIZE, &small);
+                    const std::string value(100000, 'v');
+                    const int error =
+                        road.createWhole ? MemIniFile::CreateWhole(path, value) : UpdateWithKey(path, value);
+                    return error == EFBIG ? 0 : error == 0 ? 1 : 2;
+                });
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(FolderEntries(dir), before);
+            if (road.exists)
+            {
+                EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+            }
+            std::filesystem::remove_all(dir);
+        }
 }
 
 namespace
@@ -905,13 +1233,16 @@ TEST(MemIniFile, ARewriteKeepsAccessControlListsAndExtendedAttributes)
     std::filesystem::remove_all(dir);
 }
 
-// A file created whole takes its name only while the name is free, and a copy killed while it
-// wrote its temporary file leaves that only until the next copy or write-back of the same file.
-TEST(MemIniFile, CreateWholeNeverReplacesAndClearsWhatAKilledCopyLeft)
+// A file created whole takes its name only while the name is free. A copy killed while it writes
+// leaves nothing, and what a killed write-back of the same file left goes at the next copy.
+TEST(MemIniFile, CreateWholeNeverReplacesAndClearsWhatKilledWritesLeft)
 {
     const std::string dir = MakeTempDir();
     const std::string path = dir + "/user.ini";
-    ASSERT_TRUE(KilledWhileWriting([&] { MemIniFile::CreateWhole(path, std::string(100000, 'v')); }));
+    ASSERT_TRUE(KilledWhile(KilledAt::Writing, false,
+                            [&] { MemIniFile::CreateWhole(path, std::string(100000, 'v')); }));
+    EXPECT_TRUE(FolderEntries(dir).empty());
+    ASSERT_TRUE(KilledWhile(KilledAt::PuttingInPlace, false, [&] { UpdateWithKey(path, "0"); }));
     ASSERT_EQ(FolderEntries(dir).size(), 1u);
 
     EXPECT_EQ(MemIniFile::CreateWhole(path, "[S]\nk=1\n"), 0);

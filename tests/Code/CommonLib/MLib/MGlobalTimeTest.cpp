@@ -138,8 +138,10 @@ TEST(MGlobalTime, SpeedStretchesTimeFromTheReference)
 {
     // A reference one hour ago: the process time is ten hours after it.
     static char reference[32];
+    static int64_t referenceTime;
     {
         const time_t hourAgo = time(nullptr) - 3600;
+        referenceTime = static_cast<int64_t>(hourAgo) * kNanoPerSecond;
         std::tm tm{};
         gmtime_r(&hourAgo, &tm);
         std::strftime(reference, sizeof reference, "%Y%m%d %H%M%S", &tm);
@@ -149,19 +151,22 @@ TEST(MGlobalTime, SpeedStretchesTimeFromTheReference)
         []
         {
             int failures = 0;
-            const int64_t real = MDateTimeUtil::GetTimeOfDayNs();
-            const int64_t now = FreshNow();
-            CHILD_CHECK(Near(now, real + 9 * 3600 * kNanoPerSecond, 2 * 10 * kNanoPerSecond), failures);
-            // Bracket both readings with the real clock, so a loaded machine that
-            // oversleeps cannot fail the ratio: ten process seconds per real one.
-            const int64_t afterNow = MDateTimeUtil::GetTimeOfDayNs();
-            MGlobalTime::SleepMilliSec(200);
-            const int64_t beforeLater = MDateTimeUtil::GetTimeOfDayNs();
-            const int64_t later = FreshNow();
-            const int64_t afterLater = MDateTimeUtil::GetTimeOfDayNs();
-            const int64_t slack = 50 * kNanoPerMilli;
-            CHILD_CHECK(later - now >= 10 * (beforeLater - afterNow) - slack, failures);
-            CHILD_CHECK(later - now <= 10 * (afterLater - real) + slack, failures);
+            CHILD_CHECK(MGlobalTime::mGlobal.mSpeedReference == referenceTime, failures);
+            // Ten process seconds per real one from the reference on: each reading lies between
+            // the stretched real clock read right before and right after it, so that neither the
+            // time the child took to start nor a loaded machine that oversleeps can fail it. The
+            // slack covers the microseconds the process clock is kept in, stretched.
+            const auto stretched = [](int64_t real) { return referenceTime + 10 * (real - referenceTime); };
+            const int64_t slack = 100 * 1000;
+            for (int reading = 0; reading < 2; ++reading)
+            {
+                if (reading == 1)
+                    MGlobalTime::SleepMilliSec(200);
+                const int64_t before = MDateTimeUtil::GetTimeOfDayNs();
+                const int64_t now = FreshNow();
+                const int64_t after = MDateTimeUtil::GetTimeOfDayNs();
+                CHILD_CHECK(now >= stretched(before) - slack && now <= stretched(after) + slack, failures);
+            }
             const std::string txt = MGlobalTime::mGlobal.GetTxt();
             CHILD_CHECK(txt.find(std::string(" QORA_TIME_SPEED=10 QORA_TIME_SPEED_REFERENCE=") + reference) !=
                             std::string::npos,
