@@ -106,7 +106,7 @@ public:
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void()> OnResize;
     // An MDI child's frame was moved by the user or a window command (not by the area's
-    // scrolling).
+    // scrolling), or raised above another window.
     std::function<void()> OnMove;
 
     // Enter clicks the default button, Escape the cancel button.
