@@ -52,15 +52,16 @@ bool Reaches(Reach reach, bool ownFirm, bool exchangeRecord)
     return false;
 }
 
-// A SuperUser's record names the firm chosen in the dialog (or the stored row's); every other
-// user's record names the user's own firm. A delete names none: the row goes out as the server
-// gave it, and the server needs only its key, so that a record without a firm can be deleted.
+// A SuperUser's record names the firm chosen in the dialog (or the stored row's), and a
+// SuperUser's delete names none: the row goes out as the server gave it, so that a record without
+// a firm can be deleted. Every other user's command names the user's own firm, a delete too, and
+// is refused while that firm is not known.
 CommandFirm FirmOf(const WindowSession& session, EditBOMode mode, const ::BaseKey& recordFirm)
 {
-    if (mode == EditBODelete)
-        return CommandFirm::NoFirm();
     if (session.GetUserAccess() != '3')
         return CommandFirm::OfUser();
+    if (mode == EditBODelete)
+        return CommandFirm::NoFirm();
     return CommandFirm::ChosenFor(recordFirm);
 }
 
@@ -75,6 +76,12 @@ std::string Trimmed(const std::string& text)
     return text.substr(begin, end - begin);
 }
 } // namespace
+
+bool IsOwnFirm(const WindowSession& session, const ::BaseKey& recordFirm)
+{
+    const ::BaseKey own = session.GetUserFirmBaseKey();
+    return !(own == ::BaseKey(0, 0)) && recordFirm == own;
+}
 
 ItemRights GetRights(BusinessItem item, char access, bool liveData, bool ownFirm, bool exchangeRecord)
 {

@@ -30,6 +30,9 @@ struct ItemRights
     bool Delete = false;
 };
 ItemRights GetRights(BusinessItem item, char access, bool liveData, bool ownFirm, bool exchangeRecord);
+// Whether a record of the firm is of the user's own firm: only when the user's firm is among the
+// stored firms, so that a record without a firm is never the own firm's.
+bool IsOwnFirm(const WindowSession& session, const ::BaseKey& recordFirm);
 
 // ---- Texts --------------------------------------------------------------------------------
 // The class-model name of a code, empty above 8.
@@ -54,9 +57,10 @@ CommandDeleteAllocationKey MakeDeleteAllocationKey(const AllocationKey& key);
 
 // Sends the command of the mode (update for 0, 1, 2; delete for 4) through the session under
 // the drawn number (or the next one), with its history line; returns the number. A SuperUser's
-// create or update names the record's firm, which the dialog had the user choose; any other
-// user's names the user's own firm; the session refuses one that would name firm 0:0. A delete
-// names no firm: it goes out with the row as the server gave it.
+// create or update names the record's firm, which the dialog had the user choose, and a
+// SuperUser's delete names none: it goes out with the row as the server gave it. Any other user's
+// command, a delete too, names the user's own firm. The session refuses one that would name firm
+// 0:0.
 int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, EditBOMode mode,
              std::optional<int32_t> drawn = std::nullopt);
 int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, EditBOMode mode,

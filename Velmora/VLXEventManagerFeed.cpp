@@ -108,8 +108,8 @@ bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string
 {
     SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
-    // A command carries the user's firm or the firm chosen for it: neither may be 0:0. A delete
-    // carries neither.
+    // A command carries the user's firm or the firm chosen for it: neither may be 0:0. A
+    // SuperUser's delete carries neither.
     const bool firmKnown =
         firm.kind == CommandFirm::None ||
         (firm.kind == CommandFirm::Chosen ? !(firm.key == BaseKey(0, 0)) : IsUserFirmKnown());

@@ -162,6 +162,9 @@ BaseKey VLXEventManager::GetFirmBaseKey(const TypeFirmIdentification& symbol) co
 
 BaseKey VLXEventManager::GetUserFirmBaseKey() const
 {
+    // A login that named no firm has none, also when a stored firm has a blank code.
+    if (mUserFirm.IsEmpty())
+        return BaseKey();
     return mStore.FirstFirmWithSymbol(mUserFirm);
 }
 

@@ -28,7 +28,7 @@ class ScheduleData;
 
 // The firm a command names, which must not be 0:0 for the command to go out: the user's own
 // (most commands), the firm chosen for it (a SuperUser's agreement and allocation-key records),
-// or none: a delete carries the record as the server gave it and needs only its key.
+// or none: a SuperUser's delete carries the record as the server gave it and needs only its key.
 struct CommandFirm
 {
     enum Kind : unsigned char
@@ -68,6 +68,8 @@ public:
     virtual BaseKey GetFirmBaseKey(const std::string& symbol) const = 0;
     // The same lookup for a code already held as a firm code, without a text in between.
     virtual BaseKey GetFirmBaseKey(const TypeFirmIdentification& symbol) const = 0;
+    // The key of the stored firm with the user's firm code; 0:0 while the user's firm is not
+    // known (the login named none, or the server sent no firm of that code).
     virtual BaseKey GetUserFirmBaseKey() const = 0;
     virtual void GetFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
     virtual void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const = 0;

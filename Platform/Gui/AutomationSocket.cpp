@@ -275,8 +275,8 @@ void AutomationSocket::Accept()
             close(descriptor);
             continue;
         }
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Automation connection of pid %d accepted",
-               static_cast<int>(credentials.pid));
+        // An accepted connection is routine (a scheduled export connects every minute): it leaves
+        // no record, so that the records of Communication Status keep what needs a look.
         auto connection = std::make_unique<Connection>();
         connection->notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
         connect(connection->notifier.get(), &QSocketNotifier::activated, this,

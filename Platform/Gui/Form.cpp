@@ -331,41 +331,71 @@ void TForm::PlaceOnShow()
     if (shown == nullptr)
         shown = screen();
     topLeft = OnScreen(topLeft, frame, shown);
+    EndFrameWatch();
     move(framed ? topLeft : topLeft + QPoint(margins.left(), margins.top()));
     // Its own frame, once the window manager has made it, may be larger than the one guessed.
     mPlaceWhenFramed = !framed;
     if (mPlaceWhenFramed)
-        QTimer::singleShot(kFrameLookMilliseconds, this, [this] { WatchForFrame(kFrameLooks); });
+    {
+        const unsigned watch = mFrameWatch;
+        QTimer::singleShot(kFrameLookMilliseconds, this,
+                           [this, watch] { WatchForFrame(watch, kFrameLooks); });
+    }
 }
 
 // The toolkit may keep the frame margins it read before the window manager framed a window
 // until the window next moves, so that the frame stays unseen: a window still seen unframed
-// after a while is moved by a pixel, which has them read again.
-void TForm::WatchForFrame(int tries)
+// after a while is moved by a pixel and back, which has them read again. The watch ends with its
+// last look, the window where it was placed.
+void TForm::WatchForFrame(unsigned watch, int tries)
 {
-    if (!mPlaceWhenFramed || !isVisible() || isMaximized() || isFullScreen())
+    if (watch != mFrameWatch || !mPlaceWhenFramed)
         return;
+    if (!isVisible() || isMaximized() || isFullScreen() || tries <= 0)
+    {
+        EndFrameWatch();
+        return;
+    }
     if (frameGeometry() != geometry())
     {
         KeepFramedOnScreen();
         return;
     }
-    if (tries <= 0)
-        return;
     // A pixel to the right, the next time back.
     if (tries < kFrameLooks && tries % kFrameLooksPerNudge == 0)
-        move(pos() + QPoint(tries % (2 * kFrameLooksPerNudge) == 0 ? -1 : 1, 0));
-    QTimer::singleShot(kFrameLookMilliseconds, this, [this, tries] { WatchForFrame(tries - 1); });
+    {
+        const int nudge = mFrameNudge == 0 ? 1 : -1;
+        mFrameNudge += nudge;
+        move(pos() + QPoint(nudge, 0));
+    }
+    QTimer::singleShot(kFrameLookMilliseconds, this,
+                       [this, watch, tries] { WatchForFrame(watch, tries - 1); });
+}
+
+void TForm::EndFrameWatch()
+{
+    ++mFrameWatch;
+    mPlaceWhenFramed = false;
+    if (mFrameNudge != 0)
+    {
+        const QPoint back(-mFrameNudge, 0);
+        mFrameNudge = 0;
+        move(pos() + back);
+    }
 }
 
 void TForm::KeepFramedOnScreen()
 {
-    mPlaceWhenFramed = false;
+    // The pixel of a nudge is taken back first, as part of the move onto the screen.
+    const QPoint nudge(mFrameNudge, 0);
+    mFrameNudge = 0;
+    EndFrameWatch();
     const QRect frame = frameGeometry();
     const QScreen* shown = QGuiApplication::screenAt(frame.center());
     if (shown == nullptr)
         shown = screen();
-    if (const QPoint topLeft = OnScreen(frame.topLeft(), frame.size(), shown); topLeft != frame.topLeft())
+    if (const QPoint topLeft = OnScreen(frame.topLeft() - nudge, frame.size(), shown);
+        topLeft != frame.topLeft())
         move(topLeft);
 }
 

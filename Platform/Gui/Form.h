@@ -107,7 +107,7 @@ public:
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void()> OnResize;
     // An MDI child's frame was moved by the user or a window command (not by the area's
-    // scrolling).
+    // scrolling), or raised above another window.
     std::function<void()> OnMove;
 
     // Enter clicks the default button, Escape the cancel button.
@@ -152,6 +152,10 @@ public:
     std::string DialogName() const override { return mClassName; }
     int RunModal() override;
 
+    // Whether the form, shown before the window manager framed it, still looks for its frame to
+    // keep it whole on the screen: for 3 s at most.
+    bool WatchingForFrame() const { return mPlaceWhenFramed; }
+
     // The status bar whose first panel shows the long hints of this form (AutoHint).
     void SetHintStatusBar(TStatusBar* statusBar) { mHintStatusBar = statusBar; }
 
@@ -178,8 +182,12 @@ private:
     // Once framed, a window placed by a guessed frame is moved as far as its own frame needs to
     // lie whole on the screen.
     void KeepFramedOnScreen();
-    // Looks again, tries more times, whether the window manager has framed the window.
-    void WatchForFrame(int tries);
+    // Looks again, tries more times, whether the window manager has framed the window; a look of
+    // an ended watch does nothing.
+    void WatchForFrame(unsigned watch, int tries);
+    // Ends the watch for the frame: nothing moves the window for it any more, and a pixel it was
+    // nudged by is taken back.
+    void EndFrameWatch();
 
     std::string mClassName;
     HWND mHandle = 0;
@@ -199,6 +207,10 @@ private:
     QPoint mMdiPlace;
     bool mPlacedFromFile = false;
     bool mPlaceWhenFramed = false;
+    // The watch running for the frame (looks of earlier ones are ignored), and how far it has
+    // nudged the window to the right.
+    unsigned mFrameWatch = 0;
+    int mFrameNudge = 0;
     TStatusBar* mHintStatusBar = nullptr;
     std::map<UINT, MessageHandler> mHandlers;
 };

@@ -27,6 +27,15 @@ TMdiHost::~TMdiHost()
 
 void TMdiHost::AddChild(TForm* form)
 {
+    // An area that shows a maximised window shows the new one maximised in its place, as the
+    // only maximised one: the other is restored under it, as a window among the others.
+    QMdiSubWindow* maximised = nullptr;
+    for (TForm* child : mChildren)
+        if (auto* f = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+            f && f->isVisible() && f->isMaximized())
+            maximised = f;
+    if (maximised != nullptr)
+        maximised->showNormal();
     // The place follows the last window still shown as a window.
     QWidget* last = nullptr;
     for (auto it = mChildren.rbegin(); it != mChildren.rend() && last == nullptr; ++it)
@@ -39,6 +48,10 @@ void TMdiHost::AddChild(TForm* form)
     mChildren.push_back(form);
     form->show();
     frame->show();
+    // Shown beside a maximised window, the frame may have been maximised by the area before it
+    // had a size of its own: it gets its own size and place first, for when it is restored.
+    if (frame->isMaximized())
+        frame->showNormal();
     // The frame takes its size from its contents' hint, which a form built in code does not
     // give: the frame is sized around the form's client size.
     if (frame->layout())
@@ -49,19 +62,24 @@ void TMdiHost::AddChild(TForm* form)
     {
         frame->setGeometry(PlaceRestored(*form->mRequestedMdiFrame, frame));
         form->mRequestedMdiFrame.reset();
-        setActiveSubWindow(frame);
-        return;
     }
-    if (last != nullptr)
+    else
     {
-        const int step = CascadeStep(frame);
-        place = last->pos() + QPoint(step, step);
-        const QRect area = viewport()->rect();
-        if (place.x() + size.width() > area.width() || place.y() + size.height() > area.height())
-            place = QPoint(0, 0);
+        if (last != nullptr)
+        {
+            const int step = CascadeStep(frame);
+            place = last->pos() + QPoint(step, step);
+            const QRect area = viewport()->rect();
+            if (place.x() + size.width() > area.width() || place.y() + size.height() > area.height())
+                place = QPoint(0, 0);
+        }
+        frame->setGeometry(QRect(place, size));
     }
-    frame->setGeometry(QRect(place, size));
+    if (maximised != nullptr)
+        frame->showMaximized();
     setActiveSubWindow(frame);
+    // A window that opens on top raises nothing that was there.
+    mStacking = StackingOrder();
 }
 
 QRect TMdiHost::InReach(const QRect& frame, const QWidget* window) const
@@ -152,12 +170,23 @@ std::vector<TForm*> TMdiHost::StackingOrder() const
 bool TMdiHost::eventFilter(QObject* object, QEvent* event)
 {
     const bool handled = QMdiArea::eventFilter(object, event);
-    if (event->type() != QEvent::Move)
+    if (event->type() != QEvent::Move && event->type() != QEvent::ZOrderChange)
         return handled;
     auto* frame = qobject_cast<QMdiSubWindow*>(object);
     auto* form = frame ? qobject_cast<TForm*>(frame->widget()) : nullptr;
     if (form == nullptr || form->mMdiHost != this)
         return handled;
+    if (event->type() == QEvent::ZOrderChange)
+    {
+        // Brought above another window: the stacking order that a workspace keeps has changed.
+        if (std::vector<TForm*> order = StackingOrder(); order != mStacking)
+        {
+            mStacking = std::move(order);
+            if (form->OnMove)
+                form->OnMove();
+        }
+        return handled;
+    }
     // One move may arrive here more than once.
     if (const QPoint place = PlaceOf(frame).topLeft(); place != form->mMdiPlace)
     {
@@ -184,6 +213,7 @@ int TMdiHost::CascadeStep(const QWidget* frame) const
 void TMdiHost::Forget(TForm* form)
 {
     mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), form), mChildren.end());
+    mStacking.erase(std::remove(mStacking.begin(), mStacking.end(), form), mStacking.end());
 }
 
 TForm* TMdiHost::ActiveMDIChild() const

@@ -60,7 +60,8 @@ public:
 
 protected:
     // A child's frame moved by the user or a window command tells its form (OnMove); moved by the
-    // area's scrolling, it stays where it was in the area (PlaceOf) and tells nothing.
+    // area's scrolling, it stays where it was in the area (PlaceOf) and tells nothing. A frame
+    // raised above another, so that the stacking order changes, tells its form as a move does.
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
@@ -79,6 +80,8 @@ private:
     void RefreshWindowMenu();
 
     std::vector<TForm*> mChildren;
+    // The stacking order as last told (StackingOrder).
+    std::vector<TForm*> mStacking;
     QMenu* mWindowMenu = nullptr;
     std::vector<QAction*> mWindowItems;
 };

@@ -2,6 +2,7 @@
 
 #include "ActionButton.h"
 #include "BusinessItemCommands.h"
+#include "DialogAdvice.h"
 #include "EntryValidation.h"
 #include "Prompt.h"
 #include "WindowSession.h"
@@ -153,6 +154,10 @@ void TAgreementForm::FormShow()
     mShowing = false;
     mChanged = false;
     ActionList->UpdateActions();
+    // An agreement whose firms cannot be sent as they are says so at once, not only after a
+    // change and OK.
+    if (mMode == EditBOModify && !(ValidateFirm() && ValidateSourceFirm()))
+        AdviseWhenShown(this, mError, "Agreement - Data Validation", CancelButton);
 }
 
 void TAgreementForm::Changed()
@@ -196,15 +201,18 @@ void TAgreementForm::ClassModelComboBoxChange()
 
 bool TAgreementForm::ResolveFirm(TComboBox* list, ::BaseKey& key, TypeFirmIdentification& symbol)
 {
-    const TypeFirmIdentification code(list->ItemIndex() < 0 ? "" : list->Text().c_str());
-    const ::BaseKey found = list->ItemIndex() < 0 ? ::BaseKey(0, 0) : mSession.GetFirmBaseKey(code.c_str());
-    if (found == ::BaseKey(0, 0) && mMode == EditBOModify)
+    if (mMode == EditBOModify)
     {
-        // The lists are disabled while editing: only Cancel is left in this dialog.
+        // The lists are disabled while editing: the agreement keeps its firms, which must be
+        // among the stored firms (shown selected); otherwise only Cancel is left in this dialog.
+        if (list->ItemIndex() >= 0)
+            return true;
         mError = list == FirmComboBox ? kFirmFixed : kSourceFirmFixed;
         SetControlFocus(CancelButton);
         return false;
     }
+    const TypeFirmIdentification code(list->ItemIndex() < 0 ? "" : list->Text().c_str());
+    const ::BaseKey found = list->ItemIndex() < 0 ? ::BaseKey(0, 0) : mSession.GetFirmBaseKey(code.c_str());
     if (list->ItemIndex() < 0)
     {
         mError = kSelectFirm;

@@ -58,7 +58,9 @@ public:
 
 private:
     // Resolves the selected firm code of a list into key and symbol; false (with the message and
-    // focus) when nothing is selected or no stored firm has the code.
+    // focus) when nothing is selected or no stored firm has the code. While editing, the
+    // agreement keeps its firm, and false (with the advice to cancel and delete) tells that it
+    // is not among the stored firms.
     bool ResolveFirm(TComboBox* list, ::BaseKey& key, TypeFirmIdentification& symbol);
     void Changed();
 

@@ -37,7 +37,7 @@ ItemRights TAgreementGridForm::SelectedRowRights() const
     // Only a read-write user's rights depend on the row.
     if (access != '3' && !CopyRow(BusinessObjectGrid->Row() - 1, row))
         return ItemRights();
-    const bool own = access != '3' && row.FirmBaseKey == mSession.GetUserFirmBaseKey();
+    const bool own = access != '3' && IsOwnFirm(mSession, row.FirmBaseKey);
     return GetRights(BusinessItem::Agreement, access, mSession.AreLiveData(), own, row.ExchangeRecord);
 }
 

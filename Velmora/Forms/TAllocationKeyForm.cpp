@@ -2,6 +2,7 @@
 
 #include "ActionButton.h"
 #include "BusinessItemCommands.h"
+#include "DialogAdvice.h"
 #include "EntryValidation.h"
 #include "Prompt.h"
 #include "WindowSession.h"
@@ -256,6 +257,9 @@ void TAllocationKeyForm::FormShow()
     mShowing = false;
     mChanged = false;
     ActionList->UpdateActions();
+    // A key whose firm cannot be sent as it is says so at once, not only after a change and OK.
+    if (mMode == EditBOModify && !ValidateFirm())
+        AdviseWhenShown(this, mError, "Allocation Key - Data Validation", CancelButton);
 }
 
 void TAllocationKeyForm::Changed()
@@ -378,9 +382,10 @@ bool TAllocationKeyForm::ValidateFirm()
         return true;
     if (mMode == EditBOModify)
     {
-        // The firm list is disabled while editing, and a key that names no firm would be refused
-        // when sent: the user is told what can be done instead.
-        if (!(mKey.FirmBaseKey == ::BaseKey(0, 0)))
+        // The firm list is disabled while editing, and the key keeps its firm, which must be
+        // among the stored firms (shown selected): otherwise the user is told what can be done
+        // instead.
+        if (FirmComboBox->ItemIndex() >= 0)
             return true;
         mError = "This allocation key names no valid firm.\nThe firm cannot be changed while editing.\n"
                  "Press Cancel, delete it and create it again with a firm.";

@@ -229,11 +229,11 @@ protected:
     bool SuperUser() const { return std::string(GetParam().access) == "3"; }
 };
 
-// A command naming firm 0:0 is refused: every create or update of a read-write user and every
-// allocation command names the user's firm; a SuperUser's agreement and key commands name the
-// firm chosen in the dialog (or the stored row's) and go out, unless that firm is 0:0 too. A
-// delete names no firm: it goes out with the row as the server gave it, also a row without a
-// firm, for every user. One box per action, an error record per refused command, nothing of a
+// A command naming firm 0:0 is refused: every command of a read-write user, deletes included,
+// and every allocation command names the user's firm; a SuperUser's agreement and key commands
+// name the firm chosen in the dialog (or the stored row's) and go out, unless that firm is 0:0
+// too. A SuperUser's delete names no firm: it goes out with the row as the server gave it, also a
+// row without a firm. One box per action, an error record per refused command, nothing of a
 // refused command on the wire.
 TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
 {
@@ -244,7 +244,7 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(1, c.loginFirm, c.access))
         .Send(VlxTestServer::Business(1, 18, WireBody(firm)));
-    for (int i = 0; i < (SuperUser() ? 9 : 4); ++i)
+    for (int i = 0; i < (SuperUser() ? 9 : 0); ++i)
         server.Expect("SS");
     server.Start();
     LogInAs(c.access);
@@ -307,16 +307,16 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         EXPECT_EQ(box.caption, "Command Refused");
         EXPECT_EQ(box.owner, window.Id());
     }
-    const std::vector<std::string> expected = SuperUser()
-                                                  ? std::vector<std::string>{c.reason, recordNamesNoFirm}
-                                                  : std::vector<std::string>{c.reason, c.reason, c.reason};
+    const std::vector<std::string> expected =
+        SuperUser() ? std::vector<std::string>{c.reason, recordNamesNoFirm}
+                    : std::vector<std::string>{c.reason, c.reason, c.reason, c.reason};
     EXPECT_EQ(boxes, expected);
     for (int n = 1; n <= 12; ++n)
     {
         char number[10];
         std::snprintf(number, sizeof number, "%09d", n);
         const bool deleted = n == 4 || n == 7 || n >= 11;
-        const bool refused = !deleted && (!SuperUser() || (n >= 8 && n <= 10));
+        const bool refused = !SuperUser() || (!deleted && n >= 8 && n <= 10);
         const std::string why = SuperUser() && n == 10 ? recordNamesNoFirm : c.reason;
         EXPECT_EQ(records.Contains(std::string("Command ") + number + " not sent: " + why), refused) << n;
     }
@@ -332,18 +332,16 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         SuperUser() ? std::vector<std::string>{"SS000000001\x86", "SS000000002\x86", "SS000000003\x86",
                                                "SS000000004\x87", "SS000000005\x89", "SS000000006\x89",
                                                "SS000000007\x88", "SS000000011\x87", "SS000000012\x88"}
-                    : std::vector<std::string>{"SS000000004\x87", "SS000000007\x88", "SS000000011\x87",
-                                               "SS000000012\x88"};
+                    : std::vector<std::string>{};
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front().substr(0, 2), "RS");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()), wanted);
     const std::vector<std::string> received = server.Received();
-    if (SuperUser())
-    {
-        // The created agreement and key name the chosen firm.
-        EXPECT_NE(received[1].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
-        EXPECT_NE(received[5].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
-    }
+    if (!SuperUser())
+        return;
+    // The created agreement and key name the chosen firm.
+    EXPECT_NE(received[1].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
+    EXPECT_NE(received[5].find(kSep + "1" + kSep + "42" + kSep), std::string::npos);
     // The agreement without a firm goes out as the row is.
     std::string tail = kAgreementTail;
     tail.replace(tail.find("1" + kSep + "10"), 4, "0" + kSep + "0");

@@ -218,6 +218,48 @@ TEST_F(AutomationSocketTest, AnOverlongLineClosesTheConnectionAtTheCap)
     EXPECT_TRUE(closed);
 }
 
+// A program of the user's that connects every minute leaves no record of its connections, so
+// that they do not bury the records that matter; a connection refused leaves its warning.
+TEST_F(AutomationSocketTest, OnlyRefusedConnectionsAreRecorded)
+{
+    AutomationSocket server;
+    ASSERT_TRUE(server.Start());
+    RecordCapture records;
+    for (int minute = 0; minute < 3; ++minute)
+    {
+        Connect(server.Path());
+        EXPECT_EQ(Ask("LIST\n", "END\n"), "END\n");
+        close(client);
+        client = -1;
+    }
+    // Each answered, so that the next finds room in the queue of the listening socket.
+    std::vector<int> open;
+    for (std::size_t i = 0; i < AutomationSocket::kMaxConnections; ++i)
+    {
+        Connect(server.Path());
+        EXPECT_EQ(Ask("LIST\n", "END\n"), "END\n");
+        open.push_back(client);
+    }
+    Connect(server.Path());
+    open.push_back(client);
+    client = -1;
+    const std::string refused = "refused: too many";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!records.Contains(refused) && std::chrono::steady_clock::now() < deadline)
+    {
+        QCoreApplication::processEvents();
+        usleep(1000);
+    }
+    for (int descriptor : open)
+        close(descriptor);
+    EXPECT_EQ(records.Count(refused), 1);
+    EXPECT_EQ(records.LevelOf(refused), ERROR_LEVEL_WARNING);
+    std::vector<std::string> texts;
+    for (const auto& record : records.Records())
+        texts.push_back(record.second);
+    EXPECT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+}
+
 // At start the sockets of ended processes go; a running process keeps its own.
 TEST_F(AutomationSocketTest, SocketsOfEndedProcessesAreRemovedAtStart)
 {

@@ -340,3 +340,83 @@ TEST(MdiHostTest, StackingOrderRunsFromTheBottomWindowToTheTop)
     EXPECT_EQ(host.StackingOrder().back(), second);
     EXPECT_EQ(host.Children(), (std::vector<TForm*>{first, second, third}));
 }
+
+// A window opened while another is maximised opens maximised too, as the only maximised one, and
+// every window stays in reach: restoring the new one shows it at its own size, cascaded, with
+// the others restored beside it, and each can be brought to the front.
+TEST(MdiHostTest, AWindowOpenedWhileAnotherIsMaximisedOpensMaximisedWithEveryWindowInReach)
+{
+    TMdiHost host;
+    host.resize(1000, 800);
+    host.show();
+    TForm* first = NewDataForm("TFirst");
+    host.AddChild(first);
+    auto* firstFrame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    const QRect firstNormal = firstFrame->geometry();
+    firstFrame->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(firstFrame->isMaximized());
+
+    for (const char* name : {"TSecond", "TThird"})
+    {
+        SCOPED_TRACE(name);
+        TForm* opened = NewDataForm(name);
+        host.AddChild(opened);
+        QCoreApplication::processEvents();
+        auto* frame = qobject_cast<QMdiSubWindow*>(opened->parentWidget());
+        EXPECT_EQ(host.ActiveMDIChild(), opened);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_EQ(frame->geometry(), host.viewport()->rect());
+        for (TForm* other : host.Children())
+            EXPECT_EQ(other->parentWidget()->isMaximized(), other == opened) << other->ClassName();
+    }
+    TForm* third = host.Children().back();
+    auto* thirdFrame = qobject_cast<QMdiSubWindow*>(third->parentWidget());
+    thirdFrame->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(third->size(), QSize(592, 370));
+    EXPECT_EQ(firstFrame->geometry(), firstNormal);
+    const QRect area = host.viewport()->rect();
+    for (TForm* child : host.Children())
+    {
+        QWidget* frame = child->parentWidget();
+        EXPECT_TRUE(frame->isVisible() && !frame->isMaximized() && !frame->isMinimized())
+            << child->ClassName();
+        EXPECT_TRUE(area.contains(frame->geometry())) << child->ClassName();
+        EXPECT_EQ(child->size(), QSize(592, 370)) << child->ClassName();
+    }
+    // Each opened cascaded from the one before.
+    const int step = TitleBarRow(thirdFrame);
+    for (std::size_t i = 1; i < host.Children().size(); ++i)
+        EXPECT_EQ(FrameOf(host.Children()[i]).topLeft(),
+                  FrameOf(host.Children()[i - 1]).topLeft() + QPoint(step, step))
+            << i;
+    host.BringToFront(first);
+    EXPECT_EQ(host.ActiveMDIChild(), first);
+    EXPECT_EQ(host.StackingOrder().back(), first);
+}
+
+// Bringing a window above the others tells its form as a move does; a window already on top,
+// brought to the front again, tells nothing.
+TEST(MdiHostTest, ARaisedFrameTellsItsForm)
+{
+    TMdiHost host;
+    host.resize(800, 600);
+    host.show();
+    std::vector<TForm*> forms;
+    std::vector<int> moves(3, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        forms.push_back(NewDataForm("TChild" + std::to_string(i)));
+        host.AddChild(forms.back());
+    }
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        forms[i]->OnMove = [&moves, i] { ++moves[i]; };
+    host.BringToFront(forms[0]);
+    EXPECT_EQ(moves, (std::vector<int>{1, 0, 0}));
+    host.BringToFront(forms[0]);
+    EXPECT_EQ(moves, (std::vector<int>{1, 0, 0}));
+    host.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(forms[1]->parentWidget())); // a click
+    EXPECT_EQ(moves, (std::vector<int>{1, 1, 0}));
+}

@@ -164,6 +164,47 @@ TEST_F(BusinessItemForms, AgreementRightsFollowTheSelectedRow)
     }
 }
 
+// A read-write user whose firm is not among the stored firms owns no agreement, one without a
+// firm neither: nothing can be modified, copied or deleted.
+TEST_F(BusinessItemForms, AReadWriteUserWhoseFirmIsUnknownOwnsNoAgreement)
+{
+    const struct
+    {
+        const char* name;
+        const char* loginFirm;
+        int32_t firm; // the second row's firm id
+    } cases[] = {
+        {"a firm the server never sent", "0042", 10},
+        {"no firm, with a firm of a blank code stored", "", 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeSession();
+        const std::string reply = VlxTestServer::LoginAccepted(0, c.loginFirm, "2");
+        bool continueLoop = true;
+        session->ProcessLoginResponse(reply.data(), reply.size(), continueLoop);
+        for (const Firm& firm : {FirmRow(7, ""), FirmRow(10, "0010"), FirmRow(11, "0011")})
+            Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
+        Agreement noFirm = AgreementRow(1, 10, false);
+        noFirm.FirmBaseKey = BaseKey(0, 0);
+        Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(noFirm), 6);
+        Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(AgreementRow(2, c.firm, false)),
+                7);
+        auto window = Open<TAgreementGridForm>(ChildAgreement);
+        ASSERT_EQ(window->BusinessObjectGrid->RowCount(), 3);
+        for (int r = 1; r <= 2; ++r)
+        {
+            window->BusinessObjectGrid->SetRow(r);
+            EXPECT_FALSE(window->CanModifyAgreement()) << r;
+            EXPECT_FALSE(window->CanCopyRecord(r - 1)) << r;
+            EXPECT_FALSE(window->CanDeleteAgreement()) << r;
+        }
+        window.reset();
+        session.reset();
+    }
+}
+
 // A create that is cancelled uses its number and sends nothing; the next create goes out with
 // its history line; deletion asks first and draws its number only after Yes.
 TEST_F(BusinessItemForms, AgreementCreateCancelAndDelete)
@@ -611,6 +652,114 @@ TEST_F(BusinessItemForms, TheAdviceForARecordWithoutAFirmWorks)
     const std::string fe(1, '\xFE');
     ExpectFramesAtTheEnd(
         server, {{"SS000000002\x87", "3" + fe + "1" + fe}, {"SS000000004\x88", "4" + fe + "1" + fe}});
+}
+
+// Editing a record whose firm is not among the stored firms (none, or one the server never
+// sent): the dialog gives its advice as it opens, with OK disabled, and again at OK after a
+// change; nothing is sent. A record of stored firms opens without a word.
+TEST_F(BusinessItemForms, ARecordWhoseFirmIsNotStoredGetsTheAdviceWhenItOpens)
+{
+    const auto advice = [](const std::string& record, const std::string& firm)
+    {
+        return "This " + record + " names no valid " + firm + ".\nThe " + firm +
+               " cannot be changed while editing.\nPress Cancel, delete it and create it again with a " +
+               firm + ".";
+    };
+    const struct
+    {
+        const char* name;
+        bool key; // an allocation key, else an agreement
+        const char* access;
+        BaseKey firm, source;
+        std::string message; // empty: a record that can be sent
+    } cases[] = {
+        {"agreement, SuperUser, no firm", false, "3", BaseKey(0, 0), BaseKey(1, 11),
+         advice("agreement", "firm")},
+        {"agreement, SuperUser, unknown firm", false, "3", BaseKey(26253, 99), BaseKey(1, 11),
+         advice("agreement", "firm")},
+        {"agreement, ReadWrite, unknown source firm", false, "2", BaseKey(1, 42), BaseKey(26253, 99),
+         advice("agreement", "source firm")},
+        {"agreement, SuperUser, stored firms", false, "3", BaseKey(1, 10), BaseKey(1, 11), ""},
+        {"key, SuperUser, no firm", true, "3", BaseKey(0, 0), BaseKey(), advice("allocation key", "firm")},
+        {"key, SuperUser, unknown firm", true, "3", BaseKey(26253, 99), BaseKey(),
+         advice("allocation key", "firm")},
+        {"key, SuperUser, stored firm", true, "3", BaseKey(1, 10), BaseKey(), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Start(c.access);
+        const std::string caption =
+            c.key ? "Allocation Key - Data Validation" : "Agreement - Data Validation";
+        std::size_t boxesAtOpen = 0;
+        bool okEnabled = true;
+        bool cancelFocused = false;
+        std::string error;
+        const std::size_t before = prompts.MessageBoxes().size();
+        // Looks at the dialog once it is on the screen, then changes a field and presses OK.
+        const auto look = [&](TForm& f, TButton* ok, TButton* cancel, const std::function<void()>& change,
+                              const std::function<std::string()>& errorText)
+        {
+            (void)QTest::qWaitFor([&] { return prompts.MessageBoxes().size() > before; },
+                                  c.message.empty() ? 200 : 5000);
+            boxesAtOpen = prompts.MessageBoxes().size() - before;
+            okEnabled = ok->isEnabled();
+            cancelFocused = cancel->hasFocus() || QApplication::focusWidget() == nullptr;
+            change();
+            ok->click();
+            error = errorText();
+            if (f.isVisible())
+                cancel->click();
+        };
+        bool sent = false;
+        if (c.key)
+        {
+            SAllocationKey key = KeyRow(0, "00000000");
+            key.FirmBaseKey = c.firm;
+            Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(AllocationKey(key)), 6);
+            auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+            Script<TAllocationKeyForm>(
+                [&](TAllocationKeyForm& f)
+                {
+                    look(
+                        f, f.OKButton, f.CancelButton, [&f] { f.ClientAccountNumberEdit->setText("ACC"); },
+                        [&f] { return f.ErrorText(); });
+                });
+            sent = keys->EditBusinessObjectRecord(0);
+        }
+        else
+        {
+            Agreement row(c.firm, c.source, TypeClassModel());
+            row.BaseKey = BaseKey(3, 1);
+            Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(row), 6);
+            auto agreements = Open<TAgreementGridForm>(ChildAgreement);
+            Script<TAgreementForm>(
+                [&](TAgreementForm& f)
+                {
+                    look(
+                        f, f.OKButton, f.CancelButton, [&f] { Pick(f.ClassModelComboBox, "Index"); },
+                        [&f] { return f.ErrorText(); });
+                });
+            sent = agreements->EditBusinessObjectRecord(0);
+        }
+        EXPECT_FALSE(okEnabled);
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(sent, c.message.empty());
+        EXPECT_EQ(History().size(), c.message.empty() ? 1u : 0u);
+        if (c.message.empty())
+            EXPECT_EQ(boxesAtOpen, 0u);
+        else
+        {
+            // The advice as the dialog opens, then at OK.
+            std::vector<std::string> texts;
+            for (std::size_t i = before; i < prompts.MessageBoxes().size(); ++i)
+                texts.push_back(prompts.MessageBoxes()[i].caption + ": " + prompts.MessageBoxes()[i].text);
+            EXPECT_EQ(texts, std::vector<std::string>(2, caption + ": " + c.message));
+            EXPECT_EQ(boxesAtOpen, 1u);
+            EXPECT_TRUE(cancelFocused);
+        }
+        session.reset();
+    }
 }
 
 // On historical data nothing changes, even for a SuperUser.

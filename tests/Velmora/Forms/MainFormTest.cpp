@@ -389,6 +389,40 @@ TEST_F(MainFormTest, MovingOrResizingADataWindowChangesTheWorkspace)
     server.Finish();
 }
 
+// Bringing a data window above another changes the workspace, whose file keeps the stacking
+// order, as a move does: Save Workspace is enabled and the logout asks.
+TEST_F(MainFormTest, RaisingADataWindowChangesTheWorkspace)
+{
+    ServeLogin();
+    std::ofstream(programDir / "Default.wrk")
+        << "[Application]\nName=Velmora.exe\n[DataWindow]\n0=3\n1=3\n[0]\nLeft=10\nTop=10\nHeight=200\n"
+           "Width=300\n[1]\nLeft=200\nTop=100\nHeight=200\nWidth=300\n";
+    Open("DefaultWorkspace=" + (programDir / "Default.wrk") + "\n");
+    ASSERT_TRUE(LogInThroughDialog());
+    VLXWorkspaceManager& workspace = form->GetWorkspaceManager();
+    ASSERT_EQ(form->GridWindows().size(), 2u);
+    TMdiHost* area = form->ClientArea();
+    const auto changed = [&]()
+    {
+        form->SaveWorkspaceAction->Update();
+        return workspace.IsChanged() && form->SaveWorkspaceAction->Enabled();
+    };
+    workspace.SaveCurrentWorkspace();
+    ASSERT_FALSE(changed());
+    TForm* bottom = area->StackingOrder().front();
+    area->BringToFront(area->StackingOrder().back()); // on top already
+    EXPECT_FALSE(changed());
+    area->BringToFront(bottom);
+    EXPECT_EQ(area->StackingOrder().back(), bottom);
+    EXPECT_TRUE(changed());
+    const size_t asked = responder.MessageBoxes().size();
+    responder.AnswerMessageBox(IDCANCEL);
+    form->Logout();
+    ASSERT_EQ(responder.MessageBoxes().size(), asked + 1);
+    EXPECT_EQ(responder.MessageBoxes().back().caption, "Saving Workspace Data");
+    server.Finish();
+}
+
 TEST_F(MainFormTest, CloseAsksAboutTheWorkspaceAndActsOnce)
 {
     ServeLogin();

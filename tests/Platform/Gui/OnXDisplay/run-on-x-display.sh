@@ -24,9 +24,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb picks a free display and tells it; one that does not answer is tried again.
+# Xvfb picks a free display and tells it; one that does not answer is tried again. It keeps
+# running as it is between clients (-noreset), so that the window manager does not connect while
+# it resets after the last look.
 for attempt in 1 2 3; do
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   if [ -s "$work/display" ]; then
