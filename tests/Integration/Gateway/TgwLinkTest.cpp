@@ -345,6 +345,14 @@ TEST(TgwLink, SlaveReplaysConfirmsAndAsksToBecomeMaster)
     const auto silent = std::chrono::steady_clock::now();
     ASSERT_GE(manager.WaitFor(LinkType('M'), 10000), 0) << gateway.Output();
     EXPECT_GE(std::chrono::steady_clock::now() - silent, std::chrono::milliseconds(1500));
+    // The take-over is stamped with the time it happens, not with the last replicated one (the
+    // packets' times lie in 2023).
+    const std::string takeOver = "Changing from Running [Slave] to Running [Master]";
+    ASSERT_TRUE(gateway.WaitFor(takeOver, 10000)) << gateway.Output();
+    const std::string output = gateway.Output();
+    const size_t line = output.rfind('\n', output.find(takeOver)) + 1;
+    for (const char* replicatedOrNull : {"2023", "1970"})
+        EXPECT_NE(output.compare(line, 4, replicatedOrNull), 0) << output.substr(line, 120);
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(10000), 0);
 }

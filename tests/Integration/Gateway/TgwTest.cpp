@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -146,6 +148,8 @@ TEST(Tgw, NameConfigurationAndHelp)
         gateway.Signal(SIGINT);
         EXPECT_EQ(gateway.Wait(10000), 0);
         EXPECT_NE(gateway.Output().find("EnvVar [TGWX1_KILL_DELAY]"), std::string::npos);
+        // The start-up lines are stamped with the time they happen.
+        EXPECT_EQ(gateway.Output().find("1970/01/01-"), std::string::npos) << gateway.Output();
     }
     {
         // Help with a configuration file waits for one byte on standard input; its end counts.
@@ -156,6 +160,55 @@ TEST(Tgw, NameConfigurationAndHelp)
         gateway.CloseInput();
         EXPECT_EQ(gateway.Wait(5000), 1);
     }
+}
+
+// A settings file that is not one whole <CONFIG> element of a regular file ends the start at
+// once with the reason, which reaches standard error also without the trace.
+TEST(Tgw, SettingsFilesThatAreNotAConfigurationEndTheStart)
+{
+    const std::filesystem::path name = "TGW.xml";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const auto text = [](std::string body)
+    { return [body](const std::filesystem::path& path) { WriteFile(path, body); }; };
+    const Case cases[] = {
+        {"missing", [](const std::filesystem::path&) {}, "Error opening file \"TGW.xml\""},
+        {"fifo", [](const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0600); },
+         "Xml file \"TGW.xml\" is not a regular file"},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Xml file \"TGW.xml\" is not a regular file"},
+        {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+         "Xml file \"TGW.xml\" is not a regular file"},
+        {"empty", text(""), "Xml file \"TGW.xml\" is not a <CONFIG> document: it holds no element"},
+        {"not XML", text("KILL_DELAY=3\n"),
+         "Xml file \"TGW.xml\" is not a <CONFIG> document: text outside the root element at line 1"},
+        {"cut", text("<CONFIG>\n<KILL_DELAY>3</KILL_DELAY>\n<SELECT_DELAY_US>1"),
+         "Xml file \"TGW.xml\" is not a <CONFIG> document: it ends before the end of its root element "
+         "<CONFIG>"},
+        {"other root", text("<SETTINGS><KILL_DELAY>3</KILL_DELAY></SETTINGS>\n"),
+         "Xml file \"TGW.xml\" is not a <CONFIG> document: its root element is <SETTINGS>, not <CONFIG>"},
+    };
+    for (const Case& c : cases)
+    {
+        WorkDir dir;
+        std::filesystem::remove(dir.Path() / name);
+        c.make(dir.Path() / name);
+        Process gateway(dir, {"-N"});
+        EXPECT_EQ(gateway.Wait(20000), 1) << c.name << "\n" << gateway.Output();
+        EXPECT_NE(gateway.Output().find(c.reason), std::string::npos) << c.name << "\n" << gateway.Output();
+        EXPECT_NE(gateway.Output().find("**** XML Error ****"), std::string::npos) << c.name;
+    }
+    // With the trace written where standard error goes, each record is written once.
+    WorkDir dir;
+    WriteFile(dir.Path() / name, "");
+    Process gateway(dir, {"-t", "1", "-N"});
+    EXPECT_EQ(gateway.Wait(20000), 1) << gateway.Output();
+    EXPECT_EQ(Count(gateway.Output(), "**** XML Error ****"), 1u) << gateway.Output();
 }
 
 TEST(Tgw, SignalsAndKillDelay)
