@@ -89,7 +89,6 @@ private:
     int mDepth = 0;
     int mRoots = 0;
     bool mRootClosed = false;
-    bool mClosingTag = false; // the end tag being read is "</...>", not the end of "<A/>"
     std::string mRootName;
     std::string mProblem; // the first thing found that is not part of one element
 };
@@ -171,7 +170,6 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             mElementName.clear();
             mAttributes.clear();
             mLastContentTag.clear();
-            mClosingTag = true;
             mState = State::EndTag;
         }
         else if (c == '?')
@@ -243,7 +241,6 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             if (!RepeatCheck())
                 return Fail(Outcome::Syntax);
             OnStart(mElementName);
-            mClosingTag = false;
             mAttributes.clear();
             StoreEmptyElement();
             mElementName.clear();
@@ -269,7 +266,6 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         else if (c == '/')
         {
             OnStart(mElementName);
-            mClosingTag = false;
             if (!mElementName.empty())
                 StoreEmptyElement();
             mElementName.clear();
