@@ -122,8 +122,11 @@ BaseGateway::~BaseGateway()
     MBaseArgument::ClearParameters();
     // The configuration was this gateway's: a gateway built after it starts without it.
     mXmlCfgFile.Clear();
+    mXmlCfgFile.SetRequiredRoot("");
     MGlobalTime::msDateReferenceYear = mDateReferenceYearBefore;
     MError::msAllowUpdateTimestamp = mAllowUpdateTimestampBefore;
+    MError::msStampRealTime = mStampRealTimeBefore;
+    MError::msStandardErrorLevel = mStandardErrorLevelBefore;
 }
 
 bool BaseGateway::SignalHandler(uint32_t event)
@@ -154,6 +157,10 @@ void BaseGateway::TakePendingSignalText()
 
 bool BaseGateway::Initialise(int argc, char** argv)
 {
+    // Start-up lines happen now, and why a start fails reaches standard error even when the trace
+    // is off or written elsewhere.
+    MError::msStampRealTime = true;
+    MError::msStandardErrorLevel = ERROR_LEVEL_ERROR;
     InstallSignalHandler(true);
     if (argc > 0 && argv[0] != nullptr)
     {
@@ -257,6 +264,8 @@ bool BaseGateway::Initialise(int argc, char** argv)
     EnableTraceControls();
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s Gateway is now ready to process messages",
            mApplicationName.c_str());
+    // From now on only critical records go to standard error as well.
+    MError::msStandardErrorLevel = ERROR_LEVEL_CRITICAL;
     return true;
 }
 
@@ -292,6 +301,9 @@ void BaseGateway::ExtractArguments(int argc, char** argv)
 bool BaseGateway::LoadXmlConfig(const char* fileName)
 {
     mXmlCfgFile.Clear();
+    // A gateway's configuration is one <CONFIG> element: an empty, cut or foreign file does not
+    // start the gateway on its defaults.
+    mXmlCfgFile.SetRequiredRoot(kConfigRoot);
     const std::string name = std::string(fileName != nullptr ? fileName : "").substr(0, 260);
     return mXmlCfgFile.ParseFile(name.c_str());
 }

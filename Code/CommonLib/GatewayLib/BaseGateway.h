@@ -61,6 +61,8 @@ class BaseGateway : public MControlView,
 {
 public:
     static constexpr int32_t kStartUpLinesId = 4094;
+    // The root element of a gateway's configuration file.
+    static constexpr const char* kConfigRoot = "CONFIG";
 
     BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
                 unsigned long long messageCount);
@@ -205,6 +207,8 @@ protected:
     // Process-wide values a gateway sets from its settings, given back when it is destroyed.
     int32_t mDateReferenceYearBefore = MGlobalTime::msDateReferenceYear;
     bool mAllowUpdateTimestampBefore = MError::msAllowUpdateTimestamp;
+    bool mStampRealTimeBefore = MError::msStampRealTime;
+    int mStandardErrorLevelBefore = MError::msStandardErrorLevel;
     std::atomic<int32_t> mKillState{0};
     bool mDailyEventLog = false;
     MDateTime mStartDailyLogDate{MDateTime::NoInit};

@@ -85,12 +85,15 @@ void BaseGateway::Run()
 
 void BaseGateway::Replay()
 {
+    // Replayed records carry the times of the replayed entries; after the replay they happen now.
+    MError::msStampRealTime = false;
     const bool forward = !IsStandAlone();
     const bool trace = MTrace::mTraceLevel > 0;
     if (forward)
         trace ? TReplay<true, true>() : TReplay<true, false>();
     else
         trace ? TReplay<false, true>() : TReplay<false, false>();
+    MError::msStampRealTime = true;
 }
 
 void BaseGateway::Record()
@@ -165,6 +168,14 @@ template <bool Forward, bool Trace> void BaseGateway::TReplay()
 
 template <bool Forward, bool Trace> void BaseGateway::ProcessMessage(const EventEntry& entry)
 {
+    // The records of an entry carry its time (on a slave, its master's); those made between
+    // entries, by the polls, happen now.
+    struct EntryStamp
+    {
+        bool mBefore = MError::msStampRealTime;
+        EntryStamp() { MError::msStampRealTime = false; }
+        ~EntryStamp() { MError::msStampRealTime = mBefore; }
+    } stamp;
     MGlobalTime::SetTimeNow(entry.mTime.mValue);
     if constexpr (Forward)
     {

@@ -68,8 +68,12 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "TimeOut For MasterSlaveLink", mMasterSlaveTimeOut, "22", true, true);
     RequirePositive("TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
     GetSettingAttribute(*this, "Master Addr Service", "Service", mMasterService, "", true, true);
+    // A service given, usable or not, is the link's: one it cannot use is refused when the link
+    // is built, never replaced by the port of the address list.
+    const bool serviceGiven = mMasterService.str().find_first_not_of(" \t") != std::string::npos;
     GetSettingAttribute(*this, "Master Addr Service", "Client Address List", mClientAddressList, "", true,
                         true);
+    const bool clientListGiven = !mClientAddressList.empty();
     MTimeDuration linkTimeOut;
     linkTimeOut.Set(mMasterSlaveTimeOut.mValue, TimeUnitSecond);
     GetSettingAttribute(*this, "Master Addr Service", "Connection TimeOut", mConnectionTimeOut,
@@ -102,7 +106,7 @@ void BaseGateway::RetreiveBaseGatewaySettings()
         *tttt << "===>>> Gateway starting in " << name << " mode\n";
         tttt->flush();
     }
-    if (!MSettingTraits<MIpService>::IsSet(mMasterService) && mMasterAddressList.size() == 2)
+    if (!serviceGiven && mMasterAddressList.size() == 2)
         mMasterService = MIpService(mMasterAddressList[1]);
     if (mClientAddressList.empty() && mMasterAddressList.size() == 2)
     {
@@ -111,10 +115,21 @@ void BaseGateway::RetreiveBaseGatewaySettings()
         if (mClientAddressList.mText.empty())
             mClientAddressList.mText = mMasterAddressList[0] + ";" + mMasterAddressList[1];
     }
+    // Which setting each link value came from, for the records that refuse one.
+    link.mMasterServiceSetting = serviceGiven ? "MASTER_ADDR_SERVICE/SERVICE" : "MASTER_ADDR_SERVICE";
+    link.mClientAddressSetting =
+        clientListGiven ? "MASTER_ADDR_SERVICE/CLIENT_ADDRESS_LIST" : "MASTER_ADDR_SERVICE";
+    link.mConnectionTimeOutSetting =
+        mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT").empty()
+            ? "TIMEOUT_FOR_MASTERSLAVELINK"
+            : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
     link.mConnectionTimeOut = mConnectionTimeOut;
     link.mMasterService = mMasterService;
     link.mClientAddressList = mClientAddressList;
     link.mSlaveServerAlwaysOpen = mSlaveServerAlwaysOpen.mValue;
+    // Read from empty: a host already held would count as given on the command line and hide
+    // the environment and the file.
+    link.mMasterLinkHost.clear();
     GetSetting(*this, "Master Link Host", link.mMasterLinkHost, "127.0.0.1", true, true);
     GetSetting(*this, "Slave Allowed Hosts", link.mSlaveAllowedHosts, "", true, true);
     GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);

@@ -1,5 +1,6 @@
 #include "WatchMonitor.h"
 
+#include "GatewayAddressCheck.h"
 #include "GatewaySettingTypes.h"
 #include "GatewayStatus.h"
 #include "MBaseArgument.h"
@@ -61,6 +62,11 @@ public:
 private:
     bool mTrace;
 };
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
 
 const char* const kHelpLines[5] = {"set tit.var [value]: to set one a value",
                                    "val [{}]: Evaluate all or one title", "tit: To see all title available",
@@ -203,7 +209,7 @@ void MMAPWatchMonitor::Execute(const char* data, uint32_t length)
 
 WatchMonitor::WatchMonitor()
 {
-    new MArgument<MIpService>('m', "Monitor Service", false, true, &mService);
+    new MArgument<MIpService>('m', "Monitor Service", false, true, &mOptionService);
 }
 
 WatchMonitor::~WatchMonitor()
@@ -223,15 +229,45 @@ bool WatchMonitor::InitWatchMonitor(MEventMediator& mediator, MMapContainer& han
                                     const std::string& applicationName)
 {
     // The option's text counts only when it is usable.
-    MIpService service = IsUsableService(mService) ? mService : MIpService("");
+    const MIpService& option = mOptionService;
+    MIpService service = IsUsableService(option) ? option : MIpService("");
     GetSetting(reader, "Monitor Service", service, "", false, false);
     mService = service;
-    if (IsUsableService(mService))
+    // The console is optional: a service, host or allowed host that cannot be used leaves the
+    // gateway without one, and the record says which and why.
+    constexpr const char* kOff = "no monitor console";
+    const char* optionProblem =
+        IsBlank(option.str()) ? nullptr : GatewayAddressCheck::ListenServiceProblem(option);
+    if (optionProblem != nullptr)
+        GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "-m", option.str(), optionProblem,
+                                    IsUsableService(mService) ? "ignored" : kOff);
+    bool usable = IsUsableService(mService);
+    if (!usable && !IsBlank(mService.str()))
+        GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "MONITOR_SERVICE", mService.str(),
+                                    GatewayAddressCheck::ListenServiceProblem(mService), kOff);
+    std::string host;
+    MVectorArg<std::string> allowed;
+    if (usable)
     {
-        std::string host;
         GetSetting(reader, "Monitor Host", host, "127.0.0.1", false, false);
-        MVectorArg<std::string> allowed;
         GetSetting(reader, "Monitor Allowed Hosts", allowed, "127.0.0.1", false, false);
+        if (const char* problem = GatewayAddressCheck::HostProblem(host))
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "MONITOR_HOST", host, problem, kOff);
+            usable = false;
+        }
+        for (const std::string& peer : allowed)
+        {
+            const char* problem = GatewayAddressCheck::PeerProblem(peer);
+            if (usable && problem != nullptr)
+            {
+                GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "MONITOR_ALLOWED_HOSTS", peer, problem, kOff);
+                usable = false;
+            }
+        }
+    }
+    if (usable)
+    {
         const MSocketAddress address(mService, EnumTransport::tcp, &host);
         mServer = new MEventServerWatchMonitor(&mediator, address, selector, applicationName);
         mServer->SetAllowedPeers(std::vector<std::string>(allowed.begin(), allowed.end()));

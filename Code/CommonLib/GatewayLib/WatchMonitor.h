@@ -87,4 +87,6 @@ private:
     MMAPWatchMonitor* mHandler = nullptr;
     MEventServerWatchMonitor* mServer = nullptr;
     MIpService mService;
+    // The text of option -m; empty when it was not given.
+    MIpService mOptionService{""};
 };

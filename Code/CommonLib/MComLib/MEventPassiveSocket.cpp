@@ -24,7 +24,7 @@ std::string ListenHost(const std::string& host)
 } // namespace
 
 MEventPassiveSocket::MEventPassiveSocket(int32_t id, MEventMediator* mediator, const MSocketAddress& address,
-                                         MEventSocketSelect* selector, bool bindCheck)
+                                         MEventSocketSelect* selector, bool bindCheck, bool trialListen)
     : MEvent(id, mediator), mSelector(selector), mAddress(new MSocketAddress(address)),
       mServiceSocket(new MSocket), mLocalSocket(new MSocket), mBindCheck(bindCheck)
 {
@@ -51,7 +51,8 @@ MEventPassiveSocket::MEventPassiveSocket(int32_t id, MEventMediator* mediator, c
         mLocalAddress =
             new MSocketAddress(service, mAddress->GetTransport(), &MSocketAddress::mIpHostLocalHost);
 
-    if ((mServiceAddress != nullptr || mLocalAddress != nullptr) && !MBaseArgument::mHelpRequired)
+    if ((mServiceAddress != nullptr || mLocalAddress != nullptr) && !MBaseArgument::mHelpRequired &&
+        trialListen)
     {
         if (!Connect())
         {

@@ -17,9 +17,10 @@ class MSocketSet;
 class MEventPassiveSocket : public MEvent
 {
 public:
-    // May listen once to check the address and end the process (exit code 1) when it cannot.
+    // Listens once to check the address and ends the process (exit code 1) when it cannot,
+    // unless trialListen is false (a server opened only later, in some states, checks nothing).
     MEventPassiveSocket(int32_t id, MEventMediator* mediator, const MSocketAddress& address,
-                        MEventSocketSelect* selector, bool bindCheck);
+                        MEventSocketSelect* selector, bool bindCheck, bool trialListen = true);
     ~MEventPassiveSocket() override;
 
     bool Connect() override;

@@ -43,8 +43,8 @@ std::string MEventServer::ControlTriggerDisconnect::operator()(const std::string
 MEventServer::MEventServer(int32_t id, MEventMediator* mediator, const MSocketAddress& address,
                            MEventSocketSelect* selector, int32_t firstClientId, MComVectorMessageBase* queue,
                            bool sendingClients, int32_t maxClients, int32_t maxConnectionsPerHost,
-                           bool bindCheck)
-    : MEventPassiveSocket(id, mediator, address, selector, bindCheck),
+                           bool bindCheck, bool trialListen)
+    : MEventPassiveSocket(id, mediator, address, selector, bindCheck, trialListen),
       mClients(size_t(maxClients > 0 ? maxClients : 0), nullptr), mFirstClientId(firstClientId),
       mQueue(queue), mSendingClients(sendingClients), mMaxConnectionsPerHost(maxConnectionsPerHost),
       mCountMonitor(-1, mClientCount), mDisconnectTrigger(new ControlTriggerDisconnect(this))

@@ -36,7 +36,8 @@ public:
 
     MEventServer(int32_t id, MEventMediator* mediator, const MSocketAddress& address,
                  MEventSocketSelect* selector, int32_t firstClientId, MComVectorMessageBase* queue,
-                 bool sendingClients, int32_t maxClients, int32_t maxConnectionsPerHost, bool bindCheck);
+                 bool sendingClients, int32_t maxClients, int32_t maxConnectionsPerHost, bool bindCheck,
+                 bool trialListen = true);
     ~MEventServer() override;
 
     // Sets the title and reads title + "_RECV_BUF" / "_SEND_BUF" (KiB) from the settings.

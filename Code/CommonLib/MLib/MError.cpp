@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <mutex>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -100,6 +102,8 @@ char MError::msTimestamp[MError::kTimestampLength] = {'/', '/', '/', '/', '/', '
                                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 MTimestampUpdater MError::msTimestampUpdater;
 bool MError::msAllowUpdateTimestamp = false;
+bool MError::msStampRealTime = false;
+int MError::msStandardErrorLevel = -1;
 
 // The identity texts are usable from other statics' initialisers: constant-initialised where
 // the compiler can do so for std::string, else initialised ahead of every other static.
@@ -184,6 +188,28 @@ MError::MError(const char* source, uint32_t line, ERROR_LEVEL level, const char*
     Dispatch(buffer);
 }
 
+namespace
+{
+// Whether a trace line already reaches the place standard error writes to.
+bool TraceReachesStandardError()
+{
+    if (MTrace::mTraceLevel <= 0)
+        return false;
+    if (tttt == &std::cerr || tttt == &std::clog)
+        return true;
+    if (tttt != &std::cout)
+        return false;
+    struct stat out
+    {
+    };
+    struct stat error
+    {
+    };
+    return ::fstat(1, &out) == 0 && ::fstat(2, &error) == 0 && out.st_dev == error.st_dev &&
+           out.st_ino == error.st_ino;
+}
+} // namespace
+
 void MError::Dispatch(MErrorBuffer& buffer)
 {
     if (mTrace)
@@ -203,7 +229,9 @@ void MError::Dispatch(MErrorBuffer& buffer)
         }
         else
         {
-            if (msAllowUpdateTimestamp)
+            if (msStampRealTime)
+                UpdateTimestamp(MRealDateTimeClock::Now());
+            else if (msAllowUpdateTimestamp)
                 RefreshTimestamp();
             if (MTrace::mTraceLevel > 0)
             {
@@ -213,6 +241,14 @@ void MError::Dispatch(MErrorBuffer& buffer)
                 tttt->write(buffer.mText, static_cast<std::streamsize>(buffer.mLength));
                 tttt->put('\n');
                 tttt->flush();
+            }
+            if (static_cast<int>(buffer.mLevel) <= msStandardErrorLevel && !TraceReachesStandardError())
+            {
+                std::fwrite(msTimestamp, 1, kTimestampLength, stderr);
+                std::fputc(' ', stderr);
+                std::fwrite(buffer.mText, 1, buffer.mLength, stderr);
+                std::fputc('\n', stderr);
+                std::fflush(stderr);
             }
         }
     }

@@ -107,6 +107,12 @@ public:
     static char msTimestamp[kTimestampLength]; // trace stamp, no terminator
     static MTimestampUpdater msTimestampUpdater;
     static bool msAllowUpdateTimestamp; // records refresh the stamp from the clock
+    // While set, records are stamped with a fresh real-clock reading, not the process clock's
+    // time (the time of the entry being handled), whatever msAllowUpdateTimestamp says.
+    static bool msStampRealTime;
+    // Records of this level or a more severe one are also written, stamped, to standard error,
+    // unless the trace output already goes where standard error goes; -1: none.
+    static int msStandardErrorLevel;
 
 private:
     static void Dispatch(MErrorBuffer& buffer);

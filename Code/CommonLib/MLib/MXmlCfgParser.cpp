@@ -8,8 +8,11 @@
 #include "MStringUtil.h"
 #include "MXmlText.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -34,9 +37,12 @@ public:
 
     // Feeds one byte; false once reading must stop.
     bool Feed(unsigned char c);
+    // Why the bytes fed are not one whole element named root, or empty when they are.
+    std::string ShapeProblem(const std::string& root) const;
 
     Outcome mOutcome = Outcome::Ok;
     std::string mElementName; // of the element being read, for the unresolved-reference record
+    int mLine = 1;            // of the byte being fed
 
 private:
     enum class State
@@ -64,6 +70,10 @@ private:
         return false;
     }
     bool RepeatCheck() const { return mLastContentTag.empty() || mLastContentTag != mElementName; }
+    // The document's shape, followed beside the tag list, which keeps no nesting.
+    void OnStart(const std::string& name);
+    void OnEnd();
+    void Problem(const std::string& text);
     void StoreEmptyElement();
     bool EndOfContent();
     bool Include(const std::string& value);
@@ -76,7 +86,57 @@ private:
     std::string mContent;
     std::string mLastContentTag;
     std::vector<MXmlCfgParser::MXmlCfgAttribute> mAttributes;
+    int mDepth = 0;
+    int mRoots = 0;
+    bool mRootClosed = false;
+    std::string mRootName;
+    std::string mProblem; // the first thing found that is not part of one element
 };
+
+void MXmlCfgTokenizer::Problem(const std::string& text)
+{
+    if (mProblem.empty())
+        mProblem = text + " at line " + std::to_string(mLine);
+}
+
+void MXmlCfgTokenizer::OnStart(const std::string& name)
+{
+    if (mDepth == 0)
+    {
+        if (mRoots > 0)
+            Problem("a second root element <" + name + ">");
+        else
+            mRootName = name;
+        ++mRoots;
+    }
+    ++mDepth;
+}
+
+void MXmlCfgTokenizer::OnEnd()
+{
+    if (mDepth == 0)
+    {
+        Problem("an end tag without its element");
+        return;
+    }
+    if (--mDepth == 0)
+        mRootClosed = true;
+}
+
+std::string MXmlCfgTokenizer::ShapeProblem(const std::string& root) const
+{
+    if (!mProblem.empty())
+        return mProblem;
+    if (mRoots == 0)
+        return "it holds no element";
+    if (mRootName != root)
+        return "its root element is <" + mRootName + ">, not <" + root + ">";
+    if (!mRootClosed)
+        return "it ends before the end of its root element <" + mRootName + ">";
+    if (mState != State::Outside)
+        return "it ends inside a comment, a declaration or a tag";
+    return std::string();
+}
 
 void MXmlCfgTokenizer::StoreEmptyElement()
 {
@@ -96,6 +156,8 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         else if (c == '>')
             return Fail(Outcome::Syntax);
+        else if (mDepth == 0 && MXmlChar::IsPrintable(c))
+            Problem("text outside the root element");
         return true;
     case State::TagStart:
         if (c == '!')
@@ -117,6 +179,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         else if (c == '>')
         {
+            OnStart(mElementName);
             mContent.clear();
             mState = State::Content;
         }
@@ -177,6 +240,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         {
             if (!RepeatCheck())
                 return Fail(Outcome::Syntax);
+            OnStart(mElementName);
             mAttributes.clear();
             StoreEmptyElement();
             mElementName.clear();
@@ -186,6 +250,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         {
             if (!RepeatCheck())
                 return Fail(Outcome::Syntax);
+            OnStart(mElementName);
             mContent.clear();
             mState = State::Content;
         }
@@ -200,6 +265,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         else if (c == '/')
         {
+            OnStart(mElementName);
             if (!mElementName.empty())
                 StoreEmptyElement();
             mElementName.clear();
@@ -209,6 +275,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         else if (c == '>')
         {
+            OnStart(mElementName);
             mContent.clear();
             mState = State::Content;
         }
@@ -260,6 +327,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             return Fail(Outcome::Syntax);
         if (c == '>')
         {
+            OnEnd();
             mContent.clear();
             mState = State::Outside;
         }
@@ -362,22 +430,63 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
         return false;
     }
     MFileBaseText file(name.c_str(), 1, false);
-    if (!file.Open(EnumFileBaseOpenMode("r")))
+    // Only a regular file of a bounded size is read: the name is opened without blocking, so that
+    // a FIFO or a device never holds the start up, and checked on what was opened.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        // The file layer reports why the file does not open.
+        if (file.Open(EnumFileBaseOpenMode("r")))
+            file.Close();
         return false;
+    }
+    struct stat info
+    {
+    };
+    const char* refusal = nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        refusal = "is not a regular file";
+    else if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
+        refusal = "is larger than 16 MiB";
+    FILE* stream = nullptr;
+    if (refusal == nullptr)
+    {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ||
+            (stream = ::fdopen(fd, "r")) == nullptr)
+            refusal = "cannot be read";
+    }
+    if (refusal != nullptr)
+    {
+        ::close(fd);
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file \"%s\" %s", name.c_str(), refusal);
+        return false;
+    }
+    file.Set(stream);
     mFiles.push_back(name);
 
     MXmlCfgTokenizer tokenizer(*this, fileName);
     int line = 1;
+    uint64_t total = 0;
     char block[4096];
     bool reading = true;
+    bool tooLarge = false;
     while (reading)
     {
         const int64_t count = file.ReadRaw(block, sizeof block);
         if (count <= 0)
             break;
+        // The file may grow after it was checked.
+        total += static_cast<uint64_t>(count);
+        if (total > kMaxFileSize)
+        {
+            tooLarge = true;
+            break;
+        }
         for (int64_t i = 0; i < count; ++i)
         {
             const unsigned char c = static_cast<unsigned char>(block[i]);
+            tokenizer.mLine = line;
             const bool goOn = tokenizer.Feed(c);
             if (c == '\n')
                 ++line;
@@ -389,10 +498,27 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
         }
     }
     file.Close();
+    if (tooLarge)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file \"%s\" is larger than 16 MiB", name.c_str());
+        mTags.clear();
+        return false;
+    }
 
     switch (tokenizer.mOutcome)
     {
     case MXmlCfgTokenizer::Outcome::Ok:
+        if (!mRequiredRoot.empty())
+        {
+            const std::string problem = tokenizer.ShapeProblem(mRequiredRoot);
+            if (!problem.empty())
+            {
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file \"%s\" is not a <%s> document: %s",
+                       name.c_str(), mRequiredRoot.c_str(), problem.c_str());
+                mTags.clear();
+                return false;
+            }
+        }
         return true;
     case MXmlCfgTokenizer::Outcome::Syntax:
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Syntax Error in Xml file \"%s\" at Line %d",

@@ -32,9 +32,15 @@ public:
         std::vector<MXmlCfgAttribute> mAttributes;
     };
 
-    // Reads a file into the tag list; false on a file that does not open, a syntax error, an
-    // unresolved reference (both empty the tag list) or an included file that failed.
+    // Reads a file into the tag list; false on a file that does not open, is not a regular file
+    // or is larger than kMaxFileSize, a syntax error, an unresolved reference (these empty the
+    // tag list), a file that is not a whole document of the required root (when one is set, below)
+    // or an included file that failed.
     bool ParseFile(const char* fileName);
+    // With a root name set, every file read (an included one too) must hold exactly one element of
+    // that name, closed, and nothing but blanks, comments and declarations around it; else the
+    // file is refused with the reason and the tag list is emptied. Empty: any text is read.
+    void SetRequiredRoot(const std::string& root) { mRequiredRoot = root; }
     // Empties the tag list and the file list, for a reload.
     void Clear();
 
@@ -65,10 +71,13 @@ public:
     static constexpr int kMaxReferenceDepth = 32;
     // One value expands to at most this many bytes; a reference that would pass it is unresolved.
     static constexpr size_t kMaxExpandedSize = 1 << 20;
+    // A configuration file larger than this is refused.
+    static constexpr uint64_t kMaxFileSize = 16u << 20;
 
 private:
     const MXmlCfgTag* FindTag(const char* tagName) const;
 
     std::string mFailedReference; // "$" and the name of the reference that did not resolve
+    std::string mRequiredRoot;
     friend class MXmlCfgTokenizer;
 };

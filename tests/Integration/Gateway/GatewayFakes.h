@@ -65,7 +65,9 @@ public:
     }
     int Connections() const { return mConnections.load(); }
     // Waits until a received message satisfies the test; its index, or -1.
-    int WaitFor(const std::function<bool(const std::string&)>& test, int milliseconds = 5000, size_t from = 0)
+    // The default leaves room for a slow, loaded machine; a wait that succeeds returns at once.
+    int WaitFor(const std::function<bool(const std::string&)>& test, int milliseconds = 30000,
+                size_t from = 0)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         for (;;)

@@ -80,11 +80,11 @@ TEST(TgwConsole, CommandsAndReplies)
     Console second(port);
     ASSERT_TRUE(second.Connected());
     EXPECT_EQ(second.Lines(1).size(), 1u);
-    EXPECT_EQ(console.Lines(1, 3000), std::vector<std::string>{"<closed>"});
+    EXPECT_EQ(console.Lines(1), std::vector<std::string>{"<closed>"});
     EXPECT_TRUE(gateway.WaitFor("Force Disconnect from ")) << gateway.Output();
     second.Send("set GW.Kill[]");
     EXPECT_EQ(second.Lines(1), std::vector<std::string>{"Success"});
-    EXPECT_EQ(gateway.Wait(5000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
     EXPECT_TRUE(gateway.WaitFor("Receive Manual Kill application"));
 }
 
@@ -100,7 +100,7 @@ TEST(TgwConsole, OnlyAllowedPeersAndUsableServices)
         EXPECT_EQ(console.Lines(1), std::vector<std::string>{"<closed>"});
         EXPECT_TRUE(gateway.WaitFor("peer not allowed, refused connection from")) << gateway.Output();
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
     }
     for (const char* service : {"0", "70000", "abc"})
     {
@@ -108,7 +108,7 @@ TEST(TgwConsole, OnlyAllowedPeersAndUsableServices)
         Process gateway(dir, {"-t", "1", "-N", "-m", service});
         ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
         EXPECT_EQ(gateway.Output().find("Start server on service"), std::string::npos) << service;
     }
 }

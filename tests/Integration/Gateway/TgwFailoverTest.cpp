@@ -72,8 +72,8 @@ struct Node
         if (swap)
             xml += " SWAP_FILE_NAME=\"" + (dir.Path() / "queue").string() + "\"";
         xml += ">127.0.0.1," + std::to_string(masterPort) +
-               "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>2</TIMEOUT_FOR_MASTERSLAVELINK>\n"
-               "<TGW_CONFIRM>True</TGW_CONFIRM>\n<FEED_SERVICE>" +
+               "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" + std::to_string(kLinkTimeOut) +
+               "</TIMEOUT_FOR_MASTERSLAVELINK>\n<TGW_CONFIRM>True</TGW_CONFIRM>\n<FEED_SERVICE>" +
                std::to_string(feedPort) + "</FEED_SERVICE>\n";
         if (watcherPort != 0)
             xml += "<WATCHER_ADDRESS>127.0.0.1</WATCHER_ADDRESS>\n<WATCHER_SERVICE>" +
@@ -102,29 +102,29 @@ void RunFailover(bool swap)
     const int portC = FreeLowPort();
 
     Node a('M', manager.Port(), feeder.Port(), portA, portA, swap);
-    ASSERT_TRUE(feeder.Accept(15000)) << a.process->Output();
+    ASSERT_TRUE(feeder.Accept()) << a.process->Output();
     Node b('S', manager.Port(), feeder.Port(), portB, portA, swap, watcher.Port());
-    ASSERT_TRUE(b.process->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", 15000))
+    ASSERT_TRUE(b.process->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap))
         << b.process->Output();
 
     size_t sent = 0;
     while (sent < kFirstBatch)
         feeder.Send(Numbered(++sent));
-    ASSERT_TRUE(WaitLines(a.Journal(), kFirstBatch, 20000)) << a.process->Output();
-    ASSERT_TRUE(WaitLines(b.Journal(), kFirstBatch, 20000)) << b.process->Output();
+    ASSERT_TRUE(WaitLines(a.Journal(), kFirstBatch, kCap)) << a.process->Output();
+    ASSERT_TRUE(WaitLines(b.Journal(), kFirstBatch, kCap)) << b.process->Output();
     EXPECT_EQ(Lines(b.Journal()), Lines(a.Journal()));
 
     // Killed in the middle of the second batch; nobody asked to become master so far.
     while (sent < kFirstBatch + kSecondBatch / 2)
         feeder.Send(Numbered(++sent));
-    ASSERT_TRUE(WaitLines(a.Journal(), kFirstBatch + 10, 20000));
+    ASSERT_TRUE(WaitLines(a.Journal(), kFirstBatch + 10, kCap));
     a.process->Signal(SIGKILL);
-    a.process->Wait(10000);
+    a.process->Wait(kCap);
     EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
 
     // B asks the manager, is granted, becomes master and takes over the feed.
-    ASSERT_GE(manager.WaitFor(Type('M'), 20000), 0) << b.process->Output();
-    ASSERT_TRUE(feeder.Accept(20000)) << b.process->Output();
+    ASSERT_GE(manager.WaitFor(Type('M'), kCap), 0) << b.process->Output();
+    ASSERT_TRUE(feeder.Accept()) << b.process->Output();
     const std::vector<std::string> held = Lines(b.Journal());
     const std::vector<std::string> master = Lines(a.Journal());
     ASSERT_GE(held.size(), kFirstBatch);
@@ -132,22 +132,22 @@ void RunFailover(bool swap)
     EXPECT_TRUE(std::equal(held.begin(), held.end(), master.begin()));
     for (sent = held.size(); sent < kTotal;)
         feeder.Send(Numbered(++sent));
-    ASSERT_TRUE(WaitLines(b.Journal(), kTotal, 20000)) << b.process->Output();
+    ASSERT_TRUE(WaitLines(b.Journal(), kTotal, kCap)) << b.process->Output();
     const std::vector<std::string> journal = Lines(b.Journal());
     ASSERT_EQ(journal.size(), kTotal);
     for (size_t i = 0; i < kTotal; ++i)
         ASSERT_EQ(journal[i], Numbered(i + 1)) << "line " << i;
-    EXPECT_GE(watcher.WaitFor([](const std::string& m) { return m.compare(0, 2, "AN") == 0; }, 10000), 0);
+    EXPECT_GE(watcher.WaitFor([](const std::string& m) { return m.compare(0, 2, "AN") == 0; }, kCap), 0);
 
     // C follows B from an empty queue and ends with the same journal.
     Node c('S', manager.Port(), feeder.Port(), portC, portB, swap);
-    ASSERT_TRUE(WaitLines(c.Journal(), kTotal, 30000)) << c.process->Output();
+    ASSERT_TRUE(WaitLines(c.Journal(), kTotal, kCap)) << c.process->Output();
     EXPECT_EQ(ReadFile(c.Journal()), ReadFile(b.Journal()));
 
     c.process->Signal(SIGINT);
     b.process->Signal(SIGINT);
-    EXPECT_EQ(c.process->Wait(10000), 0);
-    EXPECT_EQ(b.process->Wait(10000), 0);
+    EXPECT_EQ(c.process->Wait(kCap), 0);
+    EXPECT_EQ(b.process->Wait(kCap), 0);
     if (swap)
     {
         // The swap files go with the queue.
@@ -156,6 +156,76 @@ void RunFailover(bool swap)
     }
 }
 } // namespace
+
+// The README's settings on one host: both gateways name the same link port, on which only the
+// master listens. The slave takes the port over when its master dies; the old master, restarted
+// as slave, follows it; a second fail-over hands the role back. Nothing is lost on the way.
+TEST(TgwFailover, SameLinkPortOnOneHostFailsOverAndBack)
+{
+    FakeManager manager;
+    Feeder feeder;
+    const std::string linkPort = std::to_string(FreeLowPort());
+    auto configure = [&](const WorkDir& dir, char state)
+    {
+        WriteFile(
+            dir.Path() / "TGW.xml",
+            "<CONFIG>\n<INITTECHSTATE>" + std::string(1, state) +
+                "</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
+                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n<MASTER_ADDR_SERVICE>127.0.0.1," +
+                linkPort + "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
+                std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" +
+                std::to_string(feeder.Port()) + "</FEED_SERVICE>\n</CONFIG>\n");
+    };
+    size_t sent = 0;
+    auto feed = [&](size_t upTo)
+    {
+        while (sent < upTo)
+            feeder.Send(Numbered(++sent));
+    };
+    WorkDir dirA;
+    WorkDir dirB;
+    const std::filesystem::path journalA = dirA.Path() / "TGW.journal";
+    const std::filesystem::path journalB = dirB.Path() / "TGW.journal";
+    configure(dirA, 'M');
+    configure(dirB, 'S');
+    auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << a->Output();
+    Process b(dirB, {"-t", "1", "-M"});
+    ASSERT_TRUE(b.WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b.Output();
+    feed(100);
+    ASSERT_TRUE(WaitLines(journalA, 100, kCap)) << a->Output();
+    ASSERT_TRUE(WaitLines(journalB, 100, kCap)) << b.Output();
+
+    // A dies: B asks, is granted, listens on the same link port and takes the feed over.
+    a->Signal(SIGKILL);
+    a->Wait(kCap);
+    ASSERT_GE(manager.WaitFor(Type('M'), kCap), 0) << b.Output();
+    ASSERT_TRUE(feeder.Accept()) << b.Output();
+    EXPECT_TRUE(b.WaitFor("Start server on service 127.0.0.1/" + linkPort + "/tcp", kCap)) << b.Output();
+    feed(150);
+    ASSERT_TRUE(WaitLines(journalB, 150, kCap)) << b.Output();
+
+    // A comes back as slave: it replays its own log and catches up from B.
+    configure(dirA, 'S');
+    a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(WaitLines(journalA, 150, kCap)) << a->Output();
+    const size_t requests = manager.Received().size();
+
+    // B ends: A takes the role back and the feed with it.
+    b.Signal(SIGTERM);
+    EXPECT_EQ(b.Wait(kCap), 0) << b.Output();
+    ASSERT_GE(manager.WaitFor(Type('M'), 30000, requests), 0) << a->Output();
+    ASSERT_TRUE(feeder.Accept()) << a->Output();
+    feed(200);
+    ASSERT_TRUE(WaitLines(journalA, 200, kCap)) << a->Output();
+    const std::vector<std::string> journal = Lines(journalA);
+    ASSERT_EQ(journal.size(), 200u);
+    for (size_t i = 0; i < journal.size(); ++i)
+        ASSERT_EQ(journal[i], Numbered(i + 1)) << "line " << i;
+    EXPECT_EQ(Lines(journalB), std::vector<std::string>(journal.begin(), journal.begin() + 150));
+    a->Signal(SIGINT);
+    EXPECT_EQ(a->Wait(30000), 0);
+}
 
 TEST(TgwFailover, RingQueue)
 {

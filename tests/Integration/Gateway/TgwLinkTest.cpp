@@ -71,7 +71,7 @@ public:
     void SendRaw(const std::string& bytes) { ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     void Send(const std::string& message) { SendRaw(Frame(message)); }
     // The next message, "<closed>" when the peer closed, "<none>" after the time.
-    std::string Read(int milliseconds = 5000)
+    std::string Read(int milliseconds = kCap)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         for (;;)
@@ -104,7 +104,7 @@ public:
         }
     }
     // The next message that is not a HeartBeat.
-    std::string ReadSkippingHeartBeats(int milliseconds = 5000)
+    std::string ReadSkippingHeartBeats(int milliseconds = kCap)
     {
         std::string message;
         for (int heartBeats = 0; heartBeats < 5; ++heartBeats)
@@ -133,8 +133,8 @@ std::string LinkXml(char state, int listenPort, int masterPort, const std::strin
 {
     return "<INITTECHSTATE>" + std::string(1, state) + "</INITTECHSTATE>\n<MASTER_ADDR_SERVICE SERVICE=\"" +
            std::to_string(listenPort) + "\" CLIENT_ADDRESS_LIST=\"127.0.0.1;" + std::to_string(masterPort) +
-           "\"" + more +
-           ">x</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>2</TIMEOUT_FOR_MASTERSLAVELINK>\n";
+           "\"" + more + ">x</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
+           std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n";
 }
 
 size_t JournalLines(const WorkDir& dir)
@@ -142,7 +142,7 @@ size_t JournalLines(const WorkDir& dir)
     return Count(ReadFile(dir.Path() / "TGW.journal"), "\n");
 }
 
-bool WaitJournal(const WorkDir& dir, size_t lines, int milliseconds = 10000)
+bool WaitJournal(const WorkDir& dir, size_t lines, int milliseconds = kCap)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (JournalLines(dir) < lines)
@@ -173,7 +173,7 @@ struct LinkMasterRun
 TEST(TgwLink, MasterValidatesRequestsAndStreams)
 {
     LinkMasterRun run;
-    ASSERT_TRUE(run.feeder.Accept(10000)) << run.gateway.Output();
+    ASSERT_TRUE(run.feeder.Accept()) << run.gateway.Output();
     for (int n = 1; n <= 5; ++n)
         run.feeder.Send("N" + std::to_string(n));
     ASSERT_TRUE(WaitJournal(run.dir, 5)) << run.gateway.Output();
@@ -224,7 +224,7 @@ TEST(TgwLink, MasterValidatesRequestsAndStreams)
     EXPECT_EQ(SeqOf(all.ReadSkippingHeartBeats()), 7u);
 
     // An idle slave hears a HeartBeat.
-    EXPECT_EQ(next.Read(4000), "H000000000");
+    EXPECT_EQ(next.Read(), "H000000000");
 
     // An Error from one slave closes that slave only.
     all.Send("E000000000X");
@@ -252,13 +252,13 @@ TEST(TgwLink, MasterValidatesRequestsAndStreams)
     EXPECT_EQ(SeqOf(next.ReadSkippingHeartBeats()), 9u);
 
     run.gateway.Signal(SIGINT);
-    EXPECT_EQ(run.gateway.Wait(10000), 0);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
 TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
 {
     LinkMasterRun run(" SWAP_FILE_NAME=\"queue\"");
-    ASSERT_TRUE(run.feeder.Accept(10000)) << run.gateway.Output();
+    ASSERT_TRUE(run.feeder.Accept()) << run.gateway.Output();
     run.feeder.Send("N1");
     run.feeder.Send(std::string(65530, 'x'));
     ASSERT_TRUE(WaitJournal(run.dir, 2)) << run.gateway.Output();
@@ -275,7 +275,7 @@ TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
     EXPECT_TRUE(
         run.gateway.WaitFor("MSocketBufferOut Try to write message len greater then 64K was trunk to 64k"));
     run.gateway.Signal(SIGINT);
-    EXPECT_EQ(run.gateway.Wait(10000), 0);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
 namespace
@@ -292,7 +292,7 @@ struct FakeMaster
         ::listen(listen, 4);
     }
     ~FakeMaster() { ::close(listen); }
-    std::unique_ptr<LinkEnd> Accept(int milliseconds = 10000)
+    std::unique_ptr<LinkEnd> Accept(int milliseconds = kCap)
     {
         pollfd p{listen, POLLIN, 0};
         if (::poll(&p, 1, milliseconds) <= 0)
@@ -334,8 +334,10 @@ TEST(TgwLink, SlaveReplaysConfirmsAndAsksToBecomeMaster)
     EXPECT_EQ(link->ReadSkippingHeartBeats(), "C000000010");
     ASSERT_TRUE(WaitJournal(dir, 4));
 
-    // HeartBeats keep the master alive past the time-out; silence makes the slave ask.
-    for (int i = 0; i < 8; ++i)
+    // HeartBeats keep the master alive past the time-out; silence makes the slave ask, and say
+    // why.
+    const auto heartBeats = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - heartBeats < std::chrono::seconds(kLinkTimeOut + 2))
     {
         link->Send("H000000000");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -343,10 +345,22 @@ TEST(TgwLink, SlaveReplaysConfirmsAndAsksToBecomeMaster)
     EXPECT_EQ(manager.WaitFor(LinkType('M'), 0), -1) << gateway.Output();
     EXPECT_EQ(JournalLines(dir), 4u);
     const auto silent = std::chrono::steady_clock::now();
-    ASSERT_GE(manager.WaitFor(LinkType('M'), 10000), 0) << gateway.Output();
-    EXPECT_GE(std::chrono::steady_clock::now() - silent, std::chrono::milliseconds(1500));
+    ASSERT_GE(manager.WaitFor(LinkType('M'), kCap), 0) << gateway.Output();
+    EXPECT_GE(std::chrono::steady_clock::now() - silent,
+              std::chrono::milliseconds(kLinkTimeOut * 1000 - 500));
+    EXPECT_TRUE(gateway.WaitFor("Nothing heard from the master for "));
+    EXPECT_TRUE(gateway.WaitFor(" s (connection time-out 00:00:06.000): asking the manager to become master"))
+        << gateway.Output();
+    // The take-over is stamped with the time it happens, not with the last replicated one (the
+    // packets' times lie in 2023).
+    const std::string takeOver = "Changing from Running [Slave] to Running [Master]";
+    ASSERT_TRUE(gateway.WaitFor(takeOver, kCap)) << gateway.Output();
+    const std::string output = gateway.Output();
+    const size_t line = output.rfind('\n', output.find(takeOver)) + 1;
+    for (const char* replicatedOrNull : {"2023", "1970"})
+        EXPECT_NE(output.compare(line, 4, replicatedOrNull), 0) << output.substr(line, 120);
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(10000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
 }
 
 TEST(TgwLink, SlaveEndsOnFatalMessages)
@@ -380,7 +394,7 @@ TEST(TgwLink, SlaveEndsOnFatalMessages)
             EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000") << c.name;
         }
         link->Send(c.message);
-        EXPECT_EQ(gateway.Wait(10000), 1) << c.name << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 1) << c.name << gateway.Output();
         EXPECT_NE(gateway.Output().find(c.record), std::string::npos) << c.name << gateway.Output();
     }
 }
@@ -398,7 +412,7 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
     link->Send("A000000000000000000");
     EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
     // Silence: the slave drops the connection after the time-out and asks nothing.
-    EXPECT_EQ(link->ReadSkippingHeartBeats(6000), "<closed>");
+    EXPECT_EQ(link->ReadSkippingHeartBeats(kLinkTimeOut * 1000 + 20000), "<closed>");
     ASSERT_TRUE(gateway.WaitFor("LinkedSlave client connection timeout. Force disconnection."))
         << gateway.Output();
     // It connects again by itself; without a new offer nothing more happens.
@@ -408,7 +422,50 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
     EXPECT_EQ(Count(gateway.Output(), "LinkedSlave client connection timeout"), 1u);
     EXPECT_EQ(manager.WaitFor(LinkType('M'), 0), -1);
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(10000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
+}
+
+// A slave listens on its link port only once it is master: a port taken meanwhile does not stop
+// it at start, and as master it says once that no slave can follow it until the port is free.
+TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
+{
+    const int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(taken, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const int port = BindBelowEphemeral(taken);
+    ASSERT_EQ(::listen(taken, 4), 0);
+    const int console = FreePort();
+    WorkDir dir(LinkXml('S', port, LinkFreeLowPort()));
+    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)});
+    ASSERT_TRUE(gateway.WaitFor("Slave mode, gateway time is", kCap)) << gateway.Output();
+    Console operatorConsole(console);
+    ASSERT_TRUE(operatorConsole.Connected());
+    ASSERT_EQ(operatorConsole.Lines(1).size(), 1u);
+    operatorConsole.Send("set State.SetTech[Master,operator]");
+    EXPECT_EQ(operatorConsole.Lines(1), std::vector<std::string>{"Success to change technical state"});
+    const std::string cannot = "Master link server cannot listen on 127.0.0.1/" + std::to_string(port) +
+                               "/tcp: no slave can follow this master until it can";
+    ASSERT_TRUE(gateway.WaitFor(cannot, kCap)) << gateway.Output();
+    // Tried again every two seconds, not at every pass of the loop, and said once.
+    const std::string attempt = "Cannot bind socket to 127.0.0.1/" + std::to_string(port);
+    const size_t before = Count(gateway.Output(), attempt);
+    const auto start = std::chrono::steady_clock::now();
+    while (Count(gateway.Output(), attempt) < before + 2 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const size_t attempts = Count(gateway.Output(), attempt) - before;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(attempts, 2u) << gateway.Output();
+    EXPECT_LE(static_cast<double>(attempts), seconds / 2 + 2) << seconds;
+    EXPECT_EQ(Count(gateway.Output(), cannot), 1u) << gateway.Output();
+    ::close(taken);
+    EXPECT_TRUE(gateway.WaitFor("Master link server listens on 127.0.0.1/" + std::to_string(port), kCap))
+        << gateway.Output();
+    LinkEnd slave;
+    ASSERT_TRUE(slave.Connect(port));
+    EXPECT_EQ(slave.Read(), "A000000000000000000");
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
 }
 
 // This build's interconnect library is never initialised: a gateway configured for the
@@ -436,7 +493,7 @@ TEST(TgwLink, ConfiguredSharedMemoryLinkStopsAtStartUp)
         const int port = LinkFreeLowPort();
         WorkDir dir(LinkXml(c.state, port, port) + c.sisci);
         Process gateway(dir, {"-t", "1", "-N", "-M"});
-        EXPECT_EQ(gateway.Wait(10000), 1) << c.name << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 1) << c.name << gateway.Output();
         EXPECT_NE(gateway.Output().find(c.record), std::string::npos) << c.name << gateway.Output();
     }
 
@@ -444,6 +501,6 @@ TEST(TgwLink, ConfiguredSharedMemoryLinkStopsAtStartUp)
     const int port = LinkFreeLowPort();
     WorkDir dir(LinkXml('M', port, port) + "<MASTER_SISCI>False</MASTER_SISCI>\n");
     Process gateway(dir, {"-t", "1", "-N", "-M"});
-    EXPECT_TRUE(gateway.WaitFor("Master mode", 10000)) << gateway.Output();
+    EXPECT_TRUE(gateway.WaitFor("Master mode", kCap)) << gateway.Output();
     EXPECT_EQ(gateway.Output().find("SISCI not initialized"), std::string::npos) << gateway.Output();
 }

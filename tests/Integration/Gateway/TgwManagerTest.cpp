@@ -74,7 +74,7 @@ TEST(TgwManager, LogonHeartbeatsTimeOutAndNotices)
     EXPECT_GT(manager.WaitFor(ManagerType('L'), 6000, static_cast<size_t>(logon) + 1), logon);
     EXPECT_GE(manager.Connections(), 2);
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(5000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
 }
 
 TEST(TgwManager, HeartbeatAnswersKeepTheLink)
@@ -87,7 +87,7 @@ TEST(TgwManager, HeartbeatAnswersKeepTheLink)
     EXPECT_EQ(gateway.Output().find("HBAck TimeOut reached !"), std::string::npos);
     EXPECT_EQ(manager.Connections(), 1);
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(5000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
 }
 
 TEST(TgwManager, RefusedLogonEndsTheProcess)
@@ -95,7 +95,7 @@ TEST(TgwManager, RefusedLogonEndsTheProcess)
     FakeManager manager('R');
     WorkDir dir(ManagerXml(manager.Port()));
     Process gateway(dir, {"-t", "1"});
-    EXPECT_EQ(gateway.Wait(10000), 1) << gateway.Output();
+    EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output();
     EXPECT_NE(gateway.Output().find("Not authorized to Start by OrboMgr !"), std::string::npos);
 }
 
@@ -160,7 +160,7 @@ TEST(TgwManager, AnswersStatesAndControls)
     manager.Send(FakeManager::Header('m') + "R");
     ASSERT_TRUE(gateway.WaitFor("Not authorized to be Master by OrboMgr !"));
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(5000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
     const std::string log = EventLogOf(dir);
     EXPECT_NE(log.find("EDFI"), std::string::npos);
     EXPECT_NE(log.find("EDFJ"), std::string::npos);
@@ -176,7 +176,7 @@ TEST(TgwManager, OptionsPairHostsAndServices)
     WorkDir dir;
     Process gateway(dir, {"-t", "1", "-v", "127.0.0.1,127.0.0.1", "-w",
                           std::to_string(closed) + "," + std::to_string(manager.Port())});
-    ASSERT_GE(manager.WaitFor(ManagerType('L'), 10000), 0) << gateway.Output();
+    ASSERT_GE(manager.WaitFor(ManagerType('L'), kCap), 0) << gateway.Output();
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(5000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
 }

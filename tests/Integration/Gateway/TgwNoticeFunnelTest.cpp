@@ -21,7 +21,7 @@ TEST(TgwNoticeFunnel, TheFunnelIsTheErrorMessageSenderFromStartUpToTheEndOfTheRu
                          "verify_asan_link_order=0"});
     ASSERT_TRUE(gateway.WaitFor("Gateway is now ready to process messages")) << gateway.Output();
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(10000), 0) << gateway.Output();
+    EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
     const std::string output = gateway.Output();
     EXPECT_NE(output.find("probe: at main start the error-message sender slot holds the notice funnel"),
               std::string::npos)

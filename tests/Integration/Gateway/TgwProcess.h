@@ -24,6 +24,13 @@
 
 namespace tgw
 {
+// The master/slave link time-out of the tests, in seconds: the shortest a gateway accepts (three
+// periods of the link's 2-second heartbeat), so that an idle master is never taken for a dead one.
+constexpr int kLinkTimeOut = 6;
+// The longest a test waits for what must happen (a start, a connection, a reply, an exit): room
+// for a slow, loaded two-core machine under a sanitizer. A wait that succeeds returns at once.
+constexpr int kCap = 30000;
+
 // Binds to 127.0.0.1 on a free port below the ephemeral range: a client that keeps reconnecting
 // to a closed ephemeral port can end up connected to itself, a port below the range cannot.
 inline int BindBelowEphemeral(int fd)
@@ -158,7 +165,7 @@ public:
     }
     std::string Output() const { return ReadFile(mOutput); }
     // Waits until the output holds the text.
-    bool WaitFor(const std::string& text, int milliseconds = 5000) const
+    bool WaitFor(const std::string& text, int milliseconds = kCap) const
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (Output().find(text) == std::string::npos)
@@ -184,7 +191,8 @@ class Console
 public:
     explicit Console(int port)
     {
-        for (int attempt = 0; attempt < 200 && mFd < 0; ++attempt)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCap);
+        while (mFd < 0 && std::chrono::steady_clock::now() < end)
         {
             const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
@@ -213,7 +221,7 @@ public:
     }
     // Reads until count CR LF-ended lines arrived or the time ran out; the lines without CR LF.
     // "<closed>" marks the end of the connection.
-    std::vector<std::string> Lines(size_t count, int milliseconds = 3000)
+    std::vector<std::string> Lines(size_t count, int milliseconds = kCap)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         std::vector<std::string> lines;
@@ -275,7 +283,7 @@ public:
             ::close(mPeer);
         mPeer = -1;
     }
-    bool Accept(int milliseconds = 5000)
+    bool Accept(int milliseconds = kCap)
     {
         pollfd p{mListen, POLLIN, 0};
         if (::poll(&p, 1, milliseconds) <= 0)

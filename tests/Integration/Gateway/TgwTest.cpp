@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -120,7 +122,7 @@ TEST(Tgw, StartUpRefusalsAndSettings)
         // A gateway that starts runs until it is asked to end.
         if (c.exitCode == 0 && gateway.WaitFor("Gateway is now ready to process messages"))
             gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(10000), c.exitCode) << c.name << "\n" << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), c.exitCode) << c.name << "\n" << gateway.Output();
         const std::string output = gateway.Output();
         for (const std::string& text : c.expected)
             EXPECT_NE(output.find(text), std::string::npos) << c.name << ": " << text << "\n" << output;
@@ -133,7 +135,7 @@ TEST(Tgw, NameConfigurationAndHelp)
         WorkDir dir;
         std::filesystem::remove(dir.Path() / "TGW.xml");
         Process gateway(dir, {"-t", "1", "-N"});
-        EXPECT_EQ(gateway.Wait(10000), 1);
+        EXPECT_EQ(gateway.Wait(kCap), 1);
         EXPECT_NE(gateway.Output().find("Error opening file \"TGW.xml\""), std::string::npos)
             << gateway.Output();
         EXPECT_NE(gateway.Output().find("**** XML Error ****"), std::string::npos);
@@ -144,8 +146,10 @@ TEST(Tgw, NameConfigurationAndHelp)
         Process gateway(dir, {"-t", "1", "-N", "-s", "X1"});
         ASSERT_TRUE(gateway.WaitFor("TGWX1 Gateway is now ready to process messages")) << gateway.Output();
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(10000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
         EXPECT_NE(gateway.Output().find("EnvVar [TGWX1_KILL_DELAY]"), std::string::npos);
+        // The start-up lines are stamped with the time they happen.
+        EXPECT_EQ(gateway.Output().find("1970/01/01-"), std::string::npos) << gateway.Output();
     }
     {
         // Help with a configuration file waits for one byte on standard input; its end counts.
@@ -154,7 +158,192 @@ TEST(Tgw, NameConfigurationAndHelp)
         ASSERT_TRUE(gateway.WaitFor("**** Help mode, press any key to exit ****")) << gateway.Output();
         EXPECT_EQ(gateway.Wait(300), -1);
         gateway.CloseInput();
-        EXPECT_EQ(gateway.Wait(5000), 1);
+        EXPECT_EQ(gateway.Wait(kCap), 1);
+    }
+}
+
+// A settings file that is not one whole <CONFIG> element of a regular file ends the start at
+// once with the reason, which reaches standard error also without the trace.
+TEST(Tgw, SettingsFilesThatAreNotAConfigurationEndTheStart)
+{
+    const std::filesystem::path name = "TGW.xml";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const auto text = [](std::string body)
+    { return [body](const std::filesystem::path& path) { WriteFile(path, body); }; };
+    const Case cases[] = {
+        {"missing", [](const std::filesystem::path&) {}, "Error opening file \"TGW.xml\""},
+        {"fifo", [](const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0600); },
+         "Xml file \"TGW.xml\" is not a regular file"},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Xml file \"TGW.xml\" is not a regular file"},
+        {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+         "Xml file \"TGW.xml\" is not a regular file"},
+        {"empty", text(""), "Xml file \"TGW.xml\" is not a <CONFIG> document: it holds no element"},
+        {"not XML", text("KILL_DELAY=3\n"),
+         "Xml file \"TGW.xml\" is not a <CONFIG> document: text outside the root element at line 1"},
+        {"cut", text("<CONFIG>\n<KILL_DELAY>3</KILL_DELAY>\n<SELECT_DELAY_US>1"),
+         "Xml file \"TGW.xml\" is not a <CONFIG> document: it ends before the end of its root element "
+         "<CONFIG>"},
+        {"other root", text("<SETTINGS><KILL_DELAY>3</KILL_DELAY></SETTINGS>\n"),
+         "Xml file \"TGW.xml\" is not a <CONFIG> document: its root element is <SETTINGS>, not <CONFIG>"},
+    };
+    for (const Case& c : cases)
+    {
+        WorkDir dir;
+        std::filesystem::remove(dir.Path() / name);
+        c.make(dir.Path() / name);
+        Process gateway(dir, {"-N"});
+        EXPECT_EQ(gateway.Wait(kCap), 1) << c.name << "\n" << gateway.Output();
+        EXPECT_NE(gateway.Output().find(c.reason), std::string::npos) << c.name << "\n" << gateway.Output();
+        EXPECT_NE(gateway.Output().find("**** XML Error ****"), std::string::npos) << c.name;
+    }
+    // With the trace written where standard error goes, each record is written once.
+    WorkDir dir;
+    WriteFile(dir.Path() / name, "");
+    Process gateway(dir, {"-t", "1", "-N"});
+    EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output();
+    EXPECT_EQ(Count(gateway.Output(), "**** XML Error ****"), 1u) << gateway.Output();
+}
+
+// Every setting that names a port or a host is checked where it is read: one that a needed
+// function cannot work with ends the start, naming the setting, its value and why; one of an
+// optional service says that service is off and why. The gateways run without the trace, so the
+// reason is read from standard error.
+TEST(Tgw, PortsAndHostsAreCheckedWhereRead)
+{
+    const std::string port = std::to_string(FreePort());
+    const std::string link = "<MASTER_ADDR_SERVICE>127.0.0.1," + port + "</MASTER_ADDR_SERVICE>\n";
+    const std::string timeOut =
+        "<TIMEOUT_FOR_MASTERSLAVELINK>" + std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n";
+    const std::string master = "<INITTECHSTATE>M</INITTECHSTATE>\n" + timeOut;
+    const char* const unresolvable = "no-such-host.invalid";
+    const std::string doesNotResolve = "the host does not resolve to an IPv4 address";
+    const std::string cannotStart = "; the gateway cannot start";
+    const StartUpCase cases[] = {
+        {"a slave's manager port",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n"
+         "<MANAGER_SERVICE_LIST>70000</MANAGER_SERVICE_LIST>\n" +
+             link + timeOut,
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MANAGER_SERVICE_LIST [70000]: not a port from 1 to 65535" + cannotStart}},
+        {"a required manager's host",
+         "<MANAGER_HOST_LIST>" + std::string(unresolvable) +
+             "</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>7300</MANAGER_SERVICE_LIST>\n",
+         {},
+         {},
+         1,
+         {"Setting MANAGER_HOST_LIST [no-such-host.invalid]: " + doesNotResolve + cannotStart}},
+        {"an optional manager's service",
+         "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>abc</"
+         "MANAGER_SERVICE_LIST>\n",
+         {"-t", "1", "-N"},
+         {},
+         0,
+         {"Setting MANAGER_SERVICE_LIST [abc]: neither a port from 1 to 65535 nor a known service name; no "
+          "manager connection"}},
+        {"link port in the address list",
+         master + "<MASTER_ADDR_SERVICE>127.0.0.1,99999</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE [99999]: not a port from 1 to 65535" + cannotStart}},
+        {"link port in its attribute",
+         master + "<MASTER_ADDR_SERVICE SERVICE=\"-1\">127.0.0.1," + port + "</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE/SERVICE [-1]: not a port from 1 to 65535" + cannotStart}},
+        {"master's host",
+         master + "<MASTER_ADDR_SERVICE SERVICE=\"" + port + "\" CLIENT_ADDRESS_LIST=\"" + unresolvable +
+             ";" + port + "\">x</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE/CLIENT_ADDRESS_LIST [no-such-host.invalid;" + port +
+          "]: " + doesNotResolve + cannotStart}},
+        {"link server's host",
+         master + link + "<MASTER_LINK_HOST>" + unresolvable + "</MASTER_LINK_HOST>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_LINK_HOST [no-such-host.invalid]: " + doesNotResolve + cannotStart}},
+        {"link server's host that resolves",
+         master + link + "<MASTER_LINK_HOST>127.0.0.2</MASTER_LINK_HOST>\n",
+         {"-t", "1", "-N", "-M"},
+         {},
+         0,
+         {"Start server on service 127.0.0.2/" + port + "/tcp"}},
+        {"slave's allowed host",
+         master + link + "<SLAVE_ALLOWED_HOSTS>127.0.0.1,gw2</SLAVE_ALLOWED_HOSTS>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting SLAVE_ALLOWED_HOSTS [gw2]: not an IPv4 address" + cannotStart}},
+        {"link time-out shorter than three heartbeats",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n<TIMEOUT_FOR_MASTERSLAVELINK>2</TIMEOUT_FOR_MASTERSLAVELINK>\n" +
+             link,
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting TIMEOUT_FOR_MASTERSLAVELINK [2]: shorter than 6 seconds, three periods of the link's "
+          "2-second heartbeat" +
+          cannotStart}},
+        {"link connection time-out shorter than three heartbeats",
+         master + "<MASTER_ADDR_SERVICE CONNECTION_TIMEOUT=\"00:00:05.500\">127.0.0.1," + port +
+             "</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT [00:00:05.500]: shorter than 6 seconds"}},
+        {"monitor port",
+         "<MONITOR_SERVICE>70000</MONITOR_SERVICE>\n",
+         {"-t", "1", "-N"},
+         {},
+         0,
+         {"Setting MONITOR_SERVICE [70000]: not a port from 1 to 65535; no monitor console"}},
+        {"monitor option",
+         "",
+         {"-t", "1", "-N", "-m", "abc"},
+         {},
+         0,
+         {"Option -m [abc]: neither a port from 1 to 65535 nor a '#' local service; no monitor console"}},
+        {"monitor option beside a usable setting",
+         "<MONITOR_SERVICE>" + port + "</MONITOR_SERVICE>\n",
+         {"-t", "1", "-N", "-m", "0"},
+         {},
+         0,
+         {"Option -m [0]: not a port from 1 to 65535; ignored"}},
+        {"monitor host",
+         "<MONITOR_HOST>" + std::string(unresolvable) + "</MONITOR_HOST>\n",
+         {"-t", "1", "-N", "-m", port},
+         {},
+         0,
+         {"Setting MONITOR_HOST [no-such-host.invalid]: " + doesNotResolve + "; no monitor console"}},
+        {"watcher port",
+         "<WATCHER_ADDRESS>127.0.0.1</WATCHER_ADDRESS>\n<WATCHER_SERVICE>0</WATCHER_SERVICE>\n",
+         {"-t", "1", "-N"},
+         {},
+         0,
+         {"Setting WATCHER_SERVICE [0]: not a port from 1 to 65535; no watcher link"}},
+    };
+    for (const StartUpCase& c : cases)
+    {
+        WorkDir dir(c.xml);
+        Process gateway(dir, c.args, c.env);
+        if (c.exitCode == 0 && gateway.WaitFor("Gateway is now ready to process messages", kCap))
+            gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(kCap), c.exitCode) << c.name << "\n" << gateway.Output();
+        const std::string output = gateway.Output();
+        for (const std::string& text : c.expected)
+            EXPECT_NE(output.find(text), std::string::npos) << c.name << ": " << text << "\n" << output;
     }
 }
 
@@ -166,7 +355,7 @@ TEST(Tgw, SignalsAndKillDelay)
         ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
         gateway.Signal(SIGINT);
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
         const std::string output = gateway.Output();
         EXPECT_EQ(Count(output, "Time Process Kill: "), 1u) << output;
         EXPECT_EQ(Count(output, "Time Execute Kill "), 1u);
@@ -183,7 +372,7 @@ TEST(Tgw, SignalsAndKillDelay)
         gateway.Signal(SIGTERM);
         ASSERT_TRUE(gateway.WaitFor("Time Process Kill: ")) << gateway.Output();
         gateway.Signal(SIGHUP); // a second request while the delay runs does nothing
-        EXPECT_EQ(gateway.Wait(15000), 0) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_GE(elapsed, std::chrono::milliseconds(4900));
         EXPECT_LT(elapsed, std::chrono::milliseconds(9000));
@@ -220,7 +409,7 @@ TEST(Tgw, FeedMessagesReachTheJournalAndTheConsole)
     EXPECT_EQ(std::filesystem::status(dir.Path() / "TGW.journal").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     gateway.Signal(SIGINT);
-    EXPECT_EQ(gateway.Wait(5000), 0);
+    EXPECT_EQ(gateway.Wait(kCap), 0);
 }
 
 TEST(Tgw, RestartReplaysTheEventLogThenRecords)
@@ -242,7 +431,7 @@ TEST(Tgw, RestartReplaysTheEventLogThenRecords)
         feeder.Send("second");
         EXPECT_EQ(waitForJournal("first\nsecond\n"), "first\nsecond\n");
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
     }
     // The event log: created 0600, the start-up lines as log-only entries of 4094 first.
     std::filesystem::path logFile;
@@ -266,7 +455,7 @@ TEST(Tgw, RestartReplaysTheEventLogThenRecords)
     // REPLAY rebuilds the journal and ends.
     {
         Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY"});
-        EXPECT_EQ(gateway.Wait(10000), 0) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
         EXPECT_NE(gateway.Output().find("TGW Gateway is terminating, replay is done"), std::string::npos)
             << gateway.Output();
         EXPECT_EQ(ReadFile(journal), "first\nsecond\n");
@@ -281,11 +470,11 @@ TEST(Tgw, RestartReplaysTheEventLogThenRecords)
         feeder.Send("third");
         EXPECT_EQ(waitForJournal("first\nsecond\nthird\n"), "first\nsecond\nthird\n");
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
     }
     {
         Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY"});
-        EXPECT_EQ(gateway.Wait(10000), 0) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
         EXPECT_EQ(ReadFile(journal), "first\nsecond\nthird\n");
     }
     // Without an event log the gateway records at once and replays nothing.
@@ -296,7 +485,7 @@ TEST(Tgw, RestartReplaysTheEventLogThenRecords)
         EXPECT_NE(gateway.Output().find("InitialLogMode=RECORD"), std::string::npos) << gateway.Output();
         EXPECT_EQ(ReadFile(journal), "");
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
     }
 }
 
@@ -319,7 +508,7 @@ TEST(Tgw, EventLogForms)
         Process gateway(dir, {"-t", "1", "-N", "-l", "TGW,gzip,size_meg:100"});
         ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
         const std::vector<std::string> names = logFiles(dir);
         ASSERT_EQ(names.size(), 1u);
         const std::string log = ReadFile(dir.Path() / names[0]);
@@ -339,7 +528,7 @@ TEST(Tgw, EventLogForms)
         Process gateway(dir, {"-t", "1", "-N"});
         ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
         EXPECT_NE(gateway.Output().find("Start Daily Log Date"), std::string::npos);
         const std::vector<std::string> names = logFiles(dir);
         ASSERT_EQ(names.size(), 1u);
@@ -375,14 +564,14 @@ TEST(Tgw, EventLogForms)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_GE(firings(), 3) << gateway.Output();
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
         EXPECT_EQ(logFiles(dir), std::vector<std::string>{"TGW.log" + std::string(name) + "A"});
     }
     {
         // A negative size would size the memory log: refused at start-up.
         WorkDir dir;
         Process gateway(dir, {"-t", "1", "-N", "-l", "TGW,RAM_MEG:-1"});
-        EXPECT_EQ(gateway.Wait(10000), 1) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output();
         EXPECT_NE(gateway.Output().find("XML Tag <LOG_FILE_PREFIX> : 'Negative value!' Value[-1]"),
                   std::string::npos)
             << gateway.Output();

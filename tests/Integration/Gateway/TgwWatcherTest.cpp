@@ -119,7 +119,7 @@ TEST(TgwWatcher, LoginAddressesHeartbeatsAndRefusals)
         << run.gateway.Output();
     EXPECT_EQ(run.gateway.Wait(300), -1);
     run.gateway.Signal(SIGINT);
-    EXPECT_EQ(run.gateway.Wait(5000), 0);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
 TEST(TgwWatcher, ManagerLostThenReference)
@@ -138,7 +138,7 @@ TEST(TgwWatcher, ManagerLostThenReference)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(Count(run.watcher, "AD"), 2);
     run.gateway.Signal(SIGINT);
-    EXPECT_EQ(run.gateway.Wait(5000), 0);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
 TEST(TgwWatcher, ReferenceLostThenManager)
@@ -156,7 +156,7 @@ TEST(TgwWatcher, ReferenceLostThenManager)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(Count(run.watcher, "AD"), 2);
     run.gateway.Signal(SIGINT);
-    EXPECT_EQ(run.gateway.Wait(5000), 0);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
 TEST(TgwWatcher, SlaveUnmountRejectedLoginAndUnequalLists)
@@ -174,14 +174,14 @@ TEST(TgwWatcher, SlaveUnmountRejectedLoginAndUnequalLists)
         EXPECT_EQ(Count(watcher, "AD"), 2);
         EXPECT_EQ(Count(watcher, "AN"), 0);
         gateway.Signal(SIGINT);
-        EXPECT_EQ(gateway.Wait(5000), 0);
+        EXPECT_EQ(gateway.Wait(kCap), 0);
     }
     {
         FakeWatcher watcher(true);
         Feeder feeder;
         WorkDir dir(WatcherXml(watcher.Port()) + FeedXml(feeder.Port()));
         Process gateway(dir, {"-t", "1", "-N"});
-        EXPECT_EQ(gateway.Wait(10000), 1) << gateway.Output();
+        EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output();
         EXPECT_NE(gateway.Output().find(
                       "Received error from Watcher on LI-WatcherLogin: 0004Must be on same host."),
                   std::string::npos)
@@ -194,7 +194,7 @@ TEST(TgwWatcher, SlaveUnmountRejectedLoginAndUnequalLists)
                     "</WATCHER_SERVICE>\n<VIRTUAL_ADDRESS_LIST>10.0.0.1,10.0.0.2</VIRTUAL_ADDRESS_LIST>\n"
                     "<VIRTUAL_SERVICE_LIST>80</VIRTUAL_SERVICE_LIST>\n");
         Process gateway(dir, {"-t", "1", "-N"});
-        EXPECT_EQ(gateway.Wait(10000), 1);
+        EXPECT_EQ(gateway.Wait(kCap), 1);
         EXPECT_NE(
             gateway.Output().find("Virtual address and port arguments must have the same number of entries"),
             std::string::npos);

@@ -1,6 +1,7 @@
 #include "ManagerClientMgr.h"
 
 #include "BaseGateway.h"
+#include "GatewayAddressCheck.h"
 #include "GatewaySettingTypes.h"
 #include "GatewayStatus.h"
 #include "MArgument.h"
@@ -73,6 +74,34 @@ bool ManagerClientMgr::InitManagerClientMgr(BaseGateway& gateway)
                "MANAGER HOST LIST", "MANAGER SERVICE LIST");
         return false;
     }
+    // A slave needs its manager to take over from a master that falls silent.
+    const bool slave = gateway.GetInitialTechnicalState() == 'S';
+    const bool needed = gateway.IsManagerRequired() || slave;
+    // Every host and service is checked here: a connection that can never be made is refused
+    // at start, not found out when the master fails.
+    auto unusable = [&](const char* what, const std::string& value, const char* problem)
+    {
+        if (needed)
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, what, value, problem,
+                                        GatewayAddressCheck::kCannotStart);
+        else
+            GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, what, value, problem, "no manager connection");
+        return !needed;
+    };
+    for (const std::string& host : mManagerHosts)
+    {
+        if (const char* problem = GatewayAddressCheck::HostProblem(host))
+            return unusable("MANAGER_HOST_LIST", host, problem);
+    }
+    for (const MIpService& service : mManagerServices)
+    {
+        if (const char* problem = GatewayAddressCheck::ConnectServiceProblem(service))
+            return unusable("MANAGER_SERVICE_LIST", service.str(), problem);
+    }
+    if (slave && (mManagerHosts.empty() || mManagerServices.empty()))
+        MError(
+            M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+            "A slave without a manager connection cannot ask to become master when its master falls silent");
     MonitorMsgSender::GetMonitorVector().SetTracePushes(MTrace::mTraceLevel > 0 &&
                                                         (MTrace::mTraceLevelBitTrace & 0x180) == 0x180);
     // A gateway that does not require a manager goes on with whatever the lists hold: the

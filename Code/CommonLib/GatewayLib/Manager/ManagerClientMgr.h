@@ -35,8 +35,10 @@ public:
     virtual ~ManagerClientMgr();
 
     // Reads the lists and builds the connection; false (with a critical record) when the
-    // gateway requires a manager and either list is empty. A gateway that does not require one
-    // gets its connection from whatever the lists hold.
+    // gateway requires a manager and either list is empty, or when a host does not resolve or a
+    // service is not a port or a known name while the gateway requires a manager or starts as a
+    // slave. A gateway that does not require one gets its connection from whatever the lists
+    // hold, or none (with an error record) when they name a host or a service it cannot use.
     bool InitManagerClientMgr(BaseGateway& gateway);
     // Deletes the connection and its handler while the gateway's event loop still exists.
     void EndManagerClientMgr();

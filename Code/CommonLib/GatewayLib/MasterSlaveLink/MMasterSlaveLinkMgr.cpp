@@ -2,6 +2,7 @@
 
 #include "BaseGateway.h"
 #include "EventEntry.h"
+#include "GatewayAddressCheck.h"
 #include "GatewayStatus.h"
 #include "InitialTechnicalState.h"
 #include "MCallBack.h"
@@ -90,12 +91,16 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
     size_t localLength = 0;
     const char* local = mMasterService.get_local(localLength);
     const bool usableService = mMasterService.IsNumeric() || (localLength > 0 && local[0] == '#');
-    if (mClientAddressList.empty() || !usableService || mClientAddressList.front().GetHost() == "none")
+    // Information not given at all (or a first host "none") leaves the gateway without a link;
+    // information given that the link cannot work with is refused.
+    const bool serviceGiven = mMasterService.str().find_first_not_of(" \t") != std::string::npos;
+    if (mClientAddressList.empty() || !serviceGiven || mClientAddressList.front().GetHost() == "none")
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
                "Starting master/slave gateway but master information not provided, discarding Forwarding");
         return;
     }
+    CheckLinkSettings(gateway);
     const MSocketAddressList slaveAddresses(
         std::vector<MIpHostService>(mClientAddressList.begin(), mClientAddressList.end()));
     if (!mSwapFileName.IsEmpty())
@@ -108,8 +113,11 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
     // The link server: on 127.0.0.1 unless "Master Link Host" names another address, serving
     // only the allowed hosts (by default 127.0.0.1 and the hosts of the client address list).
     const MSocketAddress address(mMasterService, EnumTransport::tcp, &mMasterLinkHost);
+    // It listens only where it is open: a slave beside its master on one host may name the same
+    // link port, which it takes over when it becomes master.
+    const bool listenNow = gateway.GetInitialTechnicalState() == 'M' || mSlaveServerAlwaysOpen;
     mServer = new MMasterLinkEventServer(&gateway.GetEventMediator(), address, gateway.GetSocketSelect(),
-                                         mQueue, mSlaveServerAlwaysOpen);
+                                         mQueue, listenNow);
     std::vector<std::string> allowed(mSlaveAllowedHosts.begin(), mSlaveAllowedHosts.end());
     if (allowed.empty())
     {
@@ -174,6 +182,43 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         mSlaveSisciEvent = new MSlaveLinkEventClientSisci(channel, gateway);
         mSlaveSisciEvent->SetEnable(false);
         mSlaveSisciHandler = new MMapSlaveLinkSisci(*this, mSlaveSisciEvent, channel, *mQueue);
+    }
+}
+
+void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
+{
+    auto refuse = [](const std::string& what, const std::string& value, const char* problem)
+    {
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, what, value, problem,
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
+    };
+    if (const char* problem = GatewayAddressCheck::ListenServiceProblem(mMasterService))
+        refuse(mMasterServiceSetting, mMasterService.str(), problem);
+    for (const MIpHostService& address : mClientAddressList)
+    {
+        if (const char* problem = GatewayAddressCheck::HostProblem(address.GetHost()))
+            refuse(mClientAddressSetting, address.GetText(), problem);
+        if (const char* problem = GatewayAddressCheck::ConnectServiceProblem(address.GetService()))
+            refuse(mClientAddressSetting, address.GetText(), problem);
+    }
+    if (const char* problem = GatewayAddressCheck::HostProblem(mMasterLinkHost))
+        refuse("MASTER_LINK_HOST", mMasterLinkHost, problem);
+    for (const std::string& peer : mSlaveAllowedHosts)
+    {
+        if (const char* problem = GatewayAddressCheck::PeerProblem(peer))
+            refuse("SLAVE_ALLOWED_HOSTS", peer, problem);
+    }
+    if (mConnectionTimeOut.GetCount() < kMinTimeOutSeconds * 1000000000ll)
+    {
+        static const std::string problem = "shorter than " + std::to_string(kMinTimeOutSeconds) +
+                                           " seconds, three periods of the link's " +
+                                           std::to_string(kHeartBeatSeconds) + "-second heartbeat";
+        refuse(mConnectionTimeOutSetting,
+               mConnectionTimeOutSetting == "TIMEOUT_FOR_MASTERSLAVELINK"
+                   ? std::to_string(gateway.GetMasterSlaveTimeOut())
+                   : mConnectionTimeOut.GetString(':', true),
+               problem.c_str());
     }
 }
 
@@ -418,6 +463,13 @@ bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
             mSlaveEvent->Disconnect();
         return true;
     }
+    // Says why the slave takes over, at each request.
+    const int64_t silentMs = (msNowNs() - mKeepAliveNs) / 1000000;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+           "Nothing heard from the master for %lld.%03lld s (connection time-out %s): asking the manager to "
+           "become master",
+           static_cast<long long>(silentMs / 1000), static_cast<long long>(silentMs % 1000),
+           mConnectionTimeOut.GetString(':', true).c_str());
     mGateway.RequestToBeMaster();
     return true;
 }

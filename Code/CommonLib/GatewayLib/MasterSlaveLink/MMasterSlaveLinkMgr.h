@@ -115,8 +115,20 @@ public:
     // Address the link server binds to, and the peers it serves.
     std::string mMasterLinkHost = "127.0.0.1";
     MVectorArg<std::string> mSlaveAllowedHosts;
+    // The settings the master service, the client addresses and the connection time-out came
+    // from, named in the records that refuse them.
+    std::string mMasterServiceSetting = "MASTER_ADDR_SERVICE";
+    std::string mClientAddressSetting = "MASTER_ADDR_SERVICE";
+    std::string mConnectionTimeOutSetting = "TIMEOUT_FOR_MASTERSLAVELINK";
+
+    // A master sends a HeartBeat after this long without sending; a slave's connection time-out
+    // must let at least three of them pass, or an idle master looks silent.
+    static constexpr int64_t kHeartBeatSeconds = 2;
+    static constexpr int64_t kMinTimeOutSeconds = 3 * kHeartBeatSeconds;
 
 private:
+    // Refuses, with a critical record and exit code 1, a link setting the link cannot work with.
+    void CheckLinkSettings(BaseGateway& gateway) const;
     // Moves the rule's next firing to keep-alive + time-out while that lies ahead.
     bool MoveToDeadline(MSchedulerTimeOut* rule, int64_t keepAliveNs, const MTimeDuration& timeOut);
 

@@ -20,7 +20,7 @@ MLinkSocketBufferOut::MLinkSocketBufferOut(MComVectorMessageBase* queue, MSocket
     : MSocketBufferOut(queue, socket, 0, bufferSize, false)
 {
     mHeartbeatOn = true;
-    mHeartbeatIntervalNs = 2000000000ll;
+    mHeartbeatIntervalNs = MMasterSlaveLinkMgr::kHeartBeatSeconds * 1000000000ll;
 }
 
 void MLinkSocketBufferOut::PushBackHeartBeat(MComVectorMessageBase* controlQueue)
@@ -82,10 +82,10 @@ int MMasterLinkEventClient::SendInfo(MEventLog* log)
 
 MMasterLinkEventServer::MMasterLinkEventServer(MEventMediator* mediator, const MSocketAddress& address,
                                                MEventSocketSelect* selector, MComVectorMessageBase* queue,
-                                               bool slaveServerAlwaysOpen)
-    : MEventServer(kServerId, mediator, address, selector, kFirstClientId, queue, true, 7, 7, false)
+                                               bool listenNow)
+    : MEventServer(kServerId, mediator, address, selector, kFirstClientId, queue, true, 7, 7, false,
+                   listenNow)
 {
-    (void)slaveServerAlwaysOpen;
     mCanSendDefault = false;
     mInputBufferSize = 65536;
     mMessagesPerBatch = 0;
@@ -99,6 +99,28 @@ MMasterLinkEventServer::MMasterLinkEventServer(MEventMediator* mediator, const M
     mClientSendPriority = -10000;
     SetPriorityOut(-10005);
     SetTitle("SrvMasterSlave");
+}
+
+bool MMasterLinkEventServer::Connect()
+{
+    const int64_t now = MMasterSlaveLinkMgr::msNowNs();
+    if (mListenFailed && now - mLastFailedListenNs < 2000000000ll)
+        return false;
+    if (MEventServer::Connect())
+    {
+        if (mListenFailed)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Master link server listens on %s",
+                   GetConfiguredAddress().GetDescription().c_str());
+        mListenFailed = false;
+        return true;
+    }
+    if (!mListenFailed)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+               "Master link server cannot listen on %s: no slave can follow this master until it can",
+               GetConfiguredAddress().GetDescription().c_str());
+    mListenFailed = true;
+    mLastFailedListenNs = now;
+    return false;
 }
 
 bool MMasterLinkEventServer::AddNewClient(MSocket& socket)

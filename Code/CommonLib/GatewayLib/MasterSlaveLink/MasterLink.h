@@ -57,12 +57,16 @@ public:
     static constexpr int32_t kServerId = 3816;
     static constexpr int32_t kFirstClientId = 3817;
 
+    // Listens at once only with listenNow (the gateway starts in a state where it is open);
+    // otherwise the first opening finds out whether the address can be listened on.
     MMasterLinkEventServer(MEventMediator* mediator, const MSocketAddress& address,
-                           MEventSocketSelect* selector, MComVectorMessageBase* queue,
-                           bool slaveServerAlwaysOpen);
+                           MEventSocketSelect* selector, MComVectorMessageBase* queue, bool listenNow);
     // Deletes the clients here, so that their cursors go through this server's removal.
     ~MMasterLinkEventServer() override { DeleteAllClient(); }
 
+    // Tries to listen at most every two seconds, and says once that slaves cannot follow
+    // this gateway while it cannot.
+    bool Connect() override;
     bool AddNewClient(MSocket& socket) override;
     MComVectorMessageBase* GetComVectorMessage(MComVectorMessageBase* queue) override;
     void RemoveComVectorMessage(MComVectorMessageBase* queue) override;
@@ -75,6 +79,10 @@ public:
     MEventActiveTcpSocket* get_MEventActiveTcpSocket(int32_t id, MEventMediator* mediator,
                                                      MSocketBufferingIn* in, MSocketBufferingOut* out,
                                                      MEventSocketSelect* selector, bool sending) override;
+
+private:
+    int64_t mLastFailedListenNs = 0;
+    bool mListenFailed = false;
 };
 
 // What the master's handlers share: the queue, the link manager, the sending of control

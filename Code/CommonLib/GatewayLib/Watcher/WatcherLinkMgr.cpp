@@ -1,6 +1,7 @@
 #include "WatcherLinkMgr.h"
 
 #include "BaseGateway.h"
+#include "GatewayAddressCheck.h"
 #include "GatewayIdentity.h"
 #include "GatewaySettingTypes.h"
 #include "GatewayStatus.h"
@@ -197,6 +198,25 @@ bool WatcherLinkMgr::Initialize()
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
                "Virtual address and port arguments must have the same number of entries");
         std::exit(1);
+    }
+    // The watcher is optional: a watcher host or service that can never be reached leaves the
+    // gateway without the link, and the record says which and why.
+    constexpr const char* kOff = "no watcher link";
+    for (const std::string& host : mWatcherHosts)
+    {
+        if (const char* problem = GatewayAddressCheck::HostProblem(host))
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "WATCHER_ADDRESS", host, problem, kOff);
+            return true;
+        }
+    }
+    for (const MIpService& service : mWatcherServices)
+    {
+        if (const char* problem = GatewayAddressCheck::ConnectServiceProblem(service))
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "WATCHER_SERVICE", service.str(), problem, kOff);
+            return true;
+        }
     }
     mQueue = new MComVectorMessageMaster(100, 100, 1000);
     mQueue->SetNonRegressionIdentifier(MEventClientWatcher::kEventId);

@@ -1,6 +1,9 @@
 #include "MXmlCfgParser.h"
 #include "FileTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 class MXmlCfgParserTest : public FileTest
@@ -175,6 +178,103 @@ TEST_F(MXmlCfgParserTest, IncludesAndCycles)
     EXPECT_EQ(Value("M"), "1");
     EXPECT_EQ(Value("N"), "");
     EXPECT_TRUE(mRecords.Has("Error opening file \"" + PathOf("missing.xml") + "\" in mode \"r\""));
+}
+
+// Only a regular file of a bounded size is read; a FIFO is refused without waiting for a writer,
+// a device and a folder without reading them.
+TEST_F(MXmlCfgParserTest, OnlyARegularFileOfABoundedSizeIsRead)
+{
+    ASSERT_EQ(::mkfifo(PathOf("fifo.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", PathOf("zero.xml").c_str()), 0);
+    std::filesystem::create_directory(PathOf("folder.xml"));
+    {
+        std::ofstream big(PathOf("big.xml"), std::ios::binary);
+        big << "<CONFIG>";
+        big.seekp(static_cast<std::streamoff>(MXmlCfgParser::kMaxFileSize));
+        big << "</CONFIG>";
+    }
+    const struct
+    {
+        const char* name;
+        const char* refusal;
+    } cases[] = {
+        {"fifo", "is not a regular file"},
+        {"zero", "is not a regular file"},
+        {"folder", "is not a regular file"},
+        {"big", "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases)
+    {
+        mParser.Clear();
+        mRecords.Clear();
+        EXPECT_FALSE(mParser.ParseFile(PathOf(c.name).c_str())) << c.name;
+        EXPECT_TRUE(mRecords.Has("Xml file \"" + PathOf(std::string(c.name) + ".xml") + "\" " + c.refusal))
+            << c.name;
+        EXPECT_TRUE(mParser.mFiles.empty()) << c.name;
+    }
+    // An included one is refused the same way and fails the file that includes it.
+    mParser.Clear();
+    EXPECT_FALSE(Parse("<A>1</A><Include>fifo</Include><B>2</B>", "outer"));
+    EXPECT_EQ(Value("B"), "");
+}
+
+// With a required root, a file is read only when it is one whole element of that name; anything
+// else is refused with the reason and leaves no tag behind. Included files are held to it too.
+TEST_F(MXmlCfgParserTest, RequiredRootRefusesWhatIsNotOneWholeElement)
+{
+    const struct
+    {
+        const char* text;
+        const char* problem; // nullptr: read
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<!-- gw -->\n<CONFIG>\n<A>1</A>\n<B k='v'/>\n</CONFIG>\n<!-- end -->\n",
+         nullptr},
+        {"<CONFIG/>", nullptr},
+        {"", "it holds no element"},
+        {"  \n\t\n", "it holds no element"},
+        {"<!-- only a comment -->", "it holds no element"},
+        {"KILL_DELAY=3\n", "text outside the root element at line 1"},
+        {"KILL_DELAY=3\n<CONFIG><A>1</A></CONFIG>", "text outside the root element at line 1"},
+        {"<CONFIG><A>1</A></CONFIG>\ntrailing", "text outside the root element at line 2"},
+        {"<CONFIG>\n<A>1</A>\n<B>2</", "it ends before the end of its root element <CONFIG>"},
+        {"<CONFIG>\n<A>1</A>\n", "it ends before the end of its root element <CONFIG>"},
+        {"<CONFIG><A>1</A></CONFIG><!-- unclosed", "it ends inside a comment, a declaration or a tag"},
+        {"<SETTINGS><A>1</A></SETTINGS>", "its root element is <SETTINGS>, not <CONFIG>"},
+        {"<A>1</A><B>2</B>", "a second root element <B> at line 1"},
+        {"<CONFIG><A>1</A></CONFIG>\n<CONFIG><B>2</B></CONFIG>", "a second root element <CONFIG> at line 2"},
+        {"</CONFIG>", "an end tag without its element at line 1"},
+    };
+    mParser.SetRequiredRoot("CONFIG");
+    for (const auto& c : cases)
+    {
+        mParser.Clear();
+        mRecords.Clear();
+        const bool read = Parse(c.text);
+        if (c.problem == nullptr)
+        {
+            EXPECT_TRUE(read) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_TRUE(mParser.mTags.empty()) << c.text;
+        EXPECT_TRUE(
+            mRecords.Has("Xml file \"" + PathOf("cfg.xml") + "\" is not a <CONFIG> document: " + c.problem))
+            << c.text;
+    }
+    EXPECT_EQ(Value("A"), "");
+
+    // A cut included file fails the file that includes it.
+    WriteBytes(PathOf("part.xml"), "<CONFIG><P>1</P>");
+    mParser.Clear();
+    mRecords.Clear();
+    EXPECT_FALSE(Parse("<CONFIG><A>1</A><Include>part</Include></CONFIG>"));
+    EXPECT_TRUE(
+        mRecords.Has("Xml file \"" + PathOf("part.xml") +
+                     "\" is not a <CONFIG> document: it ends before the end of its root element <CONFIG>"));
+    WriteBytes(PathOf("part.xml"), "<CONFIG><P>1</P></CONFIG>");
+    mParser.Clear();
+    EXPECT_TRUE(Parse("<CONFIG><A>1</A><Include>part</Include></CONFIG>"));
+    EXPECT_EQ(Value("P"), "1");
 }
 
 TEST_F(MXmlCfgParserTest, FileNames)

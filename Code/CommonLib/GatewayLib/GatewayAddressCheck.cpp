@@ -1,0 +1,83 @@
+#include "GatewayAddressCheck.h"
+
+#include "MSocketAddress.h"
+#include "MSourcePath.h"
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <netdb.h>
+#include <sys/socket.h>
+
+namespace
+{
+// A text that starts as a number (after blanks, an optional sign, then a digit): a port that is
+// out of range rather than a name.
+bool LooksLikeNumber(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
+        ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+}
+
+const char* const kNotAPort = "not a port from 1 to 65535";
+} // namespace
+
+namespace GatewayAddressCheck
+{
+const char* ListenServiceProblem(const MIpService& service)
+{
+    if (service.IsNumeric())
+        return nullptr;
+    size_t length = 0;
+    const char* local = service.get_local(length);
+    if (length > 0 && local[0] == '#')
+        return nullptr;
+    return LooksLikeNumber(service.str()) ? kNotAPort
+                                          : "neither a port from 1 to 65535 nor a '#' local service";
+}
+
+const char* ConnectServiceProblem(const MIpService& service)
+{
+    if (service.IsNumeric())
+        return nullptr;
+    if (LooksLikeNumber(service.str()))
+        return kNotAPort;
+    servent entry{};
+    servent* found = nullptr;
+    char buffer[1024];
+    ::getservbyname_r(service.c_str(), "tcp", &entry, buffer, sizeof buffer, &found);
+    if (found != nullptr && found->s_port != 0)
+        return nullptr;
+    return "neither a port from 1 to 65535 nor a known service name";
+}
+
+const char* HostProblem(const std::string& host)
+{
+    if (host.empty())
+        return "no host";
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &result) != 0 || result == nullptr)
+        return "the host does not resolve to an IPv4 address";
+    ::freeaddrinfo(result);
+    return nullptr;
+}
+
+const char* PeerProblem(const std::string& host)
+{
+    in_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 ? nullptr : "not an IPv4 address";
+}
+
+void Report(ERROR_LEVEL level, const std::string& what, const std::string& value, const char* problem,
+            const char* consequence)
+{
+    MError(M_SOURCE, __LINE__, level, "%s %s [%s]: %s; %s", what[0] == '-' ? "Option" : "Setting",
+           what.c_str(), value.c_str(), problem, consequence);
+}
+} // namespace GatewayAddressCheck

@@ -1,0 +1,30 @@
+#pragma once
+// Checks of the settings that name a port or a host, made where each setting is read, so that a
+// gateway never starts with a connection or a server that cannot work without saying so. Each
+// check gives why the text cannot be used, or null when it can.
+
+#include "MError.h"
+
+#include <string>
+
+class MIpService;
+
+namespace GatewayAddressCheck
+{
+// A service to listen on: a port from 1 to 65535, or a '#'-marked local service name.
+const char* ListenServiceProblem(const MIpService& service);
+// A service to connect to: a port from 1 to 65535, or a name the services database knows.
+const char* ConnectServiceProblem(const MIpService& service);
+// A host to connect to or listen on: a name or an address that resolves to an IPv4 address.
+const char* HostProblem(const std::string& host);
+// A peer a server accepts: an IPv4 address in dotted form.
+const char* PeerProblem(const std::string& host);
+
+// The record "Setting <what> [<value>]: <problem>; <consequence>" ("Option <what>" for a what
+// such as "-m") at the level given: critical when the gateway cannot start, an error when only
+// the service it serves is off.
+void Report(ERROR_LEVEL level, const std::string& what, const std::string& value, const char* problem,
+            const char* consequence);
+// The consequence of an unusable setting that the gateway needs.
+inline constexpr const char* kCannotStart = "the gateway cannot start";
+} // namespace GatewayAddressCheck
