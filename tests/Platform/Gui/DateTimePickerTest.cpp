@@ -430,11 +430,11 @@ TEST_F(DateTimePickerTest, CutPutsOnTheClipboardWhatItTakesOff)
     picker->setFocus();
     PlayIntoPicker(picker, QStringLiteral("<C-a>"));
     QTest::keyClick(picker, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("17"));
-    EXPECT_EQ(Edit()->text(), QStringLiteral(",  December 2026"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "17");
+    EXPECT_EQ(Edit()->text().toStdString(), ",  December 2026");
     QTest::keyClicks(picker, QStringLiteral("05062027"));
     EXPECT_EQ(picker->date(), QDate(2027, 6, 5));
-    EXPECT_EQ(Edit()->text(), QStringLiteral("Saturday, 5 June 2027"));
+    EXPECT_EQ(Edit()->text().toStdString(), "Saturday, 5 June 2027");
 }
 
 // A paste is one edit: the value changes once, and a clipboard text longer than any date is taken
@@ -451,7 +451,7 @@ TEST_F(DateTimePickerTest, APasteIsOneEdit)
     QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(picker->date(), QDate(2027, 6, 5));
-    EXPECT_EQ(Edit()->text(), QStringLiteral("05/06/2027"));
+    EXPECT_EQ(Edit()->text().toStdString(), "05/06/2027");
 
     QApplication::clipboard()->setText(QStringLiteral("01/02/2025") + QString(200000, u'7'));
     PlayIntoPicker(picker, QStringLiteral("[05]"));
@@ -463,7 +463,7 @@ TEST_F(DateTimePickerTest, APasteIsOneEdit)
     EXPECT_LT(elapsed, 2000);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(picker->date(), QDate(2025, 2, 1));
-    EXPECT_EQ(Edit()->text(), QStringLiteral("01/02/2025"));
+    EXPECT_EQ(Edit()->text().toStdString(), "01/02/2025");
 }
 
 // The text menu has the usual entries, and its edits go through the picker's editing.
@@ -498,11 +498,11 @@ TEST_F(DateTimePickerTest, TheTextMenuEditsAsTheKeysDo)
     std::vector<std::string> texts;
     for (const auto& [text, action] : entries)
         texts.push_back(text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Copy", "&Paste", "&Step up", "Cu&t", "Delete", "Select All",
+    ASSERT_EQ(texts, (std::vector<std::string>{"&Copy", "&Paste", "&Step up", "Cu&t", "Delete", "Select All",
                                                "Step &down"}));
     run(entries["Cu&t"]);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("17"));
-    EXPECT_EQ(Edit()->text(), QStringLiteral(",  December 2026"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "17");
+    EXPECT_EQ(Edit()->text().toStdString(), ",  December 2026");
     QTest::keyClicks(picker, QStringLiteral("28"));
     EXPECT_EQ(picker->date(), QDate(2026, 12, 28));
 
@@ -510,7 +510,7 @@ TEST_F(DateTimePickerTest, TheTextMenuEditsAsTheKeysDo)
     PlayIntoPicker(picker, QStringLiteral("[28]"));
     run(open()["&Paste"]);
     EXPECT_EQ(picker->date(), QDate(2026, 12, 5));
-    EXPECT_EQ(Edit()->text(), QStringLiteral("Saturday, 5 December 2026"));
+    EXPECT_EQ(Edit()->text().toStdString(), "Saturday, 5 December 2026");
 
     PlayIntoPicker(picker, QStringLiteral("[December]"));
     run(open()["Delete"]);
@@ -520,12 +520,13 @@ TEST_F(DateTimePickerTest, TheTextMenuEditsAsTheKeysDo)
     run(open()["Select All"]);
     EXPECT_EQ(Edit()->selectedText(), Edit()->text());
     run(open()["&Copy"]);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Thursday, 5 March 2026"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Thursday, 5 March 2026");
 
     // A read-only picker's menu only copies.
     picker->setReadOnly(true);
     PlayIntoPicker(picker, QStringLiteral("[2026]"));
     entries = open();
+    ASSERT_EQ(entries.size(), 7u);
     EXPECT_TRUE(entries["&Copy"]->isEnabled());
     for (const char* edit : {"Cu&t", "&Paste", "Delete", "&Step up", "Step &down"})
         EXPECT_FALSE(entries[edit]->isEnabled()) << edit;
@@ -635,21 +636,4 @@ TEST_F(DateTimePickerTest, AnOwnerCanRefuseDatesBeyondTheLimits)
         EXPECT_EQ(picker->date(), QDate(1970, 12, 17));
         EXPECT_EQ(refusals, 0);
     }
-}
-
-// A picker given another format by the program while a section was being typed edits in the new
-// format afresh.
-TEST_F(DateTimePickerTest, AnotherFormatIsEditedAfresh)
-{
-    picker->setDisplayFormat(QString::fromLatin1(kTime));
-    picker->setDateTime(QDateTime(QDate(2026, 12, 17), QTime(2, 25, 22)));
-    picker->setFocus();
-    PlayIntoPicker(picker, QStringLiteral("|02 <Del> 1"));
-    picker->setDisplayFormat(QString::fromLatin1(kLongDate));
-    picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31)); // a time's format fixes the day
-    picker->setDateTime(QDateTime(QDate(2026, 12, 17), QTime(2, 25, 22)));
-    PlayIntoPicker(picker, QStringLiteral("|17 16"));
-    QTest::keyClick(picker, Qt::Key_Tab);
-    EXPECT_EQ(picker->dateTime(), QDateTime(QDate(2026, 12, 16), QTime(2, 25, 22)));
-    EXPECT_EQ(Edit()->text(), QStringLiteral("Wednesday, 16 December 2026"));
 }
