@@ -1,9 +1,10 @@
 #include "DateTimeEditing.h"
 
+#include "TDateTime.h"
+
 #include <algorithm>
 
-// Helpers of this file only, in a namespace of their own: the folder's files compile in batches.
-namespace DateTimeEditingParts
+namespace
 {
 // The dates the field holds.
 constexpr DateTimeFields kEarliest{100, 1, 1, 0, 0, 0, 0};
@@ -69,17 +70,10 @@ bool Full(const DateTimeFormat::Section& section, std::u16string_view digits)
     return static_cast<int>(digits.size()) >= bounds.digits || Number(digits) * 10 > bounds.maximum;
 }
 
-int DaysInMonth(int year, int month)
-{
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // The fields with the day cut to its month's last.
 DateTimeFields DayCut(DateTimeFields fields)
 {
-    fields.day = std::min(fields.day, DaysInMonth(fields.year, fields.month));
+    fields.day = std::min(fields.day, TDateTime::DaysInMonth(fields.year, fields.month));
     return fields;
 }
 
@@ -90,14 +84,9 @@ bool Held(const DateTimeFields& fields)
 }
 
 // 0 Monday to 6 Sunday.
-int Weekday(int year, int month, int day)
+int Weekday(const DateTimeFields& fields)
 {
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int ofEra = y - era * 400;
-    const int ofYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int days = era * 146097 + ofEra * 365 + ofEra / 4 - ofEra / 100 + ofYear - 719468;
-    return ((days % 7) + 7 + 3) % 7; // 1970-01-01 was a Thursday
+    return (TDateTime::EncodeDate(fields.year, fields.month, fields.day).DayOfWeek() + 5) % 7;
 }
 
 std::u16string Padded(int value, int width)
@@ -123,9 +112,7 @@ bool Contains(const std::u16string& text, char16_t character)
 {
     return text.find(character) != std::u16string::npos;
 }
-} // namespace DateTimeEditingParts
-
-using namespace DateTimeEditingParts;
+} // namespace
 
 std::optional<DateTimeFormat> DateTimeFormat::Parse(std::u16string_view format)
 {
@@ -207,13 +194,6 @@ std::optional<DateTimeFormat> DateTimeFormat::Parse(std::u16string_view format)
     return parsed;
 }
 
-bool DateTimeFormat::HasDate() const
-{
-    return std::any_of(sections.begin(), sections.end(),
-                       [](const Section& s)
-                       { return s.letter == u'd' || s.letter == u'M' || s.letter == u'y'; });
-}
-
 DateTimeEditing::DateTimeEditing(DateTimeFormat format, DateTimeFields value)
     : mFormat(std::move(format)), mEntry(value)
 {
@@ -277,8 +257,7 @@ std::u16string DateTimeEditing::SectionText(int section, const DateTimeFields& v
     case u'd':
         if (s.count > 2)
         {
-            const int weekday = Weekday(value.year, value.month, value.day);
-            return NameOf(s.count == 4 ? mFormat.longDays : mFormat.shortDays, weekday);
+            return NameOf(s.count == 4 ? mFormat.longDays : mFormat.shortDays, Weekday(value));
         }
         return Padded(value.day, s.count);
     case u'M':

@@ -47,7 +47,6 @@ struct DateTimeFormat
     // The sections of a format made of numbers, names of months and weekdays and 24-hour times
     // (quoted texts and other characters stand literally); nothing for any other format.
     static std::optional<DateTimeFormat> Parse(std::u16string_view format);
-    bool HasDate() const;
 };
 
 // The editing of a date or time picker's text as a value: each edit gives a new editing, which
