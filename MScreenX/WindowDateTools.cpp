@@ -146,6 +146,45 @@ char GetDecimalSeparator()
     return '.';
 }
 
+bool ToMDate(TDateTime day, MDate& date)
+{
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.DecodeDate(year, month, dayOfMonth);
+    if (year < 1)
+        return false;
+    MExtendedTm tm(MExtendedTm::InitAllZero);
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = dayOfMonth;
+    MDate read(MDate::NoInit);
+    read.Set(tm);
+    // The breakdown also tells whether the value is a local midnight.
+    const MExtendedTm& back = read.GetExtendedTm();
+    if (!read.IsValid() || back.tm_year != tm.tm_year || back.tm_mon != tm.tm_mon ||
+        back.tm_mday != tm.tm_mday)
+        return false;
+    date = read;
+    return true;
+}
+
+TDateTime GetFirstMDateDay()
+{
+    // The day of the earliest value, or the next one where that day's midnight comes before it.
+    const TDateTime day = GetVCLDate(MDate::msMinDate);
+    MDate date(MDate::NoInit);
+    return ToMDate(day, date) ? day : TDateTime(day.Val() + 1);
+}
+
+TDateTime GetLastMDateDay()
+{
+    // The day of the latest value, or the one before where that day's midnight comes after it.
+    const TDateTime day = GetVCLDate(MDate::msMaxDate);
+    MDate date(MDate::NoInit);
+    return ToMDate(day, date) ? day : TDateTime(day.Val() - 1);
+}
+
 MDate GetGUIMinDate()
 {
     static const MDate minimum = []()

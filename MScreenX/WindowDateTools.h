@@ -39,6 +39,13 @@ int GetDayOfWeek(const MDate& date, std::string& name);
 int GetLastDayInMonth(int year, int month);
 char GetDecimalSeparator();
 
+// The calendar day as the date type: false where the type cannot hold that very day (one before
+// 1970 or past its latest date), which it would otherwise hold as another day.
+bool ToMDate(TDateTime day, MDate& date);
+// The first and the last calendar day the date type holds.
+TDateTime GetFirstMDateDay();
+TDateTime GetLastMDateDay();
+
 // The local midnight of the day holding 1980-01-01 00:00 UTC; computed once.
 MDate GetGUIMinDate();
 MJDate GetGUIMinJDate();

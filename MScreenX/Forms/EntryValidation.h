@@ -108,8 +108,9 @@ template <class T> const char* InvalidEntryText()
     return T::kIsDate ? "Invalid date!" : "Invalid time!";
 }
 
-// Reads a date (MDate) or a time of day (MTime) from a text: an invalid one fails with
-// "<label> - Invalid date!" or "Invalid time!", focusing the date picker when one is given.
+// Reads a date (MDate) or a time of day (MTime) from a text: an invalid one, or one that the type
+// would hold as another (a date before 1970), fails with "<label> - Invalid date!" or
+// "Invalid time!", focusing the date picker when one is given.
 template <class T>
 bool ValidateDateTime(T& value, TDateTimePicker* datePicker, TDateTimePicker* timePicker, const TLabel* label,
                       const std::string& emptyMessage, std::string& error, bool required,
@@ -120,7 +121,7 @@ bool ValidateDateTime(T& value, TDateTimePicker* datePicker, TDateTimePicker* ti
     {
         T read(T::NoInit);
         read = entry.c_str();
-        if (!read.IsValid())
+        if (!read.IsValid() || !read.ReadsAsWritten(entry.c_str()))
         {
             if (datePicker)
                 SetControlFocus(datePicker);

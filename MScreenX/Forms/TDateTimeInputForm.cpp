@@ -6,8 +6,6 @@
 
 #include <QLocale>
 
-#include <cstdio>
-
 TDateTimeInputForm::TDateTimeInputForm(QWidget* owner, std::string& value, EditInterfaceType kind,
                                        const std::string& title, const MDateTime& latest)
     : TForm(owner, "TDateTimeInputForm"), mToday(GetCurrentDate()), mLatest(latest),
@@ -34,6 +32,8 @@ TDateTimeInputForm::TDateTimeInputForm(QWidget* owner, std::string& value, EditI
     DatePicker = new TDateTimePicker(this, "DatePicker", TDateTimePicker::dtkDate);
     DatePicker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     DatePicker->setGeometry(16, 60, 200, 24);
+    // A date typed past the latest is refused where it is typed, never answered as another.
+    DatePicker->OnRefused = [this]() { Report(LabelCaption(DateLabel) + " - " + InvalidEntryText<MDate>()); };
     DateLabel->SetFocusControl(DatePicker);
     TimeLabel = new TLabel(this, "TimeLabel", "&Time");
     TimeLabel->setGeometry(228, 42, 60, 16);
@@ -105,22 +105,9 @@ bool TDateTimeInputForm::ValidateDate(bool required)
 {
     if (mKind == EditInterfaceTime)
         return mError.empty();
-    const MDate previous = mToday;
-    if (ValidateDateTimePickerEntry(mToday, DatePicker, nullptr, DateLabel, "You have to provide valid date",
-                                    mError, required))
-    {
-        // A date the date type cannot hold (one before 1970 reads as 1970/01/01) is refused
-        // rather than answered as another day.
-        const QDate picked = DatePicker->date();
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d/%02d/%02d", picked.year(), picked.month(), picked.day());
-        if (mToday.GetText('/', ':') != text)
-        {
-            mToday = previous;
-            SetControlFocus(DatePicker);
-            mError = LabelCaption(DateLabel) + " - " + InvalidEntryText<MDate>();
-        }
-    }
+    // A date the date type cannot hold (one before 1970) is refused rather than answered as another.
+    ValidateDateTimePickerEntry(mToday, DatePicker, nullptr, DateLabel, "You have to provide valid date",
+                                mError, required);
     return mError.empty();
 }
 
@@ -139,8 +126,21 @@ std::string TDateTimeInputForm::DateText() const
     return mToday.GetText('/', ':');
 }
 
+void TDateTimeInputForm::Report(const std::string& error)
+{
+    Prompt::MessageBox(error, "Date and Time Input  - Data Validation", MB_OK | MB_ICONERROR);
+}
+
 void TDateTimeInputForm::OKActionExecute(TAction*)
 {
+    // A date or time half typed shows the value it gives first.
+    const bool dateSeen = DatePicker->Confirm();
+    const bool timeSeen = TimePicker->Confirm();
+    if (!dateSeen || !timeSeen)
+    {
+        mMayClose = false;
+        return;
+    }
     std::string result;
     if (mKind != EditInterfaceTime)
         ValidateDate(true);
@@ -154,7 +154,7 @@ void TDateTimeInputForm::OKActionExecute(TAction*)
     }
     if (!mError.empty())
     {
-        Prompt::MessageBox(mError, "Date and Time Input  - Data Validation", MB_OK | MB_ICONERROR);
+        Report(mError);
         mError.clear();
         // The close that follows the OK button is refused: the dialog keeps the user's entries.
         mMayClose = false;

@@ -46,6 +46,8 @@ public:
 
 private:
     void SetDateTime();
+    // The error in the dialog's message box.
+    void Report(const std::string& error);
     std::string DateText() const;
 
     MDate mToday;

@@ -188,6 +188,9 @@ void TScheduleCSVExportForm::FillList(int index)
 
 void TScheduleCSVExportForm::AddSingleScheduleActionExecute(TAction*)
 {
+    // A time half typed shows the time it gives first.
+    if (!TimePicker->Confirm())
+        return;
     if (mModel.AddSingle(ScheduleCSVExportModel::FormatTime(Seconds(TimePicker))))
         FillList(-1);
     ActionList->UpdateActions();
@@ -195,6 +198,10 @@ void TScheduleCSVExportForm::AddSingleScheduleActionExecute(TAction*)
 
 void TScheduleCSVExportForm::AddMultipleSchedulesActionExecute(TAction*)
 {
+    const bool startSeen = StartingTimePicker->Confirm();
+    const bool endSeen = EndingTimePicker->Confirm();
+    if (!startSeen || !endSeen)
+        return;
     FrequencyEditExit();
     const std::string unit = FrequencyUnitComboBox->Text();
     const int32_t factor = unit == "hour" ? 3600 : unit == "minute" ? 60 : 1;

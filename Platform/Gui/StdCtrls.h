@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Canvas.h"
-#include "TDateTime.h"
+#include "DateTimePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -269,123 +268,3 @@ class TProgressBar : public QProgressBar
 public:
     TProgressBar(QWidget* parent, const std::string& name);
 };
-
-// A date picker (kind date) or a time picker (kind time) with limits.
-//
-// In the formats the client shows (numbers, names of months and weekdays, 24-hour times) the
-// picker does all the editing of its text itself, a section at a time, so the caret never
-// lands in the wrong section when a weekday's or month's name changes length:
-// - Digits go into the section at the caret (a weekday's name passes them on to the day): the
-//   first one after the caret was put starts the section afresh, the following ones add to it,
-//   and a digit the section cannot take after them starts it afresh. A section that can take no
-//   more passes the caret on to the next one.
-// - Backspace takes off the digit before the caret, Delete the digits from the caret on; with a
-//   selection either, or a digit, takes off the selection's part of its first section (from a
-//   weekday's name on, the day). Digits typed next add to what is left. While a section is
-//   being typed, and right after it was typed full, Backspace takes off its last digit; Delete
-//   takes off all the digits typed. A month's name goes whole.
-// - What the digits make is the value at once; digits that make none yet (an empty section, a
-//   day 0, a year of fewer than four digits) are shown as typed, and the section shows its value
-//   again when the typing ends.
-// - While typing, a date may pass outside the limits on its way to the one wanted: the limits
-//   apply when the typing ends (the last section typed full, another key, a click, focus
-//   leaving, a shortcut), where a date beyond them becomes the nearest limit.
-// A read-only picker takes no typing.
-class TDateTimePicker : public QDateTimeEdit
-{
-    Q_OBJECT
-public:
-    enum Kind
-    {
-        dtkDate,
-        dtkTime,
-    };
-    TDateTimePicker(QWidget* parent, const std::string& name, Kind kind = dtkDate);
-    Kind PickerKind() const { return mKind; }
-    // A limit beyond the other one, or a date outside the limits, is refused (false, nothing
-    // changed), as the toolkit raises an error there; a new limit moves the date inside it.
-    bool SetMinDate(TDateTime date);
-    bool SetMaxDate(TDateTime date);
-    TDateTime MinDate() const;
-    TDateTime MaxDate() const;
-    bool SetDate(TDateTime date);
-    TDateTime Date() const;
-    void SetTime(TDateTime time);
-    TDateTime Time() const;
-
-    void stepBy(int steps) override;
-
-protected:
-    QString textFromDateTime(const QDateTime& dateTime) const override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    // A piece of the display format: the literal text before a section, and the section's
-    // letter and count ('\0' after the last section).
-    struct FormatPiece
-    {
-        QString literal;
-        QChar letter;
-        int count = 0;
-    };
-    // What a key does to a section's digits.
-    enum class Edit
-    {
-        Digit,
-        Backspace,
-        BackspaceWord,
-        Delete,
-    };
-    const std::vector<FormatPiece>& FormatPieces() const;
-    // The field's text for a value, with the digits typed so far in place of their section;
-    // the start and length of each section go into positions when given.
-    QString Compose(const QDateTime& dateTime, std::vector<std::pair<int, int>>* positions) const;
-    // The section a key works on (-1 for none, -2 for a key left to the field) and the digits
-    // of it that stay.
-    int Target(Edit edit, QString& kept);
-    bool TypeKey(QKeyEvent* event);
-    static bool IsClipboardKey(const QKeyEvent* event);
-    void ClipboardKey(const QKeyEvent* event);
-    void Enter(int index, const QString& digits, bool typed);
-    void SelectSection(int index);
-    void BeginTyping();
-    void EndTyping();
-
-    Kind mKind;
-    mutable QString mParsedFormat;
-    // Empty when the format has a section that the field's own typing serves.
-    mutable std::vector<FormatPiece> mPieces;
-    // The section being typed and its digits so far; -1 once anything else happened.
-    int mTypingSection = -1;
-    QString mTyped;
-    // The digits typed do not make a value yet: they are shown as typed.
-    bool mPartial = false;
-    // The digits typed make a date before any the field holds.
-    bool mBeforeAll = false;
-    // The section that the last digit typed filled, passing the caret on to the next one; -1
-    // once anything else happened.
-    int mFilledSection = -1;
-    // The value and the day typed before the section being typed was, for digits that make
-    // no value.
-    QDateTime mBefore;
-    int mWantedBefore = 0;
-    // The day typed last, kept while the month or year is typed after it; 0 for none.
-    int mWantedDay = 0;
-    bool mApplying = false;
-    // The limits, kept aside while a date is typed.
-    bool mLimitsHeld = false;
-    QDateTime mHeldMinimum;
-    QDateTime mHeldMaximum;
-};
-
-// Conversions between the windows' date value and Qt's.
-QDate ToQDate(TDateTime date);
-QTime ToQTime(TDateTime time);
-TDateTime FromQDate(const QDate& date);
-TDateTime FromQTime(const QTime& time);

@@ -278,6 +278,9 @@ bool TReportSettingsForm::AddSchedule(const std::string& time)
 
 void TReportSettingsForm::AddScheduleActionExecute(TAction*)
 {
+    // A time half typed shows the time it gives first.
+    if (!ScheduleTimePicker->Confirm())
+        return;
     AddSchedule(TimeText(ScheduleTimePicker));
     ActionList->UpdateActions();
 }
@@ -328,6 +331,10 @@ bool TReportSettingsForm::FrequencyStep(double& step)
 
 void TReportSettingsForm::AddSchedulesActionExecute(TAction*)
 {
+    const bool startSeen = StartTimePicker->Confirm();
+    const bool endSeen = EndTimePicker->Confirm();
+    if (!startSeen || !endSeen)
+        return;
     double step = 0;
     if (!FrequencyStep(step))
         return;

@@ -19,6 +19,8 @@ namespace
 {
 constexpr int kUserNameLength = 10;
 constexpr int kPasswordLength = 40;
+const char* const kDateProblem =
+    "In order to see historical data you have to select a valid date in the past";
 
 // yyyymmdd of a date.
 std::string DateText(TDateTime date)
@@ -53,6 +55,10 @@ TVLXLoginForm::TVLXLoginForm(QWidget* owner, VLXEventManager& eventManager, bool
     DateLabel = new TLabel(Bevel, "DateLabel", "&Date");
     DatePicker = new TDateTimePicker(Bevel, "DatePicker");
     DatePicker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    // The days the login's date type holds; a day typed beyond them is refused, never sent as another.
+    DatePicker->SetMinDate(GetFirstMDateDay());
+    DatePicker->SetMaxDate(GetLastMDateDay());
+    DatePicker->OnRefused = [this]() { ShowProblem(kDateProblem); };
     UserNameLabel->SetFocusControl(UserNameEdit);
     PasswordLabel->SetFocusControl(PasswordEdit);
     DateLabel->SetFocusControl(DatePicker);
@@ -141,27 +147,33 @@ void TVLXLoginForm::OKActionUpdate()
 bool TVLXLoginForm::ValidateEntry()
 {
     const char* problem = nullptr;
+    MDate date(MDate::NoInit);
     if (UserNameEdit->text().isEmpty() || PasswordEdit->text().isEmpty())
         problem = "You have to provide valid user name and password";
-    else if (!mLive && DateText(DatePicker->Date()) > DateText(GetVCLCurrentDate()))
-        problem = "In order to see historical data you have to select a valid date in the past";
+    else if (!mLive && (DateText(DatePicker->Date()) > DateText(GetVCLCurrentDate()) ||
+                        !ToMDate(DatePicker->Date(), date)))
+        problem = kDateProblem;
     if (problem == nullptr)
         return true;
-    Prompt::MessageBox(problem, "Login validation", MB_OK | MB_ICONERROR, Handle());
+    ShowProblem(problem);
     return false;
+}
+
+void TVLXLoginForm::ShowProblem(const char* problem)
+{
+    Prompt::MessageBox(problem, "Login validation", MB_OK | MB_ICONERROR, Handle());
 }
 
 void TVLXLoginForm::OKActionExecute()
 {
-    if (!ValidateEntry())
+    // A date half typed shows the date it gives first.
+    if (!DatePicker->Confirm() || !ValidateEntry())
     {
         mMayClose = false;
         return;
     }
-    const std::string text = DateText(DatePicker->Date());
-    const std::string slashed = text.substr(0, 4) + "/" + text.substr(4, 2) + "/" + text.substr(6, 2);
     MDate date(MDate::NoInit);
-    date = slashed.c_str();
+    ToMDate(DatePicker->Date(), date);
     std::string password = FromQ(PasswordEdit->text());
     mEventManager.Login(FromQ(UserNameEdit->text()), password, date, mLive);
     // No copy of the password stays behind in the dialog.

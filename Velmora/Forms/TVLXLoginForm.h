@@ -40,6 +40,7 @@ private:
     void UserNameEditChange();
     void PasswordEditChange();
     void FormCloseQuery(bool& canClose);
+    void ShowProblem(const char* problem);
 
     VLXEventManager& mEventManager;
     bool mLive;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -69,4 +70,51 @@ TEST(WindowDateToolsTest, ConversionsBetweenTheTwoDateValues)
     GetVCLCurrentDateTime(d, t);
     EXPECT_EQ(d.Val(), static_cast<double>(d.Days()));
     EXPECT_LT(t.Val(), 1.0);
+}
+
+// A calendar day becomes a date only where the date type holds that very day; the first and last
+// such days follow the time zone (computed in fresh processes west and east of UTC).
+TEST(WindowDateToolsTest, DaysTheDateTypeHolds)
+{
+    const struct
+    {
+        int year, month, day;
+        bool held;
+    } days[] = {
+        {2026, 12, 17, true},  {1970, 1, 1, true},    {2038, 1, 1, true},   {1969, 12, 31, false},
+        {1901, 12, 17, false}, {1900, 12, 17, false}, {100, 12, 17, false}, {2038, 1, 2, false},
+    };
+    for (const auto& d : days)
+    {
+        MDate date(MDate::NoInit);
+        date = "2000/01/01";
+        const bool held = ToMDate(TDateTime::EncodeDate(d.year, d.month, d.day), date);
+        EXPECT_EQ(held, d.held) << d.year << "-" << d.month << "-" << d.day;
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d", d.year, d.month, d.day);
+        EXPECT_EQ(date.GetText('/', 0), held ? text : "2000/01/01");
+    }
+    EXPECT_EQ(GetFirstMDateDay(), TDateTime::EncodeDate(1970, 1, 1));
+    EXPECT_EQ(GetLastMDateDay(), TDateTime::EncodeDate(2038, 1, 1));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* zone;
+        TDateTime first, last;
+    } zones[] = {
+        {"CET-1", TDateTime::EncodeDate(1970, 1, 2), TDateTime::EncodeDate(2038, 1, 1)},
+        {"EST5", TDateTime::EncodeDate(1970, 1, 1), TDateTime::EncodeDate(2038, 1, 1)},
+        {"PST8", TDateTime::EncodeDate(1970, 1, 1), TDateTime::EncodeDate(2037, 12, 31)},
+    };
+    for (const auto& z : zones)
+        EXPECT_EXIT(
+            {
+                setenv("TZ", z.zone, 1);
+                tzset();
+                InitTimeModel();
+                std::exit(GetFirstMDateDay() == z.first && GetLastMDateDay() == z.last ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << z.zone;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace
 {
@@ -195,6 +196,33 @@ bool MDateTimeUtil::Convert(const char* text, EnumDateTimeStringContent content,
     const bool date = ConvertDate(text, dateLength, tm);
     const bool time = ConvertTime(text + dateLength, tm);
     return date && time;
+}
+
+bool MDateTimeUtil::ConvertAsWritten(const char* text, EnumDateTimeStringContent content, MExtendedTm& tm)
+{
+    const bool read = Convert(text, content, tm);
+    if (!read || content == DateTimeStringTime)
+        return read;
+    // The date part: a date-time's before its blank, or its first 10 or 8 characters.
+    const size_t whole = std::strlen(text);
+    size_t length = whole;
+    if (content == DateTimeStringDateTime)
+    {
+        const char* blank = std::strchr(text, ' ');
+        length = blank != nullptr ? static_cast<size_t>(blank - text)
+                                  : std::min<size_t>(whole, std::strchr(text, '/') != nullptr ? 10 : 8);
+    }
+    const std::string date(text, length);
+    const size_t start = date.find_first_not_of('/');
+    const size_t slash = date.find('/', start == std::string::npos ? 0 : start);
+    if (slash != std::string::npos)
+    {
+        if (slash - start >= 3)
+            tm.tm_year = Atol32(date.c_str() + start) - 1900;
+    }
+    else if (length >= 7)
+        tm.tm_year = DigitsAt(text, length, 0, 4) - 1900;
+    return true;
 }
 
 std::string MDateTimeUtil::GetFormatDateTime(const char* format, const MExtendedTm& tm, bool enabled)

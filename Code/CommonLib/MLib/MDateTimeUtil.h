@@ -17,6 +17,9 @@ public:
     // Reads a time (content 1), a date (2) or a date and a time (3) into tm,
     // which starts as 1970-01-01 00:00:00.000000000. Ranges are not checked.
     static bool Convert(const char* text, EnumDateTimeStringContent content, MExtendedTm& tm);
+    // The fields a text names as written: read as Convert reads them, but a year of three or four
+    // digits as it stands (Convert reads those before 1901 as years after 1900, 0100 as 2000).
+    static bool ConvertAsWritten(const char* text, EnumDateTimeStringContent content, MExtendedTm& tm);
     // YYYY/MM/DD (pieces at '/'), YYYYMMDD or YYMMDD.
     static bool ConvertDate(const char* text, uint64_t length, MExtendedTm& tm);
     // H:M:S[.mmm[uuu]] or HHMMSS[mmm[uuu]].

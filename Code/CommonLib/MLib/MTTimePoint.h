@@ -159,6 +159,27 @@ public:
         return msExtendedTm;
     }
 
+    // Whether the text, as written, names this point's own fields (a year of four digits as it
+    // stands): false where reading it gave another point, such as a date before 1970 read as
+    // 1970/01/01 or a 30 February read as a day of March. Texts of no fixed point ("-", empty,
+    // "n...") have nothing to compare and pass.
+    bool ReadsAsWritten(const char* text) const
+    {
+        if (text == nullptr || *text == '\0' || *text == '-' || *text == 'n' || *text == 'N')
+            return true;
+        MExtendedTm written;
+        MDateTimeUtil::ConvertAsWritten(text, Traits::kContent, written);
+        const MExtendedTm& read = GetExtendedTm();
+        bool same = true;
+        if constexpr (!kIsTime)
+            same = read.tm_year == written.tm_year && read.tm_mon == written.tm_mon &&
+                   read.tm_mday == written.tm_mday;
+        if constexpr (!kIsDate)
+            same = same && read.tm_hour == written.tm_hour && read.tm_min == written.tm_min &&
+                   read.tm_sec == written.tm_sec && read.mMilliSeconds == written.mMilliSeconds;
+        return same;
+    }
+
     // Texts: dates take c1 as date separator, times of day c1 as time
     // separator, date-times c1 for the date and c2 for the time.
     std::string GetText(char c1, char c2) const

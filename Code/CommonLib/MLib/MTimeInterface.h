@@ -39,14 +39,15 @@ template <class Clock, class Traits> struct MInterfaceKind<MTTimePoint<Clock, Tr
         if (text)
             value = text;
     }
-    // An absent or empty text passes; otherwise the text must give a valid point.
+    // An absent or empty text passes; otherwise the text must give a valid point that holds what
+    // the text names (a date before 1970 would be read as another one).
     static const char* Validate(const char* text)
     {
         if (!text || !*text)
             return nullptr;
         T scratch(T::NoInit);
         scratch = text;
-        return scratch.IsValid() ? nullptr : Traits::msInterfaceInvalidMsg;
+        return scratch.IsValid() && scratch.ReadsAsWritten(text) ? nullptr : Traits::msInterfaceInvalidMsg;
     }
     static bool Less(const T& a, const T& b) { return a.GetValue() < b.GetValue(); }
     static bool Equal(const T& a, const T& b) { return a.GetValue() == b.GetValue(); }

@@ -292,3 +292,25 @@ TEST(EntryValidationTest, DatesAndTimesFromPickers)
     EXPECT_TRUE(ValidateDateTime(day, &date, nullptr, &label, "No date", error, false, ""));
     EXPECT_EQ(day.GetValue(), 0);
 }
+
+// A picked date that the date type would hold as another day (any before 1970) is refused, and the
+// date field keeps what it had.
+TEST(EntryValidationTest, APickedDateTheDateTypeCannotHoldIsRefused)
+{
+    TDateTimePicker date(nullptr, "DatePicker");
+    TLabel label(nullptr, "DateLabel", "&Date");
+    MDate day(MDate::NoInit);
+    day = "2024/03/15";
+    std::string error;
+    for (const TDateTime refused : {TDateTime::EncodeDate(1969, 12, 31), TDateTime::EncodeDate(1900, 1, 1),
+                                    TDateTime::EncodeDate(100, 12, 17)})
+    {
+        ASSERT_TRUE(date.SetDate(refused));
+        EXPECT_FALSE(ValidateDateTimePickerEntry(day, &date, nullptr, &label, "No date", error, true));
+        EXPECT_EQ(error, "Date - Invalid date!");
+        EXPECT_EQ(day.GetText('/', 0), "2024/03/15");
+    }
+    ASSERT_TRUE(date.SetDate(TDateTime::EncodeDate(1970, 1, 1)));
+    EXPECT_TRUE(ValidateDateTimePickerEntry(day, &date, nullptr, &label, "No date", error, true));
+    EXPECT_EQ(day.GetText('/', 0), "1970/01/01");
+}

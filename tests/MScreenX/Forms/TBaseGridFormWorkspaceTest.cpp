@@ -629,6 +629,59 @@ TEST_F(ScheduleFormTest, CorrectedTimesGiveTheTimeTyped)
         }
 }
 
+// Add while a time is half typed (a section emptied) adds nothing: the picker shows the time Add
+// would take, which the next Add takes. Digits that make a value are taken as typed.
+TEST_F(ScheduleFormTest, AddWithAHalfTypedTimeShowsTheTimeFirst)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    SelectComboBoxItemText("hour");
+    const std::vector<std::string> single{"022522"};
+    const std::vector<std::string> series{"022522", "032522"};
+    const struct
+    {
+        TDateTimePicker* picker;
+        const char* script; // from 02:25:22, the ending time from 03:25:22
+        const char* confirm;
+        const char* shown;
+        std::vector<std::string> first; // what the first Add adds; empty: the second adds what is shown
+        const std::vector<std::string>& second;
+    } cases[] = {
+        {form.TimePicker, "|25 <Del>", "click", "02:25:22", {}, single},
+        {form.TimePicker, "02| <BS> <BS>", "mnemonic", "02:25:22", {}, single},
+        {form.TimePicker, "|25 4", "mnemonic", "02:04:22", {"020422"}, single},
+        {form.StartingTimePicker, "|02 <Del>", "click", "02:25:22", {}, series},
+        {form.EndingTimePicker, "|22 <Del>", "mnemonic", "03:25:22", {}, series},
+        {form.EndingTimePicker, "|03 4", "click", "04:25:22", {"022522", "032522", "042522"}, series},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = c.picker->objectName().toStdString() + " / " + c.script + " / " + c.confirm;
+        form.RemoveAllSchedulesAction->Execute();
+        form.TimePicker->SetTime(At(2, 25, 22));
+        form.StartingTimePicker->SetTime(At(2, 25, 22));
+        form.EndingTimePicker->SetTime(At(3, 25, 22));
+        form.FrequencyEdit->SetText("1");
+        form.StartIncludedCheckBox->SetChecked(true);
+        form.EndIncludedCheckBox->SetChecked(true);
+        const bool isSeries = c.picker != form.TimePicker;
+        c.picker->setFocus();
+        PlayIntoPicker(c.picker, c.script);
+        if (std::string(c.confirm) == "click")
+            QTest::mouseClick(isSeries ? form.AddMultipleButton : form.AddSingleButton, Qt::LeftButton);
+        else
+            QTest::keyClick(c.picker, isSeries ? Qt::Key_D : Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // a mnemonic clicks a moment later
+        EXPECT_EQ(Items(), c.first) << name;
+        EXPECT_EQ(c.picker->findChild<QLineEdit*>()->text().toStdString(), c.shown) << name;
+        if (!c.first.empty())
+            continue;
+        QTest::mouseClick(isSeries ? form.AddMultipleButton : form.AddSingleButton, Qt::LeftButton);
+        EXPECT_EQ(Items(), c.second) << name;
+    }
+}
+
 TEST_F(ScheduleFormTest, RemovalSelectionAndTheConfirmedOk)
 {
     form.TimePicker->SetTime(At(12, 0));

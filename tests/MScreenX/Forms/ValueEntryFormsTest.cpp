@@ -7,6 +7,7 @@
 #include "TStringInputForm.h"
 #include "WindowDateTools.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,94 @@ TEST(DateTimeInputFormTest, LatestDateBoundsThePicker)
     TDateTimeInputForm form(nullptr, value, EditInterfaceDate, "T", latest);
     form.show();
     EXPECT_EQ(form.DatePicker->maximumDate(), QDate(2021, 6, 30));
+}
+
+// OK while a date or time is half typed (Enter, Alt+K or a click) does not answer: the dialog stays
+// and shows the value OK would answer, which the next OK answers. Digits that make a value are
+// answered as typed.
+TEST(DateTimeInputFormTest, OkWithAHalfTypedValueShowsTheValueFirst)
+{
+    ScriptedPromptResponder prompts;
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const struct
+    {
+        const char* picker;
+        const char* script; // from "Thursday, 17 December 2026" and "02:25:22"
+        const char* confirm;
+        bool waits;
+        const char* answered;
+    } cases[] = {
+        {"date", "|2026 20", "click", true, "2026/12/17 08:30:00.000"},
+        {"date", "|2026 202", "enter", true, "2026/12/17 08:30:00.000"},
+        {"date", "|17 <Del>", "alt+k", true, "2026/12/17 08:30:00.000"},
+        {"time", "|30 <Del>", "click", true, "2026/12/17 08:30:00.000"},
+        {"time", "08| <BS> <BS>", "enter", true, "2026/12/17 08:30:00.000"},
+        {"date", "|17 5", "click", false, "2026/12/05 08:30:00.000"},
+        {"time", "|30 4", "alt+k", false, "2026/12/17 08:04:00.000"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.script) + " / " + c.confirm;
+        std::string value = "2026/12/17 02:25:22";
+        TDateTimeInputForm form(nullptr, value, EditInterfaceDateTime, "T", MDateTime::msMaxDate);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.TimePicker->setTime(QTime(8, 30)); // a change: OK is enabled
+        TDateTimePicker* picker = std::string(c.picker) == "date" ? form.DatePicker : form.TimePicker;
+        picker->setFocus();
+        PlayIntoPicker(picker, c.script);
+        const std::string how = c.confirm;
+        if (how == "click")
+            QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        else if (how == "enter")
+            QTest::keyClick(picker, Qt::Key_Return);
+        else
+            QTest::keyClick(picker, Qt::Key_K, Qt::AltModifier);
+        QTest::qWait(300); // a mnemonic clicks a moment later
+        EXPECT_EQ(form.ModalResult() == mrOk && CloseAllowed(form), !c.waits) << name;
+        if (c.waits)
+        {
+            EXPECT_EQ(value, "2026/12/17 02:25:22") << name;
+            EXPECT_EQ(form.DatePicker->findChild<QLineEdit*>()->text(), "Thursday, 17 December 2026") << name;
+            EXPECT_EQ(form.TimePicker->findChild<QLineEdit*>()->text(), "08:30:00") << name;
+            EXPECT_TRUE(ClickOk(form, form.OKButton)) << name;
+        }
+        EXPECT_EQ(value, c.answered) << name;
+    }
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    QLocale::setDefault(before);
+}
+
+// A date past the latest is refused where it is typed, with the dialog's message; the date
+// before stays.
+TEST(DateTimeInputFormTest, ADatePastTheLatestIsRefusedWhereItIsTyped)
+{
+    ScriptedPromptResponder prompts;
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    std::string value = "2020/01/02";
+    MDateTime latest(MDateTime::NoInit);
+    latest = "2021/06/30";
+    TDateTimeInputForm form(nullptr, value, EditInterfaceDate, "T", latest);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.DatePicker->setFocus();
+    PlayIntoPicker(form.DatePicker, "|2020 2022");
+    QApplication::processEvents();
+    EXPECT_EQ(form.DatePicker->date(), QDate(2020, 1, 2));
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].text, "Date - Invalid date!");
+    EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Date and Time Input  - Data Validation");
+    PlayIntoPicker(form.DatePicker, "|2020 2021");
+    QApplication::processEvents();
+    EXPECT_EQ(form.DatePicker->date(), QDate(2021, 1, 2));
+    EXPECT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(ClickOk(form, form.OKButton));
+    EXPECT_EQ(value, "2021/01/02");
+    QLocale::setDefault(before);
 }
 
 TEST(EnumInputFormTest, SelectsTheExactNameAndAnswersTheChoice)

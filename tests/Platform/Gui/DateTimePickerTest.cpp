@@ -5,9 +5,15 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,14 @@ const char* const kLongDate = "dddd, d MMMM yyyy"; // the long date of the appli
 const char* const kMonthFirst = "dddd, MMMM d, yyyy";
 const char* const kShortDate = "dd/MM/yyyy";
 const char* const kTime = "HH:mm:ss";
+
+// Spins the event loop until the condition holds (at most 5 s).
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
 
 // A picker with a field after it, so that Tab leaves the picker.
 class DateTimePickerTest : public ::testing::Test
@@ -105,7 +119,8 @@ TEST_F(DateTimePickerTest, TypedDigitsGiveTheValueTypedInEveryFormat)
         // Corrections. Backspace takes off the digit before the caret; the next digits continue what is left.
         {kLongDate, "17| <BS> 6", at(2026, 12, 16), "Wednesday, 16 December 2026"},
         {kLongDate, "17| <BS> <BS> 5", at(2026, 12, 5), "Saturday, 5 December 2026"},
-        {kLongDate, "17| <BS> 6 <BS> 8", at(2026, 12, 18), "Friday, 18 December 2026"},
+        // A full day highlights the month: Backspace takes that off, and the digit is the month.
+        {kLongDate, "17| <BS> 6 <BS> 8", at(2026, 8, 16), "Sunday, 16 August 2026"},
         {kLongDate, "17| <BS> <Shift> 6", at(2026, 12, 16), "Wednesday, 16 December 2026"},
         {kLongDate, "17| <BS>", at(2026, 12, 1), "Tuesday, 1 December 2026"},
         {kLongDate, "17| <BS> <BS>", at(2026, 12, 17), "Thursday, 17 December 2026"},
@@ -315,7 +330,7 @@ TEST_F(DateTimePickerTest, APartYearShowsItsDigitsAndTheSectionGoesOnAfterwards)
 
 // The clipboard and the undo keys type as the keys do: Paste types the clipboard's characters,
 // Cut copies the selection and takes it off as Delete does, Undo and Redo change nothing; the
-// text menu, which edits past the picker, does not open.
+// text menu opens (its edits are in TheTextMenuEditsAsTheKeysDo).
 TEST_F(DateTimePickerTest, TheClipboardKeysTypeAsKeysDo)
 {
     struct Case
@@ -358,6 +373,267 @@ TEST_F(DateTimePickerTest, TheClipboardKeysTypeAsKeysDo)
 
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), picker->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(picker, &menu);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
     EXPECT_TRUE(menu.isAccepted());
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// While a date is typed the text shows the value that will be used: the section highlighted is
+// the one the next Backspace or Delete edits (after a full section, the next one), and without a
+// day the weekday shows nothing. Tab then shows the value.
+TEST_F(DateTimePickerTest, WhatIsHighlightedIsWhatTheNextCorrectionEdits)
+{
+    struct Case
+    {
+        const char* format;
+        const char* script; // from Thursday, 17 December 2026
+        const char* shown;
+        const char* selected;
+        QDate value;
+    };
+    const Case cases[] = {
+        {kLongDate, "|17 <Del>", ",  December 2026", "", QDate(2026, 12, 17)},
+        {kLongDate, "|17 2 <BS>", ",  December 2026", "", QDate(2026, 12, 17)},
+        {kLongDate, "|17 0", ", 0 December 2026", "0", QDate(2026, 12, 17)},
+        {kLongDate, "|17 28", "Monday, 28 December 2026", "December", QDate(2026, 12, 28)},
+        {kLongDate, "|17 28 <BS>", "Monday, 28  2026", "", QDate(2026, 12, 28)},
+        {kLongDate, "|December 12 <BS>", "Thursday, 17 December ", "", QDate(2026, 12, 17)},
+        {kShortDate, "|17 05", "05/12/2026", "12", QDate(2026, 12, 5)},
+        {kShortDate, "|17 05 <BS>", "05//2026", "", QDate(2026, 12, 5)},
+        {kShortDate, "|17 05 <Del> 3", "05/03/2026", "2026", QDate(2026, 3, 5)},
+        {kShortDate, "|2026 2027", "17/12/2027", "2027", QDate(2027, 12, 17)},
+        {kShortDate, "|2026 2027 <BS>", "17/12/202", "202", QDate(2027, 12, 17)},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.format) + " / " + c.script;
+        picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDate(QDate(2026, 12, 17));
+        picker->setFocus();
+        PlayIntoPicker(picker, QString::fromLatin1(c.script));
+        EXPECT_EQ(Edit()->text().toStdString(), c.shown) << name;
+        EXPECT_EQ(Edit()->selectedText().toStdString(), c.selected) << name;
+        EXPECT_EQ(picker->date(), c.value) << name;
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+            << name;
+    }
+}
+
+// Cut puts on the clipboard what it takes off: with the whole text selected, the day, where the
+// typing goes on.
+TEST_F(DateTimePickerTest, CutPutsOnTheClipboardWhatItTakesOff)
+{
+    picker->setDisplayFormat(QString::fromLatin1(kLongDate));
+    picker->setDate(QDate(2026, 12, 17));
+    picker->setFocus();
+    PlayIntoPicker(picker, QStringLiteral("<C-a>"));
+    QTest::keyClick(picker, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "17");
+    EXPECT_EQ(Edit()->text().toStdString(), ",  December 2026");
+    QTest::keyClicks(picker, QStringLiteral("05062027"));
+    EXPECT_EQ(picker->date(), QDate(2027, 6, 5));
+    EXPECT_EQ(Edit()->text().toStdString(), "Saturday, 5 June 2027");
+}
+
+// A paste is one edit: the value changes once, and a clipboard text longer than any date is taken
+// up to the end of the typing it brings, at once.
+TEST_F(DateTimePickerTest, APasteIsOneEdit)
+{
+    picker->setDisplayFormat(QString::fromLatin1(kShortDate));
+    picker->setDate(QDate(2026, 12, 17));
+    picker->setFocus();
+    int changes = 0;
+    QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, [&changes] { ++changes; });
+    QApplication::clipboard()->setText(QStringLiteral("05/06/2027"));
+    PlayIntoPicker(picker, QStringLiteral("[17]"));
+    QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(picker->date(), QDate(2027, 6, 5));
+    EXPECT_EQ(Edit()->text().toStdString(), "05/06/2027");
+
+    QApplication::clipboard()->setText(QStringLiteral("01/02/2025") + QString(200000, u'7'));
+    PlayIntoPicker(picker, QStringLiteral("[05]"));
+    changes = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(picker->date(), QDate(2025, 2, 1));
+    EXPECT_EQ(Edit()->text().toStdString(), "01/02/2025");
+}
+
+// The text menu has the usual entries, and its edits go through the picker's editing.
+TEST_F(DateTimePickerTest, TheTextMenuEditsAsTheKeysDo)
+{
+    picker->setDisplayFormat(QString::fromLatin1(kLongDate));
+    picker->setDate(QDate(2026, 12, 17));
+    picker->setFocus();
+    // Opens the menu at the picker and answers its entries by text.
+    auto open = [this]()
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), picker->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(picker, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        std::map<std::string, QAction*> entries;
+        if (menu)
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries[action->text().toStdString()] = action;
+        return entries;
+    };
+    auto run = [](QAction* action)
+    {
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+
+    PlayIntoPicker(picker, QStringLiteral("[17]"));
+    std::map<std::string, QAction*> entries = open();
+    std::vector<std::string> texts;
+    for (const auto& [text, action] : entries)
+        texts.push_back(text);
+    ASSERT_EQ(texts, (std::vector<std::string>{"&Copy", "&Paste", "&Step up", "Cu&t", "Delete", "Select All",
+                                               "Step &down"}));
+    run(entries["Cu&t"]);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "17");
+    EXPECT_EQ(Edit()->text().toStdString(), ",  December 2026");
+    QTest::keyClicks(picker, QStringLiteral("28"));
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 28));
+
+    QApplication::clipboard()->setText(QStringLiteral("05"));
+    PlayIntoPicker(picker, QStringLiteral("[28]"));
+    run(open()["&Paste"]);
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 5));
+    EXPECT_EQ(Edit()->text().toStdString(), "Saturday, 5 December 2026");
+
+    PlayIntoPicker(picker, QStringLiteral("[December]"));
+    run(open()["Delete"]);
+    QTest::keyClicks(picker, QStringLiteral("3"));
+    EXPECT_EQ(picker->date(), QDate(2026, 3, 5));
+
+    run(open()["Select All"]);
+    EXPECT_EQ(Edit()->selectedText(), Edit()->text());
+    run(open()["&Copy"]);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Thursday, 5 March 2026");
+
+    // A read-only picker's menu only copies.
+    picker->setReadOnly(true);
+    PlayIntoPicker(picker, QStringLiteral("[2026]"));
+    entries = open();
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_TRUE(entries["&Copy"]->isEnabled());
+    for (const char* edit : {"Cu&t", "&Paste", "Delete", "&Step up", "Step &down"})
+        EXPECT_FALSE(entries[edit]->isEnabled()) << edit;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    picker->setReadOnly(false);
+}
+
+// A confirmation that uses the value asks the picker first. Where ending the typing changes the
+// value shown (digits that made none go), the confirmation waits, also when the key or click that
+// brought it ended the typing already: a click on a button, a shortcut, a mnemonic clicking a
+// moment later. Digits that make a value are used as typed; a correction seen before is no reason
+// to wait.
+TEST_F(DateTimePickerTest, AConfirmationWaitsWhereTheValueShownChanges)
+{
+    auto* button = new QPushButton(QStringLiteral("&Go"), &window);
+    window.layout()->addWidget(button);
+    button->show();
+    std::vector<bool> answers;
+    QObject::connect(button, &QPushButton::clicked, [&] { answers.push_back(picker->Confirm()); });
+    auto* action = new QAction(&window);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.addAction(action);
+    QObject::connect(action, &QAction::triggered, [&] { answers.push_back(picker->Confirm()); });
+    picker->setDisplayFormat(QString::fromLatin1(kLongDate));
+
+    const struct
+    {
+        const char* script;
+        const char* confirm; // "click", "mnemonic", "shortcut", "elsewhere" (a click on the field first)
+        bool answer;
+        QDate used;
+    } cases[] = {
+        {"|2026 20", "click", false, QDate(2026, 12, 17)},
+        {"|2026 20", "mnemonic", false, QDate(2026, 12, 17)},
+        {"|2026 20", "shortcut", false, QDate(2026, 12, 17)},
+        {"|17 <Del>", "click", false, QDate(2026, 12, 17)},
+        {"|2026 20", "elsewhere", true, QDate(2026, 12, 17)},
+        {"|2026 2025", "click", true, QDate(2025, 12, 17)},
+        {"|17 5", "shortcut", true, QDate(2026, 12, 5)},
+        {"|17 5", "mnemonic", true, QDate(2026, 12, 5)},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.script) + " / " + c.confirm;
+        picker->setDate(QDate(2026, 12, 17));
+        picker->setFocus();
+        PlayIntoPicker(picker, QString::fromLatin1(c.script));
+        answers.clear();
+        const std::string how = c.confirm;
+        if (how == "elsewhere")
+            QTest::mouseClick(next, Qt::LeftButton);
+        if (how == "click" || how == "elsewhere")
+            QTest::mouseClick(button, Qt::LeftButton);
+        else if (how == "mnemonic")
+            QTest::keyClick(picker, Qt::Key_G, Qt::AltModifier);
+        else
+            QTest::keyClick(picker, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([&] { return !answers.empty(); })) << name; // a mnemonic clicks a moment later
+        EXPECT_EQ(answers, std::vector<bool>{c.answer}) << name;
+        EXPECT_EQ(picker->date(), c.used) << name;
+        EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+            << name;
+        // The value is seen now: the next confirmation goes on.
+        EXPECT_TRUE(picker->Confirm()) << name;
+    }
+}
+
+// A picker whose owner refuses dates beyond its limits gives back the date before the typing and
+// tells the owner after the key; without it such a date becomes the nearest limit.
+TEST_F(DateTimePickerTest, AnOwnerCanRefuseDatesBeyondTheLimits)
+{
+    picker->setDisplayFormat(QString::fromLatin1(kLongDate));
+    ASSERT_TRUE(picker->SetMinDate(TDateTime::EncodeDate(1970, 1, 1)));
+    ASSERT_TRUE(picker->SetMaxDate(TDateTime::EncodeDate(2038, 1, 1)));
+    for (const bool refusing : {true, false})
+    {
+        int refusals = 0;
+        picker->OnRefused = refusing ? std::function<void()>([&refusals] { ++refusals; }) : nullptr;
+        const struct
+        {
+            const char* script;
+            QDate refused; // where refusing; else the nearest limit
+        } cases[] = {
+            {"|2026 1969", QDate(1970, 1, 1)}, {"|2026 1900", QDate(1970, 1, 1)},
+            {"|2026 0100", QDate(1970, 1, 1)}, {"|2026 0001", QDate(1970, 1, 1)},
+            {"|2026 2039", QDate(2038, 1, 1)},
+        };
+        for (const auto& c : cases)
+        {
+            const std::string name = std::string(c.script) + (refusing ? " / refusing" : "");
+            picker->setDate(QDate(2026, 12, 17));
+            picker->setFocus();
+            refusals = 0;
+            PlayIntoPicker(picker, QString::fromLatin1(c.script));
+            EXPECT_EQ(picker->date(), refusing ? QDate(2026, 12, 17) : c.refused) << name;
+            EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+                << name;
+            EXPECT_EQ(refusals, 0) << name; // told after the key
+            QApplication::processEvents();
+            EXPECT_EQ(refusals, refusing ? 1 : 0) << name;
+        }
+        picker->setDate(QDate(2026, 12, 17));
+        refusals = 0;
+        PlayIntoPicker(picker, QStringLiteral("|2026 1970"));
+        QApplication::processEvents();
+        EXPECT_EQ(picker->date(), QDate(1970, 12, 17));
+        EXPECT_EQ(refusals, 0);
+    }
 }

@@ -6,6 +6,7 @@
 #include "TVLXLoginForm.h"
 #include "WindowDateTools.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -167,7 +168,8 @@ TEST_F(LoginFormTest, TypedDigitsGiveTheHistoricalDate)
         {"|17 <Del> 09", "20201209", true},
         {"17| <S-Left> 6", "20201216", true},
         {"December| <BS> 6", "20200617", true},
-        {"December| <BS> 06 <BS> 5", "20200517", true},
+        // A full month highlights the year: Backspace takes that off, and a digit alone is no year.
+        {"December| <BS> 06 <BS> 5", "20200617", true},
         {"2020| <BS> <BS> 19", "20191217", true},
         {"<C-a> <Del> 01062020", "20200601", true},
         {"<C-a> 01062030", "20300601", false},
@@ -190,6 +192,111 @@ TEST_F(LoginFormTest, TypedDigitsGiveTheHistoricalDate)
             << c.script;
         EXPECT_EQ(form.ValidateEntry(), c.valid) << c.script;
     }
+    QLocale::setDefault(before);
+}
+
+// The historical date holds only the days the login's date type holds: a year beyond them is
+// refused where it is typed, with the dialog's message, and the date typed before stays.
+TEST_F(LoginFormTest, ADayTheDateTypeCannotHoldIsRefusedWhereItIsTyped)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // as the application sets it
+    TVLXLoginForm form(nullptr, *session, false);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.DatePicker->MinDate(), GetFirstMDateDay());
+    EXPECT_EQ(form.DatePicker->MaxDate(), GetLastMDateDay());
+    EXPECT_EQ(DateText(GetFirstMDateDay()), "19700101"); // the tests run at UTC
+    EXPECT_EQ(DateText(GetLastMDateDay()), "20380101");
+    const struct
+    {
+        const char* script; // from Thursday, 17 December 2020
+        const char* date;
+        bool refused;
+    } cases[] = {
+        {"|2020 1969", "20201217", true},  {"|2020 1950", "20201217", true},
+        {"|2020 1901", "20201217", true},  {"|2020 1900", "20201217", true},
+        {"|2020 0999", "20201217", true},  {"|2020 0100", "20201217", true},
+        {"|2020 0001", "20201217", true},  {"|2020 2039", "20201217", true},
+        {"|2020 1970", "19701217", false}, {"|17 01 <BS> 01 2038", "20380101", false},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(form.DatePicker->SetDate(TDateTime::EncodeDate(2020, 12, 17)));
+        form.DatePicker->setFocus();
+        const std::size_t boxes = responder.MessageBoxes().size();
+        PlayIntoPicker(form.DatePicker, c.script);
+        QApplication::processEvents();
+        EXPECT_EQ(DateText(form.DatePicker->Date()), c.date) << c.script;
+        EXPECT_EQ(form.DatePicker->findChild<QLineEdit*>()->text(),
+                  QLocale().toString(form.DatePicker->date(), QLocale::LongFormat))
+            << c.script;
+        EXPECT_EQ(BoxTexts(boxes),
+                  c.refused ? std::vector<std::string>{kDateMessage} : std::vector<std::string>{})
+            << c.script;
+    }
+    QLocale::setDefault(before);
+}
+
+// Enter, Alt+K and a click on OK while the year is half typed do not log in: the dialog stays and
+// shows the date the login would use; after a refused year too, the login carries the date shown.
+TEST_F(LoginFormTest, AConfirmationWithAHalfTypedDateShowsTheDateFirst)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    VlxTestServer loginServer;
+    loginServer.Accept().Expect("RS");
+    loginServer.Start();
+    WriteIni(std::to_string(loginServer.Port()), std::to_string(loginServer.Port()));
+    MakeSession();
+    std::vector<std::string> failures;
+    const std::size_t boxesBefore = responder.MessageBoxes().size();
+    const int result = RunDialog(
+        false,
+        [&](TVLXLoginForm& form)
+        {
+            WaitFor([&]() { return session->IsConnected(false); });
+            QTest::keyClicks(form.PasswordEdit, "secret");
+            form.UserNameEdit->SetText("bob");
+            if (!WaitForOK(form) || !form.DatePicker->SetDate(TDateTime::EncodeDate(2020, 12, 17)))
+            {
+                failures.push_back("not ready");
+                return;
+            }
+            const std::function<void()> confirmations[] = {
+                [&]() { QTest::keyClick(form.DatePicker, Qt::Key_Return); },
+                [&]() { QTest::keyClick(form.DatePicker, Qt::Key_K, Qt::AltModifier); },
+                [&]() { QTest::mouseClick(form.OKButton, Qt::LeftButton); },
+            };
+            for (const char* script : {"|2020 20", "|2020 201", "|17 0", "|17 <Del>"})
+                for (const auto& confirm : confirmations)
+                {
+                    form.DatePicker->setFocus();
+                    PlayIntoPicker(form.DatePicker, script);
+                    confirm();
+                    QTest::qWait(300); // a mnemonic clicks a moment later
+                    if (!form.isVisible() ||
+                        form.DatePicker->findChild<QLineEdit*>()->text() != "Thursday, 17 December 2020" ||
+                        DateText(form.DatePicker->Date()) != "20201217")
+                        failures.push_back(script);
+                }
+            // A refused year: the message, and the date shown stays the one used.
+            form.DatePicker->setFocus();
+            PlayIntoPicker(form.DatePicker, "|2020 1969");
+            QApplication::processEvents();
+            QTest::keyClick(form.DatePicker, Qt::Key_Return);
+        });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(BoxTexts(boxesBefore), std::vector<std::string>{kDateMessage});
+    ASSERT_TRUE(WaitFor([&]() { return loginServer.ScriptDone(); }));
+    ASSERT_TRUE(loginServer.Finish()) << loginServer.Error();
+    const std::vector<std::string> received = loginServer.ReceivedOn(1);
+    ASSERT_EQ(received.size(), 1u);
+    const auto request = VlxTestServer::ParseLoginRequest(received[0]);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->loginDate, "020201217");
     QLocale::setDefault(before);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -187,6 +188,56 @@ TEST_F(ReportSettingsFormTest, TimesAreTypedSectionBySection)
         form->AddScheduleAction->Execute();
         EXPECT_EQ(Items(), (std::vector<std::string>{c.listed})) << c.script;
         EXPECT_EQ(edit->text().remove(u':').toStdString(), c.listed) << c.script;
+    }
+}
+
+// Add while a time is half typed (a section emptied) adds nothing: the picker shows the time Add
+// would take, which the next Add takes. Digits that make a value are taken as typed.
+TEST_F(ReportSettingsFormTest, AddWithAHalfTypedTimeShowsTheTimeFirst)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* addButton = form->findChild<QPushButton*>("AddScheduleButton");
+    auto* addSeriesButton = form->findChild<QPushButton*>("AddSchedulesButton");
+    ASSERT_TRUE(addButton && addSeriesButton);
+    const struct
+    {
+        TDateTimePicker* picker;
+        const char* script; // from 02:25:22
+        const char* confirm;
+        std::vector<std::string> first; // what the first Add adds
+    } cases[] = {
+        {form->ScheduleTimePicker, "|25 <Del>", "click", {}},
+        {form->ScheduleTimePicker, "02| <BS> <BS>", "mnemonic", {}},
+        {form->ScheduleTimePicker, "|25 4", "click", {"020422"}},
+        {form->StartTimePicker, "|02 <Del>", "click", {}},
+        {form->EndTimePicker, "|22 <Del>", "mnemonic", {}},
+        {form->EndTimePicker, "|02 3", "click", {"022522", "032522"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = c.picker->objectName().toStdString() + " / " + c.script + " / " + c.confirm;
+        form->RemoveAllAction->Execute();
+        for (TDateTimePicker* picker : {form->ScheduleTimePicker, form->StartTimePicker, form->EndTimePicker})
+            picker->SetTime(At(2, 25, 22));
+        form->FrequencyComboBox->setEditText("1.0");
+        const bool series = c.picker != form->ScheduleTimePicker;
+        c.picker->setFocus();
+        PlayIntoPicker(c.picker, c.script);
+        if (std::string(c.confirm) == "click")
+            QTest::mouseClick(series ? addSeriesButton : addButton, Qt::LeftButton);
+        else
+            QTest::keyClick(c.picker, series ? Qt::Key_D : Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // a mnemonic clicks a moment later
+        EXPECT_EQ(Items(), c.first) << name;
+        if (c.first.empty())
+            EXPECT_EQ(c.picker->findChild<QLineEdit*>()->text(), "02:25:22") << name;
+        if (!c.first.empty())
+            continue;
+        form->FrequencyComboBox->setEditText("1.0");
+        QTest::mouseClick(series ? addSeriesButton : addButton, Qt::LeftButton);
+        EXPECT_EQ(Items(), std::vector<std::string>{"022522"}) << name;
     }
 }
 

@@ -394,3 +394,37 @@ TEST(MTTimePoint, DateTimesPastTheLastRepresentableInstantAreRefused)
         EXPECT_EQ(MInterfaceKind<MDateTime>::Validate(text), MDateTimeTraits::msInterfaceInvalidMsg) << text;
     }
 }
+
+// A typed text that the time types would hold as another point is refused: a date before 1970
+// (read as 1970/01/01), a year before 1901 written with four digits (0100 read as 2000), a day the
+// month does not have. Texts of a point the types hold, two-digit years of 19yy and texts of no
+// fixed point pass. The tests run at UTC.
+TEST(MTTimePoint, TextsThatReadAsAnotherPointAreRefused)
+{
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } dates[] = {
+        {"1969/12/31", false}, {"1950/01/01", false}, {"1901/12/17", false}, {"1900/12/17", false},
+        {"0999/12/17", false}, {"0100/12/17", false}, {"0001/12/17", false}, {"19691231", false},
+        {"01001217", false},   {"691231", false},     {"2024/02/30", false}, {"2038/01/02", false},
+        {"1970/01/01", true},  {"2024/02/29", true},  {"20261217", true},    {"991231", true},
+        {"2038/01/01", true},  {"n", true},           {"-", true},
+    };
+    for (const auto& d : dates)
+        EXPECT_EQ(MInterfaceKind<MDate>::Validate(d.text) == nullptr, d.valid) << d.text;
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } moments[] = {
+        {"1969/12/31 10:00:00", false}, {"0100/12/17 00:00:00", false},    {"2024/03/05 24:30:00", false},
+        {"2024/02/30 10:00:00", false}, {"2024/03/05 13:04:59.250", true}, {"2024/03/05", true},
+        {"20240305 130459", true},
+    };
+    for (const auto& m : moments)
+        EXPECT_EQ(MInterfaceKind<MDateTime>::Validate(m.text) == nullptr, m.valid) << m.text;
+    for (const char* text : {"12:30:00", "23:59:59.999", "00:00:00", "9:5:0"})
+        EXPECT_EQ(MInterfaceKind<MTime>::Validate(text), nullptr) << text;
+}
