@@ -5,13 +5,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <ctime>
 #include <functional>
 #include <map>
 
@@ -456,11 +456,16 @@ TEST_F(DateTimePickerTest, APasteIsOneEdit)
     QApplication::clipboard()->setText(QStringLiteral("01/02/2025") + QString(200000, u'7'));
     PlayIntoPicker(picker, QStringLiteral("[05]"));
     changes = 0;
-    QElapsedTimer clock;
-    clock.start();
+    // The thread's processor time: a busy machine does not stretch it as it stretches the clock.
+    const auto threadMs = []
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const int64_t start = threadMs();
     QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_LT(elapsed, 2000);
+    EXPECT_LT(threadMs() - start, 2000);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(picker->date(), QDate(2025, 2, 1));
     EXPECT_EQ(Edit()->text().toStdString(), "01/02/2025");

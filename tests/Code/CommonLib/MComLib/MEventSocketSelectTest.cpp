@@ -36,16 +36,17 @@ public:
 TEST(MEventSocketSelect, IdlePollWaitsTheTimeOutUnlessToldNotTo)
 {
     MEventMediator mediator;
-    MEventSocketSelect selector(&mediator, false, 0, 1000);
+    // A time-out long enough that a wait and none are told apart on a busy machine.
+    MEventSocketSelect selector(&mediator, false, 0, 400000);
     EXPECT_EQ(mediator.GetSelector(), &selector);
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(selector.Poll());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(900));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(390000));
 
     RestoreValue<bool> dontWait(MEventSocketSelect::mDontWaitNextTime, true);
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(selector.Poll());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::microseconds(900));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::microseconds(300000));
     EXPECT_FALSE(MEventSocketSelect::mDontWaitNextTime);
 }
 
