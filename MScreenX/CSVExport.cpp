@@ -6,15 +6,14 @@
 #include "MError.h"
 #include "MSourcePath.h"
 #include "Prompt.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <iterator>
 #include <mutex>
 #include <sys/resource.h>
@@ -66,37 +65,9 @@ std::mutex gRunningMutex;
 std::condition_variable gRunningDone;
 int gRunning = 0;
 
-// A hidden temporary file of mode 0600 in the folder of fileName; -1 (errno set) when it cannot
-// be made.
-int CreateTemporary(const std::string& fileName, std::string& temporary)
-{
-    const std::size_t slash = fileName.rfind('/');
-    temporary =
-        (slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1)) + ".csv-export-XXXXXX";
-    return ::mkostemp(temporary.data(), O_CLOEXEC);
-}
-
-// 0, or the errno of the first write that failed.
-int WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + done, std::min<std::size_t>(text.size() - done, 8 << 20));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-// Gives the written temporary the file's name, or the first of its "_1", "_2", ... names that is
+// Gives the written file the name fileName, or the first of its "_1", "_2", ... names that is
 // free; an existing file is never replaced. 0 with fileName set to the name given, or the errno.
-int GiveName(const std::string& temporary, std::string& fileName)
+int GiveName(WholeFile& file, std::string& fileName)
 {
     const std::string base = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".csv") == 0
                                  ? fileName.substr(0, fileName.size() - 4)
@@ -105,16 +76,7 @@ int GiveName(const std::string& temporary, std::string& fileName)
     for (int suffix = 0; suffix < 1000; ++suffix)
     {
         const std::string name = suffix == 0 ? fileName : base + "_" + std::to_string(suffix) + extension;
-        int error = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
-                        ? 0
-                        : errno;
-        // A file system without the no-replace rename: a second name does the same.
-        if (error == EINVAL || error == ENOSYS)
-        {
-            error = ::link(temporary.c_str(), name.c_str()) == 0 ? 0 : errno;
-            if (error == 0)
-                ::unlink(temporary.c_str());
-        }
+        const int error = file.Create(name);
         if (error == 0)
         {
             fileName = name;
@@ -124,21 +86,6 @@ int GiveName(const std::string& temporary, std::string& fileName)
             return error;
     }
     return EEXIST;
-}
-
-// A new name reaches the disk with its folder.
-void SyncFolderOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : fileName.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 } // namespace
 
@@ -156,29 +103,27 @@ void TExportDataToCSV::AddLine(const std::string& line)
 
 std::string TExportDataToCSV::Execute()
 {
-    std::string temporary;
-    const int fd = CreateTemporary(mFileName, temporary);
-    if (fd < 0)
+    // One start of the temporary names for every export into a folder: the next export sweeps
+    // what a killed one left, and a running one's is locked.
+    WholeFile file;
+    if (!file.Open(mFileName, ".csv-export-"))
         return Fail("create", errno);
-    int error = WriteAll(fd, mText);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
+    int error = WriteAllAt(file.Fd(), mText) ? 0 : errno;
+    if (error == 0 && ::fsync(file.Fd()) != 0)
         error = errno;
     std::string().swap(mText);
     if (error != 0)
     {
-        ::unlink(temporary.c_str());
+        file.Drop();
         return Fail("write", error);
     }
     std::string fileName = mFileName;
-    error = GiveName(temporary, fileName);
+    error = GiveName(file, fileName);
     if (error != 0)
     {
-        ::unlink(temporary.c_str());
+        file.Drop();
         return Fail("create", error);
     }
-    SyncFolderOf(fileName);
     return fileName;
 }
 

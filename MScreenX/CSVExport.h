@@ -29,10 +29,12 @@ std::string CSVExportTitle(const BaseIniFile& ini, const std::string& section,
 std::string CSVExportFileName(std::string& directory, const std::string& title, const LocalStamp& stamp);
 
 // Writes collected lines, held as one text, to one file on a worker thread of lowered priority. The text
-// goes whole into a hidden temporary file of mode 0600 beside the file, which takes the file's name only
-// once it is written and synced, so that no program finds a cut file under that name; a name already
-// taken (two exports within one second) gets "_1", "_2", ... before ".csv", and no file is replaced. A
-// failure leaves no file, goes to the error log with its reason, and reaches the failure handler.
+// goes whole into a new file of mode 0600 beside the file (a WholeFile: nameless, or hidden under a
+// temporary name), which takes the file's name only once it is written and synced, so that no program
+// finds a cut file under that name; a name already taken (two exports within one second) gets "_1",
+// "_2", ... before ".csv", and no file is replaced. A failure leaves no file, goes to the error log with
+// its reason, and reaches the failure handler; an export killed midway leaves none either, or only a
+// temporary that a later export into the folder removes.
 class TExportDataToCSV
 {
 public:

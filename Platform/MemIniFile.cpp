@@ -1,4 +1,5 @@
 #include "MemIniFile.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,11 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -161,37 +159,10 @@ int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& c
     return error;
 }
 
-// Writes the whole text from the start of the file.
-bool WriteAllAt(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-        {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The start of the names of a file's temporaries: the folder, a fixed prefix and a hash of the
-// file's own name. Short whatever the name's length (a name of 255 bytes can be replaced), and
-// the same at every write-back of the file, so that the next one finds what a killed one left.
-std::string TemporaryStem(const std::string& target)
+// The start of the names of a file's temporaries: a fixed prefix and a hash of the file's own
+// name. Short whatever the name's length (a name of 255 bytes can be replaced), and the same at
+// every write-back of the file, so that the next one finds what a killed one left.
+std::string TemporaryPrefix(const std::string& target)
 {
     const std::size_t slash = target.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -201,66 +172,9 @@ std::string TemporaryStem(const std::string& target)
         hash ^= static_cast<unsigned char>(target[i]);
         hash *= 16777619u;
     }
-    char stem[24];
-    std::snprintf(stem, sizeof stem, ".ini-%08x-", static_cast<unsigned>(hash));
-    return target.substr(0, nameStart) + stem;
-}
-
-constexpr std::size_t kTemporaryRandom = 6; // random characters after the stem
-// Ends the name of a temporary that had its name before its lock (where the file system cannot
-// make a file without a name): a sweep takes it for stale only once it is kStaleAfterSeconds old,
-// long after its writer locked it.
-constexpr char kNamedBeforeLocked = '~';
-constexpr time_t kStaleAfterSeconds = 60;
-
-// Removes the temporaries of a file that write-backs left when they were killed. A write-back
-// holds a lock on its temporary until it is in place: one that is not locked is stale, and one
-// named before it was locked only once it is old enough.
-void RemoveStaleTemporaries(const std::string& stem)
-{
-    const std::size_t slash = stem.rfind('/');
-    const std::string prefix = slash == std::string::npos ? stem : stem.substr(slash + 1);
-    DIR* dir = ::opendir(FolderOf(stem).c_str());
-    if (dir == nullptr)
-        return;
-    const int dirFd = ::dirfd(dir);
-    const time_t now = ::time(nullptr);
-    while (const dirent* entry = ::readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const bool namedBeforeLocked =
-            name.size() == prefix.size() + kTemporaryRandom + 1 && name.back() == kNamedBeforeLocked;
-        if (name.size() != prefix.size() + kTemporaryRandom && !namedBeforeLocked)
-            continue;
-        // Only a regular file with no other name, looked at before it is opened.
-        struct stat named
-        {
-        };
-        if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_nlink != 1)
-            continue;
-        if (namedBeforeLocked && !(named.st_mtime < now - kStaleAfterSeconds))
-            continue;
-        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        int fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
-        if (fd < 0 && errno == EACCES)
-            fd = ::openat(dirFd, name.c_str(), O_WRONLY | kFlags);
-        if (fd < 0)
-            continue;
-        struct stat info
-        {
-        };
-        // Unlocked, and still the file of that name.
-        if (::fstat(fd, &info) == 0 && info.st_ino == named.st_ino && info.st_dev == named.st_dev &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
-            named.st_dev == info.st_dev)
-            ::unlinkat(dirFd, name.c_str(), 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, ".ini-%08x-", static_cast<unsigned>(hash));
+    return prefix;
 }
 
 // The names of a file's extended attributes; false (errno set) when they cannot be listed. A
@@ -343,129 +257,6 @@ bool CopyAttributes(int from, int to)
     return true;
 }
 
-// A write-back's new file beside its target: open, and locked until it is in place or removed.
-struct Temporary
-{
-    int fd = -1;
-    std::string name; // empty while it has none
-};
-
-// Random characters for a name: letters and digits.
-std::string RandomCharacters(std::size_t count)
-{
-    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char bytes[16] = {};
-    if (count > sizeof bytes || ::getrandom(bytes, count, GRND_NONBLOCK) != static_cast<ssize_t>(count))
-    {
-        // No entropy yet: the clock and the process tell names apart well enough, as the name is
-        // taken only while it is free.
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^
-                            (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-                            (static_cast<std::uint64_t>(::getpid()) << 20);
-        for (std::size_t i = 0; i < sizeof bytes;
-             ++i, mix = mix * 6364136223846793005u + 1442695040888963407u)
-            bytes[i] = static_cast<unsigned char>(mix >> 56);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += kCharacters[bytes[i] % (sizeof kCharacters - 1)];
-    return text;
-}
-
-// Gives the file without a name open as fd the name: 0, or the errno (EEXIST when it is taken).
-int LinkUnnamed(int fd, const std::string& name)
-{
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-}
-
-// Makes a new temporary file beside target, mode 0600 and locked. It is made without a name and
-// gets one only once locked (NameTemporary), so that no other write-back's sweep can take it for
-// what a killed one left, and a write-back killed before that leaves nothing. Where the file
-// system cannot make a file without a name, it is made named and locked at once, and is swept
-// only when old. The temporaries that killed write-backs of the same file left go first. False
-// (errno set) when it cannot be made.
-bool OpenTemporary(const std::string& target, Temporary& temporary)
-{
-    const std::string stem = TemporaryStem(target);
-    RemoveStaleTemporaries(stem);
-    temporary.name.clear();
-    // An unnamed file is named through the process's own file table.
-    if (::access("/proc/self/fd", X_OK) == 0)
-    {
-        temporary.fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (temporary.fd >= 0)
-        {
-            ::flock(temporary.fd, LOCK_EX | LOCK_NB);
-            return true;
-        }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return false;
-    }
-    temporary.name = stem + std::string(kTemporaryRandom, 'X') + kNamedBeforeLocked;
-    temporary.fd = ::mkostemps(temporary.name.data(), 1, O_CLOEXEC);
-    if (temporary.fd < 0)
-        return false;
-    ::flock(temporary.fd, LOCK_EX | LOCK_NB);
-    return true;
-}
-
-// Gives a temporary without a name one beside target, which a later rename moves: false (errno
-// set) when it cannot.
-bool NameTemporary(const std::string& target, Temporary& temporary)
-{
-    if (!temporary.name.empty())
-        return true;
-    const std::string stem = TemporaryStem(target);
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt)
-    {
-        const std::string name = stem + RandomCharacters(kTemporaryRandom);
-        error = LinkUnnamed(temporary.fd, name);
-        if (error == 0)
-            temporary.name = name;
-    }
-    errno = error;
-    return error == 0;
-}
-
-// Closes a temporary that is not put in place, and removes its name; errno stays.
-void DropTemporary(const Temporary& temporary)
-{
-    const int error = errno;
-    ::close(temporary.fd);
-    if (!temporary.name.empty())
-        ::unlink(temporary.name.c_str());
-    errno = error;
-}
-
-// A file may grow to size bytes under the process's file size limit; false (errno EFBIG) when it
-// may not. Checked before a byte is written, so that no write of the process meets the limit's
-// signal, whatever the process does with it, and a part-written file is never left.
-bool WithinFileSizeLimit(std::size_t size)
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
-    {
-        errno = EFBIG;
-        return false;
-    }
-    return true;
-}
-
-// A rename or a new name reaches the disk with the folder.
-void SyncFolderOf(const std::string& target)
-{
-    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
-
 enum class Replaced
 {
     Done,
@@ -480,29 +271,20 @@ Replaced ReplaceFile(const std::string& target, const std::string& text, const s
                      int existingFd)
 {
     // Made with mode 0600: nobody else may open it until it has the old file's mode.
-    Temporary temporary;
-    if (!OpenTemporary(target, temporary))
+    WholeFile file;
+    if (!file.Open(target, TemporaryPrefix(target)))
         return existing != nullptr && (errno == EACCES || errno == EPERM) ? Replaced::NotAsItWas
                                                                           : Replaced::Failed;
-    const auto giveUp = [&](Replaced result)
-    {
-        DropTemporary(temporary);
-        return result;
-    };
-    const int fd = temporary.fd;
+    const int fd = file.Fd();
     // The owner first: a change of owner may clear the set-id bits that the mode then restores.
     if (existing != nullptr && ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
-        return giveUp(errno == EPERM || errno == EINVAL ? Replaced::NotAsItWas : Replaced::Failed);
+        return errno == EPERM || errno == EINVAL ? Replaced::NotAsItWas : Replaced::Failed;
     // The access control list before the mode, which then only narrows it as the old mode did.
     if (existing != nullptr && !CopyAttributes(existingFd, fd))
-        return giveUp(Replaced::NotAsItWas);
+        return Replaced::NotAsItWas;
     const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : S_IRUSR | S_IWUSR;
-    if (::fchmod(fd, mode) != 0 || !WriteAllAt(fd, text) || ::fsync(fd) != 0 ||
-        !NameTemporary(target, temporary) || ::rename(temporary.name.c_str(), target.c_str()) != 0)
-        return giveUp(Replaced::Failed);
-    // Synced and in place: a late error of the close loses nothing.
-    ::close(fd);
-    SyncFolderOf(target);
+    if (::fchmod(fd, mode) != 0 || !WriteAllAt(fd, text) || ::fsync(fd) != 0 || !file.Replace(target))
+        return Replaced::Failed;
     return Replaced::Done;
 }
 
@@ -575,34 +357,13 @@ int MemIniFile::CreateWhole(const std::string& target, const std::string& conten
 {
     if (!WithinFileSizeLimit(content.size()))
         return errno;
-    Temporary temporary;
-    if (!OpenTemporary(target, temporary))
+    WholeFile file;
+    if (!file.Open(target, TemporaryPrefix(target)))
         return errno;
-    bool written = ::fchmod(temporary.fd, S_IRUSR | S_IWUSR) == 0 && WriteAllAt(temporary.fd, content) &&
-                   ::fsync(temporary.fd) == 0;
-    int error = written ? 0 : errno;
-    bool renamed = false;
-    if (written && temporary.name.empty())
-        // A file without a name takes the target's only while it is free.
-        error = LinkUnnamed(temporary.fd, target);
-    else if (written)
-    {
-        renamed =
-            ::renameat2(AT_FDCWD, temporary.name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-        error = renamed ? 0 : errno;
-        // A file system without the no-replace rename: a second name does the same.
-        if (error == EINVAL || error == ENOSYS)
-            error = ::link(temporary.name.c_str(), target.c_str()) == 0 ? 0 : errno;
-    }
-    written = error == 0;
-    if (!renamed && !temporary.name.empty())
-        ::unlink(temporary.name.c_str());
-    // Synced and in place: a late error of the close loses nothing.
-    ::close(temporary.fd);
-    if (!written)
-        return error;
-    SyncFolderOf(target);
-    return 0;
+    if (::fchmod(file.Fd(), S_IRUSR | S_IWUSR) != 0 || !WriteAllAt(file.Fd(), content) ||
+        ::fsync(file.Fd()) != 0)
+        return errno;
+    return file.Create(target);
 }
 
 int MemIniFile::ReadFile(const std::string& fileName, std::string& content)

@@ -12,35 +12,26 @@
 #include <QPdfWriter>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace
 {
-// A file open for writing that keeps the reason of its first failed write; every later write
-// fails too, so that no part after a lost one reaches the file.
+// Writes to a file open as fd (owned by the caller) and keeps the reason of its first failed write;
+// every later write fails too, so that no part after a lost one reaches the file.
 class FileWriter : public QIODevice
 {
 public:
     explicit FileWriter(int fd) : mFd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    ~FileWriter() override
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
     int Error() const { return mError; }
     bool isSequential() const override { return true; }
-    // Syncs and closes the file; 0 or the errno of the first failure.
+    // Syncs the file and ends the writes; 0 or the errno of the first failure.
     int Finish()
     {
-        if (mError == 0 && ::fsync(mFd) != 0)
-            mError = errno;
-        if (::close(mFd) != 0 && mError == 0)
+        if (mError == 0 && mFd >= 0 && ::fsync(mFd) != 0)
             mError = errno;
         mFd = -1;
         return mError;
@@ -136,16 +127,14 @@ bool TPrinter::BeginDoc()
             Fail(error);
             return false;
         }
-        const std::size_t slash = mTarget.rfind('/');
-        mTemporary =
-            (slash == std::string::npos ? std::string() : mTarget.substr(0, slash + 1)) + ".print-XXXXXX";
-        const int fd = ::mkostemp(mTemporary.data(), O_CLOEXEC);
-        if (fd < 0)
+        // One start of the temporary names for every job into a folder: the next job sweeps what
+        // a killed one left, and a running one's is locked.
+        if (!mNewFile.Open(mTarget, ".print-"))
         {
             Fail(errno);
             return false;
         }
-        mFile = std::make_unique<FileWriter>(fd);
+        mFile = std::make_unique<FileWriter>(mNewFile.Fd());
         mPdf = std::make_unique<QPdfWriter>(mFile.get());
         mPdf->setPageLayout(mPrinter.pageLayout());
         mPdf->setResolution(mPrinter.resolution());
@@ -160,7 +149,7 @@ bool TPrinter::BeginDoc()
         {
             mPdf.reset();
             mFile.reset();
-            ::unlink(mTemporary.c_str());
+            mNewFile.Drop();
         }
         mErrorText = "The printer did not start the job";
         return false;
@@ -196,21 +185,13 @@ bool TPrinter::EndDoc()
     mFile.reset();
     if (error == 0 && !ended)
         error = EIO;
-    if (error == 0 && ::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+    if (error == 0 && !mNewFile.Replace(mTarget))
         error = errno;
     if (error != 0)
     {
-        ::unlink(mTemporary.c_str());
+        mNewFile.Drop();
         Fail(error);
         return false;
-    }
-    // The new name reaches the disk with its folder.
-    const std::size_t slash = mTarget.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : mTarget.substr(0, slash);
-    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
     }
     return true;
 }

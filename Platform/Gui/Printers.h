@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "WholeFile.h"
 
 #include <QPrinter>
 
@@ -13,9 +14,11 @@ class QPainter;
 class QPdfWriter;
 
 // Printing: a document of pages drawn on a canvas, in printer pixels; tests print to a PDF file.
-// A PDF file is written whole beside its name (a hidden temporary of mode 0600) and takes the
-// name only when the job has ended without a fault, so that a full disk or a failing write
-// leaves no empty or cut file; the reason of a failure is kept for the caller to show.
+// A PDF file is written whole beside its name (a WholeFile of mode 0600: nameless, or hidden
+// under a temporary name) and takes the name only when the job has ended without a fault, so that
+// a full disk or a failing write leaves no empty or cut file, and a job killed midway leaves no
+// temporary, or only one that a later job into the folder removes; the reason of a failure is
+// kept for the caller to show.
 class TPrinter
 {
 public:
@@ -57,10 +60,11 @@ private:
     void Fail(int error);
 
     QPrinter mPrinter;
-    // The PDF job: its file, the writer that draws into it, its temporary and final name.
+    // The PDF job: its new file, the device over it, the writer that draws into it, and the name
+    // it takes when the job ends.
+    WholeFile mNewFile;
     std::unique_ptr<QIODevice> mFile;
     std::unique_ptr<QPdfWriter> mPdf;
-    std::string mTemporary;
     std::string mTarget;
     std::string mErrorText;
     std::unique_ptr<QPainter> mPainter;

@@ -1,6 +1,7 @@
 #include "CSVExport.h"
 #include "BaseIniFile.h"
 #include "ExecutablePath.h"
+#include "KilledAtSystemCalls.h"
 #include "MGUIPublishError.h"
 #include "ScriptedPromptResponder.h"
 #include "SmallDisk.h"
@@ -8,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -217,6 +221,51 @@ TEST(CSVExport, FailedExportLeavesNoFileAndTellsWhy)
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].first, name);
         EXPECT_EQ(told[0].second, c.reason);
+    }
+}
+
+// An export killed midway leaves no temporary beside its file, whether killed once written or
+// while it takes its name. Where the new file is named when made (no file table to name it
+// from), what it leaves goes at a later export into the folder, once stale.
+TEST(CSVExport, AKilledExportLeavesNoTemporary)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<long> calls; // the child is killed at the first of these
+        bool named;
+    } cases[] = {
+        {"killed once written", {SYS_fsync}, false},
+        {"killed while taking its name", {SYS_linkat, SYS_renameat2}, false},
+        {"named when made, killed once written", {SYS_fsync}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.named && ::geteuid() != 0)
+            continue; // only root can hide the process's file table
+        TempDir dir;
+        ASSERT_TRUE(KilledAtSystemCalls(c.calls, c.named,
+                                        [&]
+                                        {
+                                            TExportDataToCSV thread(dir / "T_20240303140509.csv");
+                                            thread.AddLine("x;\n");
+                                            thread.Execute();
+                                        }));
+        if (c.named)
+        {
+            const std::vector<std::string> left = Names(dir.Path());
+            ASSERT_EQ(left.size(), 1u);
+            const std::filesystem::path temporary = dir / left[0];
+            std::filesystem::last_write_time(temporary, std::filesystem::last_write_time(temporary) -
+                                                            std::chrono::minutes(2));
+            TExportDataToCSV next(dir / "U_20240303140510.csv");
+            next.AddLine("y;\n");
+            EXPECT_EQ(next.Execute(), dir / "U_20240303140510.csv");
+            EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"U_20240303140510.csv"});
+        }
+        else
+            EXPECT_TRUE(Names(dir.Path()).empty());
     }
 }
 

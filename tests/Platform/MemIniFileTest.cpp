@@ -1,5 +1,6 @@
 #include "MemIniFile.h"
 #include "InChildProcess.h"
+#include "KilledAtSystemCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
-#include <sched.h>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/mman.h>
-#include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -846,43 +841,6 @@ TEST(MemIniFile, LongNamesAreReplaced)
 
 namespace
 {
-// Puts the calling process in a mount namespace of its own where /proc is an empty folder: its
-// own file table is out of reach, as where no such file system is mounted. False when it cannot
-// (only root can).
-bool HideProcessFiles()
-{
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") == 0;
-}
-
-// Ends the calling process with SIGSYS, as a kill would, at its first call of one of the system
-// calls. False when the filter cannot be set.
-bool DieAtSystemCalls(std::initializer_list<long> calls)
-{
-#if defined(__x86_64__)
-    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    std::vector<sock_filter> program = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-    };
-    for (const long call : calls)
-    {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-    }
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-}
-
 // When a write is killed: at its first write to its temporary file, or when it is about to rename
 // that file into place.
 enum class KilledAt
@@ -895,29 +853,15 @@ enum class KilledAt
 // own file table, so that its temporary files get their names when they are made.
 ::testing::AssertionResult KilledWhile(KilledAt moment, bool named, const std::function<void()>& write)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        if (named && !HideProcessFiles())
-            ::_exit(3);
-        const bool set = moment == KilledAt::Writing ? DieAtSystemCalls({SYS_pwrite64})
-                                                     : DieAtSystemCalls({
+    if (moment == KilledAt::Writing)
+        return KilledAtSystemCalls({SYS_pwrite64}, named, write);
+    return KilledAtSystemCalls(
+        {
 #ifdef SYS_rename
-                                                           SYS_rename,
+            SYS_rename,
 #endif
-                                                           SYS_renameat, SYS_renameat2});
-        if (!set)
-            ::_exit(2);
-        write();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "status " << status;
+            SYS_renameat, SYS_renameat2},
+        named, write);
 }
 
 // Sets the time a file was last written back by the seconds given.
