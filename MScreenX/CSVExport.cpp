@@ -108,7 +108,8 @@ std::string TExportDataToCSV::Execute()
     WholeFile file;
     if (!file.Open(mFileName, ".csv-export-"))
         return Fail("create", errno);
-    int error = WriteAllAt(file.Fd(), mText) ? 0 : errno;
+    // The file size limit refuses the export as a full disk does, before a byte is written.
+    int error = WithinFileSizeLimit(mText.size()) && WriteAllAt(file.Fd(), mText) ? 0 : errno;
     if (error == 0 && ::fsync(file.Fd()) != 0)
         error = errno;
     std::string().swap(mText);

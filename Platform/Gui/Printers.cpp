@@ -43,6 +43,13 @@ protected:
     {
         if (mError != 0 || mFd < 0)
             return -1;
+        // The file size limit fails the job as a full disk does, whatever the process does with
+        // the limit's signal.
+        if (!WithinFileSizeLimit(static_cast<std::size_t>(mWritten + size)))
+        {
+            mError = errno;
+            return -1;
+        }
         qint64 done = 0;
         while (done < size)
         {
@@ -56,12 +63,14 @@ protected:
             }
             done += n;
         }
+        mWritten += done;
         return done;
     }
 
 private:
     int mFd;
     int mError = 0;
+    qint64 mWritten = 0;
 };
 } // namespace
 

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -222,6 +224,31 @@ TEST(CSVExport, FailedExportLeavesNoFileAndTellsWhy)
         EXPECT_EQ(told[0].first, name);
         EXPECT_EQ(told[0].second, c.reason);
     }
+}
+
+// Under a file size limit smaller than the export, the export fails as on a full disk, with the
+// reason and no file left, and the process lives, whatever it does with the limit's signal.
+TEST(CSVExport, AFileSizeLimitFailsTheExportAndEndsNoProcess)
+{
+    TempDir dir;
+    const std::string name = dir / "L_20240303140509.csv";
+    const int result = InChild(
+        [&]
+        {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            std::string reason;
+            TExportDataToCSV thread(name);
+            thread.AddLine(std::string(65534, 'x') + "\n");
+            thread.SetOnFailure([&reason](const std::string&, const std::string& why) { reason = why; });
+            if (!thread.Execute().empty())
+                return 11;
+            return reason == "File too large" ? 0 : 12;
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
 // An export killed midway leaves no temporary beside its file, whether killed once written or
