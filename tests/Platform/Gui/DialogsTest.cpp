@@ -426,6 +426,8 @@ TEST(DialogsTest, ChoosersNameFilesAsTheyAreNamed)
     const std::string existing = folder + "/caf\xC3\xA9.wrk";
     std::ofstream(existing) << "[Application]\n";
     QtPromptResponder responder;
+    // Ends the question's wait where no question came.
+    QObject scope;
     FileChooserRequest request;
     request.title = "Workspace";
     request.filter = "Workspace files (*.wrk)|*.WRK";
@@ -439,10 +441,10 @@ TEST(DialogsTest, ChoosersNameFilesAsTheyAreNamed)
         QString question;
     };
     // Types the name into the chooser and accepts it, answering Yes to a question.
-    const auto choose = [](const QString& typed, Seen& seen)
+    const auto choose = [&scope](const QString& typed, Seen& seen)
     {
         OnNextModal<QFileDialog>(
-            [typed, &seen](QFileDialog* chooser)
+            [typed, &seen, &scope](QFileDialog* chooser)
             {
                 seen.folder = chooser->directory().absolutePath();
                 seen.listed = ChooserLists(chooser, QString::fromUtf8("caf\u00E9.wrk"));
@@ -451,7 +453,8 @@ TEST(DialogsTest, ChoosersNameFilesAsTheyAreNamed)
                     {
                         seen.question = box->text();
                         box->button(QMessageBox::Yes)->click();
-                    });
+                    },
+                    &scope);
                 chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
                 QMetaObject::invokeMethod(chooser, "accept");
             });

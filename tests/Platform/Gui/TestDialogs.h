@@ -8,10 +8,12 @@
 
 #include <functional>
 
-// Runs the function on the modal widget as soon as the next modal loop shows it.
-template <class Widget> void OnNextModal(std::function<void(Widget*)> function)
+// Runs the function on the modal widget as soon as the next modal loop shows it. A context, when
+// given, ends the wait with it: a test that may leave the wait unused passes an object of its own,
+// so that no later test's modal widget meets a function whose captures are gone.
+template <class Widget> void OnNextModal(std::function<void(Widget*)> function, QObject* context = nullptr)
 {
-    QTimer::singleShot(0,
+    QTimer::singleShot(0, context != nullptr ? context : QCoreApplication::instance(),
                        [function]()
                        {
                            if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget()))
