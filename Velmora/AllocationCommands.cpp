@@ -64,6 +64,24 @@ CommandNewAllocation MakeNewAllocation(const WindowSession& session, const Broad
     return command;
 }
 
+std::string GiveUpRefusal(const WindowSession& session, const BroadcastTradeAllocation& row, bool giveBack,
+                          const AllocationKey& key)
+{
+    if (!(key.BaseKey == BaseKey()))
+        return std::string();
+    const TypeFirmIdentification& code = giveBack ? row.FirmIdentification : row.GiveUpFirm;
+    const std::string text = code.GetString();
+    // A plain allocation without a give-up has no code (or zeros); a give-back always names the
+    // firm it gives back to.
+    const bool none = text.find_first_not_of(" 0") == std::string::npos;
+    if (none && !giveBack)
+        return std::string();
+    if (!none && !(session.GetFirmBaseKey(code) == BaseKey()))
+        return std::string();
+    return std::string("The ") + (giveBack ? "giving firm \"" : "give-up firm \"") + text +
+           "\" of the trade is not among the firms received from the server: the command is not sent";
+}
+
 CommandCancelAllocation MakeCancelAllocation(const WindowSession& session,
                                              const BroadcastTradeAllocation& row)
 {

@@ -52,6 +52,13 @@ private:
 CommandNewAllocation MakeNewAllocation(const WindowSession& session, const BroadcastTradeAllocation& row,
                                        bool giveBack, const AllocationKey& key);
 
+// Why the new allocation of the row cannot be built as meant: the give-up firm it takes from the
+// row (the giving firm for a give-back) has a code but is not among the stored firms, so the
+// command would go out without it. Empty when it can; a key given (BaseKey not 0:0) takes the
+// key's give-up firm instead, which the session's gate checks.
+std::string GiveUpRefusal(const WindowSession& session, const BroadcastTradeAllocation& row, bool giveBack,
+                          const AllocationKey& key);
+
 // The cancellation of an allocation: the user's firm and the allocation's key.
 CommandCancelAllocation MakeCancelAllocation(const WindowSession& session,
                                              const BroadcastTradeAllocation& row);

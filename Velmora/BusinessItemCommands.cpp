@@ -30,7 +30,7 @@ struct RightsRule
 constexpr std::array<RightsRule, 4> kRightsRules{{
     {BusinessItem::Agreement, '2', Reach::OwnFirm, Reach::OwnFirmWithoutExchange},
     {BusinessItem::Agreement, '3', Reach::Always, Reach::Always},
-    {BusinessItem::AllocationKey, '2', Reach::Always, Reach::WithoutExchange},
+    {BusinessItem::AllocationKey, '2', Reach::OwnFirm, Reach::OwnFirmWithoutExchange},
     {BusinessItem::AllocationKey, '3', Reach::Always, Reach::Always},
 }};
 
@@ -50,19 +50,6 @@ bool Reaches(Reach reach, bool ownFirm, bool exchangeRecord)
         break;
     }
     return false;
-}
-
-// A SuperUser's record names the firm chosen in the dialog (or the stored row's), and a
-// SuperUser's delete names none: the row goes out as the server gave it, so that a record without
-// a firm can be deleted. Every other user's command names the user's own firm, a delete too, and
-// is refused while that firm is not known.
-CommandFirm FirmOf(const WindowSession& session, EditBOMode mode, const ::BaseKey& recordFirm)
-{
-    if (session.GetUserAccess() != '3')
-        return CommandFirm::OfUser();
-    if (mode == EditBODelete)
-        return CommandFirm::NoFirm();
-    return CommandFirm::ChosenFor(recordFirm);
 }
 
 std::string Trimmed(const std::string& text)
@@ -156,28 +143,26 @@ int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, E
              std::optional<int32_t> drawn)
 {
     const CommandHistory line = HistoryLine(mode, BusinessItemAgreement, Description(agreement));
-    const CommandFirm firm = FirmOf(session, mode, agreement.FirmBaseKey);
     if (mode == EditBODelete)
     {
         CommandDeleteAgreement command = MakeDeleteAgreement(agreement);
-        return session.SendCommand(window, command, "CommandDeleteAgreement", line, drawn, firm);
+        return session.SendCommand(window, command, "CommandDeleteAgreement", line, drawn);
     }
     CommandUpdateAgreement command = MakeUpdateAgreement(agreement);
-    return session.SendCommand(window, command, "CommandUpdateAgreement", line, drawn, firm);
+    return session.SendCommand(window, command, "CommandUpdateAgreement", line, drawn);
 }
 
 int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, EditBOMode mode,
              std::optional<int32_t> drawn)
 {
     const CommandHistory line = HistoryLine(mode, BusinessItemAllocationKey, Description(key));
-    const CommandFirm firm = FirmOf(session, mode, key.FirmBaseKey);
     if (mode == EditBODelete)
     {
         CommandDeleteAllocationKey command = MakeDeleteAllocationKey(key);
-        return session.SendCommand(window, command, "CommandDeleteAllocationKey", line, drawn, firm);
+        return session.SendCommand(window, command, "CommandDeleteAllocationKey", line, drawn);
     }
     CommandUpdateAllocationKey command = MakeUpdateAllocationKey(key);
-    return session.SendCommand(window, command, "CommandUpdateAllocationKey", line, drawn, firm);
+    return session.SendCommand(window, command, "CommandUpdateAllocationKey", line, drawn);
 }
 
 SAgreement NewAgreement(const WindowSession& session)
@@ -202,18 +187,35 @@ SAllocationKey NewAllocationKey(const WindowSession& session)
     return key;
 }
 
-SAgreement CopyOf(const SAgreement& row)
+namespace
 {
-    SAgreement copy(row);
+// A copy is a new record: of the user's own firm and no exchange record unless a SuperUser makes
+// it. A source whose firm is not stored keeps it, so that the dialog says so and nothing of it
+// goes out.
+template <class Row> Row CopyFor(const WindowSession& session, const Row& row)
+{
+    Row copy(row);
     copy.BaseKey = ::BaseKey(0, 0);
+    if (session.GetUserAccess() == '3')
+        return copy;
+    copy.ExchangeRecord = false;
+    if (session.IsFirmStored(row.FirmBaseKey))
+    {
+        copy.FirmBaseKey = session.GetUserFirmBaseKey();
+        copy.FirmSymbol = session.GetUserFirm();
+    }
     return copy;
 }
+} // namespace
 
-SAllocationKey CopyOf(const SAllocationKey& row)
+SAgreement CopyOf(const WindowSession& session, const SAgreement& row)
 {
-    SAllocationKey copy(row);
-    copy.BaseKey = ::BaseKey(0, 0);
-    return copy;
+    return CopyFor(session, row);
+}
+
+SAllocationKey CopyOf(const WindowSession& session, const SAllocationKey& row)
+{
+    return CopyFor(session, row);
 }
 
 void SetGiveUpFromItem(const WindowSession& session, const std::string& item, SAllocationKey& key)

@@ -56,11 +56,9 @@ CommandUpdateAllocationKey MakeUpdateAllocationKey(const AllocationKey& key);
 CommandDeleteAllocationKey MakeDeleteAllocationKey(const AllocationKey& key);
 
 // Sends the command of the mode (update for 0, 1, 2; delete for 4) through the session under
-// the drawn number (or the next one), with its history line; returns the number. A SuperUser's
-// create or update names the record's firm, which the dialog had the user choose, and a
-// SuperUser's delete names none: it goes out with the row as the server gave it. Any other user's
-// command, a delete too, names the user's own firm. The session refuses one that would name firm
-// 0:0.
+// the drawn number (or the next one), with its history line; returns the number. The command
+// carries the record as given; the session's gate refuses one that the user's rights or the
+// stored firms do not allow (CommandRules).
 int32_t Send(WindowSession& session, HWND window, const SAgreement& agreement, EditBOMode mode,
              std::optional<int32_t> drawn = std::nullopt);
 int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, EditBOMode mode,
@@ -70,9 +68,11 @@ int32_t Send(WindowSession& session, HWND window, const SAllocationKey& key, Edi
 // A new record for the user: unless a SuperUser, preset with the user's firm key and symbol.
 SAgreement NewAgreement(const WindowSession& session);
 SAllocationKey NewAllocationKey(const WindowSession& session);
-// The copy of a row: everything as in the row, the record key 0:0.
-SAgreement CopyOf(const SAgreement& row);
-SAllocationKey CopyOf(const SAllocationKey& row);
+// The copy of a row: everything as in the row, the record key 0:0. Unless the user is a
+// SuperUser, the copy is no exchange record and, when the row's firm is stored, takes the
+// user's own firm.
+SAgreement CopyOf(const WindowSession& session, const SAgreement& row);
+SAllocationKey CopyOf(const WindowSession& session, const SAllocationKey& row);
 
 // The give-up firm of the key dialog's list item: "<none>" key 0:0 and "00000000"; "< * >" key
 // 999:0 and "000*"; a firm code the stored firm's key and the code (1 to 3 characters

@@ -37,8 +37,22 @@ void CommandTracker::MarkNotSent(int32_t sequenceNumber, std::string_view reason
     row->ErrorMessage.Assign(reason.data(), reason.size());
 }
 
-CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingXR& response,
-                                                                 const std::function<bool(HWND)>& windowOpen)
+std::vector<int32_t> CommandTracker::MarkUnanswered(std::string_view reason)
+{
+    std::vector<int32_t> marked;
+    mCommandHistory.ForEach(
+        [&](const CommandHistory& row)
+        {
+            const auto status = row.CommandStatus.Get();
+            if (status == ActionStatusSent || status == ActionStatusWaiting)
+                marked.push_back(row.SequenceNumber.Get());
+        });
+    for (const int32_t sequence : marked)
+        MarkNotSent(sequence, reason);
+    return marked;
+}
+
+CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingXR& response)
 {
     // A server that keeps answering must not grow the client without bound.
     if (mResponses.size() >= kMaxKeptResponses)
@@ -48,12 +62,8 @@ CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingX
     }
     mResponses.push_back(response);
     const int32_t sequence = ClientSequenceOf(response.Header());
-    const HWND* sender = SenderOf(sequence);
-    if (sender == nullptr)
+    if (SenderOf(sequence) == nullptr)
         return ResponseOutcome::Unregistered;
-    const HWND window = *sender; // the tie may move while windowOpen runs
-    if (!windowOpen(window))
-        return ResponseOutcome::Dropped;
     CommandHistory* row = mCommandHistory.Find(sequence);
     if (row == nullptr)
         return ResponseOutcome::Dropped;

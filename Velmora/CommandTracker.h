@@ -23,7 +23,7 @@ public:
     enum class ResponseOutcome
     {
         Unregistered, // no window sent its number
-        Dropped,      // its window is gone, or its number has no history row
+        Dropped,      // its number has no history row
         Marked        // its history row now says Done or Failed
     };
 
@@ -40,9 +40,13 @@ public:
     // A command kept back: its row, if any, is Failed with the reason, never Sent.
     void MarkNotSent(int32_t sequenceNumber, std::string_view reason);
 
-    // Keeps the response, and marks the history row of its number when a window that is
-    // still open (windowOpen) sent it.
-    ResponseOutcome RegisterResponse(const ClearingXR& response, const std::function<bool(HWND)>& windowOpen);
+    // The rows still Sent or Waiting when the connection went: no answer will come for them on
+    // it, so each is Failed with the reason. Returns their numbers.
+    std::vector<int32_t> MarkUnanswered(std::string_view reason);
+
+    // Keeps the response, and marks the history row of its number when a window sent it: the
+    // history is the session's, so the row is marked also when that window has closed.
+    ResponseOutcome RegisterResponse(const ClearingXR& response);
     // Copies the first kept response with the same header sequence number into response.
     bool GetResponse(ClearingXR& response) const;
     // The last kMaxKeptResponses responses are kept; the count of older ones let go.

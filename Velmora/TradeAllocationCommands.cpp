@@ -1,5 +1,8 @@
 #include "TradeAllocationCommands.h"
 
+#include "CommandRules.h"
+#include "MError.h"
+#include "MSourcePath.h"
 #include "Prompt.h"
 
 bool TradeAllocationCommands::Confirm(const std::string& text, const std::string& caption) const
@@ -57,6 +60,16 @@ void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
     AllocationKey key;
     // An unknown quick id leaves the key default: each trade then uses the key of its own.
     mSession.GetAllocationKey(key, chosen->substr(0, 20));
+    // A key whose give-up firm is not stored gives no trade away: nothing is sent.
+    if (!CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
+    {
+        const std::string advice = "Allocation key " + *chosen + ": " +
+                                   CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
+                                   ": no command is sent";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", advice.c_str());
+        Prompt::MessageBox(advice, "Command Refused", MB_OK | MB_ICONERROR, mRows.WindowHandle());
+        return;
+    }
     AcceptAll(key);
 }
 
@@ -85,8 +98,14 @@ void TradeAllocationCommands::EndAll()
 int32_t TradeAllocationCommands::DefaultAllocation(int32_t row, bool giveBack, const AllocationKey& key)
 {
     const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
-    CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, trade, giveBack, key);
     const AllocationCommands::DescriptionText description(trade);
+    // A give-up firm that is not stored would go out as none: the trade is not allocated.
+    if (const std::string refusal = AllocationCommands::GiveUpRefusal(mSession, trade, giveBack, key);
+        !refusal.empty())
+        return mSession.RecordRefusedCommand(mRows.WindowHandle(),
+                                             AllocationCommands::HistoryLine(EditBOCreate, description.View()),
+                                             refusal);
+    CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, trade, giveBack, key);
     return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
 

@@ -177,7 +177,9 @@ void VLXEventManager::ResumeAfterReconnection()
     // This reconnection is handled; a later one sets the mark again.
     if (MEventClientClearing* active = ActiveConnection())
         active->mReconnected = false;
-    // Commands tried while the connection was away keep their history rows.
+    // Commands tried while the connection was away keep their history rows; those still
+    // waiting got no answer on the lost connection.
+    MarkUnansweredCommands();
     const CommandHistoryStore history = mTracker.History();
     ClearAllData();
     history.ForEach([this](const CommandHistory& line) { mTracker.SetVLXCommandHistory(line); });
@@ -191,6 +193,8 @@ void VLXEventManager::OnConnectionLost(const char* reason)
         return;
     if (!mResuming)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: %s", kConnectionLost, reason);
+    // The answers of the commands sent on it will not come.
+    MarkUnansweredCommands();
     mResuming = true;
     mLoading = false;
     if (mStartupForm)
@@ -537,6 +541,8 @@ void VLXEventManager::Logout()
         active->GetSendQueue().clear();
     }
     mLogger.LogClientLogin(TrimRightBlanks(mUserId), false);
+    // The password is kept only for the logins of a session.
+    Wipe(mPassword);
     ClearAllData();
     if (mIniLookup)
         mIniLookup->Logout();

@@ -134,6 +134,8 @@ public:
     BaseKey GetFirmBaseKey(const TypeFirmIdentification& symbol) const override;
     BaseKey GetUserFirmBaseKey() const override;
     void GetFirmList(std::vector<TypeFirmIdentification>& list) const override;
+    bool IsFirmStored(const BaseKey& key) const override;
+    bool IsStoredExchangeRecord(CommandNames::Item item, const BaseKey& key) const override;
     void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const override;
     bool IsAgreementUnique(const SAgreement& agreement) const override;
     std::string GetQuickId(const BaseKey& key) const override;
@@ -174,6 +176,7 @@ public:
     bool SendData(const ClearingSS& envelope);
     bool SendServerText(HWND window, int32_t sequence, std::string_view text,
                         const CommandHistory& row) override;
+    int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason) override;
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
     void SetVLXCommandHistory(CommandHistory&& row);
@@ -204,7 +207,7 @@ public:
 
 protected:
     bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
-                         const CommandFirm& firm) override;
+                         const CommandNames& names) override;
 
 private:
     // The connection in use: the live one on live data, else the historical one.
@@ -227,11 +230,11 @@ private:
     void CheckDownloadStalled();
     // The download reached its target: commands may go out; the user's firm is checked.
     void DownloadComplete();
-    // The user's firm is among the stored firms, so a command can name it.
-    bool IsUserFirmKnown() const;
-    // A command that would carry firm 0:0 (the user's, or the record's when chosenFirm): its row
-    // Failed with the reason, an error record, and the user told.
-    void RefuseCommandWithoutFirm(HWND window, int32_t sequence, bool chosenFirm);
+    // A command the gate refuses: its row Failed with the reason, an error record, and the user
+    // told (once per user action).
+    void RefuseCommand(HWND window, int32_t sequence, const std::string& reason);
+    // The rows still waiting for an answer when the connection went: Failed, saying so.
+    void MarkUnansweredCommands();
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
@@ -268,7 +271,7 @@ private:
     bool mLoggedIn;
     // From the loss of a connection until the new login's download is complete.
     bool mResuming = false;
-    // A refusal for want of the user's firm was shown since the pump last ran.
+    // A command refusal was shown since the pump last ran.
     bool mFirmRefusalShown = false;
     // Steady-clock time of the last message of the download (or of the login request).
     int64_t mLastDownloadNs = 0;

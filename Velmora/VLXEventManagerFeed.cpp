@@ -3,6 +3,8 @@
 
 #include "VLXEventManager.h"
 
+#include "CommandRules.h"
+
 #include "MError.h"
 #include "MEventClientClearing.h"
 #include "MSourcePath.h"
@@ -104,51 +106,62 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
 }
 
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                      CommandHistory&& row, const CommandFirm& firm)
+                                      CommandHistory&& row, const CommandNames& names)
 {
     SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
-    // A command carries the user's firm or the firm chosen for it: neither may be 0:0. A
-    // SuperUser's delete carries neither.
-    const bool firmKnown =
-        firm.kind == CommandFirm::None ||
-        (firm.kind == CommandFirm::Chosen ? !(firm.key == BaseKey(0, 0)) : IsUserFirmKnown());
-    if (CanSendCommand() && !firmKnown)
-    {
-        RefuseCommandWithoutFirm(window, sequence, firm.kind == CommandFirm::Chosen);
-        return false;
-    }
+    // Checked now, not when the window's action was enabled: the rights, the data and the
+    // stored firms may have changed under an open dialog (a new login after a reconnection).
+    if (CanSendCommand())
+        if (const std::string refusal = CommandRules::Refusal(*this, names); !refusal.empty())
+        {
+            RefuseCommand(window, sequence, refusal);
+            return false;
+        }
     ClearingSS envelope;
     envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
     envelope.SetBody(text);
     return SendData(envelope);
 }
 
-bool VLXEventManager::IsUserFirmKnown() const
+void VLXEventManager::RefuseCommand(HWND window, int32_t sequence, const std::string& reason)
 {
-    const BaseKey key = GetUserFirmBaseKey();
-    return key.Session.Get() != 0 || key.Identifier.Get() != 0;
-}
-
-void VLXEventManager::RefuseCommandWithoutFirm(HWND window, int32_t sequence, bool chosenFirm)
-{
-    const std::string text =
-        chosenFirm ? std::string("The record names no firm: the command is not sent")
-        : mUserFirm.IsEmpty()
-            ? std::string("The login reply named no firm for the user: the command is not sent")
-            : std::string("The user's firm ") + mUserFirm.GetString() +
-                  " is not among the firms received from the server: the command is not sent";
-    mTracker.MarkNotSent(sequence, text);
+    mTracker.MarkNotSent(sequence, reason);
     mFeed.QueueHistoryLine(sequence);
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Command %09d not sent: %s", static_cast<int>(sequence),
-           text.c_str());
+           reason.c_str());
+    if (mLogger.IsActive())
+        mLogger.LogError("Command not sent: " + reason);
     // One box per user action: the commands of a multiple operation that follow are refused
     // silently, each with its history line. The pump clears the mark.
     if (mFirmRefusalShown)
         return;
     mFirmRefusalShown = true;
-    Prompt::MessageBox(text, "Command Refused", MB_OK | MB_ICONERROR, window);
+    Prompt::MessageBox(reason, "Command Refused", MB_OK | MB_ICONERROR, window);
     mFirmRefusalShown = true; // the pump may have run under the box
+}
+
+void VLXEventManager::MarkUnansweredCommands()
+{
+    static constexpr const char* kUnanswered =
+        "No answer: the connection was lost before it came; the rows of the new download show what "
+        "the server did";
+    const std::vector<int32_t> marked = mTracker.MarkUnanswered(kUnanswered);
+    for (const int32_t sequence : marked)
+        mFeed.QueueHistoryLine(sequence);
+    if (!marked.empty())
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "%d command(s) left without an answer by the lost connection",
+               static_cast<int>(marked.size()));
+}
+
+int32_t VLXEventManager::RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason)
+{
+    const int32_t sequence = GetNextClientSequenceNumber();
+    row.SequenceNumber = sequence;
+    SetVLXCommandHistory(std::move(row));
+    RegisterClientSequence(window, sequence);
+    RefuseCommand(window, sequence, reason);
+    return sequence;
 }
 
 bool VLXEventManager::SendServerText(HWND window, int32_t sequence, std::string_view text,
@@ -190,8 +203,7 @@ void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
         return;
     if (mLogger.IsActive())
         mLogger.LogServerMsg(response, false, "ClearingXR");
-    const auto outcome =
-        mTracker.RegisterResponse(response, [this](HWND window) { return mFeed.HasWindow(window); });
+    const auto outcome = mTracker.RegisterResponse(response);
     if (outcome == CommandTracker::ResponseOutcome::Marked)
         mFeed.QueueHistoryLine(static_cast<int32_t>(response.Header().GetSeqNumber()));
     if (outcome == CommandTracker::ResponseOutcome::Unregistered)

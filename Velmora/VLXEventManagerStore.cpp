@@ -160,6 +160,26 @@ BaseKey VLXEventManager::GetFirmBaseKey(const TypeFirmIdentification& symbol) co
     return mStore.FirstFirmWithSymbol(symbol);
 }
 
+bool VLXEventManager::IsFirmStored(const BaseKey& key) const
+{
+    return !(key == BaseKey(0, 0)) && mStore.Firms().count(key) != 0;
+}
+
+bool VLXEventManager::IsStoredExchangeRecord(CommandNames::Item item, const BaseKey& key) const
+{
+    if (item == CommandNames::Item::Agreement)
+    {
+        const auto found = mStore.Agreements().find(key);
+        return found != mStore.Agreements().end() && found->second.ExchangeRecord;
+    }
+    if (item == CommandNames::Item::AllocationKey)
+    {
+        const auto found = mStore.AllocationKeys().find(key);
+        return found != mStore.AllocationKeys().end() && found->second.ExchangeRecord;
+    }
+    return false;
+}
+
 BaseKey VLXEventManager::GetUserFirmBaseKey() const
 {
     // A login that named no firm has none, also when a stored firm has a blank code.

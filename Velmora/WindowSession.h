@@ -26,24 +26,39 @@ class SAllocationKey;
 class SBroadcastTradeAllocation;
 class ScheduleData;
 
-// The firm a command names, which must not be 0:0 for the command to go out: the user's own
-// (most commands), the firm chosen for it (a SuperUser's agreement and allocation-key records),
-// or none: a SuperUser's delete carries the record as the server gave it and needs only its key.
-struct CommandFirm
-{
-    enum Kind : unsigned char
-    {
-        User,
-        Chosen,
-        None,
-    };
-    static CommandFirm OfUser() { return {}; }
-    static CommandFirm ChosenFor(const BaseKey& key) { return {Chosen, key}; }
-    static CommandFirm NoFirm() { return {None, BaseKey()}; }
+class CommandNewAllocation;
+class CommandCancelAllocation;
+class CommandUpdateAgreement;
+class CommandDeleteAgreement;
+class CommandUpdateAllocationKey;
+class CommandDeleteAllocationKey;
 
-    Kind kind = User;
-    BaseKey key;
+// What a command names, read from the command itself: the session's gate checks it against the
+// user's rights and the stored firms before the command goes out, whichever window built it.
+struct CommandNames
+{
+    enum class Item : unsigned char
+    {
+        Allocation, // a trade's new allocation, give-up, give-back or cancellation
+        Agreement,
+        AllocationKey,
+    };
+    Item item = Item::Allocation;
+    bool remove = false;        // a delete or a cancellation
+    BaseKey firm;               // the firm the command is for
+    bool namesGiveUp = false;   // give-up firm: 0:0 none, session 999 the wildcard
+    BaseKey giveUpFirm;
+    bool namesSourceFirm = false;
+    BaseKey sourceFirm;
+    BaseKey recordKey;          // the record changed, 0:0 for a new one
+    bool exchangeRecord = false;
 };
+CommandNames NamesOf(const CommandNewAllocation& command);
+CommandNames NamesOf(const CommandCancelAllocation& command);
+CommandNames NamesOf(const CommandUpdateAgreement& command);
+CommandNames NamesOf(const CommandDeleteAgreement& command);
+CommandNames NamesOf(const CommandUpdateAllocationKey& command);
+CommandNames NamesOf(const CommandDeleteAllocationKey& command);
 
 class WindowSession
 {
@@ -72,6 +87,10 @@ public:
     // known (the login named none, or the server sent no firm of that code).
     virtual BaseKey GetUserFirmBaseKey() const = 0;
     virtual void GetFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
+    // Whether the key is that of a stored firm (never 0:0).
+    virtual bool IsFirmStored(const BaseKey& key) const = 0;
+    // Whether the stored agreement or allocation key of the record key is an exchange record.
+    virtual bool IsStoredExchangeRecord(CommandNames::Item item, const BaseKey& key) const = 0;
     virtual void GetAgreementFirmList(std::vector<TypeFirmIdentification>& list) const = 0;
     virtual bool IsAgreementUnique(const SAgreement& agreement) const = 0;
     virtual std::string GetQuickId(const BaseKey& key) const = 0;
@@ -122,11 +141,12 @@ public:
     // stores the history row under it, ties the number to the window, sends the envelope
     // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
     // out, writes the command to the activity log as sent under commandName. Returns the number.
-    // A command names the user's firm unless firm says otherwise; a command that would name
-    // firm 0:0 is refused and its row Failed with the reason.
+    // The session's gate checks what the command names (NamesOf) at this moment: a command that
+    // the user's current rights, the data or the stored firms do not allow is refused, its row
+    // Failed with the reason, and nothing is sent.
     template <class Command>
     int32_t SendCommand(HWND window, Command& command, const char* commandName, CommandHistory row,
-                        std::optional<int32_t> drawn = std::nullopt, CommandFirm firm = CommandFirm::OfUser())
+                        std::optional<int32_t> drawn = std::nullopt)
     {
         const int32_t sequence = drawn ? *drawn : GetNextClientSequenceNumber();
         const std::string_view userId = TrimmedUserId();
@@ -140,11 +160,16 @@ public:
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
                             std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
-                            std::move(row), firm) &&
+                            std::move(row), NamesOf(command)) &&
             GetLogger().IsActive())
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
     }
+
+    // A command that could not be built as the user meant it (a firm it would name is not
+    // stored): under the next number its history row is stored Failed with the reason, the
+    // refusal recorded and the user told, as the gate does; nothing is sent. Returns the number.
+    virtual int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason) = 0;
 
     // A text message "MS" under the number: the history row, the tie to the window, the
     // envelope sent. True when it went out.
@@ -156,8 +181,8 @@ protected:
 
     // The user id without its trailing blanks, a view of the stored one.
     std::string_view TrimmedUserId() const;
-    // The envelope of a command text under its number: history row, tie to the window, send.
-    // firm as for SendCommand. True when it went out.
+    // The envelope of a command text under its number: history row, tie to the window, the
+    // gate, send. True when it went out.
     virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
-                                 const CommandFirm& firm) = 0;
+                                 const CommandNames& names) = 0;
 };

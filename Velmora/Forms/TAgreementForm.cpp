@@ -2,6 +2,7 @@
 
 #include "ActionButton.h"
 #include "BusinessItemCommands.h"
+#include "CommandRules.h"
 #include "DialogAdvice.h"
 #include "EntryValidation.h"
 #include "Prompt.h"
@@ -156,7 +157,7 @@ void TAgreementForm::FormShow()
     ActionList->UpdateActions();
     // An agreement whose firms cannot be sent as they are says so at once, not only after a
     // change and OK.
-    if (mMode == EditBOModify && !(ValidateFirm() && ValidateSourceFirm()))
+    if (mMode != EditBOCreate && !(ValidateFirm() && ValidateSourceFirm()))
         AdviseWhenShown(this, mError, "Agreement - Data Validation", CancelButton);
 }
 
@@ -233,7 +234,20 @@ bool TAgreementForm::ResolveFirm(TComboBox* list, ::BaseKey& key, TypeFirmIdenti
 bool TAgreementForm::ValidateFirm()
 {
     if (mSession.GetUserAccess() != '3')
-        return true;
+    {
+        // The agreement keeps the firm preset by the window or taken by the copy: the user's
+        // own, which must be stored.
+        if (!mSession.IsFirmStored(mAgreement.FirmBaseKey))
+            mError = CommandRules::UnstoredFirmAdvice(mSession, "firm", mAgreement.FirmBaseKey) +
+                     ".\nNo command can be sent for this agreement: press Cancel.";
+        else if (!BusinessItemCommands::IsOwnFirm(mSession, mAgreement.FirmBaseKey))
+            mError = "This agreement belongs to " + CommandRules::FirmText(mSession, mAgreement.FirmBaseKey) +
+                     ".\nOnly the agreements of your own firm can be changed: press Cancel.";
+        else
+            return true;
+        SetControlFocus(CancelButton);
+        return false;
+    }
     return ResolveFirm(FirmComboBox, mAgreement.FirmBaseKey, mAgreement.FirmSymbol);
 }
 

@@ -101,7 +101,7 @@ bool TAgreementGridForm::NewBusinessObject(int row)
         SAgreement source;
         if (!CopyRow(row, source))
             return false;
-        agreement = CopyOf(source);
+        agreement = CopyOf(mSession, source);
     }
     if (!RunDialog(agreement, mode))
         return false;

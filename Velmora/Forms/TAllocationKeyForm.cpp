@@ -2,6 +2,7 @@
 
 #include "ActionButton.h"
 #include "BusinessItemCommands.h"
+#include "CommandRules.h"
 #include "DialogAdvice.h"
 #include "EntryValidation.h"
 #include "Prompt.h"
@@ -219,11 +220,13 @@ void TAllocationKeyForm::FormShow()
     {
         if (wildcard)
             SelectComboBoxItem(GiveUpFirmComboBox, kWildcardGiveUpItem);
-        else
+        else if (mMode == EditBOCreate || mKey.GiveUpFirmBaseKey == ::BaseKey(0, 0))
         {
             SetGiveUpFromItem(mSession, kNoGiveUpItem, mKey);
             SelectComboBoxItem(GiveUpFirmComboBox, kNoGiveUpItem);
         }
+        // Any other give-up firm stays in the key until the user picks one: one that is not
+        // stored is named at once and stops OK (ValidateGiveUpFirm).
     }
 
     ClientAccountNumberEdit->setMaxLength(40);
@@ -257,9 +260,17 @@ void TAllocationKeyForm::FormShow()
     mShowing = false;
     mChanged = false;
     ActionList->UpdateActions();
-    // A key whose firm cannot be sent as it is says so at once, not only after a change and OK.
-    if (mMode == EditBOModify && !ValidateFirm())
-        AdviseWhenShown(this, mError, "Allocation Key - Data Validation", CancelButton);
+    // A stored or copied key whose firm or give-up firm cannot be sent as it is says so at once,
+    // not only after a change and OK.
+    if (mMode != EditBOCreate)
+    {
+        const bool firmValid = ValidateFirm();
+        QWidget* focus = firmValid ? static_cast<QWidget*>(GiveUpFirmComboBox)
+                         : superUser && mMode == EditBOCopy ? static_cast<QWidget*>(FirmComboBox)
+                                                            : static_cast<QWidget*>(CancelButton);
+        if (!firmValid || !ValidateGiveUpFirm())
+            AdviseWhenShown(this, mError, "Allocation Key - Data Validation", focus);
+    }
 }
 
 void TAllocationKeyForm::Changed()
@@ -379,7 +390,20 @@ bool TAllocationKeyForm::ValidateClientAccountNumber(bool required)
 bool TAllocationKeyForm::ValidateFirm()
 {
     if (mSession.GetUserAccess() != '3')
-        return true;
+    {
+        // The key keeps the firm preset by the window or taken by the copy: the user's own,
+        // which must be stored; a key of another firm is not the user's to change.
+        if (!mSession.IsFirmStored(mKey.FirmBaseKey))
+            mError = CommandRules::UnstoredFirmAdvice(mSession, "firm", mKey.FirmBaseKey) +
+                     ".\nNo command can be sent for this allocation key: press Cancel.";
+        else if (!BusinessItemCommands::IsOwnFirm(mSession, mKey.FirmBaseKey))
+            mError = "This allocation key belongs to " + CommandRules::FirmText(mSession, mKey.FirmBaseKey) +
+                     ".\nOnly the keys of your own firm can be changed: press Cancel.";
+        else
+            return true;
+        SetControlFocus(CancelButton);
+        return false;
+    }
     if (mMode == EditBOModify)
     {
         // The firm list is disabled while editing, and the key keeps its firm, which must be
@@ -411,6 +435,16 @@ bool TAllocationKeyForm::ValidateFirm()
     return true;
 }
 
+bool TAllocationKeyForm::ValidateGiveUpFirm()
+{
+    if (CommandRules::IsGiveUpSendable(mSession, mKey.GiveUpFirmBaseKey))
+        return true;
+    mError = CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", mKey.GiveUpFirmBaseKey) +
+             ".\nChoose a give-up firm in the list, or press Cancel.";
+    SetControlFocus(GiveUpFirmComboBox);
+    return false;
+}
+
 bool TAllocationKeyForm::ValidateFirms()
 {
     if (std::string(mKey.FirmSymbol.c_str()) != mKey.GiveUpFirmSymbol.c_str())
@@ -432,9 +466,9 @@ bool TAllocationKeyForm::IsAllocationKeyUnique()
 bool TAllocationKeyForm::ValidateAllControls()
 {
     mError.clear();
-    if (mMode == EditBOModify
-            ? !ValidateFirm()
-            : !(ValidateQuickId(true) && ValidateFirm() && ValidateFirms() && IsAllocationKeyUnique()))
+    if (mMode == EditBOModify ? !(ValidateFirm() && ValidateGiveUpFirm())
+                              : !(ValidateQuickId(true) && ValidateFirm() && ValidateGiveUpFirm() &&
+                                  ValidateFirms() && IsAllocationKeyUnique()))
         return false;
     return ValidateSubAccount(false) && ValidateClientAccountNumber(false);
 }

@@ -47,6 +47,8 @@ public:
 
     bool ValidateAllControls();
     bool ValidateFirm();
+    // The give-up firm goes out: none, the wildcard or a stored firm.
+    bool ValidateGiveUpFirm();
     bool ValidateFirms();
     bool IsAllocationKeyUnique();
     bool ValidateQuickId(bool required);

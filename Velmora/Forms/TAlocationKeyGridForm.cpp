@@ -35,10 +35,11 @@ ItemRights TAlocationKeyGridForm::SelectedRowRights() const
 {
     const char access = mSession.GetUserAccess();
     SAllocationKey row;
-    // Only a read-write user's delete right depends on the row.
-    if (access != '3')
-        CopyRow(BusinessObjectGrid->Row() - 1, row);
-    return GetRights(BusinessItem::AllocationKey, access, mSession.AreLiveData(), true, row.ExchangeRecord);
+    // Only a read-write user's rights depend on the row: keys of the own firm only.
+    if (access != '3' && !CopyRow(BusinessObjectGrid->Row() - 1, row))
+        return ItemRights();
+    const bool own = access != '3' && IsOwnFirm(mSession, row.FirmBaseKey);
+    return GetRights(BusinessItem::AllocationKey, access, mSession.AreLiveData(), own, row.ExchangeRecord);
 }
 
 bool TAlocationKeyGridForm::CanDeleteAllocationKey()
@@ -91,7 +92,7 @@ bool TAlocationKeyGridForm::NewBusinessObject(int row)
         SAllocationKey source;
         if (!CopyRow(row, source))
             return false;
-        key = CopyOf(source);
+        key = CopyOf(mSession, source);
     }
     if (!RunDialog(key, mode))
         return false;

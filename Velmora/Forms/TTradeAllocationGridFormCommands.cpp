@@ -109,7 +109,7 @@ void TTradeAllocationGridForm::AcceptAllWithAllocationActionExecute(TAction*)
     std::vector<SBroadcastTradeAllocation> selected;
     const int end = CountedRowEnd();
     for (int row = 0; row < end; ++row)
-        if (IsSelected(row) && CanAllocate(row))
+        if (IsCounted(row) && CanAllocate(row)) // the rows the action's rule counts
             selected.push_back(*RecordOf(row));
     TMultipleAllocationsForm dialog(nullptr, Handle(), mSession, std::move(selected));
     if (Prompt::ShowModal(dialog) != IDOK)

@@ -60,7 +60,8 @@ TEST(BusinessItemRights, OneTableOverModeDataFirmAndExchangeRecord)
         {BusinessItem::Agreement, '3', true, false, true, true, true},
         {BusinessItem::Agreement, '3', false, true, false, false, false},
         {BusinessItem::Agreement, '2', false, true, false, false, false},
-        {BusinessItem::AllocationKey, '2', true, false, false, true, true},
+        {BusinessItem::AllocationKey, '2', true, false, false, false, false},
+        {BusinessItem::AllocationKey, '2', true, true, false, true, true},
         {BusinessItem::AllocationKey, '2', true, true, true, true, false},
         {BusinessItem::AllocationKey, '3', true, false, true, true, true},
         {BusinessItem::AllocationKey, '3', false, true, false, false, false},
@@ -115,16 +116,9 @@ TEST(BusinessItemTexts, DescriptionsAndHistoryLines)
 TEST(BusinessItemRecords, GiveUpItemsSubAccountAndCopies)
 {
 
-    SAllocationKey key;
-    const SAgreement copy = CopyOf(RowAgreement());
-    EXPECT_EQ(copy.BaseKey, BaseKey(0, 0));
-    EXPECT_EQ(copy.CreationDate.GetValue(), RowAgreement().CreationDate.GetValue());
-    EXPECT_EQ(copy.FirmSymbol.GetString(), std::string("0010"));
-
     EXPECT_EQ(StoredSubAccount("A"), "A  ");
     EXPECT_EQ(StoredSubAccount(""), "   ");
     EXPECT_EQ(StoredSubAccount(" AB "), "AB ");
-    (void)key;
 }
 
 class BusinessItemStore : public StoreFixture
@@ -152,6 +146,47 @@ TEST_F(BusinessItemStore, GiveUpItemsAndPresetFirm)
     EXPECT_EQ(NewAllocationKey(*session).FirmSymbol.GetString(), std::string("0042"));
 }
 
+// A copy is a new record (key 0:0, everything else as in the row): a read-write user's takes the
+// own firm and is no exchange record; a row whose firm is not stored keeps it, for the dialog to
+// say so; a SuperUser's copy keeps the row's firm and flag.
+TEST_F(BusinessItemStore, CopiesOfAReadWriteUserAreTheOwnFirmsAndNoExchangeRecords)
+{
+    for (const auto& [id, symbol] : {std::pair<int32_t, const char*>{42, "0042"}, {10, "0010"}})
+    {
+        Firm firm{TypeFirmIdentification(symbol)};
+        firm.BaseKey = BaseKey(1, id);
+        Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 5);
+    }
+    SAgreement row = RowAgreement(); // of firm 0010, stored
+    row.ExchangeRecord = true;
+    SAllocationKey key;
+    key.BaseKey = BaseKey(3, 9);
+    key.FirmBaseKey = BaseKey(1, 10);
+    key.FirmSymbol = TypeFirmIdentification("0010");
+    key.ExchangeRecord = true;
+    SAllocationKey unstored = key;
+    unstored.FirmBaseKey = BaseKey(26253, 99);
+    unstored.FirmSymbol = TypeFirmIdentification();
+
+    const SAgreement copy = CopyOf(*session, row);
+    EXPECT_EQ(copy.BaseKey, BaseKey(0, 0));
+    EXPECT_EQ(copy.CreationDate.GetValue(), row.CreationDate.GetValue());
+    EXPECT_EQ(copy.FirmBaseKey, BaseKey(1, 42));
+    EXPECT_EQ(copy.FirmSymbol.GetString(), std::string("0042"));
+    EXPECT_EQ(copy.SourceFirmBaseKey, row.SourceFirmBaseKey);
+    EXPECT_FALSE(copy.ExchangeRecord);
+    const SAllocationKey keyCopy = CopyOf(*session, key);
+    EXPECT_EQ(keyCopy.FirmBaseKey, BaseKey(1, 42));
+    EXPECT_FALSE(keyCopy.ExchangeRecord);
+    EXPECT_EQ(CopyOf(*session, unstored).FirmBaseKey, BaseKey(26253, 99));
+
+    LogIn(*session, "3");
+    const SAgreement superCopy = CopyOf(*session, row);
+    EXPECT_EQ(superCopy.FirmBaseKey, BaseKey(1, 10));
+    EXPECT_TRUE(superCopy.ExchangeRecord);
+    EXPECT_EQ(CopyOf(*session, key).FirmBaseKey, BaseKey(1, 10));
+}
+
 class BusinessItemWire : public SessionFixture
 {
 protected:
@@ -174,12 +209,15 @@ protected:
 // envelope; a copy carries the key 0:0 and the row's creation date, a deletion the row as is.
 TEST_F(BusinessItemWire, FramesCarryTheNumberInHeaderAndEnvelope)
 {
-    Firm firm{TypeFirmIdentification("0042")};
-    firm.BaseKey = BaseKey(1, 42);
+    Firm firm{TypeFirmIdentification("0010")};
+    firm.BaseKey = BaseKey(1, 10);
+    Firm source{TypeFirmIdentification("0011")};
+    source.BaseKey = BaseKey(1, 11);
     server.Accept()
         .Expect("RS")
-        .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
+        .Send(VlxTestServer::LoginAccepted(2, "0010", "2"))
         .Send(VlxTestServer::Business(1, 18, WireBody(firm)))
+        .Send(VlxTestServer::Business(2, 18, WireBody(source)))
         .Expect("SS")
         .Expect("SS")
         .Expect("SS")
@@ -190,12 +228,13 @@ TEST_F(BusinessItemWire, FramesCarryTheNumberInHeaderAndEnvelope)
     RecordingWindow window("Agreements");
     session->RegisterClient(window.Id());
 
-    EXPECT_EQ(Send(*session, window.Id(), CopyOf(RowAgreement()), EditBOCopy, 7), 7);
+    EXPECT_EQ(Send(*session, window.Id(), CopyOf(*session, RowAgreement()), EditBOCopy, 7), 7);
     EXPECT_EQ(Send(*session, window.Id(), RowAgreement(), EditBOModify), 1);
     EXPECT_EQ(Send(*session, window.Id(), RowAgreement(), EditBODelete), 2);
     SAllocationKey key;
     key.BaseKey = BaseKey(3, 9);
     key.QuickId = "Q";
+    key.FirmBaseKey = BaseKey(1, 10);
     EXPECT_EQ(Send(*session, window.Id(), key, EditBODelete, 12), 12);
     ASSERT_TRUE(PumpUntil([&] { return server.ScriptDone(); }));
     session.reset();
@@ -229,21 +268,24 @@ protected:
     bool SuperUser() const { return std::string(GetParam().access) == "3"; }
 };
 
-// A command naming firm 0:0 is refused: every command of a read-write user, deletes included,
-// and every allocation command names the user's firm; a SuperUser's agreement and key commands
-// name the firm chosen in the dialog (or the stored row's) and go out, unless that firm is 0:0
-// too. A SuperUser's delete names no firm: it goes out with the row as the server gave it, also a
+// A user whose firm is not stored: every command of a read-write user, deletes included, is
+// refused for want of the own firm; a SuperUser's agreement and key commands name the firm
+// chosen in the dialog (or the stored row's) and go out, unless that firm is 0:0; a SuperUser
+// allocates no trade. A SuperUser's delete goes out with the row as the server gave it, also a
 // row without a firm. One box per action, an error record per refused command, nothing of a
 // refused command on the wire.
 TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
 {
     const FirmCase& c = GetParam();
-    Firm firm{TypeFirmIdentification("0042")};
-    firm.BaseKey = BaseKey(1, 42);
-    server.Accept()
-        .Expect("RS")
-        .Send(VlxTestServer::LoginAccepted(1, c.loginFirm, c.access))
-        .Send(VlxTestServer::Business(1, 18, WireBody(firm)));
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(3, c.loginFirm, c.access));
+    uint32_t number = 0;
+    for (const auto& [id, symbol] :
+         {std::pair<int32_t, const char*>{42, "0042"}, {10, "0010"}, {11, "0011"}})
+    {
+        Firm firm{TypeFirmIdentification(symbol)};
+        firm.BaseKey = BaseKey(1, id);
+        server.Send(VlxTestServer::Business(++number, 18, WireBody(firm)));
+    }
     for (int i = 0; i < (SuperUser() ? 9 : 0); ++i)
         server.Expect("SS");
     server.Start();
@@ -261,6 +303,8 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
     {
         created.FirmBaseKey = BaseKey(1, 42);
         created.FirmSymbol = TypeFirmIdentification("0042");
+        created.SourceFirmBaseKey = BaseKey(1, 11);
+        created.SourceFirmSymbol = TypeFirmIdentification("0011");
         key.FirmBaseKey = BaseKey(1, 42);
         key.FirmSymbol = TypeFirmIdentification("0042");
     }
@@ -268,7 +312,7 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
     SAllocationKey stored = key;
     stored.BaseKey = BaseKey(3, 9);
     Send(*session, window.Id(), created, EditBOCreate);
-    Send(*session, window.Id(), CopyOf(RowAgreement()), EditBOCopy);
+    Send(*session, window.Id(), CopyOf(*session, RowAgreement()), EditBOCopy);
     Send(*session, window.Id(), RowAgreement(), EditBOModify);
     Send(*session, window.Id(), RowAgreement(), EditBODelete);
     Send(*session, window.Id(), key, EditBOCreate);
@@ -300,6 +344,7 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
     EXPECT_EQ(Send(*session, window.Id(), noFirmKey, EditBODelete), 12);
 
     const std::string recordNamesNoFirm = "The record names no firm: the command is not sent";
+    const std::string tradesOfReadWrite = "Trades are allocated by a ReadWrite user only: the command is not sent";
     std::vector<std::string> boxes;
     for (const MessageBoxRequest& box : prompt.Boxes())
     {
@@ -308,7 +353,7 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         EXPECT_EQ(box.owner, window.Id());
     }
     const std::vector<std::string> expected =
-        SuperUser() ? std::vector<std::string>{c.reason, recordNamesNoFirm}
+        SuperUser() ? std::vector<std::string>{tradesOfReadWrite, recordNamesNoFirm}
                     : std::vector<std::string>{c.reason, c.reason, c.reason, c.reason};
     EXPECT_EQ(boxes, expected);
     for (int n = 1; n <= 12; ++n)
@@ -317,7 +362,7 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
         std::snprintf(number, sizeof number, "%09d", n);
         const bool deleted = n == 4 || n == 7 || n >= 11;
         const bool refused = !SuperUser() || (!deleted && n >= 8 && n <= 10);
-        const std::string why = SuperUser() && n == 10 ? recordNamesNoFirm : c.reason;
+        const std::string why = !SuperUser() ? c.reason : n == 10 ? recordNamesNoFirm : tradesOfReadWrite;
         EXPECT_EQ(records.Contains(std::string("Command ") + number + " not sent: " + why), refused) << n;
     }
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 #include <string>
 
 namespace
@@ -31,11 +31,11 @@ CommandHistory Row(int32_t sequence, EnumActionStatusType status = ActionStatusS
 }
 } // namespace
 
-TEST(CommandTracker, ResponsesMarkTheRowsOfOpenSenders)
+// The history is the session's: an answer marks its row also when the window that sent the
+// command has closed.
+TEST(CommandTracker, ResponsesMarkTheRowsOfOpenAndClosedSenders)
 {
     CommandTracker tracker;
-    const std::set<HWND> open{kOpen};
-    const auto isOpen = [&](HWND window) { return open.count(window) != 0; };
     for (int32_t sequence : {1, 2, 3, 5})
         tracker.SetVLXCommandHistory(Row(sequence));
     tracker.RegisterClientSequence(kOpen, 1);
@@ -58,7 +58,7 @@ TEST(CommandTracker, ResponsesMarkTheRowsOfOpenSenders)
     const Case cases[] = {
         {1, "00000", Outcome::Marked, ActionStatusDone, "", ""},
         {2, "10042", Outcome::Marked, ActionStatusFailed, "", "text 2"}, // no error code
-        {3, "00000", Outcome::Dropped, ActionStatusSent, "", ""},        // its window is closed
+        {3, "00042", Outcome::Marked, ActionStatusFailed, "", "text 3"}, // its window is closed
         {4, "00000", Outcome::Dropped, ActionStatusSent, "", ""},        // no row
         {5, "00000", Outcome::Unregistered, ActionStatusSent, "", ""},
     };
@@ -66,7 +66,7 @@ TEST(CommandTracker, ResponsesMarkTheRowsOfOpenSenders)
     {
         SCOPED_TRACE(c.sequence);
         EXPECT_EQ(tracker.RegisterResponse(
-                      Response(c.sequence, c.errorNumber, "text " + std::to_string(c.sequence)), isOpen),
+                      Response(c.sequence, c.errorNumber, "text " + std::to_string(c.sequence))),
                   c.outcome);
         const CommandHistory* row = tracker.History().Find(static_cast<int32_t>(c.sequence));
         if (row == nullptr)
@@ -106,13 +106,31 @@ TEST(CommandTracker, CommandsThatCannotGoOutAreMarkedFailed)
     EXPECT_EQ(row->ErrorMessage.GetString(), std::string("Not connected"));
 }
 
+// A lost connection: every row still waiting for its answer says that none came; answered and
+// refused rows stay as they are.
+TEST(CommandTracker, RowsLeftWithoutAnAnswerSaySo)
+{
+    CommandTracker tracker;
+    tracker.SetVLXCommandHistory(Row(1));
+    tracker.SetVLXCommandHistory(Row(2, ActionStatusDone));
+    tracker.SetVLXCommandHistory(Row(3, ActionStatusWaiting));
+    tracker.SetVLXCommandHistory(Row(4, ActionStatusFailed));
+    EXPECT_EQ(tracker.MarkUnanswered("lost"), (std::vector<int32_t>{1, 3}));
+    const EnumActionStatusType wanted[] = {ActionStatusFailed, ActionStatusDone, ActionStatusFailed,
+                                           ActionStatusFailed};
+    for (int32_t n = 1; n <= 4; ++n)
+        EXPECT_EQ(tracker.History().Find(n)->CommandStatus.Get(), wanted[n - 1]) << n;
+    EXPECT_EQ(tracker.History().Find(1)->ErrorMessage.GetString(), std::string("lost"));
+    EXPECT_EQ(tracker.History().Find(2)->ErrorMessage.GetString(), std::string(""));
+    EXPECT_TRUE(tracker.MarkUnanswered("again").empty());
+}
+
 TEST(CommandTracker, KeepsTheLastResponsesAndCountsTheOthers)
 {
     CommandTracker tracker;
-    const auto isOpen = [](HWND) { return true; };
     const uint32_t total = CommandTracker::kMaxKeptResponses + 25;
     for (uint32_t sequence = 1; sequence <= total; ++sequence)
-        tracker.RegisterResponse(Response(sequence, "00000", "text " + std::to_string(sequence)), isOpen);
+        tracker.RegisterResponse(Response(sequence, "00000", "text " + std::to_string(sequence)));
     EXPECT_EQ(tracker.KeptResponseCount(), CommandTracker::kMaxKeptResponses);
     EXPECT_EQ(tracker.GetDroppedResponseCount(), 25u);
     ClearingXR oldest = Response(25, "", "");

@@ -309,7 +309,8 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathFromAWindow)
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
-        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(1, "0042"))))
+        // The user's firm is the agreement's (1:10): a read-write user deletes only those.
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(10, "0042"))))
         .Expect("SS")
         .Reply([](const std::string& command)
                { return AnswerWith("00042", "Agreement is unknown", command); });
@@ -591,7 +592,7 @@ TEST_F(SessionStoreEndToEnd, CommandsWaitForTheUserFirm)
     EXPECT_TRUE(records.Contains("Command 000000002 not sent: " + reason));
 
     Firm firm{TypeFirmIdentification("0042")};
-    firm.BaseKey = BaseKey(1, 42);
+    firm.BaseKey = BaseKey(1, 10); // the agreement's firm
     Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), MsgNumberFirm);
     EXPECT_EQ(send(), 4);
     EXPECT_EQ(prompt.Boxes().size(), 2u);

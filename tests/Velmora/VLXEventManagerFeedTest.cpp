@@ -149,7 +149,8 @@ TEST_F(SessionFeed, ResponsesMarkTheCommandHistoryRows)
         session->SetVLXCommandHistory(HistoryRow(sequence, ActionStatusSent));
         session->RegisterClientSequence(sender.mWindow.Id(), sequence);
     }
-    // A later tie of the same number wins: 16 now belongs to the other window, which closes.
+    // A later tie of the same number wins: 16 now belongs to the other window, which closes
+    // before its refusal comes; the history is the session's, so the row shows it.
     session->RegisterClientSequence(other.mWindow.Id(), 16);
     session->RemoveClient(other.mWindow.Id());
     const int64_t before = MDateTime().GetValue();
@@ -157,7 +158,7 @@ TEST_F(SessionFeed, ResponsesMarkTheCommandHistoryRows)
     Respond(12, "00000", "whatever the text");
     Respond(14, "10042", "Quantity too large");
     Respond(15, "99999", "Automatic logout");
-    Respond(16, "00000", "");
+    Respond(16, "00042", "Refused after the window closed");
     const std::size_t recordsBefore = records.Records().size();
     // No window sent 13: the server's text is recorded and logged as data, never as a format.
     const std::string unknownText = "No such command 100%% %d";
@@ -179,7 +180,7 @@ TEST_F(SessionFeed, ResponsesMarkTheCommandHistoryRows)
         {12, ActionStatusDone, "", ""},
         {14, ActionStatusFailed, "", "Quantity too large"}, // ErrorCode stays empty
         {15, ActionStatusFailed, "", "Automatic logout"},
-        {16, ActionStatusSent, "", ""},
+        {16, ActionStatusFailed, "", "Refused after the window closed"},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
     {

@@ -7,11 +7,13 @@
 #include "StoreTestSupport.h"
 #include "TAgreementForm.h"
 #include "TAgreementGridForm.h"
+#include "FirmRulesTable.h"
 #include "TAllocationKeyForm.h"
 #include "TAlocationKeyGridForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "TVLXCommandHistoryGridForm.h"
 #include "TVLXSummaryForm.h"
+#include "TradeAllocationCommands.h"
 #include "VLXInterfaceViews.h"
 
 #include <QScreen>
@@ -402,7 +404,7 @@ SAllocationKey KeyRow(int32_t giveUpSession, const char* giveUpSymbol)
 }
 
 // The give-up list: "<none>" first, "< * >" only for a shown wildcard key, never the own firm;
-// the wildcard is kept unless another is picked.
+// the wildcard, and a give-up firm that is not stored, are kept unless another is picked.
 TEST_F(BusinessItemForms, KeyDialogGiveUpList)
 {
     Start("2");
@@ -423,6 +425,9 @@ TEST_F(BusinessItemForms, KeyDialogGiveUpList)
         {EditBOCreate, 999, "000*", plain, "<none>", "00000000"},
         {EditBOCopy, 0, "9999", plain, "<none>", "00000000"},
         {EditBOModify, 1, "0010", plain, "0010", "0010"},
+        // A give-up firm that is not stored is neither dropped nor changed without the user.
+        {EditBOModify, 77, "0077", plain, "", "0077"},
+        {EditBOCopy, 77, "0077", plain, "", "0077"},
     };
     for (const Case& c : cases)
     {
@@ -491,7 +496,10 @@ TEST_F(BusinessItemForms, KeyWindowCreatesAndModifies)
         {
             EXPECT_EQ(f.Caption(), "Allocation Key - Editing");
             EXPECT_FALSE(f.QuickIdEdit->isEnabled());
-            EXPECT_EQ(f.GiveUpFirmComboBox->Text(), "<none>"); // the stored give-up firm is unknown
+            // The stored give-up firm 1:0 is not stored: kept, nothing selected, until the user
+            // picks one.
+            EXPECT_EQ(f.GiveUpFirmComboBox->Text(), "");
+            EXPECT_EQ(f.GetData().GiveUpFirmBaseKey, BaseKey(1, 0));
             Pick(f.GiveUpFirmComboBox, "0011");
             f.OKButton->click();
             EXPECT_EQ(f.ErrorText(), "");
@@ -759,6 +767,172 @@ TEST_F(BusinessItemForms, ARecordWhoseFirmIsNotStoredGetsTheAdviceWhenItOpens)
             EXPECT_TRUE(cancelFocused);
         }
         session.reset();
+    }
+}
+
+// One displayed trade row for the trade window's commands, with the quick id the user picks.
+class FirmRulesTrade : public TradeAllocationRows
+{
+public:
+    FirmRulesTrade(const SBroadcastTradeAllocation& row, HWND window, std::string quickId)
+        : mRow(row), mWindow(window), mQuickId(std::move(quickId))
+    {
+    }
+    HWND WindowHandle() const override { return mWindow; }
+    int32_t DisplayedRowCount() const override { return 1; }
+    const SBroadcastTradeAllocation& DisplayedRow(int32_t) const override { return mRow; }
+    bool IsRowSelected(int32_t) const override { return true; }
+    bool CanAllocate(int32_t) const override { return true; }
+    bool CanDeleteAllocation(int32_t) const override { return true; }
+    int32_t CurrentRow() const override { return 0; }
+    bool IsActiveSelection() const override { return false; }
+    void ResetActiveSelection() override {}
+    int64_t GetTotalAllocatedVolume() const override { return mRow.AllocationVolume.Get(); }
+    std::optional<std::string> ChooseQuickId(const std::vector<std::string>&, const std::string&) override
+    {
+        return mQuickId;
+    }
+
+private:
+    SBroadcastTradeAllocation mRow;
+    HWND mWindow;
+    std::string mQuickId;
+};
+
+// The table of the firm rules through the windows and their dialogs, over the VLX test server:
+// a key's edit and copy open the dialog, which advises as it opens when the key cannot go out
+// and refuses its OK; a delete asks and goes through the gate; a give-back and an Accept All with
+// a quick id ask and go through the trade window's commands. What goes out is what the table
+// allows, and every refusal is said to the user.
+TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
+{
+    using namespace FirmRules;
+    for (const char access : {'2', '3', '1'})
+    {
+        SCOPED_TRACE(std::string("access ") + access);
+        VlxTestServer server;
+        server.Accept()
+            .Expect("RS")
+            .Send(VlxTestServer::LoginAccepted(2, "0042", std::string(1, access)))
+            .Send(VlxTestServer::Business(1, 18, WireBody(FirmRow(42, "0042"))))
+            .Send(VlxTestServer::Business(2, 18, WireBody(FirmRow(43, "0043"))));
+        ASSERT_NO_FATAL_FAILURE(LogInOver(server));
+        // One stored key per case, quick id "K<n>", of the case's firm (for a quick id, of the
+        // user's firm with the case's firm as give-up).
+        const std::vector<Case> cases = [&]
+        {
+            std::vector<Case> mine;
+            for (const Case& c : Cases())
+                if (c.access == access)
+                    mine.push_back(c);
+            return mine;
+        }();
+        for (std::size_t i = 0; i < cases.size(); ++i)
+        {
+            SAllocationKey key;
+            key.BaseKey = BaseKey(4, static_cast<int32_t>(i + 1));
+            key.QuickId = ("K" + std::to_string(i + 1)).c_str();
+            const bool quick = cases[i].action == Action::QuickId;
+            key.FirmBaseKey = quick ? BaseKey(1, 42) : KeyOf(cases[i].firm);
+            key.GiveUpFirmBaseKey = quick ? KeyOf(cases[i].firm) : BaseKey();
+            Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(AllocationKey(key)), 6);
+        }
+        auto keys = Open<TAlocationKeyGridForm>(ChildAllocationKey);
+        const auto rowOf = [&](int32_t id)
+        {
+            auto* view = dynamic_cast<TInterfaceViewBase<SAllocationKey>*>(keys->GetDataSource());
+            for (uint64_t r = 0; view && r + 1 < view->get_NbRow(); ++r)
+                if (view->GetRecord(r)->BaseKey == BaseKey(4, id))
+                    return static_cast<int>(r);
+            return -1;
+        };
+        for (std::size_t i = 0; i < cases.size(); ++i)
+        {
+            const Case& c = cases[i];
+            SCOPED_TRACE(Describe(c));
+            const int32_t id = static_cast<int32_t>(i + 1);
+            const int row = rowOf(id);
+            ASSERT_GE(row, 0);
+            keys->BusinessObjectGrid->SetRow(row + 1);
+            const std::size_t boxes = prompts.MessageBoxes().size();
+            const std::size_t lines = History().size();
+            std::size_t adviceAtOpen = 0;
+            // A ReadOnly user's dialog has nothing to say about a key of the own firm (a copy of
+            // another stored firm's key is one): the gate refuses it.
+            const bool advised =
+                !c.sent && !(access == '1' && (c.firm == FirmKind::Own ||
+                                               (c.action == Action::Copy && c.firm == FirmKind::OtherStored)));
+            const auto dialog = [&](TAllocationKeyForm& f)
+            {
+                (void)QTest::qWaitFor([&] { return prompts.MessageBoxes().size() > boxes; }, advised ? 5000 : 50);
+                adviceAtOpen = prompts.MessageBoxes().size() - boxes;
+                if (f.QuickIdEdit->isEnabled())
+                    f.QuickIdEdit->setText(QString::fromLatin1(("C" + std::to_string(id)).c_str()));
+                f.ClientAccountNumberEdit->setText("ACC");
+                f.OKButton->click();
+                if (f.isVisible())
+                    f.CancelButton->click();
+            };
+            switch (c.action)
+            {
+            case Action::Edit:
+                if (access == '2')
+                    EXPECT_EQ(keys->CanEditBusinessObjectRecord(row), c.sent);
+                Script<TAllocationKeyForm>(dialog);
+                keys->EditBusinessObjectRecord(row);
+                break;
+            case Action::Copy:
+                Script<TAllocationKeyForm>(dialog);
+                keys->NewBusinessObject(row);
+                break;
+            case Action::Delete:
+                if (access == '2')
+                    EXPECT_EQ(keys->CanDeleteAllocationKey(), c.sent);
+                prompts.AnswerMessageBox(IDYES);
+                keys->DeleteBusinessObjectRecord(row);
+                break;
+            case Action::GiveBack:
+            case Action::QuickId:
+            {
+                SBroadcastTradeAllocation trade;
+                trade.BaseKey = BaseKey(5, id);
+                trade.AllocationVolume = 10;
+                trade.AllocationSymbol = "T";
+                trade.FirmIdentification = TypeFirmIdentification(CodeOf(c.firm));
+                FirmRulesTrade rows(trade, keys->Handle(), "K" + std::to_string(id));
+                TradeAllocationCommands commands(rows, *session);
+                if (c.action == Action::GiveBack)
+                    commands.AcceptGiveBack();
+                else
+                    commands.AcceptAllAllocationWithQuickId();
+                break;
+            }
+            }
+            session->Process(); // the user's action ends
+            const std::vector<CommandHistory> now = History();
+            const bool sent = now.size() == lines + 1 && now.back().CommandStatus.Get() == ActionStatusSent;
+            EXPECT_EQ(sent, c.sent);
+            if (c.sent)
+                continue;
+            // Refused: said to the user, as the dialog opens for an edit or a copy.
+            bool told = false;
+            for (std::size_t b = boxes; b < prompts.MessageBoxes().size(); ++b)
+                told = told || prompts.MessageBoxes()[b].caption == "Command Refused" ||
+                       prompts.MessageBoxes()[b].caption == "Allocation Key - Data Validation";
+            EXPECT_TRUE(told);
+            if (c.action == Action::Edit || c.action == Action::Copy)
+                EXPECT_EQ(adviceAtOpen, advised ? 1u : 0u);
+        }
+        // Nothing of a refused command reached the server.
+        std::size_t wanted = 0;
+        for (const Case& c : cases)
+            wanted += c.sent;
+        ASSERT_TRUE(PumpUntil([&] { return server.Received().size() >= wanted + 1; }));
+        PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(server.Received().size(), wanted + 1);
+        keys.reset();
+        session.reset();
+        ASSERT_TRUE(server.Finish()) << server.Error();
     }
 }
 
