@@ -4,7 +4,9 @@
 
 #include "StoreTestSupport.h"
 
+#include "AllocationCommands.h"
 #include "BroadcastSubAllocation.h"
+#include "BusinessItemCommands.h"
 #include "BroadcastTradeAllocationUpdate.h"
 #include "ClearingCodes.h"
 #include "RecordCommands.h"
@@ -619,4 +621,123 @@ TEST_F(SessionStoreEndToEnd, CommandsWaitForTheUserFirm)
     }
     EXPECT_EQ(history.mView.mRows[3].CommandStatus.Get(), ActionStatusSent);
     EXPECT_EQ(history.mView.mRows[3].ErrorMessage.GetString(), "");
+}
+
+// Rights are those of the moment a command is sent: a ReadWrite user's dialog stays open over a
+// reconnection whose new login reply says ReadOnly; its OK, and a trade window's confirmed
+// allocation, are refused with the advice and a record, their rows Failed, nothing sent.
+TEST_F(SessionStoreEndToEnd, RightsAreThoseOfTheMomentTheCommandIsSent)
+{
+    Agreement own = MakeAgreementSessionStoreEndToEnd(4);
+    own.FirmBaseKey = BaseKey(1, 10);
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(10, "0042"))))
+        .Hold(300)
+        .CloseClient()
+        .Accept(15000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "1"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(10, "0042"))));
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    EXPECT_EQ(session->GetUserAccess(), '2'); // the dialog opens now, its OK enabled
+    ASSERT_TRUE(PumpUntil([&] { return server.Connections() == 2 && session->IsReady(); }, 15000));
+    ASSERT_EQ(session->GetUserAccess(), '1');
+
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    SAgreement agreement(own);
+    agreement.FirmSymbol = TypeFirmIdentification("0042");
+    EXPECT_EQ(BusinessItemCommands::Send(*session, sender.Id(), agreement, EditBOModify), 1);
+    session->Process();
+    BroadcastTradeAllocation trade = MakeTrade(1, 5);
+    CommandNewAllocation allocation = AllocationCommands::MakeNewAllocation(*session, trade, false, AllocationKey());
+    EXPECT_EQ(AllocationCommands::Send(*session, sender.Id(), allocation, "T - 5"), 2);
+    PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    EXPECT_TRUE(server.ReceivedOn(2).size() == 1u && server.ReceivedOn(2)[0].substr(0, 2) == "RS");
+
+    const std::string reason = "The access mode of the session does not allow commands: the command is not sent";
+    ASSERT_EQ(prompt.Boxes().size(), 2u);
+    for (const MessageBoxRequest& box : prompt.Boxes())
+    {
+        EXPECT_EQ(box.text, reason);
+        EXPECT_EQ(box.caption, "Command Refused");
+    }
+    EXPECT_TRUE(records.Contains("Command 000000001 not sent: " + reason));
+    EXPECT_TRUE(records.Contains("Command 000000002 not sent: " + reason));
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(history.mView.mRows.size(), 2u);
+    for (const CommandHistory& line : history.mView.mRows)
+    {
+        EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+        EXPECT_EQ(line.ErrorMessage.GetString(), reason);
+    }
+}
+
+// Commands whose answers a lost connection took away: at the loss each row still waiting says
+// that no answer came, and stays so over the new login; an answered row keeps its answer. None
+// is shown Done or left Sent.
+TEST_F(SessionStoreEndToEnd, RowsLeftWithoutAnswerByALostConnectionSaySo)
+{
+    Agreement own = MakeAgreementSessionStoreEndToEnd(4);
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(10, "0042"))))
+        .Expect("SS")
+        .Reply([](const std::string& command) { return AnswerWith("00000", "", command); })
+        .Expect("SS")
+        .Expect("SS")
+        .CloseClient()
+        .Accept(15000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "2"))
+        .Send(VlxTestServer::Business(1, 18, WireBody(MakeFirmSessionStoreEndToEnd(10, "0042"))));
+    server.Start();
+    LogInAsAlice();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    RecordingWindow sender("Agreements");
+    session->RegisterClient(sender.Id());
+    FedWindow<CommandHistory> history(*session, ChildCommandHistory);
+    CommandDeleteAgreement command;
+    command.Record = own;
+    CommandHistory row;
+    row.CommandStatus = TypeActionStatusType(ActionStatusSent);
+    for (int i = 0; i < 3; ++i)
+        session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row);
+    const auto statusOf = [&](int32_t sequence)
+    {
+        session->UpdateCommandHistory();
+        for (auto line = history.mView.mRows.rbegin(); line != history.mView.mRows.rend(); ++line)
+            if (line->SequenceNumber.Get() == sequence)
+                return std::string(TypeActionStatusType::ppStr[line->CommandStatus.Get()]) + " " +
+                       line->ErrorMessage.GetString();
+        return std::string("none");
+    };
+    history.mWindow.SetHandler( // as the command-history window reads its changed lines
+        [&](const RecordingWindow::Message&)
+        {
+            for (const CommandHistory* line : session->GetCommandHistoryToUpdate())
+                history.mView.mRows.push_back(*line);
+            return LRESULT(0);
+        });
+    const std::string unanswered = "Failed No answer: the connection was lost before it came; the rows of the "
+                                   "new download show what the server did";
+    ASSERT_TRUE(PumpUntil([&] { return statusOf(3) == unanswered; }, 15000));
+    EXPECT_EQ(statusOf(1), "Done ");
+    EXPECT_EQ(statusOf(2), unanswered);
+    ASSERT_TRUE(PumpUntil([&] { return server.Connections() == 2 && session->IsReady(); }, 15000));
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    history.mView.mRows.clear();
+    FedWindow<CommandHistory> reopened(*session, ChildCommandHistory);
+    session->UpdateClientData();
+    ASSERT_EQ(reopened.mView.mRows.size(), 3u);
+    EXPECT_EQ(reopened.mView.mRows[0].CommandStatus.Get(), ActionStatusDone);
+    for (int i : {1, 2})
+        EXPECT_EQ(std::string("Failed ") + reopened.mView.mRows[i].ErrorMessage.GetString(), unanswered);
 }

@@ -324,6 +324,17 @@ TEST_F(VLXEventManagerTest, LongUserIdAndPasswordAreCut)
     EXPECT_EQ(WindowRegistry::PendingPostedMessages(), 0u);
 }
 
+// The password is kept for the logins of one session only: a logout wipes it.
+TEST_F(VLXEventManagerTest, LogoutWipesThePassword)
+{
+    MakeSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(session->ValidateUserPassword("secret"));
+    session->Logout();
+    EXPECT_FALSE(session->ValidateUserPassword("secret"));
+    EXPECT_TRUE(session->ValidateUserPassword(""));
+}
+
 TEST_F(VLXEventManagerTest, LogoutDisconnectsEmptiesTheWindowsAndSendsNothing)
 {
     live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));

@@ -4,6 +4,7 @@
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
+#include "TMultipleAllocationsForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "VLXInterfaceViews.h"
 
@@ -97,4 +98,28 @@ TEST_F(TradeAllocationWindowCommandsTest, ActionsSendCommandsAndOpenDialogs)
     window->AcceptAllWithAllocationActionExecute(nullptr);
     EXPECT_EQ(responder.ModalDialogs().back(), "TMultipleAllocationsForm");
     EXPECT_EQ(Descriptions().size(), 4u);
+}
+
+// Accept All with Allocation takes the rows its rule counts: with no row selected, every
+// displayed allocatable row, so that the dialog it enables is never empty.
+TEST_F(TradeAllocationWindowCommandsTest, AcceptAllWithAllocationTakesTheRowsItsRuleCounts)
+{
+    for (int32_t id = 1; id <= 3; ++id)
+    {
+        BroadcastTradeAllocation row = WindowTrade(id, 10 * id);
+        row.AllocationSymbol = "T"; // rows that agree
+        Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage, WireBody(row));
+    }
+    session->UpdateClientData();
+    window->AcceptAllWithAllocationAction->Update();
+    ASSERT_TRUE(window->AcceptAllWithAllocationAction->Enabled());
+    std::size_t rows = 0;
+    responder.AnswerModal(
+        [&](ModalDialog& dialog)
+        {
+            rows = dynamic_cast<TMultipleAllocationsForm&>(dialog).SelectedTrades.size();
+            return IDCANCEL;
+        });
+    window->AcceptAllWithAllocationActionExecute(nullptr);
+    EXPECT_EQ(rows, 3u);
 }
