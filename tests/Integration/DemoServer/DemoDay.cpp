@@ -40,7 +40,7 @@ std::string DemoDay::FirmCode(int32_t id)
     return text;
 }
 
-DemoDay::DemoDay(uint32_t trades)
+DemoDay::DemoDay(uint32_t trades, bool oddKeys)
 {
     // The server writes firm codes in their stored form.
     const bool saved = TrdFirmId::sMsgFormatOutputIn4DigitForm;
@@ -68,6 +68,28 @@ DemoDay::DemoDay(uint32_t trades)
         if (keyId == 5)
             key.GiveUpFirmBaseKey = BaseKey(kFirmSession, 7);
         Add(MsgNumberAllocationKey, Body(key));
+    }
+    if (oddKeys)
+    {
+        const struct
+        {
+            const char* quickId;
+            BaseKey firm;
+            BaseKey giveUp;
+        } odd[] = {
+            {"NOFIRM", BaseKey(0, 0), BaseKey()},
+            {"UNKNOWN", BaseKey(26253, 99), BaseKey()},
+            {"OTHER", BaseKey(kFirmSession, 2), BaseKey()},
+            {"BADGIVEUP", BaseKey(kFirmSession, kUserFirmId), BaseKey(26251, 97)},
+        };
+        for (const auto& o : odd)
+        {
+            AllocationKey key(TypeQuickId(o.quickId), o.firm, TypeClassModel());
+            key.BaseKey = BaseKey(3, ++keyId);
+            key.ClientAccountNumber = ("ACC-" + std::string(o.quickId)).c_str();
+            key.GiveUpFirmBaseKey = o.giveUp;
+            Add(MsgNumberAllocationKey, Body(key));
+        }
     }
     mPayloads.reserve(mPayloads.size() + trades);
     for (uint32_t i = 0; i < trades; ++i)

@@ -13,7 +13,10 @@ public:
     // The firm the demo user belongs to.
     static constexpr const char* kUserFirm = "0042";
 
-    explicit DemoDay(uint32_t trades);
+    // oddKeys adds allocation keys that no command may name as they are: of firm 0:0 ("NOFIRM"),
+    // of a firm that is not sent ("UNKNOWN", 26253:99), of another firm ("OTHER", 0102) and of the
+    // user's firm with a give-up firm that is not sent ("BADGIVEUP", 26251:97).
+    explicit DemoDay(uint32_t trades, bool oddKeys = false);
 
     // Every payload of the download, in order; the last one carries the target sequence number.
     const std::vector<std::string>& Payloads() const { return mPayloads; }

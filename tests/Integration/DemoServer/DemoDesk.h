@@ -21,7 +21,7 @@
 class DemoDesk
 {
 public:
-    explicit DemoDesk(uint32_t trades);
+    explicit DemoDesk(uint32_t trades, bool oddKeys = false);
 
     // A broadcast: its message number and record body.
     struct Broadcast

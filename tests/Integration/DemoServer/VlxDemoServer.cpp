@@ -5,7 +5,12 @@
 // the rows it changed.
 //
 //   velmora-demo-server --user ID --password TEXT [--port N] [--port-file FILE] [--trades N]
-//                       [--access C]
+//                       [--access C] [--odd-keys yes] [--refuse-every N] [--answer-delay-ms N]
+//                       [--cut-after N]
+//
+// The last four try the client's refusals and losses: allocation keys that no command may name
+// as they are, every n-th command refused, late answers, and the connection closed once after
+// the n-th command's answer.
 
 #include "DemoDesk.h"
 #include "MD5.h"
@@ -18,6 +23,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +63,13 @@ struct Settings
     unsigned port = 0;
     std::string access = "2";
     uint32_t trades = 3000;
+    bool oddKeys = false;
+    uint32_t refuseEvery = 0;   // every n-th command refused with error 00042
+    uint32_t answerDelayMs = 0; // each answer that late
+    uint32_t cutAfter = 0;      // the connection closed once after the n-th command's answer
 };
+
+std::atomic<uint32_t> gCommands{0};
 
 bool WriteAll(int fd, const std::string& bytes)
 {
@@ -121,11 +133,28 @@ bool SendDay(int fd, const Settings& settings)
 
 // Runs a command: its answer to the sender, then its broadcasts to every logged-in connection.
 // A connection that cannot take them is shut down. False when the sender's went.
-bool RunCommand(int fd, uint32_t sequence, std::string_view command)
+bool RunCommand(int fd, uint32_t sequence, std::string_view command, const Settings& settings)
 {
+    if (settings.answerDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(settings.answerDelayMs));
     std::lock_guard<std::mutex> lock(gDeskMutex);
+    const uint32_t count = ++gCommands;
+    if (settings.refuseEvery > 0 && count % settings.refuseEvery == 0)
+    {
+        Log("command " + std::to_string(sequence) + " refused (every " + std::to_string(settings.refuseEvery) +
+            "th)");
+        return WriteAll(fd, Frame(DemoDay::CommandRefused(sequence, 42, "Refused by the demo server: every " +
+                                                                           std::to_string(settings.refuseEvery) +
+                                                                           "th command")));
+    }
     const DemoDesk::Outcome outcome = gDesk->Execute(sequence, command);
     bool open = WriteAll(fd, Frame(outcome.response));
+    if (settings.cutAfter > 0 && count == settings.cutAfter)
+    {
+        Log("connection cut after command " + std::to_string(count));
+        ::shutdown(fd, SHUT_RDWR);
+        return false;
+    }
     for (auto& [client, last] : gLoggedIn)
     {
         std::string frames;
@@ -191,7 +220,7 @@ void Serve(int fd, const Settings& settings, int number)
             {
                 const uint32_t sequence =
                     static_cast<uint32_t>(std::strtoul(partial.substr(2, 9).c_str(), nullptr, 10));
-                open = RunCommand(fd, sequence, std::string_view(partial).substr(11));
+                open = RunCommand(fd, sequence, std::string_view(partial).substr(11), settings);
             }
         }
     }
@@ -225,6 +254,14 @@ bool ParseArguments(int argc, char** argv, Settings& settings)
         }
         else if (name == "--access")
             settings.access = value.substr(0, 1);
+        else if (name == "--odd-keys")
+            settings.oddKeys = value == "yes";
+        else if (name == "--refuse-every")
+            settings.refuseEvery = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (name == "--answer-delay-ms")
+            settings.answerDelayMs = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (name == "--cut-after")
+            settings.cutAfter = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         else if (name == "--trades")
             settings.trades = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         else
@@ -247,14 +284,15 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "usage: %s --user ID --password TEXT [--port N] [--port-file FILE] "
-                     "[--trades N (at most 1000000)] [--access 1|2|3|4]\n",
+                     "[--trades N (at most 1000000)] [--access 1|2|3|4] [--odd-keys yes] "
+                     "[--refuse-every N] [--answer-delay-ms N] [--cut-after N]\n",
                      argv[0]);
         return 2;
     }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
 
-    DemoDesk desk(settings.trades);
+    DemoDesk desk(settings.trades, settings.oddKeys);
     gDesk = &desk;
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // Stopped and started again on the same port, it binds at once.
