@@ -1,5 +1,6 @@
 #include "CommandRules.h"
 
+#include "ClientStore.h"
 #include "CommandCancelAllocation.h"
 #include "CommandNewAllocation.h"
 #include "RecordCommands.h"
@@ -8,7 +9,6 @@
 
 namespace
 {
-constexpr int32_t kWildcardGiveUpSession = 999;
 constexpr const char* kNotSent = ": the command is not sent";
 
 bool IsNone(const BaseKey& key)
@@ -111,7 +111,7 @@ std::string FirmText(const WindowSession& session, const BaseKey& key)
 
 bool IsGiveUpSendable(const WindowSession& session, const BaseKey& key)
 {
-    return IsNone(key) || key.Session.Get() == kWildcardGiveUpSession || session.IsFirmStored(key);
+    return IsNone(key) || key.Session.Get() == ClientStore::kAnyGiveUpFirmSession || session.IsFirmStored(key);
 }
 
 std::string UnstoredFirmAdvice(const WindowSession& session, const char* role, const BaseKey& key)

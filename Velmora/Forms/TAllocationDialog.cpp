@@ -3,6 +3,7 @@
 #include "ActionButton.h"
 
 #include "AllocationKey.h"
+#include "CommandRules.h"
 #include "DesignScale.h"
 #include "EntryValidation.h"
 #include "MStringUtil.h"
@@ -401,8 +402,10 @@ void TAllocationDialog::QuickIdListBoxClick()
             found = i;
     if (found >= 0)
         GiveUpToComboBox->setCurrentIndex(found);
-    else
+    else if (CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
         SelectComboBoxItem(GiveUpToComboBox, "<none>");
+    else // never dropped without a word: the user chooses (ValidateNewAllocation)
+        Warn(UnsendableGiveUpAdvice(quickId, key), GiveUpToComboBox);
     if (key.OverrideHedgeSpecCode)
         SelectComboBoxItem(HedgeSpecCodeComboBox, TypeHedgeSpecCode::Name(key.HedgeSpecCode.Get()));
     if (key.OverridePostingAction)
@@ -456,6 +459,13 @@ void TAllocationDialog::AcceptAllocationActionExecute()
     PrepareNewAllocationAction();
 }
 
+std::string TAllocationDialog::UnsendableGiveUpAdvice(const std::string& quickId, const AllocationKey& key) const
+{
+    return "Allocation key " + quickId + ": " +
+           CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
+           ".\nChoose a give-up firm.";
+}
+
 void TAllocationDialog::Warn(const std::string& text, QWidget* focus)
 {
     if (focus)
@@ -490,6 +500,13 @@ bool TAllocationDialog::ValidateNewAllocation()
     {
         command.AllocationKeyBaseKey = mSession.GetAllocationKeyBaseKey(quickId);
         command.QuickId = quickId.c_str();
+        AllocationKey key;
+        if (GiveUpToComboBox->currentIndex() < 0 && mSession.GetAllocationKey(key, quickId) &&
+            !CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
+        {
+            Warn(UnsendableGiveUpAdvice(quickId, key), GiveUpToComboBox);
+            return false;
+        }
     }
     const int posting = SelectedCode<TypePostingAction>(PostingActionComboBox);
     if (posting < 0)

@@ -102,6 +102,8 @@ protected:
     // The apply question of a pending edit: false when the user chose to apply and it failed.
     bool ApplyPendingEdit();
     void Warn(const std::string& text, QWidget* focus);
+    // The advice for a quick id whose key's give-up firm is not among the stored firms.
+    std::string UnsendableGiveUpAdvice(const std::string& quickId, const AllocationKey& key) const;
     std::string SelectedQuickId() const;
     // Moves each control of a caption right of its caption where the caption's text reaches it
     // (texts wider than the designed font's); an entry keeps its right edge, a value its width.

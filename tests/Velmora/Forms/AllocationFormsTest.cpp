@@ -1,6 +1,7 @@
 #include "../../Platform/Gui/QtTestApplication.h"
 #include "../StoreTestSupport.h"
 
+#include "EntryValidation.h"
 #include "GridPaintRecorder.h"
 #include "ScriptedPromptResponder.h"
 #include "TAllocationsForm.h"
@@ -502,4 +503,41 @@ TEST_F(AllocationFormsTest, EveryStepLeavesTheDialogFinishable)
                 EXPECT_NE(prompt.MessageBoxes()[i].caption, "New Allocation - Data Validation")
                     << prompt.MessageBoxes()[i].text;
         }
+}
+
+// A quick id whose key's give-up firm is not stored: the dialog says so as it is chosen, leaves
+// the give-up unchosen and adds no row without one; the give-up is never dropped silently.
+TEST_F(AllocationFormsTest, AQuickIdWhoseGiveUpFirmIsNotStoredIsNotTakenWithoutAChoice)
+{
+    AllocationKey key(TypeQuickId("BAD"), session->GetUserFirmBaseKey(), TypeClassModel());
+    key.BaseKey = BaseKey(3, 9);
+    key.GiveUpFirmBaseKey = BaseKey(26251, 97);
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
+    TAllocationsForm form(nullptr, 77, *session, trade);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::size_t rows = form.GridData.size();
+    ASSERT_GE(SelectListBoxItem(form.QuickIdListBox, "BAD"), 0);
+    QListWidgetItem* item = form.QuickIdListBox->currentItem();
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(form.QuickIdListBox->viewport(), Qt::LeftButton, {},
+                      form.QuickIdListBox->visualItemRect(item).center());
+    const std::string advice = "Allocation key BAD: The give-up firm 26251:97 of the record is not among the "
+                               "firms received from the server.\nChoose a give-up firm.";
+    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompt.MessageBoxes()[0].text, advice);
+    EXPECT_EQ(form.GiveUpToComboBox->currentIndex(), -1);
+
+    form.QuantityEdit->SetText("10");
+    form.AcceptAllocationAction->Update();
+    form.AcceptAllocationAction->Execute();
+    ASSERT_EQ(prompt.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompt.MessageBoxes()[1].text, advice);
+    EXPECT_EQ(form.GridData.size(), rows);
+
+    SelectComboBoxItem(form.GiveUpToComboBox, "<none>"); // the user's choice
+    form.AcceptAllocationAction->Execute();
+    EXPECT_EQ(prompt.MessageBoxes().size(), 2u);
+    ASSERT_EQ(form.GridData.size(), rows + 1);
+    EXPECT_EQ(form.GridData.back().NewAllocation.GiveUpFirmBaseKey, BaseKey());
 }
