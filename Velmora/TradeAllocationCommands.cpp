@@ -20,7 +20,8 @@ void TradeAllocationCommands::AcceptAllocation()
     const int32_t row = mRows.CurrentRow();
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
-    if (Confirm("You are about to allocate currently selected trade.\nPress OK button to proceed with the "
+    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), false, AllocationKey()).empty() ||
+        Confirm("You are about to allocate currently selected trade.\nPress OK button to proceed with the "
                 "allocation.",
                 AllocationCommands::Description(mRows.DisplayedRow(row))))
         DefaultAllocation(row, false, AllocationKey());
@@ -31,7 +32,9 @@ void TradeAllocationCommands::AcceptGiveBack()
     const int32_t row = mRows.CurrentRow();
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
-    if (Confirm("You are about to give-back currently selected give-up.\nPress OK button to proceed with the "
+    // A give-back that cannot name its firm is refused at once, with no question before.
+    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), true, AllocationKey()).empty() ||
+        Confirm("You are about to give-back currently selected give-up.\nPress OK button to proceed with the "
                 "allocation.",
                 AllocationCommands::Description(mRows.DisplayedRow(row))))
         DefaultAllocation(row, true, AllocationKey());

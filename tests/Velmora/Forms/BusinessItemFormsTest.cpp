@@ -922,6 +922,9 @@ TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
             EXPECT_TRUE(told);
             if (c.action == Action::Edit || c.action == Action::Copy)
                 EXPECT_EQ(adviceAtOpen, advised ? 1u : 0u);
+            // A give-back that cannot name its giving firm: the advice instead of the question.
+            if (c.action == Action::GiveBack && access == '2')
+                EXPECT_EQ(prompts.MessageBoxes().size() - boxes, 1u);
         }
         // Nothing of a refused command reached the server.
         std::size_t wanted = 0;
