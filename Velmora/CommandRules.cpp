@@ -111,7 +111,8 @@ std::string FirmText(const WindowSession& session, const BaseKey& key)
 
 bool IsGiveUpSendable(const WindowSession& session, const BaseKey& key)
 {
-    return IsNone(key) || key.Session.Get() == ClientStore::kAnyGiveUpFirmSession || session.IsFirmStored(key);
+    return IsNone(key) || key.Session.Get() == ClientStore::kAnyGiveUpFirmSession ||
+           session.IsFirmStored(key);
 }
 
 std::string UnstoredFirmAdvice(const WindowSession& session, const char* role, const BaseKey& key)

@@ -20,7 +20,8 @@ void TradeAllocationCommands::AcceptAllocation()
     const int32_t row = mRows.CurrentRow();
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
-    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), false, AllocationKey()).empty() ||
+    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), false, AllocationKey())
+             .empty() ||
         Confirm("You are about to allocate currently selected trade.\nPress OK button to proceed with the "
                 "allocation.",
                 AllocationCommands::Description(mRows.DisplayedRow(row))))
@@ -33,7 +34,8 @@ void TradeAllocationCommands::AcceptGiveBack()
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
     // A give-back that cannot name its firm is refused at once, with no question before.
-    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), true, AllocationKey()).empty() ||
+    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), true, AllocationKey())
+             .empty() ||
         Confirm("You are about to give-back currently selected give-up.\nPress OK button to proceed with the "
                 "allocation.",
                 AllocationCommands::Description(mRows.DisplayedRow(row))))
@@ -66,9 +68,10 @@ void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
     // A key whose give-up firm is not stored gives no trade away: nothing is sent.
     if (!CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
     {
-        const std::string advice = "Allocation key " + *chosen + ": " +
-                                   CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
-                                   ": no command is sent";
+        const std::string advice =
+            "Allocation key " + *chosen + ": " +
+            CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
+            ": no command is sent";
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", advice.c_str());
         Prompt::MessageBox(advice, "Command Refused", MB_OK | MB_ICONERROR, mRows.WindowHandle());
         return;
@@ -105,9 +108,8 @@ int32_t TradeAllocationCommands::DefaultAllocation(int32_t row, bool giveBack, c
     // A give-up firm that is not stored would go out as none: the trade is not allocated.
     if (const std::string refusal = AllocationCommands::GiveUpRefusal(mSession, trade, giveBack, key);
         !refusal.empty())
-        return mSession.RecordRefusedCommand(mRows.WindowHandle(),
-                                             AllocationCommands::HistoryLine(EditBOCreate, description.View()),
-                                             refusal);
+        return mSession.RecordRefusedCommand(
+            mRows.WindowHandle(), AllocationCommands::HistoryLine(EditBOCreate, description.View()), refusal);
     CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, trade, giveBack, key);
     return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }

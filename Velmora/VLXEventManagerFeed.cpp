@@ -150,7 +150,8 @@ void VLXEventManager::MarkUnansweredCommands()
     for (const int32_t sequence : marked)
         mFeed.QueueHistoryLine(sequence);
     if (!marked.empty())
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "%d command(s) left without an answer by the lost connection",
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "%d command(s) left without an answer by the lost connection",
                static_cast<int>(marked.size()));
 }
 

@@ -44,13 +44,13 @@ struct CommandNames
         AllocationKey,
     };
     Item item = Item::Allocation;
-    bool remove = false;        // a delete or a cancellation
-    BaseKey firm;               // the firm the command is for
-    bool namesGiveUp = false;   // give-up firm: 0:0 none, session 999 the wildcard
+    bool remove = false;      // a delete or a cancellation
+    BaseKey firm;             // the firm the command is for
+    bool namesGiveUp = false; // give-up firm: 0:0 none, session 999 the wildcard
     BaseKey giveUpFirm;
     bool namesSourceFirm = false;
     BaseKey sourceFirm;
-    BaseKey recordKey;          // the record changed, 0:0 for a new one
+    BaseKey recordKey; // the record changed, 0:0 for a new one
     bool exchangeRecord = false;
 };
 CommandNames NamesOf(const CommandNewAllocation& command);

@@ -459,7 +459,8 @@ void TAllocationDialog::AcceptAllocationActionExecute()
     PrepareNewAllocationAction();
 }
 
-std::string TAllocationDialog::UnsendableGiveUpAdvice(const std::string& quickId, const AllocationKey& key) const
+std::string TAllocationDialog::UnsendableGiveUpAdvice(const std::string& quickId,
+                                                      const AllocationKey& key) const
 {
     return "Allocation key " + quickId + ": " +
            CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +

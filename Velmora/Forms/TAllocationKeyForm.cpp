@@ -265,7 +265,7 @@ void TAllocationKeyForm::FormShow()
     if (mMode != EditBOCreate)
     {
         const bool firmValid = ValidateFirm();
-        QWidget* focus = firmValid ? static_cast<QWidget*>(GiveUpFirmComboBox)
+        QWidget* focus = firmValid                          ? static_cast<QWidget*>(GiveUpFirmComboBox)
                          : superUser && mMode == EditBOCopy ? static_cast<QWidget*>(FirmComboBox)
                                                             : static_cast<QWidget*>(CancelButton);
         if (!firmValid || !ValidateGiveUpFirm())

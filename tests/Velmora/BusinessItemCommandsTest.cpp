@@ -279,8 +279,7 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
     const FirmCase& c = GetParam();
     server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(3, c.loginFirm, c.access));
     uint32_t number = 0;
-    for (const auto& [id, symbol] :
-         {std::pair<int32_t, const char*>{42, "0042"}, {10, "0010"}, {11, "0011"}})
+    for (const auto& [id, symbol] : {std::pair<int32_t, const char*>{42, "0042"}, {10, "0010"}, {11, "0011"}})
     {
         Firm firm{TypeFirmIdentification(symbol)};
         firm.BaseKey = BaseKey(1, id);
@@ -344,7 +343,8 @@ TEST_P(BusinessItemFirm, OnlyACommandNamingFirmZeroIsRefused)
     EXPECT_EQ(Send(*session, window.Id(), noFirmKey, EditBODelete), 12);
 
     const std::string recordNamesNoFirm = "The record names no firm: the command is not sent";
-    const std::string tradesOfReadWrite = "Trades are allocated by a ReadWrite user only: the command is not sent";
+    const std::string tradesOfReadWrite =
+        "Trades are allocated by a ReadWrite user only: the command is not sent";
     std::vector<std::string> boxes;
     for (const MessageBoxRequest& box : prompt.Boxes())
     {

@@ -145,7 +145,8 @@ TEST_F(CommandRulesGate, EveryCommandOfTheTableGoesOutOnlyWhenTheRulesAllowIt)
             {
                 ++refused;
                 EXPECT_EQ(prompt.Boxes().size(), boxes + 1) << Describe(c);
-                EXPECT_TRUE(records.Contains(std::string("Command ") + number + " not sent: ")) << Describe(c);
+                EXPECT_TRUE(records.Contains(std::string("Command ") + number + " not sent: "))
+                    << Describe(c);
             }
         }
         EXPECT_EQ(bySequence.size(), 20u);

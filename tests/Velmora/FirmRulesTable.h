@@ -99,7 +99,8 @@ inline std::vector<Case> Cases()
                            : action == Action::QuickId                        ? firm != FirmKind::Unstored
                                                                               : stored;
                 else if (access == '3')
-                    sent = action == Action::Delete || ((action == Action::Edit || action == Action::Copy) && stored);
+                    sent = action == Action::Delete ||
+                           ((action == Action::Edit || action == Action::Copy) && stored);
                 cases.push_back({access, firm, action, sent});
             }
     return cases;

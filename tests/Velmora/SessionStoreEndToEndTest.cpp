@@ -6,8 +6,8 @@
 
 #include "AllocationCommands.h"
 #include "BroadcastSubAllocation.h"
-#include "BusinessItemCommands.h"
 #include "BroadcastTradeAllocationUpdate.h"
+#include "BusinessItemCommands.h"
 #include "ClearingCodes.h"
 #include "RecordCommands.h"
 #include "SBroadcastTradeAllocation.h"
@@ -654,13 +654,15 @@ TEST_F(SessionStoreEndToEnd, RightsAreThoseOfTheMomentTheCommandIsSent)
     EXPECT_EQ(BusinessItemCommands::Send(*session, sender.Id(), agreement, EditBOModify), 1);
     session->Process();
     BroadcastTradeAllocation trade = MakeTrade(1, 5);
-    CommandNewAllocation allocation = AllocationCommands::MakeNewAllocation(*session, trade, false, AllocationKey());
+    CommandNewAllocation allocation =
+        AllocationCommands::MakeNewAllocation(*session, trade, false, AllocationKey());
     EXPECT_EQ(AllocationCommands::Send(*session, sender.Id(), allocation, "T - 5"), 2);
     PumpUntil([] { return false; }, 200);
     ASSERT_TRUE(server.Finish()) << server.Error();
     EXPECT_TRUE(server.ReceivedOn(2).size() == 1u && server.ReceivedOn(2)[0].substr(0, 2) == "RS");
 
-    const std::string reason = "The access mode of the session does not allow commands: the command is not sent";
+    const std::string reason =
+        "The access mode of the session does not allow commands: the command is not sent";
     ASSERT_EQ(prompt.Boxes().size(), 2u);
     for (const MessageBoxRequest& box : prompt.Boxes())
     {
@@ -726,8 +728,9 @@ TEST_F(SessionStoreEndToEnd, RowsLeftWithoutAnswerByALostConnectionSaySo)
                 history.mView.mRows.push_back(*line);
             return LRESULT(0);
         });
-    const std::string unanswered = "Failed No answer: the connection was lost before it came; the rows of the "
-                                   "new download show what the server did";
+    const std::string unanswered =
+        "Failed No answer: the connection was lost before it came; the rows of the "
+        "new download show what the server did";
     ASSERT_TRUE(PumpUntil([&] { return statusOf(3) == unanswered; }, 15000));
     EXPECT_EQ(statusOf(1), "Done ");
     EXPECT_EQ(statusOf(2), unanswered);

@@ -141,11 +141,12 @@ bool RunCommand(int fd, uint32_t sequence, std::string_view command, const Setti
     const uint32_t count = ++gCommands;
     if (settings.refuseEvery > 0 && count % settings.refuseEvery == 0)
     {
-        Log("command " + std::to_string(sequence) + " refused (every " + std::to_string(settings.refuseEvery) +
-            "th)");
-        return WriteAll(fd, Frame(DemoDay::CommandRefused(sequence, 42, "Refused by the demo server: every " +
-                                                                           std::to_string(settings.refuseEvery) +
-                                                                           "th command")));
+        Log("command " + std::to_string(sequence) + " refused (every " +
+            std::to_string(settings.refuseEvery) + "th)");
+        return WriteAll(
+            fd, Frame(DemoDay::CommandRefused(sequence, 42,
+                                              "Refused by the demo server: every " +
+                                                  std::to_string(settings.refuseEvery) + "th command")));
     }
     const DemoDesk::Outcome outcome = gDesk->Execute(sequence, command);
     bool open = WriteAll(fd, Frame(outcome.response));

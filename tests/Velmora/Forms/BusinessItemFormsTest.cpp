@@ -3,11 +3,11 @@
 // through the prompt interface.
 
 #include "../../Platform/Gui/QtTestApplication.h"
+#include "FirmRulesTable.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
 #include "TAgreementForm.h"
 #include "TAgreementGridForm.h"
-#include "FirmRulesTable.h"
 #include "TAllocationKeyForm.h"
 #include "TAlocationKeyGridForm.h"
 #include "TTradeAllocationGridForm.h"
@@ -860,11 +860,12 @@ TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
             // A ReadOnly user's dialog has nothing to say about a key of the own firm (a copy of
             // another stored firm's key is one): the gate refuses it.
             const bool advised =
-                !c.sent && !(access == '1' && (c.firm == FirmKind::Own ||
-                                               (c.action == Action::Copy && c.firm == FirmKind::OtherStored)));
+                !c.sent && !(access == '1' && (c.firm == FirmKind::Own || (c.action == Action::Copy &&
+                                                                           c.firm == FirmKind::OtherStored)));
             const auto dialog = [&](TAllocationKeyForm& f)
             {
-                (void)QTest::qWaitFor([&] { return prompts.MessageBoxes().size() > boxes; }, advised ? 5000 : 50);
+                (void)QTest::qWaitFor([&] { return prompts.MessageBoxes().size() > boxes; },
+                                      advised ? 5000 : 50);
                 adviceAtOpen = prompts.MessageBoxes().size() - boxes;
                 if (f.QuickIdEdit->isEnabled())
                     f.QuickIdEdit->setText(QString::fromLatin1(("C" + std::to_string(id)).c_str()));
