@@ -514,6 +514,11 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     mIniLookup->SetUserIni(TrimRightBlanks(mUserId));
     mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRightBlanks(mUserId), mLogger,
                                    mMainWindow);
+    // A report that a killed client left half recorded is settled now, so that the next delta
+    // report neither repeats nor skips its records (what cannot be settled is recorded, and the
+    // next live report says it again).
+    std::string unsettled;
+    Reports2B::SettlePendingReport(*mIniLookup, mReport.GetUserReportSection(), unsettled);
     if (mTargetSequenceNumber != 0)
     {
         mLastDownloadNs = SteadyNowNs();
