@@ -13,6 +13,7 @@
 #include "MSocketAddressList.h"
 #include "MSourcePath.h"
 #include "MStringUtil.h"
+#include "MemIniFile.h"
 #include "Prompt.h"
 #include "TrdBaseBusiness.h"
 #include "TrdFirmId.h"
@@ -20,6 +21,7 @@
 #include "VersionResource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -124,7 +126,28 @@ void VLXEventManager::RemoveAllEvents()
     mWinMsgEvent.reset();
     mLiveConnection.reset();
     mHistoricalConnection.reset();
+    WriteBackUserIni();
     mIniLookup.reset();
+}
+
+void VLXEventManager::WriteBackUserIni()
+{
+    if (!mIniLookup || !mIniLookup->HasUserIni())
+        return;
+    BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
+    if (ini->Flush())
+        return;
+    std::string reason = MemIniFile::ErrorText(ini->GetWriteError());
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    MessageBoxRequest request;
+    request.owner = mMainWindow;
+    request.text = "The settings of this session could not be written to the file\n" + ini->GetFileName() +
+                   "\n\n" + reason + ".";
+    request.caption = "Error - Saving User Settings";
+    request.flags = MB_OK | MB_ICONERROR;
+    request.fileSystemText = true;
+    Prompt::MessageBox(request);
 }
 
 void VLXEventManager::PublishErrors()
@@ -543,6 +566,7 @@ void VLXEventManager::Logout()
     }
     mLogger.LogClientLogin(TrimRightBlanks(mUserId), false);
     ClearAllData();
+    WriteBackUserIni();
     if (mIniLookup)
         mIniLookup->Logout();
     ResetUserReportSettings();

@@ -610,3 +610,42 @@ INSTANTIATE_TEST_SUITE_P(
                       KilledReportCase{"killed once recorded, before the report has its name", {SYS_linkat}, true,
                                        false}),
     [](const ::testing::TestParamInfo<KilledReportCase>& info) { return std::to_string(info.index); });
+
+namespace
+{
+// A user's ini that cannot be written back at logout, or when the client ends, says so in a box
+// with the file's name and the reason, besides its record.
+class UserIniWriteBack : public ReportFiles
+{
+protected:
+    void Check(bool logout)
+    {
+        LoginWith("ReportType=1\n");
+        Ini().SetKeyValue(section, "Changed", std::string(200, 'x'));
+        const std::string file = Ini().GetFileName();
+        reporttest::WithFileSizeLimit(100,
+                                      [&]
+                                      {
+                                          if (logout)
+                                              session->Logout();
+                                          else
+                                              session.reset();
+                                          return 0;
+                                      });
+        ASSERT_EQ(prompt.Boxes().size(), 1u);
+        EXPECT_EQ(prompt.Boxes().back().text,
+                  "The settings of this session could not be written to the file\n" + file + "\n\nFile too large.");
+        EXPECT_EQ(prompt.Boxes().back().caption, "Error - Saving User Settings");
+    }
+};
+} // namespace
+
+TEST_F(UserIniWriteBack, AtLogout)
+{
+    Check(true);
+}
+
+TEST_F(UserIniWriteBack, WhenTheClientEnds)
+{
+    Check(false);
+}
