@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -341,6 +342,16 @@ void TListBox::keyPressEvent(QKeyEvent* event)
     mUserChanged = false;
     if (changed)
         Click();
+}
+
+void TListBox::focusInEvent(QFocusEvent* event)
+{
+    // A list without a current item keeps none when it takes the focus, so that the first Down
+    // (or Home) chooses the first item, as a click on it would.
+    const bool none = currentRow() < 0;
+    QListWidget::focusInEvent(event);
+    if (none && currentRow() >= 0 && selectedItems().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event)

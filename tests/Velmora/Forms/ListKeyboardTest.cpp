@@ -13,6 +13,8 @@
 #include "TListSingleSelectionForm.h"
 #include "TSortSelectionForm.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,10 @@ TEST_P(ListKeyboardTest, KeyboardChangeDoesWhatAClickDoesOncePerChange)
     ASSERT_NE(h.list, nullptr);
     ASSERT_GE(h.list->count(), 4);
     h.list->SetItemIndex(-1);
+    // Taking the focus chooses nothing: the first Down chooses the first item.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(h.list, &focus);
+    EXPECT_EQ(h.list->ItemIndex(), -1);
     int clicks = 0;
     const std::function<void()> inner = h.list->OnClick;
     ASSERT_TRUE(inner) << "the list has no click";
