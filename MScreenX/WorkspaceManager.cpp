@@ -1,8 +1,8 @@
 #include "WorkspaceManager.h"
 
 #include "BaseIniFile.h"
-#include "MemIniFile.h"
 #include "ExecutablePath.h"
+#include "MemIniFile.h"
 #include "Prompt.h"
 #include "WaitCursor.h"
 

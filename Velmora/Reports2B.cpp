@@ -16,8 +16,8 @@
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
@@ -703,7 +703,7 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     // The first free name: an existing report keeps its file and the next number is taken.
     std::string name;
     int32_t sequence = 0;
-    std::string refused; // why no name could be taken
+    std::string refused;   // why no name could be taken
     bool pastLast = false; // the day's sequence numbers are used up
     if (!context.live)
     {
@@ -751,8 +751,8 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     }
     if (name.empty() || pastLast)
     {
-        const std::string text = "Cannot create a report file: " + (pastLast ? prefix + SequenceText(sequence)
-                                                                              : name + refused);
+        const std::string text =
+            "Cannot create a report file: " + (pastLast ? prefix + SequenceText(sequence) : name + refused);
         if (scheduled && pastLast)
         {
             // Refused for its sequence: an error, as the manual report's box says.
@@ -771,7 +771,8 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     if (!file.Open(name, kTemporaryPrefix))
     {
         const int error = errno;
-        Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled, true);
+        Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
+               true);
         return false;
     }
     const bool bsi = (reportType == kSettingsReportType ? schedule.ReportType : reportType) == kBsiReportType;
@@ -870,8 +871,8 @@ bool Reports2B::RecordAndName(const ReportContext& context, WholeFile& file, std
             SetLastTradeBaseKey(context.ini, section, highest);
         ini->SetKeyValue(section, kPendingReport,
                          std::to_string(info.st_ino) + "," + std::to_string(info.st_size) + "," +
-                             std::to_string(last.Session.Get()) + "," + std::to_string(last.Identifier.Get()) +
-                             "," + name);
+                             std::to_string(last.Session.Get()) + "," +
+                             std::to_string(last.Identifier.Get()) + "," + name);
         settings.SetLastReportSequence(sequence);
         settings.StoreLastReportSequence(context.ini);
         if (!ini->Flush())
@@ -963,8 +964,8 @@ bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& sectio
     if (parts.size() != 4 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
         !number(parts[2], session) || !number(parts[3], identifier))
     {
-        unsettled = "The report bookkeeping of " + ini->GetFileName() + " holds an unreadable " + kPendingReport +
-                    " (" + pending + "): no delta report is made until it is mended";
+        unsettled = "The report bookkeeping of " + ini->GetFileName() + " holds an unreadable " +
+                    kPendingReport + " (" + pending + "): no delta report is made until it is mended";
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
         return false;
     }
@@ -1006,8 +1007,8 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
         mScratch = std::make_unique<Scratch>();
     ReportWalk walk(context.store, *mScratch,
                     {&context.userFirm, settings.GetRequiredDecimals(context.ini),
-                     settings.GetSchedule().ClassModel, context.live, generation == ReportGenerationGlobal, bsi,
-                     forced, last, MDateTime().GetDateString(0)});
+                     settings.GetSchedule().ClassModel, context.live, generation == ReportGenerationGlobal,
+                     bsi, forced, last, MDateTime().GetDateString(0)});
     if (!walk.Write(fd))
         return false;
     highest = walk.Highest();

@@ -295,7 +295,8 @@ void VLXWorkspaceManager::SaveWindowAsTemplate()
     // The template lives on in its manager: the next Save Workspace writes it, and the save
     // question asks for it.
     SetChanges();
-    ShowSaveFailure(WorkspaceFailureLine(existed), mCurrentWorkspace, error, "Error - Saving Window As Template");
+    ShowSaveFailure(WorkspaceFailureLine(existed), mCurrentWorkspace, error,
+                    "Error - Saving Window As Template");
 }
 
 HWND VLXWorkspaceManager::FindGrid(const std::string& title) const

@@ -16,7 +16,7 @@ namespace
 using TradeAllocationIndex::ClearingTypeGiveUp;
 // The largest quantity the Quantity field takes (the command's volume type).
 constexpr int64_t kLargestQuantity = 2147483647;
-}
+} // namespace
 
 TMultipleAllocationsForm::TMultipleAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSession& session,
                                                    std::vector<SBroadcastTradeAllocation> selectedTrades)

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
@@ -306,7 +306,8 @@ TEST_F(ReportFiles, HistoricalReportsTouchNoBookkeeping)
 
     // A second historical report of the firm keeps the first one and is refused.
     EXPECT_FALSE(session->GenerateReport(0, false, false));
-    EXPECT_EQ(prompt.Boxes().back().text, "Cannot create a report file: " + (reports / "D123s999") + ": File exists");
+    EXPECT_EQ(prompt.Boxes().back().text,
+              "Cannot create a report file: " + (reports / "D123s999") + ": File exists");
     EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
     EXPECT_EQ(TrexRecords("D123s999").size(), 2u);
 }
@@ -377,7 +378,8 @@ TEST_F(ReportFiles, FailedWriteRemovesTheFile)
         reporttest::WithFileSizeLimit(500, [&] { return session->GenerateReport(1, false, false); });
     EXPECT_FALSE(written);
     EXPECT_EQ(File("D123s000"), "(missing)");
-    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000") + ": File too large");
+    EXPECT_EQ(prompt.Boxes().back().text,
+              "Cannot write a report file: " + (reports / "D123s000") + ": File too large");
     EXPECT_EQ(Key("LastTradeBaseKey"), "(none)");
     EXPECT_EQ(Key("LastSequence"), "-1");
 }
@@ -526,9 +528,9 @@ namespace
 struct KilledReportCase
 {
     const char* what;
-    std::vector<long> calls;  // the client is killed at the first of these
-    bool linkedIni;           // the user's ini has a second name, so it is written in place
-    bool reportMade;          // the killed client's report is on disk under its name
+    std::vector<long> calls; // the client is killed at the first of these
+    bool linkedIni;          // the user's ini has a second name, so it is written in place
+    bool reportMade;         // the killed client's report is on disk under its name
 };
 
 void PrintTo(const KilledReportCase& c, std::ostream* out)
@@ -571,8 +573,7 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     const KilledReportCase& c = GetParam();
     WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
              "[" + section + "]\nReportPath=" + reports.Path() + "\nReportType=1\nLastTradeBaseKey=5,100\n");
-    for (int login = 0; login < 2; ++login)
-        server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
     server.Start();
     LogInClient();
     AddRow(90); // reported before
@@ -583,11 +584,18 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     const std::string userIni = Ini().GetFileName();
     if (c.linkedIni)
         ASSERT_EQ(::link(userIni.c_str(), (userIni + ".second").c_str()), 0);
+    // No other thread runs while the client is copied into the process that is killed.
+    ASSERT_TRUE(server.Finish());
     ASSERT_TRUE(KilledAtSystemCalls(c.calls, false, [&] { session->GenerateReport(0, true, false); }));
     EXPECT_EQ(File("D123s000") != "(missing)", c.reportMade);
 
     // A new client of the user: the rows of the day again, and one more.
     session.reset();
+    VlxTestServer second;
+    WriteIni(std::to_string(second.Port()), std::to_string(second.Port()), "127.0.0.1", "127.0.0.1",
+             "[" + section + "]\nReportPath=" + reports.Path() + "\nReportType=1\nLastTradeBaseKey=5,100\n");
+    second.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+    second.Start();
     LogInClient();
     AddRow(90);
     AddRow(101);
@@ -600,15 +608,17 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     // Nothing but reports is left in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(reports.Path()))
         EXPECT_EQ(entry.path().filename().string().rfind("D123s", 0), 0u) << entry.path();
+    session.reset();
+    EXPECT_TRUE(second.Finish());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports2B, KilledReportClient,
-    ::testing::Values(KilledReportCase{"killed right after the report", {SYS_exit_group}, false, true},
-                      KilledReportCase{"killed once the report is written", {SYS_fsync}, false, false},
-                      KilledReportCase{"killed while the bookkeeping takes its place", {SYS_rename}, false, false},
-                      KilledReportCase{"killed once recorded, before the report has its name", {SYS_linkat}, true,
-                                       false}),
+    ::testing::Values(
+        KilledReportCase{"killed right after the report", {SYS_exit_group}, false, true},
+        KilledReportCase{"killed once the report is written", {SYS_fsync}, false, false},
+        KilledReportCase{"killed while the bookkeeping takes its place", {SYS_rename}, false, false},
+        KilledReportCase{"killed once recorded, before the report has its name", {SYS_linkat}, true, false}),
     [](const ::testing::TestParamInfo<KilledReportCase>& info) { return std::to_string(info.index); });
 
 namespace
@@ -634,7 +644,8 @@ protected:
                                       });
         ASSERT_EQ(prompt.Boxes().size(), 1u);
         EXPECT_EQ(prompt.Boxes().back().text,
-                  "The settings of this session could not be written to the file\n" + file + "\n\nFile too large.");
+                  "The settings of this session could not be written to the file\n" + file +
+                      "\n\nFile too large.");
         EXPECT_EQ(prompt.Boxes().back().caption, "Error - Saving User Settings");
     }
 };

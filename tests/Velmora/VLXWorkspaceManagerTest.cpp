@@ -519,7 +519,8 @@ TEST_F(WorkspaceFixture, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
              prompt.AnswerFile(configuration);
              return manager.SaveWindow();
          },
-         "Unable to overwrite the existing configuration file!\n" + configuration + "\n\nNo space left on device.",
+         "Unable to overwrite the existing configuration file!\n" + configuration +
+             "\n\nNo space left on device.",
          "Error - Saving Window As"},
         {"Save Window As Template",
          [&]

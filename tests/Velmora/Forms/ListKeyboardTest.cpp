@@ -42,6 +42,11 @@ struct KeyboardListCase
     std::function<KeyboardListHarness(VLXEventManager& session)> make;
 };
 
+void PrintTo(const KeyboardListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 AllocationKey KeyboardKey(int32_t id, const char* quickId, const char* account)
 {
     AllocationKey key(TypeQuickId(quickId), BaseKey(1, 3), TypeClassModel());
@@ -77,7 +82,8 @@ const KeyboardListCase kKeyboardLists[] = {
                                     [f]
                                     {
                                         f->OKAction->Update();
-                                        return (f->OKAction->Enabled() ? "OK " : "no OK ") + f->GetSelection();
+                                        return (f->OKAction->Enabled() ? "OK " : "no OK ") +
+                                               f->GetSelection();
                                     },
                                     [](const std::string& item) { return "OK " + item; }, entries};
      }},
@@ -153,7 +159,8 @@ const KeyboardListCase kKeyboardLists[] = {
                                     [f]
                                     {
                                         f->AddEntryAction->Update();
-                                        return std::string(f->AddEntryAction->Enabled() ? "can add" : "cannot add");
+                                        return std::string(f->AddEntryAction->Enabled() ? "can add"
+                                                                                        : "cannot add");
                                     },
                                     [](const std::string&) { return std::string("can add"); }, nullptr};
      }},
@@ -264,5 +271,6 @@ TEST_P(ListKeyboardTest, KeyboardChangeDoesWhatAClickDoesOncePerChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLists, ListKeyboardTest, ::testing::ValuesIn(kKeyboardLists),
-                         [](const ::testing::TestParamInfo<KeyboardListCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KeyboardListCase>& info)
+                         { return info.param.name; });
 } // namespace

@@ -186,7 +186,8 @@ TEST_F(TradeAllocationGridFormTest, AcceptAllConfirmationsShowTheWholeTotal)
         return responder.MessageBoxes().size() == boxes + 1 ? responder.MessageBoxes().back().caption
                                                             : std::string("no box");
     };
-    EXPECT_EQ(confirmation(window->AcceptAllDisplayedAction), "Multiple Allocation - Total Volume 6442550941");
+    EXPECT_EQ(confirmation(window->AcceptAllDisplayedAction),
+              "Multiple Allocation - Total Volume 6442550941");
     std::string quickIdCaption;
     responder.AnswerModal(
         [&quickIdCaption](ModalDialog& dialog)
@@ -203,7 +204,8 @@ TEST_F(TradeAllocationGridFormTest, AcceptAllConfirmationsShowTheWholeTotal)
         SelectRow(row);
         ASSERT_TRUE(window->ToggleSelectionAction->Execute());
     }
-    EXPECT_EQ(confirmation(window->AcceptAllDisplayedAction), "Multiple Allocation - Total Volume 4294967294");
+    EXPECT_EQ(confirmation(window->AcceptAllDisplayedAction),
+              "Multiple Allocation - Total Volume 4294967294");
 }
 
 TEST_F(TradeAllocationGridFormTest, SelectionNarrowsTheAllCommands)
