@@ -660,3 +660,31 @@ TEST_F(UserIniWriteBack, WhenTheClientEnds)
 {
     Check(false);
 }
+
+// Bookkeeping that cannot be written is said with the file and the reason, and the report is
+// not made: no file, the bookkeeping as it was; the next report holds its records.
+TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeWrittenIsNotMade)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    AddRow(101);
+    const std::string userIni = Ini().GetFileName();
+    // The user's ini is no longer a regular file: the write-back refuses it.
+    ASSERT_EQ(::rename(userIni.c_str(), (userIni + ".kept").c_str()), 0);
+    ASSERT_EQ(::mkfifo(userIni.c_str(), 0600), 0);
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    ASSERT_FALSE(prompt.Boxes().empty());
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000") +
+                                              ": its bookkeeping cannot be written to " + userIni +
+                                              ": not a regular file");
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+
+    ASSERT_EQ(::unlink(userIni.c_str()), 0);
+    ASSERT_EQ(::rename((userIni + ".kept").c_str(), userIni.c_str()), 0);
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s000"), std::vector<std::string>{"A101"});
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
+}
