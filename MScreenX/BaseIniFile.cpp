@@ -156,9 +156,11 @@ bool BaseIniFile::WriteBack()
     if (mIni->UpdateFile())
     {
         mRecordedError = 0;
+        mWriteError = 0;
         return true;
     }
     const int error = errno;
+    mWriteError = error;
     // The same failure of the same changes is recorded once, however often it is tried.
     if (error == mRecordedError)
         return false;

@@ -87,6 +87,9 @@ public:
     // written. A failure is recorded and the changes stay pending: a later Flush or the
     // destructor writes them. The same failure of the same changes is recorded once.
     bool Flush();
+    // The error of the last write-back that failed (an errno, or MemIniFile's kNotRegularFile or
+    // kLocked; MemIniFile::ErrorText says it); 0 after one that succeeded.
+    int GetWriteError() const { return mWriteError; }
 
     // Drops the changes not yet written: the file stays as it is and the destructor writes
     // nothing. For a file written by one Flush whose failure the caller reports itself.
@@ -109,4 +112,5 @@ private:
     bool mChanged;
     // The error of the last failed write-back already recorded; 0 when none or changed since.
     int mRecordedError = 0;
+    int mWriteError = 0;
 };

@@ -2,8 +2,12 @@
 
 #include "BaseIniFile.h"
 #include "ExecutablePath.h"
+#include "MemIniFile.h"
 #include "Prompt.h"
 #include "WaitCursor.h"
+
+#include <cctype>
+#include <sys/stat.h>
 
 namespace
 {
@@ -123,6 +127,8 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
     if (fileName.empty())
         return false;
     bool written = false;
+    int error = 0;
+    const bool existed = FileExists(fileName);
     {
         WaitCursor busy;
         // The workspace is written whole, anew, through the ini's own write-back, which replaces
@@ -133,14 +139,14 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
             // Saved without windows: the application name alone, so that it loads again.
             ini.SetKeyValue("Application", "Name", "Velmora.exe");
         written = ini.Flush();
+        error = ini.GetWriteError();
         // What failed stays pending in the workspace, not in this ini.
         ini.DiscardChanges();
     }
     // A failed write is recorded by the ini itself: one failure, one record.
     if (!written)
     {
-        Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
-                           MB_OK | MB_ICONERROR);
+        ShowSaveFailure(WorkspaceFailureLine(existed), fileName, error, "Error - Saving Workspace");
         return false;
     }
     mChanged = false;
@@ -185,15 +191,36 @@ bool WorkspaceManager::SaveWindow()
         return true;
     // The file is replaced through the ini's write-back, as a workspace is: it keeps its content
     // until the new one is in place.
+    const bool existed = FileExists(*chosen);
     if (!SaveActiveWindow(*chosen))
     {
-        Prompt::MessageBox(
-            "Unable to overwrite the existing configuration file!\nFile could be open by another "
-            "application.",
-            "Error - Saving Window As", MB_OK | MB_ICONERROR);
+        ShowSaveFailure(existed ? "Unable to overwrite the existing configuration file!"
+                                : "Unable to create the configuration file!",
+                        *chosen, mSaveError, "Error - Saving Window As");
         return false;
     }
     return true;
+}
+
+void WorkspaceManager::ShowSaveFailure(const std::string& line, const std::string& fileName, int error,
+                                       const std::string& caption)
+{
+    MessageBoxRequest request;
+    std::string reason = MemIniFile::ErrorText(error);
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    request.text = line + "\n" + fileName + "\n\n" + reason + ".";
+    request.caption = caption;
+    request.flags = MB_OK | MB_ICONERROR;
+    // The file as it is named.
+    request.fileSystemText = true;
+    Prompt::MessageBox(request);
+}
+
+bool WorkspaceManager::FileExists(const std::string& fileName)
+{
+    struct stat info;
+    return ::stat(fileName.c_str(), &info) == 0;
 }
 
 void WorkspaceManager::OpenWindow()

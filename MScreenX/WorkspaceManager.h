@@ -67,8 +67,8 @@ public:
     virtual void ResetCustomData() {}
     virtual void SetCustomData(const std::string& /*fileName*/) {}
     virtual void InitWorkspace() = 0;
-    // Writes the active data window into a file written anew; false (recorded) when the file
-    // could not be written, which then stays as it was.
+    // Writes the active data window into a file written anew; false (recorded, its error in
+    // mSaveError) when the file could not be written, which then stays as it was.
     virtual bool SaveActiveWindow(const std::string& fileName) = 0;
     virtual void SaveWindowAsTemplate() {}
 
@@ -108,6 +108,19 @@ public:
     static std::string FolderOf(const std::string& path);
 
 protected:
+    // Says in an error box that a file the user saves could not be written: the line that says
+    // whether it was to be replaced or made, its name, and the reason (an error of the ini's
+    // write-back).
+    static void ShowSaveFailure(const std::string& line, const std::string& fileName, int error,
+                                const std::string& caption);
+    static std::string WorkspaceFailureLine(bool existed)
+    {
+        return existed ? "Unable to overwrite the workspace file!" : "Unable to create the workspace file!";
+    }
+    // Whether a file (or what a link leads to) has the name.
+    static bool FileExists(const std::string& fileName);
+    // The error of the last failed SaveActiveWindow.
+    int mSaveError = 0;
     WorkspaceHost& mHost;
     std::string mCurrentWorkspace;
     bool mChanged = false;

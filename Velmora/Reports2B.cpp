@@ -9,6 +9,7 @@
 #include "ReportLines.h"
 #include "ReportSettings.h"
 #include "TradeAllocationIndexes.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
@@ -23,6 +25,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -51,6 +54,15 @@ using TradeAllocationIndex::ClearingTypeGiveUp;
 using TradeAllocationIndex::StatusCancelAccepted;
 constexpr int32_t kLastLiveSequence = 999;
 constexpr int64_t kRetryDelay = int64_t{60} * 1000000000;
+// The start of the names of a report's temporary file, where the file system cannot make a
+// file without a name.
+constexpr const char* kTemporaryPrefix = ".report-";
+constexpr const char* kLastTradeBaseKey = "LastTradeBaseKey";
+// The report under way: the inode and size of its file, the LastTradeBaseKey before it and the
+// file's name; set, synced, before the file takes its name, removed once it has.
+constexpr const char* kPendingReport = "PendingReport";
+// A value no key holds: the key is absent.
+const std::string kAbsent = std::string(1, '\0');
 
 bool IsDirectory(const std::string& path)
 {
@@ -206,7 +218,7 @@ public:
     // Works in scratch, the memory kept from one report to the next.
     ReportWalk(const ClientStore& store, Reports2B::Scratch& scratch, Options options);
 
-    // Writes the report into fd; false when a write failed.
+    // Writes the report into fd; false (errno set) when a write failed.
     bool Write(int fd);
     // The highest key of the report that counts as reported.
     const BaseKey& Highest() const { return mHighest; }
@@ -284,6 +296,7 @@ private:
     std::size_t mWritten = 0;
     bool mWriting = false;
     bool mOk = true;
+    int mWriteError = 0;
     std::exception_ptr mError;
     int32_t mRecords = 0;
     BaseKey mHighest;
@@ -550,6 +563,7 @@ void ReportWalk::WriteMade(int fd, std::unique_lock<std::mutex>& lock)
         if (mOptions.bsi && base > 0)
             Renumber(run.out, run.records, base);
         const bool ok = WriteAll(fd, run.out);
+        const int error = ok ? 0 : errno;
         run.out.clear();
         lock.lock();
         if (mHighest < run.highest)
@@ -558,7 +572,8 @@ void ReportWalk::WriteMade(int fd, std::unique_lock<std::mutex>& lock)
         ++mWritten;
         if (!ok)
         {
-            // Nothing more is made.
+            // Nothing more is made; the writing thread's errno is kept for the caller.
+            mWriteError = error;
             mOk = false;
             mNext = mRuns.size();
         }
@@ -585,7 +600,10 @@ bool ReportWalk::Write(int fd)
         return false;
     RunThreads(fd);
     if (!mOk)
+    {
+        errno = mWriteError != 0 ? mWriteError : EIO;
         return false;
+    }
     edge.clear();
     if (o.bsi)
         ReportLines::AppendBsiTrailer(edge, mRecords + 1, o.date);
@@ -662,6 +680,17 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
                scheduled, true);
         return false;
     }
+    // A report that a killed client left half recorded is settled before the next one starts
+    // from the bookkeeping.
+    if (context.live)
+    {
+        std::string unsettled;
+        if (!SettlePendingReport(context.ini, settings.GetUserReportSection(), unsettled))
+        {
+            Report(context, unsettled, scheduled, true);
+            return false;
+        }
+    }
     std::string prefix = schedule.ReportPath;
     if (prefix.back() != '/')
         prefix += '/';
@@ -671,15 +700,23 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     const bool firmOk = std::all_of(firm.begin(), firm.end(),
                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 
-    // Exclusive creation: an existing report keeps its file and the next number is taken.
+    // The first free name: an existing report keeps its file and the next number is taken.
     std::string name;
-    int fd = -1;
+    int32_t sequence = 0;
+    std::string refused;   // why no name could be taken
     bool pastLast = false; // the day's sequence numbers are used up
     if (!context.live)
     {
         name = prefix + "999";
-        if (firmOk)
-            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // A second historical report of the firm keeps the first one.
+        if (firmOk && !NameIsFree(name, refused))
+        {
+            Report(context,
+                   "Cannot create a report file: " + name +
+                       (refused.empty() ? ": " + std::string(std::strerror(EEXIST)) : refused),
+                   scheduled, true);
+            return false;
+        }
     }
     else
     {
@@ -701,27 +738,21 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
                 Report(context, text, false, true);
             return false;
         }
-        for (int32_t sequence = last + 1; firmOk; ++sequence)
-        {
+        sequence = last + 1;
+        if (firmOk)
+            name = FreeName(prefix, sequence, refused, pastLast);
+        else
             name = prefix + SequenceText(sequence);
-            pastLast = sequence > kLastLiveSequence;
-            if (pastLast)
-                break;
-            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd >= 0)
-            {
-                settings.SetLastReportSequence(sequence);
-                break;
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        if (!firmOk)
-            name = prefix + SequenceText(settings.GetLastReportSequence() + 1);
     }
-    if (fd < 0)
+    if (!firmOk)
     {
-        const std::string text = "Cannot create a report file: " + name;
+        Report(context, "Cannot create a report file: " + name, scheduled, true);
+        return false;
+    }
+    if (name.empty() || pastLast)
+    {
+        const std::string text =
+            "Cannot create a report file: " + (pastLast ? prefix + SequenceText(sequence) : name + refused);
         if (scheduled && pastLast)
         {
             // Refused for its sequence: an error, as the manual report's box says.
@@ -734,57 +765,253 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
         return false;
     }
 
-    const bool bsi = (reportType == kSettingsReportType ? schedule.ReportType : reportType) == kBsiReportType;
-    bool written = false;
-    try
+    // The report is written whole into a file without a name, which takes its name only when
+    // whole on disk and recorded: a killed client leaves no part of a report under a name.
+    WholeFile file;
+    if (!file.Open(name, kTemporaryPrefix))
     {
-        written = WriteReport(context, fd, generation, bsi, forced);
-    }
-    catch (...)
-    {
-        // No part of a report is left behind.
-        ::unlink(name.c_str());
-        throw;
-    }
-    if (!written)
-    {
-        ::unlink(name.c_str());
-        Report(context, "Cannot write a report file: " + name, scheduled, true);
+        const int error = errno;
+        Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
+               true);
         return false;
     }
-    if (context.live)
-        settings.StoreLastReportSequence(context.ini);
+    const bool bsi = (reportType == kSettingsReportType ? schedule.ReportType : reportType) == kBsiReportType;
+    const BaseKey last =
+        context.live ? GetLastTradeBaseKey(context.ini, settings.GetUserReportSection()) : BaseKey();
+    BaseKey highest;
+    if (!WriteReport(context, file.Fd(), generation, bsi, forced, last, highest) || ::fsync(file.Fd()) != 0)
+    {
+        const int error = errno;
+        Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled, true);
+        return false;
+    }
+    if (!context.live)
+    {
+        const int error = file.Create(name);
+        if (error != 0)
+        {
+            Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
+                   true);
+            return false;
+        }
+    }
+    else if (!RecordAndName(context, file, name, sequence, last, highest, scheduled))
+        return false;
     if (!scheduled)
         Report(context, "Report: " + name + " has been created", false, false);
     return true;
 }
 
-bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced)
+std::string Reports2B::FreeName(const std::string& prefix, int32_t& sequence, std::string& refused,
+                                bool& pastLast)
+{
+    for (;; ++sequence)
+    {
+        if (sequence > kLastLiveSequence)
+        {
+            pastLast = true;
+            return std::string();
+        }
+        const std::string name = prefix + SequenceText(sequence);
+        refused.clear();
+        if (NameIsFree(name, refused))
+            return name;
+        if (!refused.empty())
+            return std::string();
+    }
+}
+
+bool Reports2B::NameIsFree(const std::string& name, std::string& refused)
+{
+    struct stat info;
+    if (::lstat(name.c_str(), &info) == 0)
+        return false;
+    if (errno == ENOENT)
+        return true;
+    refused = ": " + std::string(std::strerror(errno));
+    return false;
+}
+
+bool Reports2B::RecordAndName(const ReportContext& context, WholeFile& file, std::string& name,
+                              int32_t sequence, const BaseKey& last, const BaseKey& highest, bool scheduled)
 {
     ReportSettings& settings = context.settings;
-    const bool live = context.live;
-    const BaseKey last = live ? GetLastTradeBaseKey(context.ini, settings.GetUserReportSection()) : BaseKey();
+    const std::string& section = settings.GetUserReportSection();
+    BaseIniFile* ini = context.ini.ReturnIni("Reporting");
+    // The keys as they were, given back when the report is not made.
+    const std::vector<std::string> keys{kLastTradeBaseKey, "LastSequence", "LastReportDate", kPendingReport};
+    std::vector<std::pair<bool, std::string>> kept;
+    for (const std::string& key : keys)
+        kept.emplace_back(ini->GetKeyValue(section, key, kAbsent) != kAbsent,
+                          ini->GetKeyValue(section, key, std::string()));
+    const auto giveBack = [&]
+    {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+        {
+            if (kept[i].first)
+                ini->SetKeyValue(section, keys[i], kept[i].second);
+            else
+                ini->DeleteKey(section, keys[i]);
+        }
+    };
+    const int32_t keptSequence = settings.GetLastReportSequence();
+    struct stat info;
+    if (::fstat(file.Fd(), &info) != 0)
+    {
+        const int error = errno;
+        Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled, true);
+        return false;
+    }
+    for (;;)
+    {
+        // First the bookkeeping, synced, naming the file it expects: a client killed before
+        // the file has its name finds at its next login that the file is missing and gives the
+        // records back to the next delta report.
+        if (last < highest)
+            SetLastTradeBaseKey(context.ini, section, highest);
+        ini->SetKeyValue(section, kPendingReport,
+                         std::to_string(info.st_ino) + "," + std::to_string(info.st_size) + "," +
+                             std::to_string(last.Session.Get()) + "," +
+                             std::to_string(last.Identifier.Get()) + "," + name);
+        settings.SetLastReportSequence(sequence);
+        settings.StoreLastReportSequence(context.ini);
+        if (!ini->Flush())
+        {
+            const int error = ini->GetWriteError();
+            giveBack();
+            settings.SetLastReportSequence(keptSequence);
+            Report(context,
+                   "Cannot write a report file: " + name + ": its bookkeeping cannot be written to " +
+                       ini->GetFileName() + ": " + MemIniFile::ErrorText(error),
+                   scheduled, true);
+            return false;
+        }
+        const int error = file.Create(name);
+        if (error == 0)
+            break;
+        std::string refused;
+        bool pastLast = false;
+        std::string next;
+        if (error == EEXIST)
+        {
+            // Taken meanwhile by another program: the next free name.
+            int32_t nextSequence = sequence + 1;
+            next = FreeName(name.substr(0, name.size() - 3), nextSequence, refused, pastLast);
+            sequence = nextSequence;
+        }
+        if (next.empty())
+        {
+            // Not made: the bookkeeping is given back. Should that fail, the next login still
+            // finds the file missing and gives it back.
+            giveBack();
+            settings.SetLastReportSequence(keptSequence);
+            ini->Flush();
+            Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
+                   true);
+            return false;
+        }
+        name = next;
+    }
+    // Made and recorded. The mark of a report under way goes; if that write fails, the next
+    // login finds the file made and removes the mark then.
+    ini->DeleteKey(section, kPendingReport);
+    ini->Flush();
+    return true;
+}
+
+bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& section, std::string& unsettled)
+{
+    BaseIniFile* ini = lookup.ReturnIni("Reporting");
+    const std::string pending = ini->GetKeyValue(section, kPendingReport, std::string());
+    if (pending.empty())
+        return true;
+    // inode,size,session,identifier,name
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::size_t comma = pending.find(',', from);
+        if (comma == std::string::npos)
+            break;
+        parts.push_back(pending.substr(from, comma - from));
+        from = comma + 1;
+    }
+    const std::string name = pending.substr(std::min(from, pending.size()));
+    unsigned long long inode = 0;
+    long long size = 0;
+    int session = 0;
+    int identifier = 0;
+    const auto number = [](const std::string& text, auto& value)
+    {
+        if (text.empty() || text.find_first_not_of("0123456789-") != std::string::npos)
+            return false;
+        try
+        {
+            std::size_t used = 0;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, unsigned long long>)
+                value = std::stoull(text, &used);
+            else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, long long>)
+                value = std::stoll(text, &used);
+            else
+                value = std::stoi(text, &used);
+            return used == text.size();
+        }
+        catch (const std::exception&)
+        {
+            return false;
+        }
+    };
+    if (parts.size() != 4 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
+        !number(parts[2], session) || !number(parts[3], identifier))
+    {
+        unsettled = "The report bookkeeping of " + ini->GetFileName() + " holds an unreadable " +
+                    kPendingReport + " (" + pending + "): no delta report is made until it is mended";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
+        return false;
+    }
+    struct stat info;
+    bool made = false;
+    if (::stat(name.c_str(), &info) == 0)
+        made = static_cast<unsigned long long>(info.st_ino) == inode && info.st_size == size;
+    else if (errno != ENOENT)
+    {
+        // Whether the report was made cannot be told: nothing is reported until it can.
+        unsettled = "Cannot tell whether the report file " + name + " was made: " + std::strerror(errno) +
+                    ": no delta report is made until it can be told";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
+        return false;
+    }
+    if (!made)
+    {
+        // The client ended between the bookkeeping and the file's name: the records of that
+        // report go to the next one.
+        SetLastTradeBaseKey(lookup, section, BaseKey(session, identifier));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "The report file %s was not made: its records go to the next delta report", name.c_str());
+    }
+    ini->DeleteKey(section, kPendingReport);
+    if (!ini->Flush())
+    {
+        unsettled = "Cannot settle the report bookkeeping of the report file " + name + " in " +
+                    ini->GetFileName() + ": " + MemIniFile::ErrorText(ini->GetWriteError());
+        return false;
+    }
+    return true;
+}
+
+bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced,
+                            const BaseKey& last, BaseKey& highest)
+{
+    ReportSettings& settings = context.settings;
     if (!mScratch)
         mScratch = std::make_unique<Scratch>();
     ReportWalk walk(context.store, *mScratch,
                     {&context.userFirm, settings.GetRequiredDecimals(context.ini),
-                     settings.GetSchedule().ClassModel, live, generation == ReportGenerationGlobal, bsi,
-                     forced, last, MDateTime().GetDateString(0)});
-    bool ok = false;
-    try
-    {
-        ok = walk.Write(fd);
-    }
-    catch (...)
-    {
-        ::close(fd);
-        throw;
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok)
+                     settings.GetSchedule().ClassModel, context.live, generation == ReportGenerationGlobal,
+                     bsi, forced, last, MDateTime().GetDateString(0)});
+    if (!walk.Write(fd))
         return false;
-    if (live && last < walk.Highest())
-        SetLastTradeBaseKey(context.ini, settings.GetUserReportSection(), walk.Highest());
+    highest = walk.Highest();
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 class IniLookup;
 class ReportSettings;
+class WholeFile;
 
 // ReportGeneration of a report: only what changed since the last report, or every row.
 enum ReportGeneration : int32_t
@@ -63,10 +64,30 @@ public:
     static BaseKey GetLastTradeBaseKey(IniLookup& ini, const std::string& section);
     static void SetLastTradeBaseKey(IniLookup& ini, const std::string& section, const BaseKey& key);
 
+    // Settles a report that a client ended while recording: its file made, the bookkeeping
+    // stays; its file missing, the bookkeeping goes back to before it, so that the next delta
+    // report holds its records. True when nothing is left unsettled; otherwise unsettled says
+    // why, and no live report may be made from the bookkeeping.
+    static bool SettlePendingReport(IniLookup& ini, const std::string& section, std::string& unsettled);
+
 private:
-    // Writes the lines of one report into the created file and closes it; false when a write
-    // or the close failed. Stores the highest reported key on live data.
-    bool WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced);
+    // Writes the lines of one report into the file; false (errno set) when a write failed. The
+    // highest key of the report that counts as reported goes to highest.
+    bool WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced,
+                     const BaseKey& last, BaseKey& highest);
+    // Records the live report written whole in file (the bookkeeping written through to the
+    // user's ini, synced), then gives the file its name, the next free one should the name have
+    // been taken meanwhile; false, said with the reason and the bookkeeping given back, when
+    // either cannot be done.
+    bool RecordAndName(const ReportContext& context, WholeFile& file, std::string& name, int32_t sequence,
+                       const BaseKey& last, const BaseKey& highest, bool scheduled);
+    // The first name from sequence on that no file has; empty with pastLast past the last
+    // sequence, or with refused saying why a name could not be checked.
+    static std::string FreeName(const std::string& prefix, int32_t& sequence, std::string& refused,
+                                bool& pastLast);
+    // Whether no file has the name; refused says why (": " and the reason) when that cannot be
+    // told, and stays empty when a file has it.
+    static bool NameIsFree(const std::string& name, std::string& refused);
     void Report(const ReportContext& context, const std::string& text, bool scheduled, bool failed) const;
 
     // Memory a report works in, kept for the next report.

@@ -13,6 +13,7 @@
 #include "MSocketAddressList.h"
 #include "MSourcePath.h"
 #include "MStringUtil.h"
+#include "MemIniFile.h"
 #include "Prompt.h"
 #include "TrdBaseBusiness.h"
 #include "TrdFirmId.h"
@@ -20,6 +21,7 @@
 #include "VersionResource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -124,7 +126,28 @@ void VLXEventManager::RemoveAllEvents()
     mWinMsgEvent.reset();
     mLiveConnection.reset();
     mHistoricalConnection.reset();
+    WriteBackUserIni();
     mIniLookup.reset();
+}
+
+void VLXEventManager::WriteBackUserIni()
+{
+    if (!mIniLookup || !mIniLookup->HasUserIni())
+        return;
+    BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
+    if (ini->Flush())
+        return;
+    std::string reason = MemIniFile::ErrorText(ini->GetWriteError());
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    MessageBoxRequest request;
+    request.owner = mMainWindow;
+    request.text = "The settings of this session could not be written to the file\n" + ini->GetFileName() +
+                   "\n\n" + reason + ".";
+    request.caption = "Error - Saving User Settings";
+    request.flags = MB_OK | MB_ICONERROR;
+    request.fileSystemText = true;
+    Prompt::MessageBox(request);
 }
 
 void VLXEventManager::PublishErrors()
@@ -518,6 +541,11 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     mIniLookup->SetUserIni(TrimRightBlanks(mUserId));
     mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRightBlanks(mUserId), mLogger,
                                    mMainWindow);
+    // A report that a killed client left half recorded is settled now, so that the next delta
+    // report neither repeats nor skips its records (what cannot be settled is recorded, and the
+    // next live report says it again).
+    std::string unsettled;
+    Reports2B::SettlePendingReport(*mIniLookup, mReport.GetUserReportSection(), unsettled);
     if (mTargetSequenceNumber != 0)
     {
         mLastDownloadNs = SteadyNowNs();
@@ -544,6 +572,7 @@ void VLXEventManager::Logout()
     // The password is kept only for the logins of a session.
     Wipe(mPassword);
     ClearAllData();
+    WriteBackUserIni();
     if (mIniLookup)
         mIniLookup->Logout();
     ResetUserReportSettings();

@@ -210,6 +210,9 @@ protected:
                          const CommandNames& names) override;
 
 private:
+    // Writes the user's ini back now, while a box can still say so when that fails: with the
+    // file's name and the reason.
+    void WriteBackUserIni();
     // The connection in use: the live one on live data, else the historical one.
     MEventClientClearing* ActiveConnection() const;
     // Runs one entry point of the main window's timer; whatever it throws is published as an

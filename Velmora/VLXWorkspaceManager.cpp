@@ -271,6 +271,7 @@ bool VLXWorkspaceManager::SaveActiveWindow(const std::string& fileName)
     BaseIniFile ini(fileName, BaseIniFile::Content::New);
     window->SaveWindowConfigData(ini);
     const bool written = ini.Flush();
+    mSaveError = ini.GetWriteError();
     // Recorded once by the ini; the caller shows the box.
     ini.DiscardChanges();
     return written;
@@ -286,14 +287,16 @@ void VLXWorkspaceManager::SaveWindowAsTemplate()
     window->SaveWindowAsTemplate(ini);
     if (TemplateManager* manager = GetTemplateMgr(static_cast<ChildType>(window->GetChildId())))
         manager->Set(&ini);
+    const bool existed = FileExists(mCurrentWorkspace);
     if (ini.Flush())
         return;
+    const int error = ini.GetWriteError();
     ini.DiscardChanges();
     // The template lives on in its manager: the next Save Workspace writes it, and the save
     // question asks for it.
     SetChanges();
-    Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Window As Template",
-                       MB_OK | MB_ICONERROR);
+    ShowSaveFailure(WorkspaceFailureLine(existed), mCurrentWorkspace, error,
+                    "Error - Saving Window As Template");
 }
 
 HWND VLXWorkspaceManager::FindGrid(const std::string& title) const

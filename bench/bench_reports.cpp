@@ -1,7 +1,8 @@
 // LIBS: VelmoraApp
 // Clearing report of 200,000 trade allocations from the session's store, a fifth of them
 // Allocation rows whose give-up was received, in both layouts, against the baseline of
-// fwrite of the same bytes to the same directory. Measured: the time per report and, as the
+// fwrite of the same bytes to the same directory, synced as a report is before it takes its
+// name. Measured: the time per report and, as the
 // counter extra_rss_kb, how far the resident memory's high-water mark rose during one report
 // over the store already held (the report works on the store, never on a copy of it), and as
 // kept_kb the memory the writer keeps between reports. The report takes up to four threads, as
@@ -119,7 +120,7 @@ void BM_Report(benchmark::State& state)
     state.counters["kept_kb"] = static_cast<double>(reports.KeptScratchBytes() / 1024);
 }
 
-// fwrite of the bytes of the same report to the same directory.
+// fwrite of the bytes of the same report to the same directory, synced.
 void BM_FwriteBaseline(benchmark::State& state)
 {
     Fixture& fixture = Shared();
@@ -134,6 +135,8 @@ void BM_FwriteBaseline(benchmark::State& state)
     {
         FILE* file = std::fopen(fixture.Name().c_str(), "wb");
         std::fwrite(data.data(), 1, data.size(), file);
+        std::fflush(file);
+        ::fsync(::fileno(file));
         std::fclose(file);
         ::unlink(fixture.Name().c_str());
     }

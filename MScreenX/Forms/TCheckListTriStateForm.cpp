@@ -43,7 +43,7 @@ TCheckListTriStateForm::TCheckListTriStateForm(QWidget* owner, const std::string
         ActionList->UpdateActions();
     };
     mFlagsCheckListBox->OnClickCheck = [changed](int) { changed(); };
-    connect(mFlagsCheckListBox, &QListWidget::itemClicked, this, changed);
+    mFlagsCheckListBox->OnClick = changed;
     mAllButton = new TButton(this, "mAllButton", "&All");
     mAllButton->setGeometry(248, 54, 75, 25);
     connect(mAllButton, &QPushButton::clicked, this, [this] { mAllButtonClick(); });

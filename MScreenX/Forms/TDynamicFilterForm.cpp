@@ -82,7 +82,7 @@ TDynamicFilterForm::TDynamicFilterForm(QWidget* owner, const std::string& curren
             [this] { OnChangeFilteredColumn(); });
     connect(OtherGridNameComboBox, QOverload<int>::of(&QComboBox::activated), this,
             [this] { OnChangeSourceGrid(); });
-    connect(OtherGridColumnListBox, &QListWidget::itemClicked, this, [this] { OnGridColumnSelection(); });
+    OtherGridColumnListBox->OnClick = [this] { OnGridColumnSelection(); };
     OnShow = [this] { FormShow(); };
 }
 

@@ -110,9 +110,12 @@ TFilterToolsForm::TFilterToolsForm(QWidget* owner, HWND receiver)
             [this] { Notify(WM_FILTER_IS_LIKE_VALUE_CHANGED, 0); });
     connect(AcceptNullValueCheckBox, &QCheckBox::clicked, this,
             [this] { Notify(WM_FILTER_ACCEPT_NULL_VALUE, 0); });
-    connect(ColumnListBox, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item)
-            { Notify(WM_FILTER_COLUMN_SELECTED, static_cast<WPARAM>(ColumnListBox->row(item))); });
+    ColumnListBox->OnClick = [this]
+    {
+        const int index = ColumnListBox->ItemIndex();
+        if (index >= 0)
+            Notify(WM_FILTER_COLUMN_SELECTED, static_cast<WPARAM>(index));
+    };
     mpSearchOperatorRadioGroup->OnClick = [this]
     { Notify(WM_FILTER_SEARCH_OPERATOR, static_cast<WPARAM>(mpSearchOperatorRadioGroup->ItemIndex())); };
     ResetFilterValuesPanel();

@@ -27,7 +27,7 @@ TListSingleSelectionForm::TListSingleSelectionForm(QWidget* owner, std::vector<s
     SourceListBox->setUniformItemSizes(true);
     SourceListBox->setGeometry(16, 34, 361, 146);
     SourceListLabel->SetFocusControl(SourceListBox);
-    connect(SourceListBox, &QListWidget::itemClicked, this, [this] { SourceListBoxClick(); });
+    SourceListBox->OnClick = [this] { SourceListBoxClick(); };
 
     OKButton = ActionButton(this, "OKButton", OKAction);
     OKButton->setGeometry(230, 198, 75, 25);

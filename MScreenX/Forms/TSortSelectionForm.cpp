@@ -76,7 +76,7 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, const std::vector<std::st
     SetCancelButton(CancelBtn);
 
     DstCheckList->OnClickCheck = [this](int index) { DstCheckListClickCheck(index); };
-    connect(SrcList, &QListWidget::itemClicked, this, [this] { SrcListClick(); });
+    SrcList->OnClick = [this] { SrcListClick(); };
     OnShow = [this] { FormShow(); };
 }
 

@@ -6,9 +6,11 @@
 
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -304,6 +306,87 @@ TListBox::TListBox(QWidget* parent, const std::string& name) : QListWidget(paren
     Name(this, name);
     setItemDelegate(new OwnerDrawDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const auto changed = [this]
+    {
+        if (mInUserInput)
+            mUserChanged = true;
+    };
+    connect(this, &QListWidget::currentRowChanged, this, changed);
+    connect(this, &QListWidget::itemSelectionChanged, this, changed);
+    connect(this, &QListWidget::itemClicked, this,
+            [this]
+            {
+                // A release on the pressed item: one click with what the press changed.
+                if (mInMouseRelease)
+                    mClicked = true;
+                else
+                    Click();
+            });
+}
+
+void TListBox::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool outer = !mInUserInput;
+    mInUserInput = true;
+    mUserChanged = false;
+    QListWidget::keyPressEvent(event);
+    const bool changed = mUserChanged;
+    if (outer)
+        mInUserInput = false;
+    mUserChanged = false;
+    if (changed)
+        Click();
+}
+
+void TListBox::focusInEvent(QFocusEvent* event)
+{
+    // A list without a current item keeps none when it takes the focus, so that the first Down
+    // (or Home) chooses the first item, as a click on it would.
+    const bool none = currentRow() < 0;
+    QListWidget::focusInEvent(event);
+    if (none && currentRow() >= 0 && selectedItems().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    mInUserInput = true;
+    mUserChanged = false;
+    QListWidget::mousePressEvent(event);
+    mInUserInput = false;
+    mMouseChanged = mUserChanged;
+    mUserChanged = false;
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    mInUserInput = true;
+    mUserChanged = false;
+    QListWidget::mouseMoveEvent(event);
+    mInUserInput = false;
+    if (event->buttons() != Qt::NoButton)
+        mMouseChanged = mMouseChanged || mUserChanged;
+    mUserChanged = false;
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    mInMouseRelease = true;
+    mClicked = false;
+    QListWidget::mouseReleaseEvent(event);
+    mInMouseRelease = false;
+    // A press that changed the list and was released elsewhere (a drag) is a click too.
+    const bool click = mClicked || mMouseChanged;
+    mClicked = false;
+    mMouseChanged = false;
+    if (click)
+        Click();
 }
 
 TCanvas& TListBox::Canvas()

@@ -164,11 +164,31 @@ public:
     // Draws the items itself (index, rectangle, selected); the canvas is valid in the call.
     std::function<void(int index, const QRect& rect, bool selected)> OnDrawItem;
     TCanvas& Canvas();
+    // The list's click: a click on an item, and every change of the current item or of the
+    // selection that the user makes with the keyboard (arrows, Home, End, PageUp, PageDown, a
+    // typed letter) or by dragging the mouse; once per key or click. A change made by the
+    // program is no click.
+    std::function<void()> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class OwnerDrawDelegate;
+    void Click();
     int mExtent = 0;
     std::unique_ptr<TCanvas> mCanvas;
+    // Within a key press or a mouse press: the user's change of the current item or selection.
+    bool mInUserInput = false;
+    bool mUserChanged = false;
+    // Between a mouse press and its release: whether the press changed the list.
+    bool mMouseChanged = false;
+    bool mInMouseRelease = false;
+    bool mClicked = false;
 };
 
 // Check states of a check list.

@@ -201,7 +201,7 @@ TAllocationDialog::TAllocationDialog(QWidget* owner, const std::string& classNam
     QuickIdLabel = Place(new TLabel(this, "QuickIdLabel", "&Quick Id"), 35, 387);
     QuickIdListBox = Place(new TListBox(this, "QuickIdListBox"), 35, 402, 121, 109);
     QuickIdListBox->SetSorted(true);
-    connect(QuickIdListBox, &QListWidget::itemClicked, this, [this]() { QuickIdListBoxClick(); });
+    QuickIdListBox->OnClick = [this] { QuickIdListBoxClick(); };
     ClientAccountNumberLabel =
         Place(new TLabel(this, "ClientAccountNumberLabel", "Clie&nt Account"), 200, 402);
     ClientAccountNumberEdit = Place(new TEdit(this, "ClientAccountNumberEdit"), 280, 402, 124, 21);

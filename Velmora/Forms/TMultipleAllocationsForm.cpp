@@ -8,12 +8,15 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <exception>
 
 namespace
 {
 using TradeAllocationIndex::ClearingTypeGiveUp;
-}
+// The largest quantity the Quantity field takes (the command's volume type).
+constexpr int64_t kLargestQuantity = 2147483647;
+} // namespace
 
 TMultipleAllocationsForm::TMultipleAllocationsForm(QWidget* owner, HWND ownerWindow, WindowSession& session,
                                                    std::vector<SBroadcastTradeAllocation> selectedTrades)
@@ -107,7 +110,10 @@ void TMultipleAllocationsForm::ShowDefaultAllocationData()
     ClientAccountNumberEdit->clear();
     SubAccountEdit->clear();
     SelectCodes(0, 0, 0);
-    QuantityEdit->SetText(std::to_string(QtyToAllocate));
+    // What is left may pass the largest quantity one allocation takes: the field offers what
+    // Accept takes, and the rest stays left to allocate.
+    const int64_t largest = kLargestQuantity;
+    QuantityEdit->SetText(std::to_string(std::min<int64_t>(QtyToAllocate, largest)));
 }
 
 bool TMultipleAllocationsForm::SubAccountRequired() const

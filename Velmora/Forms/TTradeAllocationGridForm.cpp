@@ -259,10 +259,10 @@ bool TTradeAllocationGridForm::CanAllocateAllWithAllocation()
     return CanAllocateAll() && Scan().allAgree;
 }
 
-int32_t TTradeAllocationGridForm::GetTotalAllocatedVolume()
+int64_t TTradeAllocationGridForm::GetTotalAllocatedVolume()
 {
-    // Held as a bounded integer: a sum beyond its range stays at the top.
-    return static_cast<int32_t>(std::min<int64_t>(Scan().volume, std::numeric_limits<int32_t>::max()));
+    // The whole sum: the confirmation shows what will be sent, past 2^31 too.
+    return Scan().volume;
 }
 
 bool TTradeAllocationGridForm::CanDelete(int)

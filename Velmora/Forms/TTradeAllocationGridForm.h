@@ -41,7 +41,7 @@ public:
     bool CanDeleteAllAllocation();
     // Whether the allocatable counted rows agree in allocation type, verb, price and symbol.
     bool CanAllocateAllWithAllocation();
-    int32_t GetTotalAllocatedVolume();
+    int64_t GetTotalAllocatedVolume();
     bool HasActiveSelection() const { return mActiveSelection; }
 
     // Selection of rows.

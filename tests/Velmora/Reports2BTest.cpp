@@ -1,3 +1,4 @@
+#include "KilledAtSystemCalls.h"
 #include "MGlobalTime.h"
 #include "ReportLines.h"
 #include "ReportTestSupport.h"
@@ -6,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 namespace
 {
@@ -303,7 +306,8 @@ TEST_F(ReportFiles, HistoricalReportsTouchNoBookkeeping)
 
     // A second historical report of the firm keeps the first one and is refused.
     EXPECT_FALSE(session->GenerateReport(0, false, false));
-    EXPECT_EQ(prompt.Boxes().back().text, "Cannot create a report file: " + (reports / "D123s999"));
+    EXPECT_EQ(prompt.Boxes().back().text,
+              "Cannot create a report file: " + (reports / "D123s999") + ": File exists");
     EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
     EXPECT_EQ(TrexRecords("D123s999").size(), 2u);
 }
@@ -374,7 +378,8 @@ TEST_F(ReportFiles, FailedWriteRemovesTheFile)
         reporttest::WithFileSizeLimit(500, [&] { return session->GenerateReport(1, false, false); });
     EXPECT_FALSE(written);
     EXPECT_EQ(File("D123s000"), "(missing)");
-    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000"));
+    EXPECT_EQ(prompt.Boxes().back().text,
+              "Cannot write a report file: " + (reports / "D123s000") + ": File too large");
     EXPECT_EQ(Key("LastTradeBaseKey"), "(none)");
     EXPECT_EQ(Key("LastSequence"), "-1");
 }
@@ -517,3 +522,169 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredSequenceCase{"1000", false, nullptr}, StoredSequenceCase{"999", false, nullptr},
                       StoredSequenceCase{"999", true, nullptr}, StoredSequenceCase{"998", false, "D123s999"},
                       StoredSequenceCase{"-1", true, "D123s000"}));
+
+namespace
+{
+struct KilledReportCase
+{
+    const char* what;
+    std::vector<long> calls; // the client is killed at the first of these
+    bool linkedIni;          // the user's ini has a second name, so it is written in place
+    bool reportMade;         // the killed client's report is on disk under its name
+};
+
+void PrintTo(const KilledReportCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+// A client killed around a delta report, and a new client of the same user logged in after it.
+class KilledReportClient : public ReportFiles, public ::testing::WithParamInterface<KilledReportCase>
+{
+protected:
+    void LogInClient()
+    {
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        session->Login("U1", "secret", MDate(), true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
+        At(10, 0);
+        session->AdjustLastReportDate();
+        session->InitNextSchedule();
+    }
+    // Every record of every report file, by kind and key, with the times it was reported.
+    std::map<std::string, int> Reported() const
+    {
+        std::map<std::string, int> counted;
+        for (const auto& entry : std::filesystem::directory_iterator(reports.Path()))
+            for (const std::string& record : TrexRecords(entry.path().filename()))
+                ++counted[record];
+        return counted;
+    }
+};
+} // namespace
+
+// A client killed right after a delta report, or at any step of it, leaves the report and its
+// bookkeeping or neither: the next client's delta report holds every record the killed one did
+// not report, and none that it did.
+TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
+{
+    const KilledReportCase& c = GetParam();
+    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()), "127.0.0.1", "127.0.0.1",
+             "[" + section + "]\nReportPath=" + reports.Path() + "\nReportType=1\nLastTradeBaseKey=5,100\n");
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+    server.Start();
+    LogInClient();
+    AddRow(90); // reported before
+    AddRow(101);
+    AddRow(102);
+    // The login's own changes are on disk: the killed client writes only what the report does.
+    ASSERT_TRUE(Ini().Flush());
+    const std::string userIni = Ini().GetFileName();
+    if (c.linkedIni)
+        ASSERT_EQ(::link(userIni.c_str(), (userIni + ".second").c_str()), 0);
+    // No other thread runs while the client is copied into the process that is killed.
+    ASSERT_TRUE(server.Finish());
+    ASSERT_TRUE(KilledAtSystemCalls(c.calls, false, [&] { session->GenerateReport(0, true, false); }));
+    EXPECT_EQ(File("D123s000") != "(missing)", c.reportMade);
+
+    // A new client of the user: the rows of the day again, and one more.
+    session.reset();
+    VlxTestServer second;
+    WriteIni(std::to_string(second.Port()), std::to_string(second.Port()), "127.0.0.1", "127.0.0.1",
+             "[" + section + "]\nReportPath=" + reports.Path() + "\nReportType=1\nLastTradeBaseKey=5,100\n");
+    second.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+    second.Start();
+    LogInClient();
+    AddRow(90);
+    AddRow(101);
+    AddRow(102);
+    AddRow(103);
+    ASSERT_TRUE(session->GenerateReport(0, true, false));
+    EXPECT_EQ(Reported(), (std::map<std::string, int>{{"A101", 1}, {"A102", 1}, {"A103", 1}}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    // Nothing but reports is left in the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(reports.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("D123s", 0), 0u) << entry.path();
+    session.reset();
+    EXPECT_TRUE(second.Finish());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports2B, KilledReportClient,
+    ::testing::Values(
+        KilledReportCase{"killed right after the report", {SYS_exit_group}, false, true},
+        KilledReportCase{"killed once the report is written", {SYS_fsync}, false, false},
+        KilledReportCase{"killed while the bookkeeping takes its place", {SYS_rename}, false, false},
+        KilledReportCase{"killed once recorded, before the report has its name", {SYS_linkat}, true, false}),
+    [](const ::testing::TestParamInfo<KilledReportCase>& info) { return std::to_string(info.index); });
+
+namespace
+{
+// A user's ini that cannot be written back at logout, or when the client ends, says so in a box
+// with the file's name and the reason, besides its record.
+class UserIniWriteBack : public ReportFiles
+{
+protected:
+    void Check(bool logout)
+    {
+        LoginWith("ReportType=1\n");
+        Ini().SetKeyValue(section, "Changed", std::string(200, 'x'));
+        const std::string file = Ini().GetFileName();
+        reporttest::WithFileSizeLimit(100,
+                                      [&]
+                                      {
+                                          if (logout)
+                                              session->Logout();
+                                          else
+                                              session.reset();
+                                          return 0;
+                                      });
+        ASSERT_EQ(prompt.Boxes().size(), 1u);
+        EXPECT_EQ(prompt.Boxes().back().text,
+                  "The settings of this session could not be written to the file\n" + file +
+                      "\n\nFile too large.");
+        EXPECT_EQ(prompt.Boxes().back().caption, "Error - Saving User Settings");
+    }
+};
+} // namespace
+
+TEST_F(UserIniWriteBack, AtLogout)
+{
+    Check(true);
+}
+
+TEST_F(UserIniWriteBack, WhenTheClientEnds)
+{
+    Check(false);
+}
+
+// Bookkeeping that cannot be written is said with the file and the reason, and the report is
+// not made: no file, the bookkeeping as it was; the next report holds its records.
+TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeWrittenIsNotMade)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    AddRow(101);
+    const std::string userIni = Ini().GetFileName();
+    // The user's ini is no longer a regular file: the write-back refuses it.
+    ASSERT_EQ(::rename(userIni.c_str(), (userIni + ".kept").c_str()), 0);
+    ASSERT_EQ(::mkfifo(userIni.c_str(), 0600), 0);
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    ASSERT_FALSE(prompt.Boxes().empty());
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000") +
+                                              ": its bookkeeping cannot be written to " + userIni +
+                                              ": not a regular file");
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+
+    ASSERT_EQ(::unlink(userIni.c_str()), 0);
+    ASSERT_EQ(::rename((userIni + ".kept").c_str(), userIni.c_str()), 0);
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s000"), std::vector<std::string>{"A101"});
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
+}

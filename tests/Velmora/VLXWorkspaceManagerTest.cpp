@@ -292,7 +292,8 @@ TEST_F(WorkspaceFixture, FailedSaveIsRecordedOnce)
     Records records;
     EXPECT_FALSE(manager.SaveCurrentWorkspaceAs());
     ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
-    EXPECT_EQ(prompt.MessageBoxes()[0].text, "Unable to overwrite the workspace file!\n");
+    EXPECT_EQ(prompt.MessageBoxes()[0].text,
+              "Unable to create the workspace file!\n" + path + "\n\nNo such file or directory.");
     ASSERT_EQ(records.texts.size(), 1u);
     EXPECT_EQ(records.texts[0].first, ERROR_LEVEL_ERROR);
     EXPECT_EQ(records.texts[0].second, "Cannot write the ini file " + path + ": No such file or directory");
@@ -340,7 +341,8 @@ TEST_F(WorkspaceFixture, SaveKeepsLinksAndNeverReplacesWhatIsNotARegularFile)
         EXPECT_FALSE(manager.SaveCurrentWorkspace(path));
         EXPECT_TRUE(std::filesystem::is_fifo(fifo));
         ASSERT_FALSE(prompt.MessageBoxes().empty());
-        EXPECT_EQ(prompt.MessageBoxes().back().text, "Unable to overwrite the workspace file!\n");
+        EXPECT_EQ(prompt.MessageBoxes().back().text,
+                  "Unable to overwrite the workspace file!\n" + path + "\n\nNot a regular file.");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(toFifo));
 }
@@ -348,8 +350,14 @@ TEST_F(WorkspaceFixture, SaveKeepsLinksAndNeverReplacesWhatIsNotARegularFile)
 namespace
 {
 constexpr const char* kOldText = "[Old]\nkey=1\n";
-constexpr const char* kConfigurationBox =
-    "Unable to overwrite the existing configuration file!\nFile could be open by another application.";
+// The box of a configuration that could not be saved: it names the file and the reason.
+bool IsConfigurationBox(const std::string& text, const std::string& file)
+{
+    return (text.rfind("Unable to overwrite the existing configuration file!\n", 0) == 0 ||
+            text.rfind("Unable to create the configuration file!\n", 0) == 0) &&
+           text.find("\n" + file + "\n\n") != std::string::npos && text.size() > file.size() + 50 &&
+           text.back() == '.';
+}
 
 struct stat StatOf(const std::string& path)
 {
@@ -434,7 +442,7 @@ TEST_F(WorkspaceFixture, SaveWindowAsKeepsWhatTheIniRulesKeep)
                 const auto& boxes = prompt.MessageBoxes();
                 if (c.written != nullptr)
                     return boxes.empty() ? 0 : 2;
-                return boxes.size() == 1 && boxes[0].text == kConfigurationBox &&
+                return boxes.size() == 1 && IsConfigurationBox(boxes[0].text, chosen) &&
                                boxes[0].caption == "Error - Saving Window As" &&
                                boxes[0].flags == unsigned(MB_OK | MB_ICONERROR)
                            ? 0
@@ -499,25 +507,29 @@ TEST_F(WorkspaceFixture, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     {
         const char* command;
         std::function<bool()> run; // the command's result
-        const char* box;
+        std::string box;
         const char* caption;
     } commands[] = {
         {"Save Workspace", [&] { return manager.SaveCurrentWorkspace(); },
-         "Unable to overwrite the workspace file!\n", "Error - Saving Workspace"},
+         "Unable to overwrite the workspace file!\n" + workspace + "\n\nNo space left on device.",
+         "Error - Saving Workspace"},
         {"Save Window As",
          [&]
          {
              prompt.AnswerFile(configuration);
              return manager.SaveWindow();
          },
-         kConfigurationBox, "Error - Saving Window As"},
+         "Unable to overwrite the existing configuration file!\n" + configuration +
+             "\n\nNo space left on device.",
+         "Error - Saving Window As"},
         {"Save Window As Template",
          [&]
          {
              manager.SaveWindowAsTemplate();
              return false;
          },
-         "Unable to overwrite the workspace file!\n", "Error - Saving Window As Template"},
+         "Unable to overwrite the workspace file!\n" + workspace + "\n\nNo space left on device.",
+         "Error - Saving Window As Template"},
     };
     for (const auto& c : commands)
     {

@@ -195,6 +195,17 @@ TEST_F(AllocationFormsTest, MultipleAllocationDialog)
     big.show();
     EXPECT_EQ(Left(big), "4294967294");
     EXPECT_EQ(FromQ(big.TradePriceValueLabel->text()), "-1.23");
+    // What is left passes what one allocation takes: the quantity offered is one Accept takes,
+    // and Accept, pressed without a change, takes it; the rest is offered next.
+    EXPECT_EQ(big.QuantityEdit->Text(), "2147483647");
+    const std::size_t boxes = prompt.MessageBoxes().size();
+    big.AcceptAllocationAction->Execute();
+    EXPECT_EQ(prompt.MessageBoxes().size(), boxes);
+    EXPECT_EQ(Left(big), "2147483647");
+    EXPECT_EQ(big.QuantityEdit->Text(), "2147483647");
+    big.AcceptAllocationAction->Execute();
+    EXPECT_EQ(prompt.MessageBoxes().size(), boxes);
+    EXPECT_EQ(Left(big), "0");
 
     std::vector<SBroadcastTradeAllocation> two{SBroadcastTradeAllocation(DialogRow(1, 100)),
                                                SBroadcastTradeAllocation(DialogRow(6, 50))};

@@ -1,6 +1,7 @@
 // The trade-allocation window over a session with stored trades: the rights and rules of its
 // actions, the selection and its captions, Show Unallocated, row colours and the details view.
 
+#include "AllocationKey.h"
 #include "GridPaintRecorder.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
@@ -165,6 +166,46 @@ TEST_F(TradeAllocationGridFormTest, HistoricalDataTurnsTheCommandsOff)
     window->HandleMouseDown(Qt::LeftButton, Qt::ControlModifier, 0, 0);
     EXPECT_EQ(window->GetRecordStatusText(0), " - Selected");
     EXPECT_TRUE(window->HasActiveSelection());
+}
+
+// The confirmations of Accept All name the whole total of what they send, past 2^31 too: the
+// displayed rows, a selection, and the quick id list's caption.
+TEST_F(TradeAllocationGridFormTest, AcceptAllConfirmationsShowTheWholeTotal)
+{
+    const RowSpec big{kTrade, kWaiting, 2147483647, "", 0};
+    Start("2", true, {big, big, big, {kTrade, kWaiting, 100000, "", 0}});
+    AllocationKey key(TypeQuickId("MAPL-CLIENT1"), BaseKey(1, 3), TypeClassModel());
+    key.BaseKey = BaseKey(3, 1);
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
+    const auto confirmation = [this](TAction* action)
+    {
+        responder.AnswerMessageBox(IDCANCEL);
+        const std::size_t boxes = responder.MessageBoxes().size();
+        action->Update();
+        EXPECT_TRUE(action->Execute());
+        return responder.MessageBoxes().size() == boxes + 1 ? responder.MessageBoxes().back().caption
+                                                            : std::string("no box");
+    };
+    EXPECT_EQ(confirmation(window->AcceptAllDisplayedAction),
+              "Multiple Allocation - Total Volume 6442550941");
+    std::string quickIdCaption;
+    responder.AnswerModal(
+        [&quickIdCaption](ModalDialog& dialog)
+        {
+            quickIdCaption = dynamic_cast<TForm&>(dialog).Caption();
+            return static_cast<int>(mrCancel);
+        });
+    window->AcceptAllWithQuickIdAction->Update();
+    EXPECT_TRUE(window->AcceptAllWithQuickIdAction->Execute());
+    EXPECT_EQ(quickIdCaption, "QuickId Selection - Multiple Allocation - Total Volume 6442550941");
+    // Two of the large trades selected.
+    for (int row : {0, 1})
+    {
+        SelectRow(row);
+        ASSERT_TRUE(window->ToggleSelectionAction->Execute());
+    }
+    EXPECT_EQ(confirmation(window->AcceptAllDisplayedAction),
+              "Multiple Allocation - Total Volume 4294967294");
 }
 
 TEST_F(TradeAllocationGridFormTest, SelectionNarrowsTheAllCommands)

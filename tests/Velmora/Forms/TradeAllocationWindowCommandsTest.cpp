@@ -4,9 +4,13 @@
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
+#include "TListSingleSelectionForm.h"
 #include "TMultipleAllocationsForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "VLXInterfaceViews.h"
+
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +126,36 @@ TEST_F(TradeAllocationWindowCommandsTest, AcceptAllWithAllocationTakesTheRowsIts
         });
     window->AcceptAllWithAllocationActionExecute(nullptr);
     EXPECT_EQ(rows, 3u);
+}
+
+// Accept All with QuickId by keyboard alone: Down chooses the first quick id and Return confirms
+// it; every trade is allocated with that key.
+TEST_F(TradeAllocationWindowCommandsTest, QuickIdChosenByKeyboardAllocates)
+{
+    AllocationKey key(TypeQuickId("MAPL-CLIENT1"), BaseKey(1, 3), TypeClassModel());
+    key.BaseKey = BaseKey(3, 1);
+    key.ClientAccountNumber = "KEYACC";
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
+    std::string chosen;
+    responder.AnswerModal(
+        [&chosen](ModalDialog& dialog)
+        {
+            auto& form = dynamic_cast<TListSingleSelectionForm&>(dialog);
+            QTimer::singleShot(0, &form,
+                               [&form, &chosen]
+                               {
+                                   form.SourceListBox->setFocus();
+                                   QTest::keyClick(form.SourceListBox, Qt::Key_Down);
+                                   chosen = form.SourceListBox->Item(form.SourceListBox->ItemIndex());
+                                   QTest::keyClick(form.SourceListBox, Qt::Key_Return);
+                                   // A dialog that ignored Return is closed here, unconfirmed.
+                                   if (form.isVisible())
+                                       form.CancelButton->click();
+                               });
+            return dialog.RunModal();
+        });
+    window->AcceptAllWithQuickIdAction->Update();
+    window->AcceptAllWithQuickIdAction->Execute();
+    EXPECT_EQ(chosen, "MAPL-CLIENT1");
+    EXPECT_EQ(Descriptions().size(), 3u);
 }
