@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -63,6 +65,36 @@ constexpr const char* kLastTradeBaseKey = "LastTradeBaseKey";
 constexpr const char* kPendingReport = "PendingReport";
 // A value no key holds: the key is absent.
 const std::string kAbsent = std::string(1, '\0');
+
+// The writer of a pending report: its process id and its start time in clock ticks since boot
+// (field 22 of /proc/<pid>/stat), so that a reused process id is not taken for the writer.
+unsigned long long ProcessStartTicks(long pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* file = std::fopen(path.c_str(), "re");
+    if (!file)
+        return 0;
+    char buffer[1024];
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    buffer[got] = '\0';
+    // The command name in brackets may hold blanks: count the fields after its last ')'.
+    const char* at = std::strrchr(buffer, ')');
+    if (!at)
+        return 0;
+    for (int field = 2; field < 22 && at; ++field)
+        at = std::strchr(at + 1, ' ');
+    return at ? std::strtoull(at + 1, nullptr, 10) : 0;
+}
+
+// True while another process that is still running writes the pending report: it is under way,
+// not left by a killed client, and only its writer settles it.
+bool WrittenByAnotherLiveProcess(long pid, unsigned long long start)
+{
+    if (pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    return start != 0 && ProcessStartTicks(pid) == start;
+}
 
 bool IsDirectory(const std::string& path)
 {
@@ -872,7 +904,8 @@ bool Reports2B::RecordAndName(const ReportContext& context, WholeFile& file, std
         ini->SetKeyValue(section, kPendingReport,
                          std::to_string(info.st_ino) + "," + std::to_string(info.st_size) + "," +
                              std::to_string(last.Session.Get()) + "," +
-                             std::to_string(last.Identifier.Get()) + "," + name);
+                             std::to_string(last.Identifier.Get()) + "," + std::to_string(::getpid()) +
+                             "," + std::to_string(ProcessStartTicks(::getpid())) + "," + name);
         settings.SetLastReportSequence(sequence);
         settings.StoreLastReportSequence(context.ini);
         if (!ini->Flush())
@@ -925,10 +958,10 @@ bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& sectio
     const std::string pending = ini->GetKeyValue(section, kPendingReport, std::string());
     if (pending.empty())
         return true;
-    // inode,size,session,identifier,name
+    // inode,size,session,identifier,writer pid,writer start,name
     std::vector<std::string> parts;
     std::size_t from = 0;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
     {
         const std::size_t comma = pending.find(',', from);
         if (comma == std::string::npos)
@@ -941,6 +974,8 @@ bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& sectio
     long long size = 0;
     int session = 0;
     int identifier = 0;
+    long long writer = 0;
+    unsigned long long writerStart = 0;
     const auto number = [](const std::string& text, auto& value)
     {
         if (text.empty() || text.find_first_not_of("0123456789-") != std::string::npos)
@@ -961,14 +996,18 @@ bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& sectio
             return false;
         }
     };
-    if (parts.size() != 4 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
-        !number(parts[2], session) || !number(parts[3], identifier))
+    if (parts.size() != 6 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
+        !number(parts[2], session) || !number(parts[3], identifier) || !number(parts[4], writer) ||
+        !number(parts[5], writerStart))
     {
         unsettled = "The report bookkeeping of " + ini->GetFileName() + " holds an unreadable " +
                     kPendingReport + " (" + pending + "): no delta report is made until it is mended";
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
         return false;
     }
+    // Another session of the user that is making this report right now names it itself.
+    if (WrittenByAnotherLiveProcess(static_cast<long>(writer), writerStart))
+        return true;
     struct stat info;
     bool made = false;
     if (::stat(name.c_str(), &info) == 0)
@@ -1044,6 +1083,8 @@ BaseKey Reports2B::GetLastTradeBaseKey(IniLookup& ini, const std::string& sectio
         return BaseKey();
     int session = 0;
     int identifier = 0;
+    long long writer = 0;
+    unsigned long long writerStart = 0;
     if (!MemIniFile::ToInteger(text.substr(0, comma), session) ||
         !MemIniFile::ToInteger(text.substr(comma + 1), identifier))
         return BaseKey();

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -687,4 +691,41 @@ TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeWrittenIsNotMade)
     ASSERT_TRUE(session->GenerateReport(0, false, false));
     EXPECT_EQ(TrexRecords("D123s000"), std::vector<std::string>{"A101"});
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
+}
+
+// A report another running session of the user is making right now (recorded, not yet named) is
+// left to that session; one whose writer has ended is settled: its records go to the next report.
+TEST_F(ReportFiles, APendingReportIsSettledOnlyWhenItsWriterHasEnded)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,101\n");
+    const auto startTicks = [](pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22; ++i)
+            fields >> field;
+        return field;
+    };
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0)
+    {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string pending =
+        "1,10,5,100," + std::to_string(writer) + "," + startTicks(writer) + "," + (reports / "D123s000");
+    Ini().SetKeyValue(section, "PendingReport", pending);
+    std::string unsettled;
+    EXPECT_TRUE(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
+    EXPECT_EQ(Key("PendingReport"), pending);
+
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    EXPECT_TRUE(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled)) << unsettled;
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
 }
