@@ -448,7 +448,7 @@ std::unordered_set<std::string> TFilterForm::PresentValues(const ColumnFilter& e
 
 void TFilterForm::FillValueList(const ColumnFilter& filter)
 {
-    TCheckListBox* list = mTools->ValueCheckListBox;
+    TListView* list = mTools->ValueCheckListBox;
     list->clear();
     const auto findEntry = [this, &filter]() -> const ColumnFilter*
     {
@@ -480,28 +480,13 @@ void TFilterForm::FillValueList(const ColumnFilter& filter)
             return;
         values = &entry->ValueList;
     }
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(values->size()));
-    int widest = 0;
-    const QFontMetrics metrics(list->font());
-    for (const std::string& value : *values)
-    {
-        items << ToQ(value);
-        widest = std::max(widest, metrics.horizontalAdvance(items.back()));
-    }
-    // Added in one step, in the data source's order (the column's own): a column may hold many
-    // thousand distinct values.
-    list->SetSorted(false);
-    list->addItems(items);
-    if (widest > list->viewport()->width())
-        list->SetHorizontalExtent(widest + 20);
+    // Shown through the list's model in one step, in the data source's order (the column's own):
+    // a column may hold hundreds of thousands of distinct values.
+    list->SetItems(*values);
     // The filter may have lost values in the pruning: check what is left of it.
     const ColumnFilter* current = FindColumnFilter(mWorking, filter.ColumnDefaultTitle);
     const StringVector& checked = current != nullptr ? current->ValueList : filter.ValueList;
-    const std::unordered_set<std::string> wanted(checked.begin(), checked.end());
-    for (int i = 0; i < list->count(); ++i)
-        if (wanted.count(list->Item(i)) != 0)
-            list->SetChecked(i, true);
+    list->CheckItems(std::unordered_set<std::string>(checked.begin(), checked.end()));
 }
 
 void TFilterForm::ColumnCheckListBoxClick()
