@@ -24,6 +24,7 @@
 #include "TTitleManagerForm.h"
 #include "WaitCursor.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -744,7 +745,9 @@ void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
 // were when it started.
 struct TBaseGridForm::ClipboardExport
 {
+    // The text of the rows read so far, taken into the clipboard's text at the end of each slice.
     std::string text;
+    QString shown;
     int row = 0;
     int rows = 0;
     int cols = 0;
@@ -783,6 +786,7 @@ void TBaseGridForm::ContinueClipboardExport()
     {
         // The rows changed since the last slice: the text would mix two states of the grid.
         job->text.clear();
+        job->shown.clear();
         job->row = 0;
         job->rows = BusinessObjectGrid->RowCount();
         job->cols = BusinessObjectGrid->ColCount();
@@ -806,6 +810,8 @@ void TBaseGridForm::ContinueClipboardExport()
         }
         if (!whole && (row & 63) == 63 && std::chrono::steady_clock::now() >= end && job->row < job->rows)
         {
+            job->shown += ToQ(job->text);
+            job->text.clear();
             // The window handles its events before the next slice.
             QTimer::singleShot(0, this, [this, job] {
                 if (mClipboardExport == job)
@@ -815,7 +821,8 @@ void TBaseGridForm::ContinueClipboardExport()
         }
     }
     mClipboardExport.reset();
-    ClipboardSetText(job->text);
+    job->shown += ToQ(job->text);
+    QGuiApplication::clipboard()->setText(job->shown);
 }
 
 void TBaseGridForm::ExportActionUpdate(TAction* action)

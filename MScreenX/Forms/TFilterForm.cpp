@@ -432,16 +432,24 @@ std::unordered_set<std::string> TFilterForm::PresentValues(const ColumnFilter& e
     const EditInterfaceType kind = KindOf(entry.ColumnDefaultTitle);
     if (kind == EditInterfaceChoice || kind == EditInterfaceSet)
         return std::unordered_set<std::string>(entry.ValueList.begin(), entry.ValueList.end());
+    // Only the values the working filters hold on the column are sought: a column may hold
+    // hundreds of thousands of texts.
+    std::unordered_set<std::string> sought;
+    for (const ColumnFilter& filter : mWorking.Filters)
+        if (filter.Operator == OperatorEqual && filter.ColumnDefaultTitle == entry.ColumnDefaultTitle)
+            sought.insert(filter.ValueList.begin(), filter.ValueList.end());
     std::unordered_set<std::string> present;
     const int64_t index = mView->get_TitleIndex(entry.ColumnDefaultTitle);
-    if (index < 0)
+    if (index < 0 || sought.empty())
         return present;
     const uint64_t stored = mView->get_NbAllRow() - 1;
-    for (uint64_t n = 1; n <= stored; ++n)
+    for (uint64_t n = 1; n <= stored && present.size() < sought.size(); ++n)
     {
         uint64_t length = 0;
         const char* text = mView->get_AllDataValue(static_cast<uint64_t>(index), n, length);
-        present.emplace(text, length);
+        const std::string value(text, length);
+        if (sought.count(value) != 0)
+            present.insert(value);
     }
     return present;
 }
