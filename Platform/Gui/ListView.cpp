@@ -2,6 +2,9 @@
 
 #include "Form.h"
 
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
+
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +24,8 @@ QVariant TListViewModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<size_t>(index.row());
     if (role == Qt::DisplayRole)
         return ToQ(mItems[row]);
+    if (role == Qt::SizeHintRole && mRowSize.isValid())
+        return mRowSize;
     if (role == Qt::CheckStateRole && mCheckable)
         return mStates[row] == cbChecked   ? Qt::Checked
                : mStates[row] == cbGrayed ? Qt::PartiallyChecked
@@ -113,7 +118,20 @@ TListView::TListView(QWidget* parent, const std::string& name, bool checkable)
 void TListView::SetItems(std::vector<std::string> items)
 {
     const bool hadCurrent = ItemIndex() >= 0;
+    // The rows are laid out alike, after the first one: every row takes the size of the longest
+    // text, so that the horizontal scroll bar reaches each text's end.
+    size_t longest = 0;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i].size() > items[longest].size())
+            longest = i;
+    mModel->SetRowSize(QSize());
     mModel->SetItems(std::move(items));
+    if (count() > 0)
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        mModel->SetRowSize(itemDelegate()->sizeHint(option, mModel->index(static_cast<int>(longest))));
+    }
     // A reset drops the current row without telling.
     if (hadCurrent)
         emit currentRowChanged(-1);

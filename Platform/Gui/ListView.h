@@ -27,6 +27,8 @@ public:
 
     // Replaces the texts in one model reset; every item unchecked.
     void SetItems(std::vector<std::string> items);
+    // The size every row reports (the list's rows are all alike); invalid for the delegate's own.
+    void SetRowSize(QSize size) { mRowSize = size; }
     const std::vector<std::string>& Items() const { return mItems; }
     void RemoveItem(int index);
     TCheckBoxState State(int index) const;
@@ -41,6 +43,7 @@ private:
     bool Inside(int index) const { return index >= 0 && static_cast<size_t>(index) < mItems.size(); }
 
     bool mCheckable;
+    QSize mRowSize;
     std::vector<std::string> mItems;
     std::vector<uint8_t> mStates;
 };
