@@ -89,6 +89,23 @@ int GiveName(WholeFile& file, std::string& fileName)
 }
 } // namespace
 
+void QuoteCSVCell(std::string& text, size_t from)
+{
+    if (from >= text.size() || text.find_first_of(";\"\r\n", from) == std::string::npos)
+        return;
+    std::string quoted;
+    quoted.reserve(text.size() - from + 8);
+    quoted += '"';
+    for (size_t i = from; i < text.size(); ++i)
+    {
+        if (text[i] == '"')
+            quoted += '"';
+        quoted += text[i];
+    }
+    quoted += '"';
+    text.replace(from, std::string::npos, quoted);
+}
+
 TExportDataToCSV::TExportDataToCSV(std::string fileName) : mFileName(std::move(fileName)) {}
 
 void TExportDataToCSV::AddLine(const std::string& line)

@@ -66,8 +66,14 @@ private:
     FailureHandler mOnFailure;
 };
 
+// Makes the cell that ends the text, from byte "from" on, one field of a ";"-separated line: a
+// cell holding ";", a double quote, CR or LF goes between double quotes with each double quote
+// doubled; any other cell stays as it is.
+void QuoteCSVCell(std::string& text, size_t from);
+
 // Collects the lines of a grid: rows 0 (titles) .. rows - 1, columns 1 .. columns - 1, each cell
-// followed by ";", each line ended by CRLF. cell(row, column, out) appends the cell's text.
+// followed by ";", each line ended by CRLF. cell(row, column, out) appends the cell's text, which
+// is quoted as QuoteCSVCell says.
 template <typename Cell>
 void CollectCSVLines(TExportDataToCSV& thread, int64_t rows, int64_t columns, Cell&& cell)
 {
@@ -76,7 +82,9 @@ void CollectCSVLines(TExportDataToCSV& thread, int64_t rows, int64_t columns, Ce
     {
         for (int64_t column = 1; column < columns; ++column)
         {
+            const size_t from = text.size();
             cell(row, column, text);
+            QuoteCSVCell(text, from);
             text += ';';
         }
         text += "\r\n";

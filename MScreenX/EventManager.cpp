@@ -210,9 +210,11 @@ bool EventManager::UpdateDynamicFilter(HWND window, const std::string& column, c
     bool changed = false;
     for (auto& [owner, entries] : mDynamicFilters)
         for (DynamicFilterData& entry : entries)
-            if (entry.SourceWindow == window && entry.SourceColumn == column && entry.SourceValue != value)
+            if (entry.SourceWindow == window && entry.SourceColumn == column &&
+                (entry.SourceValue != value || !entry.Published))
             {
                 entry.SourceValue = value;
+                entry.Published = true;
                 changed = true;
             }
     return changed;
@@ -224,11 +226,13 @@ bool EventManager::QueryDynamicFilter(HWND window, const std::string& column, st
     if (it == mDynamicFilters.end())
         return false;
     bool found = false;
+    // A link whose source has published nothing yet holds no value.
     for (const DynamicFilterData& entry : it->second)
         if (entry.SourceColumn == column)
         {
-            value = entry.SourceValue;
-            found = true;
+            found = entry.Published;
+            if (found)
+                value = entry.SourceValue;
         }
     return found;
 }

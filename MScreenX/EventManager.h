@@ -26,6 +26,8 @@ struct DynamicFilterData
     std::string SourceCaption;
     std::string SourceColumn;
     std::string SourceValue;
+    // Whether the source published a value (the empty text included) since the link was made.
+    bool Published = false;
 };
 
 // The base of a client session: the event mediator of the GUI thread, the GUI error publisher
@@ -101,6 +103,7 @@ public:
     void RefreshDynamicFilter(HWND window);
     bool SetEmptyDynamicFilter(HWND window);
     bool UpdateDynamicFilter(HWND window, const std::string& column, const std::string& value);
+    // False while the source has published no value for the link.
     bool QueryDynamicFilter(HWND window, const std::string& column, std::string& value) const;
     void GetDynamicFilter(HWND window, std::vector<FilterEntry>& entries) const;
     void GetDynamicFilterColumns(HWND window, std::vector<std::string>& columns) const;

@@ -40,6 +40,7 @@ void InterfaceView::ColumnMove(uint64_t from, uint64_t to)
 {
     if (from == to || from >= mColumnOrder.size() || to >= mColumnOrder.size())
         return;
+    Changed();
     const auto first = mColumnOrder.begin();
     if (from < to)
         std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
@@ -130,6 +131,20 @@ StringVector InterfaceView::ValuesInColumnOrder(uint64_t field, const std::strin
     values.erase(std::unique(values.begin(), values.end(),
                              [](const Value& a, const Value& b) { return a.text == b.text; }),
                  values.end());
+    // The values of the window's "=" filters that no record shows, found in the sorted texts.
+    std::vector<std::string> missing;
+    for (const ColumnFilter& existing : mFilter.Filters)
+        if (existing.Operator == OperatorEqual && existing.ColumnDefaultTitle == name)
+            for (const std::string& text : existing.ValueList)
+            {
+                auto it = std::lower_bound(values.begin(), values.end(), text,
+                                           [](const Value& a, const std::string& b) { return TextBefore(a.text, b); });
+                bool shown = false;
+                for (; it != values.end() && !TextBefore(text, it->text) && !shown; ++it)
+                    shown = it->text == text;
+                if (!shown)
+                    missing.push_back(text);
+            }
     std::vector<uint32_t> indexes;
     indexes.reserve(values.size());
     for (const Value& value : values)
@@ -146,14 +161,9 @@ StringVector InterfaceView::ValuesInColumnOrder(uint64_t field, const std::strin
 
     // The values of the window's "=" filters that no record shows go before the first value that
     // is not below theirs.
-    const std::unordered_set<std::string> shown(texts.begin(), texts.end());
     std::vector<std::pair<std::size_t, std::string>> wanted;
-    for (const ColumnFilter& existing : mFilter.Filters)
-        if (existing.Operator == OperatorEqual && existing.ColumnDefaultTitle == name)
-            for (const std::string& text : existing.ValueList)
+    for (const std::string& text : missing)
             {
-                if (shown.count(text) != 0)
-                    continue;
                 std::size_t low = 0;
                 std::size_t high = texts.size();
                 while (low < high)

@@ -84,14 +84,14 @@ public:
         if (index >= mRows.size())
             return;
         const auto i = static_cast<uint32_t>(index);
-        if (mFilter.empty() && mDynamicFilters.empty())
+        if (mFilter.empty() && !HoldsLinkValue())
         {
             if (isNew)
                 Show(i);
             mNegation = false;
             return;
         }
-        bool pass = !useDynamic || Passes(mDynamicFilters, i);
+        bool pass = !useDynamic || PassesLinks(i);
         if (pass)
             pass = Passes(mFilter, i);
         if (pass != mNegation)
@@ -157,7 +157,10 @@ public:
     void Set(uint64_t field, uint64_t row, const char* text) override
     {
         if (T* record = GetRecordForChange(row))
+        {
             mFormat.set_Value(record, field, text);
+            this->Changed();
+        }
     }
     void ClearData() override
     {
@@ -172,6 +175,7 @@ public:
     }
     void ClearAllData() override
     {
+        this->Changed();
         FreePrivateCopies();
         mRows.clear();
         mStates.clear();
@@ -283,16 +287,22 @@ public:
     }
     bool ApplyFilterOnAllData() override
     {
+        this->Changed();
         for (size_t r = 0; r < mDisplayed.size(); ++r)
             mStates[mDisplayed[r]] &= static_cast<uint8_t>(~kDisplayed);
         mDisplayed.clear();
         if (!mFilter.empty())
             PrepareFilter(mFilter);
-        const bool unfiltered = mFilter.empty() && mDynamicFilters.empty();
+        const bool unfiltered = mFilter.empty() && !HoldsLinkValue();
         MergePendingKeys();
         if (unfiltered)
             mNegation = false;
-        const FilterMatcher dynamic(mDynamicFilters);
+        // Links that hold no published value test nothing, as on the per-row path.
+        FilterData links;
+        for (const ColumnFilter& link : mDynamicFilters.Filters)
+            if (!link.ValueList.empty())
+                links.Filters.push_back(link);
+        const FilterMatcher dynamic(links);
         const FilterMatcher window(mFilter);
         for (size_t k = 0; k < mRows.size(); ++k)
         {
@@ -323,6 +333,7 @@ public:
     {
         // The displayed records in key order, then in the order of the criteria.
         MergePendingKeys();
+        this->Changed();
         std::vector<uint32_t> indexes;
         indexes.reserve(mDisplayed.size());
         for (size_t k = 0; k < mRows.size(); ++k)
@@ -522,11 +533,13 @@ private:
 
     void Show(uint32_t i)
     {
+        this->Changed();
         mStates[i] |= kDisplayed;
         mDisplayed.push_back(i);
     }
     void Hide(uint32_t i)
     {
+        this->Changed();
         mStates[i] &= static_cast<uint8_t>(~kDisplayed);
         for (size_t r = 0; r < mDisplayed.size(); ++r)
             if (mDisplayed[r] == i)
@@ -539,6 +552,20 @@ private:
     {
         for (const ColumnFilter& filter : set.Filters)
             if (!ApplyColumnFilter(mFormat, mRows[i], filter))
+                return false;
+        return true;
+    }
+    // A link holds the value its source published, none before the source publishes; a link
+    // without a value hides no record.
+    bool HoldsLinkValue() const
+    {
+        return std::any_of(mDynamicFilters.Filters.begin(), mDynamicFilters.Filters.end(),
+                           [](const ColumnFilter& link) { return !link.ValueList.empty(); });
+    }
+    bool PassesLinks(uint32_t i)
+    {
+        for (const ColumnFilter& link : mDynamicFilters.Filters)
+            if (!link.ValueList.empty() && !ApplyColumnFilter(mFormat, mRows[i], link))
                 return false;
         return true;
     }
@@ -585,9 +612,10 @@ private:
         const size_t n = mRows.size();
         // A full load hands rows in key order: a key above the last one, unindexed and without
         // filters, is appended and shown in one step.
-        if (n > 0 && n < kMaxRecords && !mKeyIndexed && mFilter.empty() && mDynamicFilters.empty() &&
+        if (n > 0 && n < kMaxRecords && !mKeyIndexed && mFilter.empty() && !HoldsLinkValue() &&
             (mLastPushedCount == n ? mLastPushedKey : KeyOf(static_cast<uint32_t>(n - 1))) < key)
         {
+            this->Changed();
             mRows.push_back(row);
             RememberPushed(key);
             mStates.push_back(static_cast<uint8_t>((owned ? kPrivate : 0) | kDisplayed));
@@ -602,6 +630,7 @@ private:
             {
                 if (mRows[i] != row)
                 {
+                    this->Changed();
                     if ((mStates[i] & kPrivate) != 0)
                         delete mRows[i];
                     mRows[i] = row;
@@ -644,6 +673,7 @@ private:
     {
         if (gone.empty())
             return;
+        this->Changed();
         const size_t n = mRows.size();
         std::vector<uint32_t> remap(n, 0);
         for (const uint32_t i : gone)

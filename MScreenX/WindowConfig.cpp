@@ -762,7 +762,7 @@ void SetDynamicFilter(const BaseIniFile& ini, const std::string& section, Window
             break;
         link.Operator = OperatorEqual;
         link.ColumnIndex = config.Layout.TitleIndex(link.ColumnDefaultTitle);
-        link.ValueList.emplace_back();
+        // No value until its source publishes one.
         config.DynamicFilters.push_back(std::move(link));
     }
 }

@@ -32,8 +32,8 @@ std::string LocalDateText()
 // The first time of the schedule, in list order, later than the given text; empty when none is.
 std::string FirstTimeAfter(const std::vector<std::string>& schedule, const std::string& after)
 {
-    const auto found =
-        std::find_if(schedule.begin(), schedule.end(), [&](const std::string& time) { return time > after; });
+    // The times are ascending: found by bisection, as each report of a catch-up asks again.
+    const auto found = std::upper_bound(schedule.begin(), schedule.end(), after);
     return found != schedule.end() ? *found : std::string();
 }
 } // namespace

@@ -210,7 +210,10 @@ public:
     void HideColumnsActionUpdate(TAction*);
     void EditRowActionExecute(TAction*);
     void EditRowActionUpdate(TAction*);
+    // Builds the text of the shown cells a slice at a time between the window's events and puts
+    // it on the clipboard when it is whole; a change of the rows meanwhile starts it again.
     void ExportActionExecute(TAction*);
+    bool IsExportingToClipboard() const { return mClipboardExport != nullptr; }
     void ExportActionUpdate(TAction*);
     void PrintActionUpdate(TAction*);
     void SearchActionExecute(TAction*);
@@ -427,6 +430,11 @@ protected:
     bool mSetModificationTriState = false;
 
 private:
+    struct ClipboardExport;
+    // Reads the next slice of an export to the clipboard; the clipboard takes the text at the end.
+    void ContinueClipboardExport();
+    std::shared_ptr<ClipboardExport> mClipboardExport;
+
     // After a "not found" box: the open find dialog to the front, its term selected.
     static void BackToFindDialog(TFindDialog* dialog);
     // The hint of a cell: "|title [value]" for a data cell, the title for a title cell, else empty.

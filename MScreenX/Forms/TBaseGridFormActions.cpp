@@ -24,9 +24,12 @@
 #include "TTitleManagerForm.h"
 #include "WaitCursor.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -738,26 +741,88 @@ void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
 
 // ---- Clipboard, print, import, dump -----------------------------------------------------------
 
+// An export to the clipboard under way: the text so far, the next grid row, and what the rows
+// were when it started.
+struct TBaseGridForm::ClipboardExport
+{
+    // The text of the rows read so far, taken into the clipboard's text at the end of each slice.
+    std::string text;
+    QString shown;
+    int row = 0;
+    int rows = 0;
+    int cols = 0;
+    uint64_t changes = 0;
+    int restarts = 0;
+    WaitCursor wait;
+};
+
+namespace
+{
+// The time one slice of a clipboard export may take before the window handles its events.
+constexpr auto kClipboardSlice = std::chrono::milliseconds(25);
+// Restarts after which an export whose rows keep changing is finished in one go.
+constexpr int kClipboardRestarts = 3;
+} // namespace
+
 void TBaseGridForm::ExportActionExecute(TAction*)
 {
-    WaitCursor wait;
-    const int rows = BusinessObjectGrid->RowCount();
-    const int cols = BusinessObjectGrid->ColCount();
-    std::string text;
-    for (int row = 0; row < rows; ++row)
+    auto job = std::make_shared<ClipboardExport>();
+    job->rows = BusinessObjectGrid->RowCount();
+    job->cols = BusinessObjectGrid->ColCount();
+    job->changes = mDataSource ? mDataSource->GetChangeCount() : 0;
+    // A second request starts over; the first one's slices end with it.
+    mClipboardExport = std::move(job);
+    ContinueClipboardExport();
+}
+
+void TBaseGridForm::ContinueClipboardExport()
+{
+    const std::shared_ptr<ClipboardExport> job = mClipboardExport;
+    if (!job)
+        return;
+    const uint64_t changes = mDataSource ? mDataSource->GetChangeCount() : 0;
+    if (job->row > 0 && (changes != job->changes || job->rows != BusinessObjectGrid->RowCount() ||
+                         job->cols != BusinessObjectGrid->ColCount()))
     {
-        if (text.capacity() - text.size() <= 999)
-            text.reserve(text.size() + 1024000);
+        // The rows changed since the last slice: the text would mix two states of the grid.
+        job->text.clear();
+        job->shown.clear();
+        job->row = 0;
+        job->rows = BusinessObjectGrid->RowCount();
+        job->cols = BusinessObjectGrid->ColCount();
+        ++job->restarts;
+    }
+    job->changes = changes;
+    const bool whole = job->restarts >= kClipboardRestarts;
+    const auto end = std::chrono::steady_clock::now() + kClipboardSlice;
+    while (job->row < job->rows)
+    {
+        const int row = job->row++;
+        if (job->text.capacity() - job->text.size() <= 999)
+            job->text.reserve(job->text.size() + 1024000);
         if (row > 0)
-            text += '\n';
-        for (int col = 1; col < cols; ++col)
+            job->text += '\n';
+        for (int col = 1; col < job->cols; ++col)
         {
             if (col > 1)
-                text += '\t';
-            text += GetCelValue(col, row);
+                job->text += '\t';
+            job->text += GetCelValue(col, row);
+        }
+        if (!whole && (row & 63) == 63 && std::chrono::steady_clock::now() >= end && job->row < job->rows)
+        {
+            job->shown += ToQ(job->text);
+            job->text.clear();
+            // The window handles its events before the next slice.
+            QTimer::singleShot(0, this, [this, job] {
+                if (mClipboardExport == job)
+                    ContinueClipboardExport();
+            });
+            return;
         }
     }
-    ClipboardSetText(text);
+    mClipboardExport.reset();
+    job->shown += ToQ(job->text);
+    QGuiApplication::clipboard()->setText(job->shown);
 }
 
 void TBaseGridForm::ExportActionUpdate(TAction* action)

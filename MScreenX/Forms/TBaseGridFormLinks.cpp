@@ -34,7 +34,7 @@ void TBaseGridForm::CreateDynFilter(std::string filteredColumn, std::string sour
     link.ColumnDefaultTitle = filteredColumn;
     link.ColumnIndex = mDataSource->get_TitleIndex(filteredColumn);
     link.Operator = OperatorEqual;
-    link.ValueList.assign(1, std::string());
+    // No value until the source publishes one: the link hides no row meanwhile.
     std::vector<ColumnFilter>& links = mDataSource->GetDynamicFilter().Filters;
     for (ColumnFilter& existing : links)
         if (existing.ColumnDefaultTitle == filteredColumn)

@@ -432,23 +432,31 @@ std::unordered_set<std::string> TFilterForm::PresentValues(const ColumnFilter& e
     const EditInterfaceType kind = KindOf(entry.ColumnDefaultTitle);
     if (kind == EditInterfaceChoice || kind == EditInterfaceSet)
         return std::unordered_set<std::string>(entry.ValueList.begin(), entry.ValueList.end());
+    // Only the values the working filters hold on the column are sought: a column may hold
+    // hundreds of thousands of texts.
+    std::unordered_set<std::string> sought;
+    for (const ColumnFilter& filter : mWorking.Filters)
+        if (filter.Operator == OperatorEqual && filter.ColumnDefaultTitle == entry.ColumnDefaultTitle)
+            sought.insert(filter.ValueList.begin(), filter.ValueList.end());
     std::unordered_set<std::string> present;
     const int64_t index = mView->get_TitleIndex(entry.ColumnDefaultTitle);
-    if (index < 0)
+    if (index < 0 || sought.empty())
         return present;
     const uint64_t stored = mView->get_NbAllRow() - 1;
-    for (uint64_t n = 1; n <= stored; ++n)
+    for (uint64_t n = 1; n <= stored && present.size() < sought.size(); ++n)
     {
         uint64_t length = 0;
         const char* text = mView->get_AllDataValue(static_cast<uint64_t>(index), n, length);
-        present.emplace(text, length);
+        const std::string value(text, length);
+        if (sought.count(value) != 0)
+            present.insert(value);
     }
     return present;
 }
 
 void TFilterForm::FillValueList(const ColumnFilter& filter)
 {
-    TCheckListBox* list = mTools->ValueCheckListBox;
+    TListView* list = mTools->ValueCheckListBox;
     list->clear();
     const auto findEntry = [this, &filter]() -> const ColumnFilter*
     {
@@ -480,28 +488,13 @@ void TFilterForm::FillValueList(const ColumnFilter& filter)
             return;
         values = &entry->ValueList;
     }
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(values->size()));
-    int widest = 0;
-    const QFontMetrics metrics(list->font());
-    for (const std::string& value : *values)
-    {
-        items << ToQ(value);
-        widest = std::max(widest, metrics.horizontalAdvance(items.back()));
-    }
-    // Added in one step, in the data source's order (the column's own): a column may hold many
-    // thousand distinct values.
-    list->SetSorted(false);
-    list->addItems(items);
-    if (widest > list->viewport()->width())
-        list->SetHorizontalExtent(widest + 20);
+    // Shown through the list's model in one step, in the data source's order (the column's own):
+    // a column may hold hundreds of thousands of distinct values.
+    list->SetItems(*values);
     // The filter may have lost values in the pruning: check what is left of it.
     const ColumnFilter* current = FindColumnFilter(mWorking, filter.ColumnDefaultTitle);
     const StringVector& checked = current != nullptr ? current->ValueList : filter.ValueList;
-    const std::unordered_set<std::string> wanted(checked.begin(), checked.end());
-    for (int i = 0; i < list->count(); ++i)
-        if (wanted.count(list->Item(i)) != 0)
-            list->SetChecked(i, true);
+    list->CheckItems(std::unordered_set<std::string>(checked.begin(), checked.end()));
 }
 
 void TFilterForm::ColumnCheckListBoxClick()

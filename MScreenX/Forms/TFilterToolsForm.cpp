@@ -59,10 +59,10 @@ TFilterToolsForm::TFilterToolsForm(QWidget* owner, HWND receiver)
     MaxValueIncludedCheckBox = new TCheckBox(RangePanel, "MaxValueIncludedCheckBox", "Max Inclu&ded");
     MaxValueIncludedCheckBox->setGeometry(144, 48, 121, 17);
 
-    ValueCheckListBox = new TCheckListBox(this, "ValueCheckListBox");
+    // Filled in the order its column sorts its values (numbers by value, not as texts), through
+    // a model: a column may hold hundreds of thousands of values.
+    ValueCheckListBox = new TListView(this, "ValueCheckListBox", true);
     ValueCheckListBox->resize(281, 153);
-    // Filled in the order its column sorts its values: numbers by value, not as texts.
-    ValueCheckListBox->SetSorted(false);
 
     IsLikeValuePanel = new TPanel(this, "IsLikeValuePanel");
     IsLikeValuePanel->resize(281, 233);

@@ -2,6 +2,7 @@
 
 #include "ColumnFilter.h"
 #include "Form.h"
+#include "ListView.h"
 #include "StdCtrls.h"
 
 #include <string>
@@ -53,7 +54,7 @@ public:
     TEdit* MaxValueEdit;
     TCheckBox* MinValueIncludedCheckBox;
     TCheckBox* MaxValueIncludedCheckBox;
-    TCheckListBox* ValueCheckListBox;
+    TListView* ValueCheckListBox;
     TPanel* IsLikeValuePanel;
     TLabel* IsLikeValueLabel;
     TEdit* IsLikeValueEdit;

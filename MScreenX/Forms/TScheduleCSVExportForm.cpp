@@ -111,10 +111,10 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, std::set<std::str
 
     auto* schedules = new TGroupBox(this, "SchedulesGroupBox", "&Schedules");
     schedules->setGeometry(216, 4, 196, 286);
-    ScheduleListBox = new TListBox(schedules, "ScheduleListBox");
+    // The schedule's times in order, through the list's model: up to one for every second.
+    ScheduleListBox = new TListView(schedules, "ScheduleListBox");
     ScheduleListBox->setGeometry(10, 20, 176, 196);
-    ScheduleListBox->SetSorted(true);
-    connect(ScheduleListBox, &QListWidget::currentRowChanged, this, [this] { ActionList->UpdateActions(); });
+    connect(ScheduleListBox, &TListView::currentRowChanged, this, [this] { ActionList->UpdateActions(); });
     RemoveButton = ActionButton(schedules, "RemoveButton", RemoveScheduleAction);
     RemoveButton->setGeometry(10, 224, 84, 25);
     RemoveAllButton = ActionButton(schedules, "RemoveAllButton", RemoveAllSchedulesAction);
@@ -180,9 +180,8 @@ void TScheduleCSVExportForm::FrequencyEditExit()
 
 void TScheduleCSVExportForm::FillList(int index)
 {
-    ScheduleListBox->clear();
-    for (const std::string& time : mModel.GetSchedule())
-        ScheduleListBox->AddItem(time);
+    const std::set<std::string>& schedule = mModel.GetSchedule();
+    ScheduleListBox->SetItems(std::vector<std::string>(schedule.begin(), schedule.end()));
     ScheduleListBox->SetItemIndex(index);
 }
 

@@ -3,6 +3,7 @@
 #include "Actions.h"
 #include "CSVExport.h"
 #include "Form.h"
+#include "ListView.h"
 #include "StdCtrls.h"
 
 #include <set>
@@ -36,7 +37,7 @@ public:
     TEdit* FrequencyEdit;
     TUpDown* FrequencyUpDown;
     TComboBox* FrequencyUnitComboBox;
-    TListBox* ScheduleListBox;
+    TListView* ScheduleListBox;
     TButton* AddSingleButton;
     TButton* AddMultipleButton;
     TButton* RemoveButton;

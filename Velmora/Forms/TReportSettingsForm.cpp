@@ -36,6 +36,21 @@ std::string SecondsText(int64_t seconds)
     return text;
 }
 
+constexpr int32_t kDaySeconds = 86400;
+
+// The second of the day of a time "hhnnss"; -1 for another text.
+int32_t SecondOf(const std::string& time)
+{
+    if (time.size() != 6 || !std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    const int32_t hours = (time[0] - '0') * 10 + (time[1] - '0');
+    const int32_t minutes = (time[2] - '0') * 10 + (time[3] - '0');
+    const int32_t seconds = (time[4] - '0') * 10 + (time[5] - '0');
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        return -1;
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
 // A six-digit time text as the pickers show it, "hh:mm:ss".
 std::string ShownTime(const std::string& text)
 {
@@ -134,11 +149,11 @@ TReportSettingsForm::TReportSettingsForm(QWidget* owner, ScheduleData& schedule)
 
     auto* schedulesLabel = new TLabel(this, "SchedulesLabel", "&Schedules");
     schedulesLabel->setGeometry(280, 258, 80, 16);
-    ScheduleListBox = new TListBox(this, "ScheduleListBox");
-    ScheduleListBox->SetSorted(true);
+    // Ascending, each time once: up to a time for every second of the day.
+    ScheduleListBox = new TListView(this, "ScheduleListBox");
     ScheduleListBox->setGeometry(280, 276, 186, 82);
     schedulesLabel->SetFocusControl(ScheduleListBox);
-    connect(ScheduleListBox, &QListWidget::currentRowChanged, this, [this] { ActionList->UpdateActions(); });
+    connect(ScheduleListBox, &TListView::currentRowChanged, this, [this] { ActionList->UpdateActions(); });
     ActionButton(this, "RemoveButton", RemoveAction)->setGeometry(472, 276, 80, 25);
     ActionButton(this, "RemoveAllButton", RemoveAllAction)->setGeometry(472, 306, 80, 25);
 
@@ -168,10 +183,7 @@ void TReportSettingsForm::FormShow()
     if (mDirectory.empty() || !std::filesystem::is_directory(mDirectory, error))
         mDirectory = std::filesystem::current_path(error).string();
     FillDirectoryList();
-    ScheduleListBox->clear();
-    for (const std::string& time : mSchedule.Schedule)
-        if (ScheduleListBox->findItems(ToQ(time), Qt::MatchExactly).isEmpty())
-            ScheduleListBox->AddItem(time);
+    ShowSchedule(mSchedule.Schedule);
     const TDateTime now = FromQTime(QTime::currentTime());
     ScheduleTimePicker->SetTime(now);
     StartTimePicker->SetTime(now);
@@ -267,13 +279,64 @@ std::string TReportSettingsForm::TimeText(const TDateTimePicker* picker)
     return SecondsText(shown.hour() * 3600 + shown.minute() * 60 + shown.second());
 }
 
+void TReportSettingsForm::ShowSchedule(std::vector<std::string> times)
+{
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    mListed.assign(kDaySeconds, false);
+    for (const std::string& time : times)
+        if (const int32_t second = SecondOf(time); second >= 0)
+            mListed[static_cast<size_t>(second)] = true;
+    ScheduleListBox->SetItems(std::move(times));
+}
+
 bool TReportSettingsForm::AddSchedule(const std::string& time)
 {
-    if (!ScheduleListBox->findItems(ToQ(time), Qt::MatchExactly).isEmpty())
-        return false;
-    ScheduleListBox->AddItem(time);
+    const int32_t second = SecondOf(time);
+    if (second < 0)
+    {
+        // Not a time of day: added as before, once.
+        const std::vector<std::string>& items = ScheduleListBox->Items();
+        if (std::binary_search(items.begin(), items.end(), time))
+            return false;
+        std::vector<std::string> times = items;
+        times.push_back(time);
+        ShowSchedule(std::move(times));
+        mChanged = true;
+        return true;
+    }
+    std::vector<bool> seconds(kDaySeconds, false);
+    seconds[static_cast<size_t>(second)] = true;
+    const size_t before = ScheduleListBox->Items().size();
+    AddSchedules(seconds);
+    return ScheduleListBox->Items().size() != before;
+}
+
+void TReportSettingsForm::AddSchedules(const std::vector<bool>& seconds)
+{
+    const std::vector<std::string>& items = ScheduleListBox->Items();
+    std::vector<std::string> merged;
+    size_t i = 0;
+    bool added = false;
+    for (int32_t second = 0; second < kDaySeconds && static_cast<size_t>(second) < seconds.size(); ++second)
+    {
+        if (!seconds[static_cast<size_t>(second)] || mListed[static_cast<size_t>(second)])
+            continue;
+        const std::string time = SecondsText(second);
+        if (!added)
+            merged.reserve(items.size() + 64);
+        while (i < items.size() && items[i] < time)
+            merged.push_back(items[i++]);
+        merged.push_back(time);
+        mListed[static_cast<size_t>(second)] = true;
+        added = true;
+    }
+    if (!added)
+        return;
+    while (i < items.size())
+        merged.push_back(items[i++]);
+    ScheduleListBox->SetItems(std::move(merged));
     mChanged = true;
-    return true;
 }
 
 void TReportSettingsForm::AddScheduleActionExecute(TAction*)
@@ -352,17 +415,27 @@ void TReportSettingsForm::AddSchedulesActionExecute(TAction*)
         EndTimePicker->setFocus();
         return;
     }
-    for (int64_t k = 0;; ++k)
+    std::vector<bool> seconds(kDaySeconds, false);
+    if (step * kDaySeconds <= 1.0)
     {
-        // Rounded to the millisecond, written to the second; the next day ends the series.
-        const int64_t ms = std::llround((start + static_cast<double>(k) * step) * 86400000.0);
-        if (ms >= 86400000)
-            break;
-        const std::string time = SecondsText(ms / 1000);
-        if (time > end)
-            break;
-        AddSchedule(time);
+        // A second or less between times: every second from the first time to the end, once.
+        for (int32_t second = SecondOf(first); second >= 0 && second <= SecondOf(end); ++second)
+            seconds[static_cast<size_t>(second)] = true;
     }
+    else
+        for (int64_t k = 0;; ++k)
+        {
+            // Rounded to the millisecond, written to the second; the next day ends the series.
+            // More than a second apart: at most one step per second of the day.
+            const int64_t ms = std::llround((start + static_cast<double>(k) * step) * 86400000.0);
+            if (ms >= 86400000)
+                break;
+            const std::string time = SecondsText(ms / 1000);
+            if (time > end)
+                break;
+            seconds[static_cast<size_t>(ms / 1000)] = true;
+        }
+    AddSchedules(seconds);
     FrequencyComboBox->setCurrentIndex(-1);
     FrequencyComboBox->clearEditText();
     ActionList->UpdateActions();
@@ -378,7 +451,9 @@ void TReportSettingsForm::RemoveActionExecute(TAction*)
     const int index = ScheduleListBox->ItemIndex();
     if (index < 0)
         return;
-    delete ScheduleListBox->takeItem(index);
+    if (const int32_t second = SecondOf(ScheduleListBox->Item(index)); second >= 0)
+        mListed[static_cast<size_t>(second)] = false;
+    ScheduleListBox->RemoveItem(index);
     mChanged = true;
     ActionList->UpdateActions();
 }
@@ -390,7 +465,7 @@ void TReportSettingsForm::RemoveActionUpdate(TAction* action)
 
 void TReportSettingsForm::RemoveAllActionExecute(TAction*)
 {
-    ScheduleListBox->clear();
+    ShowSchedule({});
     mChanged = true;
     ActionList->UpdateActions();
 }
@@ -413,9 +488,7 @@ void TReportSettingsForm::OKActionExecute(TAction*)
     mSchedule.ReportType = std::max(FormatRadioGroup->ItemIndex(), 0);
     mSchedule.ReportGeneration = std::max(GenerationRadioGroup->ItemIndex(), 0);
     mSchedule.ReportPath = mDirectory;
-    mSchedule.Schedule.clear();
-    for (int i = 0; i < ScheduleListBox->count(); ++i)
-        mSchedule.Schedule.push_back(ScheduleListBox->Item(i));
+    mSchedule.Schedule = ScheduleListBox->Items();
     mMayClose = true;
 }
 

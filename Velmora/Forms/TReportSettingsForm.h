@@ -2,6 +2,7 @@
 
 #include "Actions.h"
 #include "Form.h"
+#include "ListView.h"
 #include "ScheduleData.h"
 #include "StdCtrls.h"
 
@@ -35,6 +36,8 @@ public:
     void ShowFrequencies();
     // Adds one "hhnnss" time unless the list holds it; true when it was new.
     bool AddSchedule(const std::string& time);
+    // Adds the times of the seconds of the day that are set, in one pass over the list.
+    void AddSchedules(const std::vector<bool>& seconds);
     // The directory the list shows; choosing another one is an edit.
     const std::string& GetDirectory() const { return mDirectory; }
     void ChangeDirectory(const std::string& directory);
@@ -50,7 +53,7 @@ public:
     TDateTimePicker* EndTimePicker;
     TComboBox* FrequencyComboBox;
     TComboBox* FrequencyUnitComboBox;
-    TListBox* ScheduleListBox;
+    TListView* ScheduleListBox;
     TButton* OKButton;
     TButton* CancelButton;
     TActionList* ActionList;
@@ -69,10 +72,14 @@ private:
     bool FrequencyStep(double& step);
     void FrequencyError(const std::string& text);
     static std::string TimeText(const TDateTimePicker* picker);
+    // Shows the times, ascending and each once, and remembers which seconds they hold.
+    void ShowSchedule(std::vector<std::string> times);
 
     ScheduleData& mSchedule;
     std::string mDirectory;
     std::vector<std::string> mDirectoryPaths;
+    // The seconds of the day the list holds: a time is looked up without searching the list.
+    std::vector<bool> mListed;
     bool mChanged = false;
     bool mMayClose = true;
 };

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -135,6 +136,70 @@ TEST(CSVExport, WritesCellsWithSemicolonsAndCRLF)
     TExportDataToCSV::Start(worker);
     TExportDataToCSV::WaitForAll();
     EXPECT_EQ(ReadFile(dir / "w.csv"), "Member;Quantity;Price;\r\nABC;10;1.25;\r\nXYZ;5;0.75;\r\n");
+}
+
+// The rows of a ";"-separated file as python3's csv module reads them, each field in hex.
+std::vector<std::vector<std::string>> ReadWithPythonCSV(const std::string& file)
+{
+    const std::string command =
+        "python3 -c \"import csv,sys\n"
+        "for row in csv.reader(open(sys.argv[1], encoding='latin-1', newline=''), delimiter=';'):\n"
+        "    print(' '.join('x' + f.encode('latin-1').hex() for f in row))\" '" +
+        file + "'";
+    std::vector<std::vector<std::string>> rows;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return rows;
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (::pclose(pipe) != 0)
+        return {{"python3 failed"}};
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string field; fields >> field;)
+        {
+            std::string bytes;
+            for (size_t i = 1; i + 1 < field.size(); i += 2)
+                bytes += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
+            row.push_back(bytes);
+        }
+    }
+    return rows;
+}
+
+TEST(CSVExport, CellsWithSeparatorsQuotesOrLineBreaksReadBackAsTheirRows)
+{
+    TempDir dir;
+    const std::vector<std::vector<std::string>> grid = {
+        {"", "Account", "Text", "Amount"},
+        {"1", "AC;\"|X", "plain", "10"},
+        {"2", "\"", "two\r\nlines", "a\"b"},
+        {"3", "cr\ronly", "lf\nonly", ";"},
+        {"4", "\xe9t\xe9 ,'", "", "last"}};
+    auto cell = [&grid](int64_t row, int64_t column, std::string& out) { out += grid[row][column]; };
+    TExportDataToCSV thread(dir / "q.csv");
+    CollectCSVLines(thread, 5, 4, cell);
+    ASSERT_EQ(thread.Execute(), dir / "q.csv");
+    // Cells without such bytes are written as they are.
+    const std::string text = ReadFile(dir / "q.csv");
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
+              "Account;Text;Amount;\r\n\"AC;\"\"|X\";plain;10;\r\n");
+    EXPECT_NE(text.find("\r\n\xe9t\xe9 ,';;last;\r\n"), std::string::npos);
+
+    std::vector<std::vector<std::string>> expected;
+    for (const auto& row : grid)
+    {
+        // Every cell is followed by ";": each line ends in one empty field.
+        std::vector<std::string> fields(row.begin() + 1, row.end());
+        fields.emplace_back();
+        expected.push_back(fields);
+    }
+    EXPECT_EQ(ReadWithPythonCSV(dir / "q.csv"), expected);
 }
 
 // Failing exports on worker threads record their errors while this thread records and fetches

@@ -297,12 +297,13 @@ TEST_F(DynamicFilterTest, ValuesFlowFromTheSourceToTheOwner)
     manager.CreateDynamicFilter(agreements.Id(), "Firm", "Keys", "FirmSymbol", source);
     std::string value = "unchanged";
     EXPECT_FALSE(manager.QueryDynamicFilter(trades.Id(), "Other", value));
-    EXPECT_TRUE(manager.QueryDynamicFilter(trades.Id(), "FirmSymbol", value));
-    EXPECT_EQ(value, "");
+    // Nothing published yet: the link holds no value.
+    EXPECT_FALSE(manager.QueryDynamicFilter(trades.Id(), "FirmSymbol", value));
+    EXPECT_EQ(value, "unchanged");
 
     EXPECT_TRUE(manager.UpdateDynamicFilter(keys.Id(), "FirmSymbol", "0123"));
     EXPECT_FALSE(manager.UpdateDynamicFilter(keys.Id(), "FirmSymbol", "0123"));
-    manager.QueryDynamicFilter(agreements.Id(), "FirmSymbol", value);
+    EXPECT_TRUE(manager.QueryDynamicFilter(agreements.Id(), "FirmSymbol", value));
     EXPECT_EQ(value, "0123");
     std::vector<std::string> columns{"stale"};
     manager.GetDynamicFilterColumns(keys.Id(), columns);

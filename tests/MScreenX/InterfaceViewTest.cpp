@@ -134,6 +134,35 @@ TEST_F(ViewTest, RowsFollowTheWindowFilterAsTheyArrive)
     EXPECT_EQ(view.get_NbAllRow(), 4u);
 }
 
+// A link that holds no published value (an empty value list) tests nothing, on the whole refilter
+// as on rows arriving one by one; one that holds a value, the empty text too, filters on it.
+TEST_F(ViewTest, ALinkWithoutAValueHidesNoRowOnEitherPath)
+{
+    ColumnFilter link = Filter("Name", OperatorEqual);
+    link.ColumnIndex = FieldName;
+    view.GetDynamicFilter().Filters.push_back(link);
+    view.SetUseDynamicFilter(true);
+    Add(1, "a", 20);
+    Add(2, "b", 5);
+    EXPECT_THAT(Names(view), ElementsAre("a", "b"));
+    view.GetFilter().Filters.push_back(Filter("Amount", OperatorGreater, "10"));
+    EXPECT_TRUE(view.ApplyFilterOnAllData());
+    EXPECT_THAT(Names(view), ElementsAre("a"));
+    Add(3, "c", 30);
+    EXPECT_THAT(Names(view), ElementsAre("a", "c"));
+    view.GetFilter().Filters.clear();
+    EXPECT_TRUE(view.ApplyFilterOnAllData());
+    EXPECT_THAT(Names(view), ElementsAre("a", "b", "c"));
+
+    view.GetDynamicFilter().Filters[0].ValueList = {""};
+    EXPECT_FALSE(view.ApplyFilterOnAllData());
+    view.GetDynamicFilter().Filters[0].ValueList = {"b"};
+    EXPECT_TRUE(view.ApplyFilterOnAllData());
+    EXPECT_THAT(Names(view), ElementsAre("b"));
+    Add(4, "b", 1);
+    EXPECT_THAT(Names(view), ElementsAre("b", "b"));
+}
+
 TEST_F(ViewTest, NegationInvertsTheCombinedTestAndClearsItselfWithoutFilters)
 {
     Add(1, "a", 1);

@@ -228,13 +228,13 @@ TEST_F(AutomationEntriesTest, ExecuteEntriesRunTheHandlerWithoutItsRule)
     Lookup<ExecuteEntry>("BaseGrid_HideOneColumnActionExecute")(full.get(), nullptr);
     EXPECT_EQ(full->View().get_NbHiddenColumn(), 1u);
 
-    // A link made from outside; without an event manager it keeps its empty value.
+    // A link made from outside holds no value until a source publishes one: it hides no row.
     std::string field = "Name", caption = "Other", source = "Name";
     Lookup<void (*)(TBaseGridForm*, std::string&, std::string&, std::string&)>("BaseGrid_DynamicLink")(
         full.get(), field, caption, source);
     ASSERT_EQ(full->View().GetDynamicFilter().Filters.size(), 1u);
-    EXPECT_EQ(full->View().GetDynamicFilter().Filters[0].ValueList, StringVector{""});
-    EXPECT_EQ(full->Caption(), "ViewRow Data Window: 1 - LAF Active - No data found");
+    EXPECT_TRUE(full->View().GetDynamicFilter().Filters[0].ValueList.empty());
+    EXPECT_EQ(full->Caption(), "ViewRow Data Window: 1 - LAF Active");
 }
 
 TEST_F(AutomationEntriesTest, GotoRowSelectsTheFirstMatchOrSaysItIsNotVisible)

@@ -367,3 +367,37 @@ TEST_F(FilterDialogTest, AnAttachedContainerGivesTheValueLists)
     EXPECT_EQ(values, (std::vector<std::string>{"yy", "zz"}));
     EXPECT_TRUE(view.GetValueListCache().empty()); // the data source collected nothing
 }
+
+// A column of 200,000 different values is listed through the list's model: every value in the
+// column's order, a click ticks one into the filter, and it shows ticked when the dialog opens
+// again on the values already known.
+TEST_F(FilterDialogTest, AColumnOfManyValuesIsListedThroughAModel)
+{
+    constexpr int kValues = 200000;
+    for (int id = 4; id < kValues + 4; ++id)
+        view.AddDataCopy(ViewRow(id, "v" + std::to_string(id), 1));
+    Open();
+    Check("Name");
+    Select("Name");
+    TListView* list = tools->ValueCheckListBox;
+    ASSERT_EQ(list->count(), kValues + 3);
+    const std::vector<std::string>& items = list->Items();
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
+    const int at = static_cast<int>(std::find(items.begin(), items.end(), "v123456") - items.begin());
+    ASSERT_LT(at, list->count());
+    list->model()->setData(list->model()->index(at, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(list->ItemIndex(), at);
+    EXPECT_EQ(form->GetWorkingCopy().Filters.at(0).ValueList, StringVector{"v123456"});
+    ASSERT_TRUE(OK());
+    view.GetFilter() = form->GetWorkingCopy();
+
+    Open();
+    Select("Name");
+    list = tools->ValueCheckListBox;
+    ASSERT_EQ(list->count(), kValues + 3);
+    std::vector<int> ticked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->Checked(i))
+            ticked.push_back(i);
+    EXPECT_EQ(ticked, std::vector<int>{at});
+}

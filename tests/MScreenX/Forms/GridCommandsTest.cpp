@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -469,6 +470,41 @@ TEST_F(GridCommandsTest, ColumnSearchFindsUserTitles)
     window->ColumnFindDialog->CloseDialog();
 }
 
+// A long export to the clipboard is built between the window's events: a timer ticks while it
+// works, and the clipboard takes the whole text at the end, of the rows as they are then (a row
+// that arrives meanwhile starts the text again).
+TEST_F(GridCommandsTest, ALongClipboardExportLeavesTheWindowItsEvents)
+{
+    constexpr int kRows = 200000;
+    for (int id = 4; id <= kRows; ++id)
+        View().AddDataCopy(ViewRow(id, "n" + std::to_string(id), id));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    ASSERT_EQ(Grid().RowCount(), kRows + 1);
+    ClipboardSetText("before");
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(0);
+    window->ExportAction->Execute();
+    EXPECT_EQ(ClipboardText(), "before");
+    EXPECT_TRUE(window->IsExportingToClipboard());
+    View().AddDataCopy(ViewRow(kRows + 1, "late", 1));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsExportingToClipboard(); }, 120000));
+    EXPECT_GT(ticks, 0);
+    const std::string text = ClipboardText();
+    const std::vector<std::string> lines = Split(text, '\n');
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kRows + 2));
+    for (int row = 0; row < kRows + 2; row += 9973)
+    {
+        std::string line;
+        for (int col = 1; col < Grid().ColCount(); ++col)
+            line += (col > 1 ? "\t" : "") + window->GetCelValue(col, row);
+        EXPECT_EQ(lines[static_cast<size_t>(row)], line) << row;
+    }
+    EXPECT_NE(text.find("late"), std::string::npos);
+}
+
 TEST_F(GridCommandsTest, ClipboardExportAndCopies)
 {
     std::map<std::string, bool>& visible = View().GetTitleFormat().get_TitlesVisibility();
@@ -608,10 +644,15 @@ TEST_F(GridCommandsTest, FilterDialogOkAppliesAndCancelTouchesNothing)
             EXPECT_EQ(window->GetAlertState(), 2);
             const QList<QListWidgetItem*> name = form.ColumnCheckListBox->findItems("Name", Qt::MatchExactly);
             name.front()->setCheckState(Qt::Checked); // as the user's click does
-            QListWidget* values = form.FilterValuesPanel->findChild<TCheckListBox*>("ValueCheckListBox");
+            TListView* values = form.FilterValuesPanel->findChild<TListView*>("ValueCheckListBox");
             EXPECT_NE(values, nullptr);
             if (values != nullptr)
-                values->findItems("b", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+            {
+                const auto& items = values->Items();
+                const auto b = std::find(items.begin(), items.end(), "b") - items.begin();
+                values->model()->setData(values->model()->index(static_cast<int>(b), 0), Qt::Checked,
+                                         Qt::CheckStateRole); // as the user's click does
+            }
             form.OKAction->Execute();
             return static_cast<int>(mrOk);
         });

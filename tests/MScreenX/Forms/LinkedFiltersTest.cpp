@@ -225,9 +225,10 @@ TEST_F(LinkedFiltersTest, SourcesAreFoundByCaptionSubstringAtRegistration)
     one->SetWindowTitle("Renamed too");
     one->UpdateCaption();
     dependent->CreateDynFilter("Name", "Window: 1", "Name");
-    EXPECT_TRUE(dependent->Shown().empty());
+    // Without a source the link never holds a value: it hides no row.
+    EXPECT_EQ(dependent->Shown(), (std::vector<int32_t>{1, 2, 3}));
     twelve->Select(1);
-    EXPECT_TRUE(dependent->Shown().empty());
+    EXPECT_EQ(dependent->Shown(), (std::vector<int32_t>{1, 2, 3}));
 
     // A window is never its own source.
     LinkedGrid* self = Open("Window: S", {{1, "s", 1}});
@@ -244,16 +245,17 @@ TEST_F(LinkedFiltersTest, UnknownPublishedColumnIsSkipped)
     LinkedGrid* b = Open("Window: B", kDependentRows);
     b->CreateDynFilter("Name", "Window: A", "No such column");
     b->CreateDynFilter("Amount", "Window: A", "Amount");
-    EXPECT_EQ(b->Shown(), std::vector<int32_t>{}); // Name on the empty value
+    // Name gets no value and hides nothing; Amount follows A's current row.
+    EXPECT_EQ(b->Shown(), (std::vector<int32_t>{1, 3}));
     std::string value = "unchanged";
-    ASSERT_TRUE(session.QueryDynamicFilter(b->Handle(), "No such column", value));
-    EXPECT_EQ(value, "");
+    EXPECT_FALSE(session.QueryDynamicFilter(b->Handle(), "No such column", value));
+    EXPECT_EQ(value, "unchanged");
     a->Select(2);
     ASSERT_TRUE(session.QueryDynamicFilter(b->Handle(), "Amount", value));
     EXPECT_EQ(value, "20");
 }
 
-TEST_F(LinkedFiltersTest, WithoutEventManagerLinksFromAConfigurationFilterWithTheirValue)
+TEST_F(LinkedFiltersTest, WithoutEventManagerLinksFromAConfigurationHoldNoValue)
 {
     const std::string ini = "[W]\nDynamicFilter1=Name\nDynamicFilterGrid1=Window: A\n"
                             "DynamicFilterGridColumn1=Name\nDynamicFilterCount=1\n";
@@ -262,7 +264,8 @@ TEST_F(LinkedFiltersTest, WithoutEventManagerLinksFromAConfigurationFilterWithTh
     ASSERT_EQ(b->View().GetDynamicFilter().Filters.size(), 1u);
     EXPECT_EQ(b->View().GetDynamicFilter().Filters[0].WindowHandle, b->Handle());
     b->ApplyFilter();
-    EXPECT_EQ(b->Shown(), std::vector<int32_t>{1});
+    // The link holds no value until a source publishes one: it hides no row.
+    EXPECT_EQ(b->Shown(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(b->Caption(), "Window: B - LAF Active");
     b->ActionList->UpdateActions();
     EXPECT_FALSE(b->DynamicFilterAction->Enabled());
@@ -363,4 +366,39 @@ TEST_F(LinkedFiltersTest, DialogAddsDeletesAndRefusesASecondLinkOnOneColumn)
     EXPECT_EQ(b->View().GetDynamicFilter().Filters.size(), 2u);
     for (size_t i = 0; i < pulls.size(); ++i)
         EXPECT_EQ(static_cast<LinkedGrid*>(host.Children()[i])->mPulls, pulls[i] + 1);
+}
+
+// A link whose source never published (no window has the caption) holds no value: filters set
+// and removed on the window, rows arriving one by one and the whole refilter agree, and no row
+// is hidden by the link.
+TEST_F(LinkedFiltersTest, ALinkWithoutAPublishedValueHidesNoRow)
+{
+    const std::string ini = "[W]\nDynamicFilter1=Name\nDynamicFilterGrid1=Window: Nowhere\n"
+                            "DynamicFilterGridColumn1=Name\nDynamicFilterCount=1\n";
+    for (const bool fromWorkspace : {true, false})
+    {
+        SCOPED_TRACE(fromWorkspace ? "workspace" : "automation");
+        const std::string title = fromWorkspace ? "Window: B" : "Window: C";
+        LinkedGrid* b = Open(title, kDependentRows, true, fromWorkspace ? ini : std::string());
+        if (!fromWorkspace)
+            b->CreateDynFilter("Name", "Window: Nowhere", "Name");
+        ASSERT_EQ(b->View().GetDynamicFilter().Filters.size(), 1u);
+        EXPECT_EQ(b->Shown(), (std::vector<int32_t>{1, 2, 3, 4}));
+        EXPECT_EQ(b->Caption(), title + " - LAF Active");
+
+        b->View().GetFilter().Filters.push_back(Filter("Amount", OperatorGreater, "15"));
+        b->ApplyFilter();
+        EXPECT_EQ(b->Shown(), (std::vector<int32_t>{2, 4}));
+        // A row arriving alone passes as the whole refilter would let it.
+        b->View().AddDataCopy(ViewRow(5, "z", 30));
+        b->View().AddDataCopy(ViewRow(6, "z", 1));
+        EXPECT_EQ(b->Shown(), (std::vector<int32_t>{2, 4, 5}));
+        b->ApplyFilter();
+        EXPECT_EQ(b->Shown(), (std::vector<int32_t>{2, 4, 5}));
+
+        b->View().GetFilter().Filters.clear();
+        b->ApplyFilter();
+        EXPECT_EQ(b->Shown(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(b->Caption(), title + " - LAF Active");
+    }
 }

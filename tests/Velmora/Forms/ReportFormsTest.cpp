@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -293,6 +294,51 @@ TEST_F(ReportSettingsFormTest, SeriesAndRefusedFrequencies)
         EXPECT_TRUE(Items().empty()) << r.frequency;
         EXPECT_EQ(form->FrequencyComboBox->Text(), r.frequency); // kept for correcting
     }
+}
+
+// A frequency of a second or less gives every second of the range once, whatever its size: the
+// whole day is added, shown again and saved as 86,400 times; a series more than a second apart
+// keeps its own times and adds to those listed.
+TEST_F(ReportSettingsFormTest, SeriesUnderASecondGiveEverySecondOnce)
+{
+    std::vector<std::string> day;
+    for (int s = 0; s < 86400; ++s)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d%02d%02d", s / 3600, s / 60 % 60, s % 60);
+        day.emplace_back(text);
+    }
+    const std::pair<const char*, const char*> frequencies[] = {
+        {"0.01", "minute(s)"}, {"0.00001", "minute(s)"}, {"0.0000000000001", "minute(s)"}, {"0.0002", "hour(s)"}};
+    for (const auto& [frequency, unit] : frequencies)
+    {
+        form->RemoveAllAction->Execute();
+        Series(At(0, 0), At(23, 59, 59), frequency, unit);
+        ASSERT_EQ(Items(), day) << frequency;
+    }
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    // Adding the day again changes nothing; a part of it neither.
+    Series(At(10, 0), At(10, 5), "0.001", "minute(s)");
+    EXPECT_EQ(Items(), day);
+
+    form->OKAction->Execute();
+    EXPECT_EQ(settings.Schedule, day);
+    form = std::make_unique<TReportSettingsForm>(nullptr, settings);
+    form->FormShow();
+    EXPECT_EQ(Items(), day);
+
+    // More than a second apart: rounded to the second, each time once, merged with the list.
+    form->RemoveAllAction->Execute();
+    form->ScheduleTimePicker->SetTime(At(0, 0, 2));
+    form->AddScheduleAction->Execute();
+    Series(At(0, 0), At(0, 0, 5), "0.025", "minute(s)");
+    EXPECT_EQ(Items(), (std::vector<std::string>{"000000", "000001", "000002", "000003", "000004"}));
+    Series(At(0, 0, 1), At(0, 0, 3), "0.001", "minute(s)");
+    EXPECT_EQ(Items(), (std::vector<std::string>{"000000", "000001", "000002", "000003", "000004"}));
+    form->ScheduleListBox->SetItemIndex(2);
+    form->RemoveAction->Execute();
+    Series(At(0, 0, 2), At(0, 0, 2), "0.001", "minute(s)");
+    EXPECT_EQ(Items(), (std::vector<std::string>{"000000", "000001", "000002", "000003", "000004"}));
 }
 
 // A series that would end before it starts adds nothing and says why; the frequency stays for
