@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWheelEvent>
 
 namespace
 {
@@ -358,10 +359,51 @@ void TDateTimePicker::Erase(DateTimeEditing::Erase erase)
         Show(mEditing.Erased(erase, Caret()));
 }
 
+int TDateTimePicker::SectionAt(int position)
+{
+    for (int i = 0; i < sectionCount(); ++i)
+    {
+        const DateTimeEditing::Highlight placed = mEditing.Placed(i);
+        if (placed.start <= position && position <= placed.start + placed.length)
+            return i;
+    }
+    return -1;
+}
+
+void TDateTimePicker::AimSteps()
+{
+    if (!Edits())
+        return;
+    const std::optional<DateTimeEditing::Highlight> highlight = mEditing.Highlighted();
+    EndTyping();
+    QLineEdit* line = lineEdit();
+    const int section = highlight ? highlight->section
+                                  : SectionAt(line->hasSelectedText() ? static_cast<int>(line->selectionStart())
+                                                                      : line->cursorPosition());
+    if (section < 0)
+        return;
+    // The toolkit takes its section from the caret's moves, which Show makes unseen: the caret is
+    // moved to the section once more where the toolkit sees it, the text now being its own.
+    const DateTimeEditing::Highlight placed = mEditing.Placed(section);
+    {
+        const QSignalBlocker block(line);
+        line->setCursorPosition(placed.start + placed.length == line->text().size() ? 0 : line->text().size());
+    }
+    setCurrentSectionIndex(section);
+    const QSignalBlocker block(line);
+    line->setSelection(placed.start, placed.length);
+}
+
 void TDateTimePicker::stepBy(int steps)
 {
-    EndTyping();
+    AimSteps();
     QDateTimeEdit::stepBy(steps);
+}
+
+void TDateTimePicker::wheelEvent(QWheelEvent* event)
+{
+    AimSteps();
+    QDateTimeEdit::wheelEvent(event);
 }
 
 bool TDateTimePicker::event(QEvent* event)
@@ -397,8 +439,12 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // A modifier on its own (Shift for a digit on some keyboards) keeps the typing going.
-    if (!IsModifierKey(event->key()))
+    // A modifier on its own (Shift for a digit on some keyboards) keeps the typing going. The
+    // steps go to the section shown highlighted, which the toolkit checks before it steps.
+    const int key = event->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        AimSteps();
+    else if (!IsModifierKey(key))
         EndTyping();
     QDateTimeEdit::keyPressEvent(event);
 }

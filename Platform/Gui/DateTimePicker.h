@@ -60,6 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The editing for the current format and locale; false where the field's own typing serves.
@@ -76,6 +77,11 @@ private:
     void CutSelection();
     void Paste();
     void Erase(DateTimeEditing::Erase erase);
+    // The section whose text holds the position (a caret at its end too), or -1.
+    int SectionAt(int position);
+    // Ends the typing, and makes the section shown highlighted (else the one at the caret) the
+    // one that Up, Down, the wheel and the menu's steps step.
+    void AimSteps();
 
     Kind mKind;
     DateTimeEditing mEditing;
