@@ -55,7 +55,8 @@ TEST(DialogPlacementTest, ADialogCentredOnAWindowAtAnEdgeStaysOnTheScreenBesideA
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << c.name;
         ASSERT_TRUE(QTest::qWaitFor([&dialog]() { return Framed(dialog); }, 5000)) << c.name;
-        QTest::qWait(200);
+        // Moved onto the screen by its own frame, however late a busy machine makes that.
+        QTest::qWaitFor([&dialog, &screen]() { return screen.contains(dialog.frameGeometry()); }, 10000);
         const QRect frame = dialog.frameGeometry();
         EXPECT_TRUE(screen.contains(frame))
             << c.name << ": " << frame.left() << "," << frame.top() << " " << frame.width() << "x"
