@@ -490,7 +490,9 @@ void TDateTimePicker::contextMenuEvent(QContextMenuEvent* event)
 
 void TDateTimePicker::mousePressEvent(QMouseEvent* event)
 {
-    EndTyping();
+    // A press on the field itself (not its text): a step button, which steps what is highlighted,
+    // or the calendar's.
+    AimSteps();
     QDateTimeEdit::mousePressEvent(event);
 }
 

@@ -526,7 +526,7 @@ TEST_F(DateTimePickerTest, StepsGoToTheSectionHighlighted)
     {
         const char* format;
         const char* script; // from Thursday, 17 December 2026 02:25:22
-        const char* step;   // "down", "up", "pagedown", "wheel-down", "wheel-up"
+        const char* step;   // "down", "up", "pagedown", "wheel-down", "wheel-up", "button-up", "button-down"
         QDateTime result;
         const char* selected;
     } cases[] = {
@@ -537,10 +537,12 @@ TEST_F(DateTimePickerTest, StepsGoToTheSectionHighlighted)
         {kLongDate, "|2026 20", "up", QDateTime(QDate(2027, 12, 17), time), "2027"},
         {kShortDate, "|17 0503", "pagedown", QDateTime(QDate(2016, 3, 5), time), "2016"},
         {kShortDate, "|17 05", "down", QDateTime(QDate(2026, 11, 5), time), "11"},
-        {kTime, "|02 1950", "up", QDateTime(QDate(2026, 12, 17), QTime(19, 50, 23)), "23"},
+        {kTime, "|02 2350", "up", QDateTime(QDate(2026, 12, 17), QTime(23, 50, 23)), "23"},
         {kTime, "|02 1950", "wheel-up", QDateTime(QDate(2026, 12, 17), QTime(19, 50, 23)), "23"},
         {kTime, "|02 19", "down", QDateTime(QDate(2026, 12, 17), QTime(19, 24, 22)), "24"},
         {kTime, "[25]", "wheel-down", QDateTime(QDate(2026, 12, 17), QTime(2, 24, 22)), "24"},
+        {kTime, "|02 2350", "button-up", QDateTime(QDate(2026, 12, 17), QTime(23, 50, 23)), "23"},
+        {kTime, "|02 19", "button-down", QDateTime(QDate(2026, 12, 17), QTime(19, 24, 22)), "24"},
     };
     for (const auto& c : cases)
     {
@@ -557,6 +559,13 @@ TEST_F(DateTimePickerTest, StepsGoToTheSectionHighlighted)
             QTest::keyClick(picker, Qt::Key_Up);
         else if (step == "pagedown")
             QTest::keyClick(picker, Qt::Key_PageDown);
+        else if (step == "button-up" || step == "button-down")
+        {
+            // The step buttons, at the right end: up above, down below.
+            const QPoint at(picker->width() - 6, picker->height() * (step == "button-up" ? 1 : 3) / 4);
+            ASSERT_EQ(picker->childAt(at), nullptr) << name; // the field's own, not its text
+            QTest::mouseClick(picker, Qt::LeftButton, {}, at);
+        }
         else
             wheel(step == "wheel-up" ? 120 : -120);
         EXPECT_EQ(picker->dateTime(), c.result) << name;
