@@ -125,7 +125,8 @@ bool IsBlank(char16_t character)
 
 char16_t Folded(char16_t character)
 {
-    return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character - u'A' + u'a') : character;
+    return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character - u'A' + u'a')
+                                                  : character;
 }
 
 // The text at the place begins with the name (letters of either case).
@@ -557,7 +558,8 @@ std::optional<DateTimeFields> DateTimeEditing::Read(std::u16string_view text) co
         // A number of up to the section's digits; a year and milliseconds with all of them.
         const Bounds bounds = BoundsOf(s);
         size_t digits = 0;
-        while (at + digits < text.size() && static_cast<int>(digits) < bounds.digits && IsDigit(text[at + digits]))
+        while (at + digits < text.size() && static_cast<int>(digits) < bounds.digits &&
+               IsDigit(text[at + digits]))
             ++digits;
         const bool whole = s.letter == u'y' || s.letter == u'z';
         if (digits == 0 || (whole && static_cast<int>(digits) < bounds.digits))
@@ -636,9 +638,9 @@ DateTimeEditing DateTimeEditing::Pasted(std::u16string_view text, Selection at, 
         int last = Sections() - 1;
         while (last > 0 && !TakesDigits(At(last)))
             --last;
-        ended.mEdit = Edit{last, IsName(At(last)) ? std::nullopt
-                                                  : std::optional<std::u16string>(
-                                                        ended.SectionText(last, ended.Value()))};
+        ended.mEdit = Edit{last, IsName(At(last))
+                                     ? std::nullopt
+                                     : std::optional<std::u16string>(ended.SectionText(last, ended.Value()))};
         return ended;
     }
     // Anything else goes into one section, as typed there, or is refused whole: digits are never

@@ -377,9 +377,10 @@ void TDateTimePicker::AimSteps()
     const std::optional<DateTimeEditing::Highlight> highlight = mEditing.Highlighted();
     EndTyping();
     QLineEdit* line = lineEdit();
-    const int section = highlight ? highlight->section
-                                  : SectionAt(line->hasSelectedText() ? static_cast<int>(line->selectionStart())
-                                                                      : line->cursorPosition());
+    const int section = highlight
+                            ? highlight->section
+                            : SectionAt(line->hasSelectedText() ? static_cast<int>(line->selectionStart())
+                                                                : line->cursorPosition());
     if (section < 0)
         return;
     // The toolkit takes its section from the caret's moves, which Show makes unseen: the caret is
@@ -387,7 +388,8 @@ void TDateTimePicker::AimSteps()
     const DateTimeEditing::Highlight placed = mEditing.Placed(section);
     {
         const QSignalBlocker block(line);
-        line->setCursorPosition(placed.start + placed.length == line->text().size() ? 0 : line->text().size());
+        line->setCursorPosition(placed.start + placed.length == line->text().size() ? 0
+                                                                                    : line->text().size());
     }
     setCurrentSectionIndex(section);
     const QSignalBlocker block(line);

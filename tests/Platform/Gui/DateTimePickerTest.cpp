@@ -472,8 +472,8 @@ TEST_F(DateTimePickerTest, ItsOwnCopiedTextPastedGivesItsValue)
             EXPECT_EQ(Edit()->text(), text) << name;
             QTest::keyClick(picker, Qt::Key_Tab);
             const bool time = std::string(format) == kTime;
-            EXPECT_EQ(picker->dateTime(), time ? QDateTime(other.date(), copied.time())
-                                               : QDateTime(copied.date(), other.time()))
+            EXPECT_EQ(picker->dateTime(),
+                      time ? QDateTime(other.date(), copied.time()) : QDateTime(copied.date(), other.time()))
                 << name;
             EXPECT_EQ(Edit()->text(), text) << name;
         }
@@ -518,8 +518,8 @@ TEST_F(DateTimePickerTest, StepsGoToTheSectionHighlighted)
     auto wheel = [this](int delta)
     {
         const QPointF at(Edit()->rect().center());
-        QWheelEvent event(at, picker->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, picker->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(picker, &event);
     };
     const struct

@@ -92,8 +92,8 @@ TEST(DialogPlacementTest, ADialogEndsAtOnePlaceWhateverFrameWasGuessed)
             return frame.topLeft() == centre - QPoint(frame.width() / 2, frame.height() / 2);
         };
         EXPECT_TRUE(QTest::qWaitFor(centred, 10000))
-            << i << ": frame at " << dialog.frameGeometry().left() << "," << dialog.frameGeometry().top() << " "
-            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " around "
+            << i << ": frame at " << dialog.frameGeometry().left() << "," << dialog.frameGeometry().top()
+            << " " << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " around "
             << centre.x() << "," << centre.y();
         places.push_back(dialog.frameGeometry().topLeft());
         dialog.hide();
