@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace
@@ -343,12 +344,13 @@ void TDateTimePicker::CutSelection()
     Show(cut);
 }
 
-void TDateTimePicker::Paste()
+void TDateTimePicker::Paste(QClipboard::Mode mode)
 {
     if (isReadOnly() || !Edits())
         return;
     bool refused = false;
-    Show(mEditing.Pasted(QGuiApplication::clipboard()->text().toStdU16String(), Caret(), Limits(), &refused));
+    Show(mEditing.Pasted(QGuiApplication::clipboard()->text(mode).toStdU16String(), Caret(), Limits(),
+                         &refused));
     if (refused)
         Refused();
 }
@@ -431,6 +433,15 @@ bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == lineEdit() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         EndTyping();
+    // The text field's own paste of the selection by a middle click would change the text past the
+    // editing: it goes through the editing as the clipboard's does.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection() && Edits())
+    {
+        Paste(QClipboard::Selection);
+        return true;
+    }
     return QDateTimeEdit::eventFilter(watched, event);
 }
 

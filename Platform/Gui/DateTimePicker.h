@@ -3,6 +3,7 @@
 #include "DateTimeEditing.h"
 #include "TDateTime.h"
 
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QPointer>
 
@@ -75,7 +76,8 @@ private:
     bool TypeKey(QKeyEvent* event);
     bool ClipboardKey(QKeyEvent* event);
     void CutSelection();
-    void Paste();
+    // The clipboard's text, or the selection's (a middle click on X11), through the editing.
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void Erase(DateTimeEditing::Erase erase);
     // The section whose text holds the position (a caret at its end too), or -1.
     int SectionAt(int position);
