@@ -26,6 +26,7 @@ TEST(PickerSelectionPasteTest, AMiddleClickPastesTheSelectionAsAPasteDoes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* edit = picker->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->acceptDrops()); // a drop, the other way text comes in, is not taken
     const struct
     {
         const char* format;
