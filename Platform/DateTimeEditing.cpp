@@ -112,6 +112,47 @@ bool Contains(const std::u16string& text, char16_t character)
 {
     return text.find(character) != std::u16string::npos;
 }
+
+bool IsDigit(char16_t character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
+bool IsBlank(char16_t character)
+{
+    return character <= u' ';
+}
+
+char16_t Folded(char16_t character)
+{
+    return character >= u'A' && character <= u'Z' ? static_cast<char16_t>(character - u'A' + u'a')
+                                                  : character;
+}
+
+// The text at the place begins with the name (letters of either case).
+bool StartsWith(std::u16string_view text, size_t at, const std::u16string& name)
+{
+    if (name.empty() || text.size() - at < name.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (Folded(text[at + i]) != Folded(name[i]))
+            return false;
+    return true;
+}
+
+// The index of the longest name the text at the place begins with, or -1; its length into length.
+int NameAt(std::u16string_view text, size_t at, const std::vector<std::u16string>& names, size_t& length)
+{
+    int found = -1;
+    length = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].size() > length && StartsWith(text, at, names[i]))
+        {
+            found = static_cast<int>(i);
+            length = names[i].size();
+        }
+    return found;
+}
 } // namespace
 
 std::optional<DateTimeFormat> DateTimeFormat::Parse(std::u16string_view format)
@@ -480,44 +521,169 @@ DateTimeEditing DateTimeEditing::Erased(Erase erase, Selection at) const
     return section < 0 ? *this : Entered(section, kept, false, nullptr, nullptr);
 }
 
+std::optional<DateTimeFields> DateTimeEditing::Read(std::u16string_view text) const
+{
+    DateTimeFields fields = Value();
+    std::optional<int> weekday;
+    size_t at = 0;
+    auto literal = [&](const std::u16string& expected)
+    {
+        if (text.substr(at, expected.size()) != expected)
+            return false;
+        at += expected.size();
+        return true;
+    };
+    for (int i = 0; i < Sections(); ++i)
+    {
+        const DateTimeFormat::Section& s = At(i);
+        if (!literal(s.literal))
+            return std::nullopt;
+        if (IsName(s))
+        {
+            const bool month = s.letter == u'M';
+            const std::vector<std::u16string>& names =
+                month ? (s.count == 4 ? mFormat.longMonths : mFormat.shortMonths)
+                      : (s.count == 4 ? mFormat.longDays : mFormat.shortDays);
+            size_t length = 0;
+            const int index = NameAt(text, at, names, length);
+            if (index < 0)
+                return std::nullopt;
+            at += length;
+            if (month)
+                fields.month = index + 1;
+            else
+                weekday = index;
+            continue;
+        }
+        // A number of up to the section's digits; a year and milliseconds with all of them.
+        const Bounds bounds = BoundsOf(s);
+        size_t digits = 0;
+        while (at + digits < text.size() && static_cast<int>(digits) < bounds.digits &&
+               IsDigit(text[at + digits]))
+            ++digits;
+        const bool whole = s.letter == u'y' || s.letter == u'z';
+        if (digits == 0 || (whole && static_cast<int>(digits) < bounds.digits))
+            return std::nullopt;
+        const int value = Number(text.substr(at, digits));
+        at += digits;
+        if (value < bounds.minimum || value > bounds.maximum)
+            return std::nullopt;
+        switch (s.letter)
+        {
+        case u'd':
+            fields.day = value;
+            break;
+        case u'M':
+            fields.month = value;
+            break;
+        case u'y':
+            fields.year = s.count == 4 ? value : fields.year - fields.year % 100 + value;
+            break;
+        case u'H':
+        case u'h':
+            fields.hour = value;
+            break;
+        case u'm':
+            fields.minute = value;
+            break;
+        case u's':
+            fields.second = value;
+            break;
+        default:
+            fields.msec = value;
+            break;
+        }
+    }
+    if (!literal(mFormat.tail) || at != text.size())
+        return std::nullopt;
+    // A day its month has, a date the field holds, and the weekday of that date.
+    if (fields.day > TDateTime::DaysInMonth(fields.year, fields.month) || !Held(fields) ||
+        (weekday && *weekday != Weekday(fields)))
+        return std::nullopt;
+    return fields;
+}
+
+int DateTimeEditing::Touched(Selection at) const
+{
+    std::vector<std::pair<int, int>> positions;
+    Compose(&positions);
+    int touched = 0;
+    for (const auto& [start, length] : positions)
+        if (start < at.start + at.length && start + length > at.start)
+            ++touched;
+    return touched;
+}
+
 DateTimeEditing DateTimeEditing::Pasted(std::u16string_view text, Selection at, const Limits& limits,
                                         bool* refused) const
 {
     if (refused)
         *refused = false;
-    DateTimeEditing editing = *this;
-    for (const char16_t character : text)
+    if (!Edits())
+        return *this;
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    // A whole date or time of the format is the value, wherever the caret is: the typing ends with
+    // it, and its last section stays highlighted as after typing it.
+    if (const std::optional<DateTimeFields> whole = Read(text))
     {
-        if (character < u' ')
-            continue;
-        bool refusedHere = false;
-        const bool typing = editing.Typing();
-        editing = editing.Typed(character, at, limits, &refusedHere);
-        if (refused)
-            *refused = *refused || refusedHere;
-        // The rest of a text that completed the entry is not taken.
-        if (typing && !editing.Typing())
-            break;
-        if (const std::optional<Highlight> highlight = editing.Highlighted())
-            at = {highlight->start, highlight->length};
+        DateTimeEditing next = *this;
+        if (!next.mStart)
+            next.mStart = Value();
+        next.mEntry = *whole;
+        next.mEdit.reset();
+        DateTimeEditing ended = next.Ended(limits, refused);
+        int last = Sections() - 1;
+        while (last > 0 && !TakesDigits(At(last)))
+            --last;
+        ended.mEdit = Edit{last, IsName(At(last))
+                                     ? std::nullopt
+                                     : std::optional<std::u16string>(ended.SectionText(last, ended.Value()))};
+        return ended;
     }
-    return editing;
+    // Anything else goes into one section, as typed there, or is refused whole: digits are never
+    // spread over sections.
+    auto refuse = [&]
+    {
+        if (refused)
+            *refused = true;
+        return *this;
+    };
+    if (text.empty() || (at.length > 0 && Touched(at) > 1))
+        return refuse();
+    const auto [section, kept] = Target(Key::Digit, at);
+    if (section < 0)
+        return refuse();
+    const DateTimeFormat::Section& s = At(section);
+    std::u16string digits = kept;
+    size_t length = 0;
+    const int month = s.letter == u'M' && IsName(s)
+                          ? NameAt(text, 0, s.count == 4 ? mFormat.longMonths : mFormat.shortMonths, length)
+                          : -1;
+    if (month >= 0 && length == text.size())
+        digits = Padded(month + 1, 2);
+    else if (std::all_of(text.begin(), text.end(), IsDigit))
+        digits += text;
+    else
+        return refuse();
+    const Bounds bounds = BoundsOf(s);
+    if (static_cast<int>(digits.size()) > bounds.digits || Number(digits) > bounds.maximum)
+        return refuse();
+    return Entered(section, digits, true, &limits, refused);
 }
 
 DateTimeEditing DateTimeEditing::Cut(Selection at, std::u16string& removed) const
 {
     removed.clear();
-    if (!Edits())
+    if (!Edits() || at.length <= 0)
         return *this;
-    const auto [section, kept] = Target(Key::Delete, at);
-    if (section < 0)
-        return *this;
-    std::vector<std::pair<int, int>> positions;
-    const std::u16string text = Compose(&positions);
-    const auto& [start, length] = positions[static_cast<size_t>(section)];
-    removed = text.substr(static_cast<size_t>(start) + std::min(kept.size(), static_cast<size_t>(length)),
-                          static_cast<size_t>(length) - std::min(kept.size(), static_cast<size_t>(length)));
-    return Entered(section, kept, false, nullptr, nullptr);
+    // What is selected, as a copy takes it; the text then loses what Delete takes off.
+    const std::u16string text = Text();
+    const size_t start = static_cast<size_t>(std::clamp(at.start, 0, static_cast<int>(text.size())));
+    removed = text.substr(start, static_cast<size_t>(at.length));
+    return Touched(at) == 0 ? *this : Erased(Erase::Delete, at);
 }
 
 DateTimeEditing DateTimeEditing::Ended(const Limits& limits, bool* refused) const
@@ -545,6 +711,7 @@ DateTimeEditing DateTimeEditing::Ended(const Limits& limits, bool* refused) cons
         else
             typed = shown < limits.minimum ? limits.minimum : limits.maximum;
     }
-    ended.mEntry = typed;
+    // The day shown from here on: a later month or year typed does not bring back a day it cut.
+    ended.mEntry = DayCut(typed);
     return ended;
 }

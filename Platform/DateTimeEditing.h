@@ -67,7 +67,9 @@ struct DateTimeFormat
 // - The limits apply when the typing ends (the last section typed full, or the end told from
 //   outside): a date beyond them becomes the nearest limit, or, where the limits refuse, the value
 //   before the typing comes back. On its way a date may pass outside them, and outside the dates
-//   the field holds (0100-01-01 to 9999-12-31), where it is shown as typed.
+//   the field holds (0100-01-01 to 9999-12-31), where it is shown as typed. Once it ends, the day
+//   is the one shown: a day its month cut stays cut when another month or year is typed later.
+// - A paste of a whole date or time of the format is that value; other pastes go into one section.
 // - Right after the last section was typed full it stays highlighted, and Backspace takes off its
 //   last digit.
 class DateTimeEditing
@@ -111,10 +113,13 @@ public:
     DateTimeEditing Typed(char16_t character, Selection at, const Limits& limits,
                           bool* refused = nullptr) const;
     DateTimeEditing Erased(Erase erase, Selection at) const;
-    // The text's digits and separators as one edit, up to the end of the typing they bring.
+    // A whole date or time of the format (as the text shows one, blanks around it aside) is the
+    // value, and ends the typing; any other text goes into the one section at the caret or
+    // selection as its digits typed there (a month's name into a month shown by name), where it
+    // fits; else it is refused whole (refused, when given, is set) and nothing changes.
     DateTimeEditing Pasted(std::u16string_view text, Selection at, const Limits& limits,
                            bool* refused = nullptr) const;
-    // What Delete takes off, into removed.
+    // The text selected, into removed; what Delete takes off goes.
     DateTimeEditing Cut(Selection at, std::u16string& removed) const;
     DateTimeEditing Ended(const Limits& limits, bool* refused = nullptr) const;
     // A value set by the program: any typing is over.
@@ -152,6 +157,12 @@ private:
     std::optional<DateTimeFields> Applied(int section, std::u16string_view digits) const;
     // The fields with the digits being typed, where they make a date the field holds.
     std::optional<DateTimeFields> Made() const;
+    // The value a whole text of the format stands for: names of months and weekdays as shown, a
+    // number of up to its section's digits (a year and milliseconds with all of them), a day of
+    // its month and the weekday of its date; nothing for any other text.
+    std::optional<DateTimeFields> Read(std::u16string_view text) const;
+    // How many sections have characters in the selection.
+    int Touched(Selection at) const;
     std::u16string SectionText(int section, const DateTimeFields& value) const;
     // The text, and each section's start and length.
     std::u16string Compose(std::vector<std::pair<int, int>>* positions) const;

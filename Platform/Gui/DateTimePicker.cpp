@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace
 {
@@ -342,12 +344,13 @@ void TDateTimePicker::CutSelection()
     Show(cut);
 }
 
-void TDateTimePicker::Paste()
+void TDateTimePicker::Paste(QClipboard::Mode mode)
 {
     if (isReadOnly() || !Edits())
         return;
     bool refused = false;
-    Show(mEditing.Pasted(QGuiApplication::clipboard()->text().toStdU16String(), Caret(), Limits(), &refused));
+    Show(mEditing.Pasted(QGuiApplication::clipboard()->text(mode).toStdU16String(), Caret(), Limits(),
+                         &refused));
     if (refused)
         Refused();
 }
@@ -358,10 +361,53 @@ void TDateTimePicker::Erase(DateTimeEditing::Erase erase)
         Show(mEditing.Erased(erase, Caret()));
 }
 
+int TDateTimePicker::SectionAt(int position)
+{
+    for (int i = 0; i < sectionCount(); ++i)
+    {
+        const DateTimeEditing::Highlight placed = mEditing.Placed(i);
+        if (placed.start <= position && position <= placed.start + placed.length)
+            return i;
+    }
+    return -1;
+}
+
+void TDateTimePicker::AimSteps()
+{
+    if (!Edits())
+        return;
+    const std::optional<DateTimeEditing::Highlight> highlight = mEditing.Highlighted();
+    EndTyping();
+    QLineEdit* line = lineEdit();
+    const int section = highlight
+                            ? highlight->section
+                            : SectionAt(line->hasSelectedText() ? static_cast<int>(line->selectionStart())
+                                                                : line->cursorPosition());
+    if (section < 0)
+        return;
+    // The toolkit takes its section from the caret's moves, which Show makes unseen: the caret is
+    // moved to the section once more where the toolkit sees it, the text now being its own.
+    const DateTimeEditing::Highlight placed = mEditing.Placed(section);
+    {
+        const QSignalBlocker block(line);
+        line->setCursorPosition(placed.start + placed.length == line->text().size() ? 0
+                                                                                    : line->text().size());
+    }
+    setCurrentSectionIndex(section);
+    const QSignalBlocker block(line);
+    line->setSelection(placed.start, placed.length);
+}
+
 void TDateTimePicker::stepBy(int steps)
 {
-    EndTyping();
+    AimSteps();
     QDateTimeEdit::stepBy(steps);
+}
+
+void TDateTimePicker::wheelEvent(QWheelEvent* event)
+{
+    AimSteps();
+    QDateTimeEdit::wheelEvent(event);
 }
 
 bool TDateTimePicker::event(QEvent* event)
@@ -387,6 +433,15 @@ bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == lineEdit() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         EndTyping();
+    // The text field's own paste of the selection by a middle click would change the text past the
+    // editing: it goes through the editing as the clipboard's does.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection() && Edits())
+    {
+        Paste(QClipboard::Selection);
+        return true;
+    }
     return QDateTimeEdit::eventFilter(watched, event);
 }
 
@@ -397,8 +452,12 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // A modifier on its own (Shift for a digit on some keyboards) keeps the typing going.
-    if (!IsModifierKey(event->key()))
+    // A modifier on its own (Shift for a digit on some keyboards) keeps the typing going. The
+    // steps go to the section shown highlighted, which the toolkit checks before it steps.
+    const int key = event->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        AimSteps();
+    else if (!IsModifierKey(key))
         EndTyping();
     QDateTimeEdit::keyPressEvent(event);
 }
@@ -444,7 +503,9 @@ void TDateTimePicker::contextMenuEvent(QContextMenuEvent* event)
 
 void TDateTimePicker::mousePressEvent(QMouseEvent* event)
 {
-    EndTyping();
+    // A press on the field itself (not its text): a step button, which steps what is highlighted,
+    // or the calendar's.
+    AimSteps();
     QDateTimeEdit::mousePressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "DateTimeEditing.h"
 #include "TDateTime.h"
 
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QPointer>
 
@@ -60,6 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The editing for the current format and locale; false where the field's own typing serves.
@@ -74,8 +76,14 @@ private:
     bool TypeKey(QKeyEvent* event);
     bool ClipboardKey(QKeyEvent* event);
     void CutSelection();
-    void Paste();
+    // The clipboard's text, or the selection's (a middle click on X11), through the editing.
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void Erase(DateTimeEditing::Erase erase);
+    // The section whose text holds the position (a caret at its end too), or -1.
+    int SectionAt(int position);
+    // Ends the typing, and makes the section shown highlighted (else the one at the caret) the
+    // one that Up, Down, the wheel and the menu's steps step.
+    void AimSteps();
 
     Kind mKind;
     DateTimeEditing mEditing;

@@ -333,8 +333,12 @@ void TForm::PlaceOnShow()
     topLeft = OnScreen(topLeft, frame, shown);
     EndFrameWatch();
     move(framed ? topLeft : topLeft + QPoint(margins.left(), margins.top()));
-    // Its own frame, once the window manager has made it, may be larger than the one guessed.
+    // Its own frame, once the window manager has made it, may differ from the one guessed; the
+    // guess comes from whichever window was seen framed last, which depends on how fast the
+    // window manager and the program went: the window is centred again by its own frame.
     mPlaceWhenFramed = !framed;
+    mPlacedCentre = area.center();
+    mPlacedAt = topLeft + QPoint(margins.left(), margins.top());
     if (mPlaceWhenFramed)
     {
         const unsigned watch = mFrameWatch;
@@ -376,6 +380,7 @@ void TForm::EndFrameWatch()
 {
     ++mFrameWatch;
     mPlaceWhenFramed = false;
+    mPlacedCentre.reset();
     if (mFrameNudge != 0)
     {
         const QPoint back(-mFrameNudge, 0);
@@ -389,13 +394,18 @@ void TForm::KeepFramedOnScreen()
     // The pixel of a nudge is taken back first, as part of the move onto the screen.
     const QPoint nudge(mFrameNudge, 0);
     mFrameNudge = 0;
+    const std::optional<QPoint> centre = mPlacedCentre;
     EndFrameWatch();
     const QRect frame = frameGeometry();
-    const QScreen* shown = QGuiApplication::screenAt(frame.center());
+    QPoint wanted = frame.topLeft() - nudge;
+    // Where it was placed, nobody having moved it since: centred by its own frame, at the one
+    // place that a right guess would have given.
+    if (centre && geometry().topLeft() - nudge == mPlacedAt)
+        wanted = *centre - QPoint(frame.width() / 2, frame.height() / 2);
+    const QScreen* shown = QGuiApplication::screenAt(centre ? *centre : frame.center());
     if (shown == nullptr)
         shown = screen();
-    if (const QPoint topLeft = OnScreen(frame.topLeft() - nudge, frame.size(), shown);
-        topLeft != frame.topLeft())
+    if (const QPoint topLeft = OnScreen(wanted, frame.size(), shown); topLeft != frame.topLeft())
         move(topLeft);
 }
 

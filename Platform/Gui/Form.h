@@ -179,8 +179,9 @@ private:
     // (framed false), those of a window of its kind framed before, else of another framed window
     // of the program that is neither maximised nor full-screen, or none.
     QMargins FrameMarginsOnShow(bool& framed) const;
-    // Once framed, a window placed by a guessed frame is moved as far as its own frame needs to
-    // lie whole on the screen.
+    // Once framed, a window placed by a guessed frame is centred again by its own frame where it
+    // still lies where it was placed, and moved as far as its own frame needs to lie whole on the
+    // screen.
     void KeepFramedOnScreen();
     // Looks again, tries more times, whether the window manager has framed the window; a look of
     // an ended watch does nothing.
@@ -207,6 +208,10 @@ private:
     QPoint mMdiPlace;
     bool mPlacedFromFile = false;
     bool mPlaceWhenFramed = false;
+    // While placed by a guessed frame: the point it is centred on, and where its client area was
+    // put.
+    std::optional<QPoint> mPlacedCentre;
+    QPoint mPlacedAt;
     // The watch running for the frame (looks of earlier ones are ignored), and how far it has
     // nudged the window to the right.
     unsigned mFrameWatch = 0;

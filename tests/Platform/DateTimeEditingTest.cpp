@@ -195,10 +195,60 @@ TEST(DateTimeEditingTest, EditsGiveTheTextShownAndTheValueUsed)
         {kShortDate, field, "|17 1/3/20 <End>", "01/03/2026", at(2026, 3, 1), nullptr, false},
         {kShortDate, field, "|17 1x5", "15/12/2026", at(2026, 12, 15), "12", false},
         {kLongDate, field, "|17 1_Jan", "Tuesday, 1 December 2026", at(2026, 12, 1), "December", false},
-        // A paste is one edit, up to the end of the typing it brings.
+        // A whole date or time in the picker's own format (what its Copy takes) is that value,
+        // wherever the caret is; the limits apply to it as to one typed.
+        {kLongDate, field, "<All> {Tuesday,_16_December_2025}", "Tuesday, 16 December 2025", at(2025, 12, 16),
+         "2025", false},
+        {kLongDate, login, "|17 {Sunday,_14_December_2025}", "Sunday, 14 December 2025", at(2025, 12, 14),
+         "2025", false},
+        {kLongDate, field, "[December] {_Saturday,_5_June_2027_}", "Saturday, 5 June 2027", at(2027, 6, 5),
+         "2027", false},
+        {kLongDate, login, "<All> {Wednesday,_31_December_1969}", "Thursday, 17 December 2026", start, "2026",
+         true},
+        {kLongDate,
+         narrow,
+         "<All> {Tuesday,_16_December_2025}",
+         "Monday, 1 June 2026",
+         {2026, 6, 1, 0, 0, 0, 0},
+         "2026",
+         false},
+        {kShortDate, field, "<All> {31/12/2024}", "31/12/2024", at(2024, 12, 31), "2024", false},
         {kShortDate, field, "[17] {05/03/2027}", "05/03/2027", at(2027, 3, 5), "2027", false},
-        {kShortDate, field, "[17] {05032027_and_more_1}", "05/03/2027", at(2027, 3, 5), "2027", false},
+        {kShortDate, field, "|2026 {5/3/2027}", "05/03/2027", at(2027, 3, 5), "2027", false},
+        {kTime, field, "<All> {19:50:23}", "19:50:23", clock(19, 50, 23), "23", false},
+        // Any other text is refused whole and the value stays: another order, a weekday that is
+        // not the date's, a day its month lacks, a part of a date, digits alone, a longer text.
+        {kShortDate, field, "<All> {2024-12-31}", "17/12/2026", start, nullptr, true},
+        {kLongDate, field, "<All> {2025-12-16}", "Thursday, 17 December 2026", start, nullptr, true},
+        {kLongDate, field, "<All> {16_December_2025}", "Thursday, 17 December 2026", start, nullptr, true},
+        {kLongDate, field, "<All> {Monday,_16_December_2025}", "Thursday, 17 December 2026", start, nullptr,
+         true},
+        {kShortDate, field, "<All> {31/02/2026}", "17/12/2026", start, nullptr, true},
+        {kShortDate, field, "<All> {17/12/26}", "17/12/2026", start, nullptr, true},
+        {kShortDate, field, "|12 {06/2025}", "17/12/2026", start, nullptr, true},
+        {kShortDate, field, "<All> {05032027}", "17/12/2026", start, nullptr, true},
+        {kShortDate, field, "[17] {05/03/2027_and_more}", "17/12/2026", start, nullptr, true},
+        {kTime, field, "<All> {19:50}", "02:25:22", start, nullptr, true},
+        {kLongDate, field, "<All> {next_week}", "Thursday, 17 December 2026", start, nullptr, true},
+        {kShortDate, field, "|17 05 {x}", "05/12/2026", at(2026, 12, 5), "12", true},
+        // A paste into one section takes what fits the section, as typed there, or is refused.
         {kTime, field, "[25] {4}", "02:04:22", clock(2, 4, 22), "04", false},
+        {kShortDate, field, "[12] {6}", "17/06/2026", at(2026, 6, 17), "2026", false},
+        {kShortDate, field, "|17 1 {6}", "16/12/2026", at(2026, 12, 16), "12", false},
+        {kLongDate, field, "[2026] {2024}", "Tuesday, 17 December 2024", at(2024, 12, 17), "2024", false},
+        {kLongDate, field, "[December] {june}", "Wednesday, 17 June 2026", at(2026, 6, 17), "2026", false},
+        {kShortDate, field, "[12] {123}", "17/12/2026", start, nullptr, true},
+        {kShortDate, field, "[12] {13}", "17/12/2026", start, nullptr, true},
+        {kShortDate, field, "|17 1 {65}", "01/12/2026", at(2026, 12, 1), "01", true},
+        {kShortDate, field, "[12/2026] {06}", "17/12/2026", start, nullptr, true},
+        {kLongDate, field, "[17] {1a}", "Thursday, 17 December 2026", start, nullptr, true},
+        // Once the typing ended the day is the one shown: a later year does not bring back a day
+        // that the month cut.
+        {kShortDate, field, "|17 31022026", "28/02/2026", at(2026, 2, 28), "2026", false},
+        {kShortDate, field, "|17 31022026 |2026 2024", "28/02/2024", at(2024, 2, 28), "2024", false},
+        {kLongDate, field, "|17 3102 <End> |2026 2024", "Wednesday, 28 February 2024", at(2024, 2, 28),
+         "2024", false},
+        {kShortDate, field, "|17 3102 2024", "29/02/2024", at(2024, 2, 29), "2024", false},
         // Limits apply when the typing ends; on its way a date may pass beyond them.
         {kShortDate, narrow, "|17 05032027", "05/03/2027", at(2027, 3, 5), "2027", false},
         {kShortDate, narrow, "|17 0503 <End>", "01/06/2026", {2026, 6, 1, 0, 0, 0, 0}, nullptr, false},
@@ -234,7 +284,7 @@ TEST(DateTimeEditingTest, EditsGiveTheTextShownAndTheValueUsed)
     }
 }
 
-// Cut takes off what Delete takes off, and says what that was.
+// Cut hands on what is selected, as Copy does, and takes off what Delete takes off.
 TEST(DateTimeEditingTest, CutTakesOffWhatItHandsOn)
 {
     const DateTimeEditing::Limits field{{100, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 23, 59, 59, 999}, false};
@@ -246,9 +296,11 @@ TEST(DateTimeEditingTest, CutTakesOffWhatItHandsOn)
         const char* text;
     } cases[] = {
         {kShortDate, "[12] <Cut>", "12", "17//2026"},
-        {kLongDate, "<All> <Cut>", "17", ",  December 2026"},
+        {kLongDate, "<All> <Cut>", "Thursday, 17 December 2026", ",  December 2026"},
+        {kShortDate, "[12/2026] <Cut>", "12/2026", "17//2026"},
+        {kShortDate, "[/] <Cut>", "/", "17/12/2026"},
         {kLongDate, "[December] <Cut>", "December", "Thursday, 17  2026"},
-        {kLongDate, "[Thursday] <Cut>", "17", ",  December 2026"},
+        {kLongDate, "[Thursday] <Cut>", "Thursday", ",  December 2026"},
         {kTime, "[25] <Cut> 41", "25", "02:41:22"},
         {kLongDate, "|2026 20 <Cut>", "20", "Thursday, 17 December "},
     };

@@ -225,10 +225,23 @@ echo "idle client: $((after - before)) ticks in 5 s, $((percent / 100)).$(printf
 ((percent < 500)) || fail "the idle client used ${percent}/100 % of a core"
 children="$(pgrep -P "$client_pid" | tr '\n' ' ')"
 
-# Clicks take effect at once: Help > About, then a click on its OK with the mouse left where the
-# last click was, again and again. A click whose effect waits for the next input (a mouse move)
-# is not on screen within 2.5 s.
+# Clicks take effect at once: Help > About, then a click on its OK, again and again, with the
+# mouse moved only where the box is elsewhere than the last time. A click whose effect waits for
+# the next input (a mouse move) is not on screen within 2.5 s.
 about_shown() { xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1; }
+# The client area of the window $1 (left top width height, from the root window's origin, which
+# xdotool's geometry does not give for a framed window) once two looks 0.1 s apart agree.
+settled_place() {
+  local last="" now i
+  for i in $(seq 50); do
+    now="$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {if (w > 0) print x, y, w, h}')"
+    [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+    last="$now"
+    sleep 0.1
+  done
+  return 1
+}
 # Waits up to 2.5 s for the About box to be shown ($1 = 1) or gone ($1 = 0).
 about_state() {
   local i
@@ -249,7 +262,7 @@ nudge_until() {
 }
 clicks=30
 held=0
-pointed=0
+pointed=""
 for ((i = 1; i <= clicks; i++)); do
   xdotool key --clearmodifiers alt+h
   sleep 0.2
@@ -259,14 +272,18 @@ for ((i = 1; i <= clicks; i++)); do
     echo "Help > About $i waited for the next input"
     nudge_until 1 || fail "Help > About does not open"
   fi
-  if ((pointed == 0)); then
-    about="$(xdotool search --onlyvisible --name '^About$' | head -n1)"
-    eval "$(xdotool getwindowgeometry --shell "$about")"
-    # The OK button: centred, below the panel.
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 82 / 100))
+  # The OK button where the box is now: centred, below the panel.
+  about="$(xdotool search --onlyvisible --name '^About$' | head -n1)"
+  place="$(settled_place "$about")" || fail "the About box does not settle"
+  read -r left top width height <<<"$place"
+  target="$((left + width / 2)) $((top + height * 87 / 100))"
+  if [ "$target" != "$pointed" ]; then
+    ((i == 1)) || echo "About $i opened at $left,$top, elsewhere than the one before"
+    # shellcheck disable=SC2086
+    xdotool mousemove $target
     sleep 0.3
-    pointed=1
-    shot 6-about
+    pointed="$target"
+    ((i == 1)) && shot 6-about
   fi
   sleep 0.2
   xdotool click 1

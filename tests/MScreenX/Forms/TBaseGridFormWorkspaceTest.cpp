@@ -672,7 +672,7 @@ TEST_F(ScheduleFormTest, AddWithAHalfTypedTimeShowsTheTimeFirst)
             QTest::mouseClick(isSeries ? form.AddMultipleButton : form.AddSingleButton, Qt::LeftButton);
         else
             QTest::keyClick(c.picker, isSeries ? Qt::Key_D : Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(300); // a mnemonic clicks a moment later
+        ASSERT_TRUE(WaitForButtonsUp(&form)) << name; // a mnemonic clicks a moment later
         EXPECT_EQ(Items(), c.first) << name;
         EXPECT_EQ(c.picker->findChild<QLineEdit*>()->text().toStdString(), c.shown) << name;
         if (!c.first.empty())

@@ -229,7 +229,7 @@ TEST(DateTimeInputFormTest, OkWithAHalfTypedValueShowsTheValueFirst)
             QTest::keyClick(picker, Qt::Key_Return);
         else
             QTest::keyClick(picker, Qt::Key_K, Qt::AltModifier);
-        QTest::qWait(300); // a mnemonic clicks a moment later
+        ASSERT_TRUE(WaitForButtonsUp(&form)) << name; // a mnemonic clicks a moment later
         EXPECT_EQ(form.ModalResult() == mrOk && CloseAllowed(form), !c.waits) << name;
         if (c.waits)
         {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <ctime>
 #include <functional>
@@ -328,8 +329,9 @@ TEST_F(DateTimePickerTest, APartYearShowsItsDigitsAndTheSectionGoesOnAfterwards)
     EXPECT_EQ(Edit()->text(), QStringLiteral("Sunday, 10 March 2030"));
 }
 
-// The clipboard and the undo keys type as the keys do: Paste types the clipboard's characters,
-// Cut copies the selection and takes it off as Delete does, Undo and Redo change nothing; the
+// The clipboard and the undo keys edit as the keys do: Paste gives a whole date pasted and types
+// a part into its section (other texts are refused), Cut copies the selection and takes it off as
+// Delete does, Undo and Redo change nothing; the
 // text menu opens (its edits are in TheTextMenuEditsAsTheKeysDo).
 TEST_F(DateTimePickerTest, TheClipboardKeysTypeAsKeysDo)
 {
@@ -347,7 +349,8 @@ TEST_F(DateTimePickerTest, TheClipboardKeysTypeAsKeysDo)
         {kLongDate, "16", "[17]", QKeySequence::Paste, "", QDateTime(QDate(2026, 12, 16), time)},
         {kLongDate, "", "[17]", QKeySequence::Cut, "28", QDateTime(QDate(2026, 12, 28), time)},
         {kLongDate, "", "17| <BS>", QKeySequence::Undo, "6", QDateTime(QDate(2026, 12, 16), time)},
-        {kShortDate, "06/2025", "|12", QKeySequence::Paste, "", QDateTime(QDate(2025, 6, 17), time)},
+        {kShortDate, "17/06/2025", "|12", QKeySequence::Paste, "", QDateTime(QDate(2025, 6, 17), time)},
+        {kShortDate, "06/2025", "|12", QKeySequence::Paste, "", QDateTime(QDate(2026, 12, 17), time)},
         {kShortDate, "", "[12]", QKeySequence::Cut, "03", QDateTime(QDate(2026, 3, 17), time)},
         {kTime, "20", "[02]", QKeySequence::Paste, "", QDateTime(QDate(2026, 12, 17), QTime(20, 25, 22))},
         {kTime, "", "[25]", QKeySequence::Cut, "41", QDateTime(QDate(2026, 12, 17), QTime(2, 41, 22))},
@@ -421,24 +424,159 @@ TEST_F(DateTimePickerTest, WhatIsHighlightedIsWhatTheNextCorrectionEdits)
     }
 }
 
-// Cut puts on the clipboard what it takes off: with the whole text selected, the day, where the
-// typing goes on.
-TEST_F(DateTimePickerTest, CutPutsOnTheClipboardWhatItTakesOff)
+// Cut puts on the clipboard what is selected, as Copy does: with the whole text selected, the
+// whole date, which a paste gives back. The day goes, where the typing goes on.
+TEST_F(DateTimePickerTest, CutPutsOnTheClipboardWhatIsSelected)
 {
     picker->setDisplayFormat(QString::fromLatin1(kLongDate));
     picker->setDate(QDate(2026, 12, 17));
     picker->setFocus();
     PlayIntoPicker(picker, QStringLiteral("<C-a>"));
     QTest::keyClick(picker, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "17");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Thursday, 17 December 2026");
     EXPECT_EQ(Edit()->text().toStdString(), ",  December 2026");
     QTest::keyClicks(picker, QStringLiteral("05062027"));
     EXPECT_EQ(picker->date(), QDate(2027, 6, 5));
     EXPECT_EQ(Edit()->text().toStdString(), "Saturday, 5 June 2027");
+    PlayIntoPicker(picker, QStringLiteral("<C-a>"));
+    QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 17));
+    EXPECT_EQ(Edit()->text().toStdString(), "Thursday, 17 December 2026");
 }
 
-// A paste is one edit: the value changes once, and a clipboard text longer than any date is taken
-// up to the end of the typing it brings, at once.
+// The picker's own text, copied and pasted back, gives exactly its value in every format the
+// client uses, with the whole text selected or the caret in any section; a text that is no date
+// of the format is refused whole, with the owner's refusal, and the value stays.
+TEST_F(DateTimePickerTest, ItsOwnCopiedTextPastedGivesItsValue)
+{
+    int refusals = 0;
+    picker->OnRefused = [&refusals] { ++refusals; };
+    const QDateTime copied(QDate(2025, 12, 16), QTime(14, 5, 9));
+    const QDateTime other(QDate(2026, 2, 3), QTime(2, 35, 22));
+    for (const char* format : {kLongDate, kMonthFirst, kShortDate, kTime})
+        for (const char* where : {"<C-a>", "|3", "<End>"})
+        {
+            const std::string name = std::string(format) + " / " + where;
+            picker->setDisplayFormat(QString::fromLatin1(format));
+            picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+            picker->setDateTime(copied);
+            picker->setFocus();
+            PlayIntoPicker(picker, QStringLiteral("<C-a>"));
+            QTest::keyClick(picker, Qt::Key_C, Qt::ControlModifier);
+            const QString text = QApplication::clipboard()->text();
+            ASSERT_EQ(text, Edit()->text()) << name;
+            picker->setDateTime(other);
+            PlayIntoPicker(picker, QString::fromLatin1(where));
+            QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(Edit()->text(), text) << name;
+            QTest::keyClick(picker, Qt::Key_Tab);
+            const bool time = std::string(format) == kTime;
+            EXPECT_EQ(picker->dateTime(),
+                      time ? QDateTime(other.date(), copied.time()) : QDateTime(copied.date(), other.time()))
+                << name;
+            EXPECT_EQ(Edit()->text(), text) << name;
+        }
+    QApplication::processEvents();
+    EXPECT_EQ(refusals, 0);
+
+    const struct
+    {
+        const char* format;
+        const char* clipboard;
+    } refused[] = {
+        {kShortDate, "2024-12-31"},
+        {kLongDate, "16 December 2025"},
+        {kLongDate, "Sunday, 16 December 2025"},
+        {kLongDate, "2025-12-16"},
+        {kTime, "14:05"},
+        {kShortDate, "31/12/2024 and more"},
+    };
+    for (const auto& c : refused)
+    {
+        const std::string name = std::string(c.format) + " / " + c.clipboard;
+        picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDateTime(other);
+        picker->setFocus();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        PlayIntoPicker(picker, QStringLiteral("<C-a>"));
+        const QString before = Edit()->text();
+        refusals = 0;
+        QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(picker->dateTime(), other) << name;
+        EXPECT_EQ(Edit()->text(), before) << name;
+        QApplication::processEvents();
+        EXPECT_EQ(refusals, 1) << name;
+    }
+}
+
+// Up, Down, PageUp, PageDown and the wheel step the section shown highlighted, also where the
+// typing passed the highlight on to it, and the menu's steps do the same.
+TEST_F(DateTimePickerTest, StepsGoToTheSectionHighlighted)
+{
+    const QTime time(2, 25, 22);
+    auto wheel = [this](int delta)
+    {
+        const QPointF at(Edit()->rect().center());
+        QWheelEvent event(at, picker->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picker, &event);
+    };
+    const struct
+    {
+        const char* format;
+        const char* script; // from Thursday, 17 December 2026 02:25:22
+        const char* step;   // "down", "up", "pagedown", "wheel-down", "wheel-up", "button-up", "button-down"
+        QDateTime result;
+        const char* selected;
+    } cases[] = {
+        {kLongDate, "|17 16122025", "down", QDateTime(QDate(2024, 12, 16), time), "2024"},
+        {kLongDate, "|17 16122025", "wheel-down", QDateTime(QDate(2024, 12, 16), time), "2024"},
+        {kLongDate, "|17 16", "down", QDateTime(QDate(2026, 11, 16), time), "November"},
+        {kLongDate, "|17 16", "wheel-down", QDateTime(QDate(2026, 11, 16), time), "November"},
+        {kLongDate, "|2026 20", "up", QDateTime(QDate(2027, 12, 17), time), "2027"},
+        {kShortDate, "|17 0503", "pagedown", QDateTime(QDate(2016, 3, 5), time), "2016"},
+        {kShortDate, "|17 05", "down", QDateTime(QDate(2026, 11, 5), time), "11"},
+        {kTime, "|02 2350", "up", QDateTime(QDate(2026, 12, 17), QTime(23, 50, 23)), "23"},
+        {kTime, "|02 1950", "wheel-up", QDateTime(QDate(2026, 12, 17), QTime(19, 50, 23)), "23"},
+        {kTime, "|02 19", "down", QDateTime(QDate(2026, 12, 17), QTime(19, 24, 22)), "24"},
+        {kTime, "[25]", "wheel-down", QDateTime(QDate(2026, 12, 17), QTime(2, 24, 22)), "24"},
+        {kTime, "|02 2350", "button-up", QDateTime(QDate(2026, 12, 17), QTime(23, 50, 23)), "23"},
+        {kTime, "|02 19", "button-down", QDateTime(QDate(2026, 12, 17), QTime(19, 24, 22)), "24"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.format) + " / " + c.script + " / " + c.step;
+        picker->setDisplayFormat(QString::fromLatin1(c.format));
+        picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+        picker->setDateTime(QDateTime(QDate(2026, 12, 17), time));
+        picker->setFocus();
+        PlayIntoPicker(picker, QString::fromLatin1(c.script));
+        const std::string step = c.step;
+        if (step == "down")
+            QTest::keyClick(picker, Qt::Key_Down);
+        else if (step == "up")
+            QTest::keyClick(picker, Qt::Key_Up);
+        else if (step == "pagedown")
+            QTest::keyClick(picker, Qt::Key_PageDown);
+        else if (step == "button-up" || step == "button-down")
+        {
+            // The step buttons, at the right end: up above, down below.
+            const QPoint at(picker->width() - 6, picker->height() * (step == "button-up" ? 1 : 3) / 4);
+            ASSERT_EQ(picker->childAt(at), nullptr) << name; // the field's own, not its text
+            QTest::mouseClick(picker, Qt::LeftButton, {}, at);
+        }
+        else
+            wheel(step == "wheel-up" ? 120 : -120);
+        EXPECT_EQ(picker->dateTime(), c.result) << name;
+        EXPECT_EQ(Edit()->selectedText().toStdString(), c.selected) << name;
+        EXPECT_EQ(Edit()->text(), picker->locale().toString(picker->dateTime(), picker->displayFormat()))
+            << name;
+    }
+}
+
+// A paste is one edit: the value changes once, and a clipboard text longer than any date is
+// refused at once.
 TEST_F(DateTimePickerTest, APasteIsOneEdit)
 {
     picker->setDisplayFormat(QString::fromLatin1(kShortDate));
@@ -466,9 +604,9 @@ TEST_F(DateTimePickerTest, APasteIsOneEdit)
     const int64_t start = threadMs();
     QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
     EXPECT_LT(threadMs() - start, 2000);
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(picker->date(), QDate(2025, 2, 1));
-    EXPECT_EQ(Edit()->text().toStdString(), "01/02/2025");
+    EXPECT_EQ(changes, 0); // no date of the format: refused
+    EXPECT_EQ(picker->date(), QDate(2027, 6, 5));
+    EXPECT_EQ(Edit()->text().toStdString(), "05/06/2027");
 }
 
 // The text menu has the usual entries, and its edits go through the picker's editing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -109,4 +110,20 @@ inline void PlayIntoPicker(QDateTimeEdit* picker, const QString& script)
         else
             QTest::keyClicks(picker, step);
     }
+}
+
+// Waits, with a generous bound for a busy machine, until no button of the window is held down: a
+// mnemonic (Alt+letter) holds its button down and clicks it a moment later. False when one stays
+// down.
+inline bool WaitForButtonsUp(const QWidget* window)
+{
+    return QTest::qWaitFor(
+        [window]
+        {
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                if (button->isDown())
+                    return false;
+            return true;
+        },
+        10000);
 }

@@ -275,8 +275,8 @@ TEST_F(LoginFormTest, AConfirmationWithAHalfTypedDateShowsTheDateFirst)
                     form.DatePicker->setFocus();
                     PlayIntoPicker(form.DatePicker, script);
                     confirm();
-                    QTest::qWait(300); // a mnemonic clicks a moment later
-                    if (!form.isVisible() ||
+                    // A mnemonic clicks a moment later.
+                    if (!WaitForButtonsUp(&form) || !form.isVisible() ||
                         form.DatePicker->findChild<QLineEdit*>()->text() != "Thursday, 17 December 2020" ||
                         DateText(form.DatePicker->Date()) != "20201217")
                         failures.push_back(script);
@@ -411,9 +411,7 @@ TEST_F(LoginFormTest, CancelLeavesBothConnectionsInactive)
                                  });
     EXPECT_TRUE(connected);
     EXPECT_EQ(result, mrCancel);
-    QTest::qWait(100);
-    EXPECT_FALSE(session->IsConnected(true));
-    EXPECT_FALSE(session->IsConnected(false));
+    EXPECT_TRUE(WaitFor([&]() { return !session->IsConnected(true) && !session->IsConnected(false); }));
     EXPECT_EQ(server.Connections(), 1);
     server.Finish();
 }

@@ -583,8 +583,8 @@ TEST_F(MainFormTest, FirstReadyTickLoadsTheUsersSettingsOnce)
     EXPECT_EQ(form->GridWindows()[0]->GetWindowTitle(), "CommandHistory Command History Window: 1");
     TVLXGridForm* window = form->GridWindows()[0];
     window->Close();
-    QTest::qWait(100); // several ticks
-    EXPECT_TRUE(form->GridWindows().empty());
+    // Freed within a few ticks; a busy machine stretches them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->GridWindows().empty(); }, 10000));
     EXPECT_EQ(form->GetDataWindowCount(), 1);
     server.Finish();
 }

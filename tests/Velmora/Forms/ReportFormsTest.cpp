@@ -230,7 +230,7 @@ TEST_F(ReportSettingsFormTest, AddWithAHalfTypedTimeShowsTheTimeFirst)
             QTest::mouseClick(series ? addSeriesButton : addButton, Qt::LeftButton);
         else
             QTest::keyClick(c.picker, series ? Qt::Key_D : Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(300); // a mnemonic clicks a moment later
+        ASSERT_TRUE(WaitForButtonsUp(form.get())) << name; // a mnemonic clicks a moment later
         EXPECT_EQ(Items(), c.first) << name;
         if (c.first.empty())
             EXPECT_EQ(c.picker->findChild<QLineEdit*>()->text(), "02:25:22") << name;

@@ -245,9 +245,12 @@ TEST_F(VLXGridFormTest, AShownWindowWithNothingHappeningDoesNotRepaint)
     Open();
     session->UpdateClientData();
     ASSERT_EQ(Rows(), 300);
-    window->show();
-    QTest::qWait(50);
     PaintCounter counter(window->BusinessObjectGrid->viewport());
+    window->show();
+    // The first paint, however late a busy machine makes it; then nothing more.
+    ASSERT_TRUE(QTest::qWaitFor([&counter] { return counter.count > 0; }, 10000));
+    QTest::qWait(50);
+    counter.count = 0;
     QTest::qWait(300);
     EXPECT_EQ(counter.count, 0);
     // A new row changes the row-number column, without painting from the paint.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 // A dialog centred on a window at an edge of the screen lies whole on the screen once the window
 // manager has framed it, also while the main window is maximised (and framed without side
 // borders). Runs on a real X display with a window manager.
@@ -53,7 +55,8 @@ TEST(DialogPlacementTest, ADialogCentredOnAWindowAtAnEdgeStaysOnTheScreenBesideA
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << c.name;
         ASSERT_TRUE(QTest::qWaitFor([&dialog]() { return Framed(dialog); }, 5000)) << c.name;
-        QTest::qWait(200);
+        // Moved onto the screen by its own frame, however late a busy machine makes that.
+        QTest::qWaitFor([&dialog, &screen]() { return screen.contains(dialog.frameGeometry()); }, 10000);
         const QRect frame = dialog.frameGeometry();
         EXPECT_TRUE(screen.contains(frame))
             << c.name << ": " << frame.left() << "," << frame.top() << " " << frame.width() << "x"
@@ -61,4 +64,39 @@ TEST(DialogPlacementTest, ADialogCentredOnAWindowAtAnEdgeStaysOnTheScreenBesideA
         dialog.hide();
     }
     TForm::SetApplicationMainForm(nullptr);
+}
+
+// A dialog ends at one place however its frame was guessed before the window manager framed it:
+// the first of its kind, shown before any window of the program was seen framed, ends centred by
+// its own frame, as the next one, placed by the frame seen, does.
+TEST(DialogPlacementTest, ADialogEndsAtOnePlaceWhateverFrameWasGuessed)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs an X display";
+    TForm::SetApplicationMainForm(nullptr);
+    std::vector<QPoint> places;
+    for (int i = 0; i < 2; ++i)
+    {
+        TForm dialog(nullptr, "TDialogForm");
+        // A kind of window of its own in this program: nothing framed before guides the first.
+        dialog.SetBorderStyle(bsSingle);
+        dialog.SetBorderIcons(biSystemMenu | biMinimize);
+        dialog.SetClientSize(400, 300);
+        dialog.SetPosition(poScreenCenter);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << i;
+        ASSERT_TRUE(QTest::qWaitFor([&dialog]() { return Framed(dialog); }, 10000)) << i;
+        const QPoint centre = dialog.screen()->availableGeometry().center();
+        const auto centred = [&dialog, centre]()
+        {
+            const QRect frame = dialog.frameGeometry();
+            return frame.topLeft() == centre - QPoint(frame.width() / 2, frame.height() / 2);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(centred, 10000))
+            << i << ": frame at " << dialog.frameGeometry().left() << "," << dialog.frameGeometry().top()
+            << " " << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " around "
+            << centre.x() << "," << centre.y();
+        places.push_back(dialog.frameGeometry().topLeft());
+        dialog.hide();
+    }
+    EXPECT_EQ(places[0], places[1]);
 }
