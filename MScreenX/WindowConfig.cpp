@@ -326,7 +326,7 @@ uint64_t ColumnLayout::HiddenCount() const
 
 int32_t ColumnLayout::Width(uint64_t column) const
 {
-    return column < GridColumnCount && column < Widths.size() ? Widths[column] : DefaultWidth;
+    return column < Widths.size() ? Widths[column] : DefaultWidth;
 }
 
 void ColumnLayout::HideColumns(const std::map<std::string, bool>& visible)

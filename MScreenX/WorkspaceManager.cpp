@@ -5,6 +5,8 @@
 #include "Prompt.h"
 #include "WaitCursor.h"
 
+#include <utility>
+
 namespace
 {
 const char* const WorkspaceFilter = "Workspace files (*.wrk)|*.WRK";
@@ -123,6 +125,9 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
     if (fileName.empty())
         return false;
     bool written = false;
+    std::vector<std::pair<WorkspaceWindow*, WindowConfigPlace>> places;
+    for (WorkspaceWindow* window : mHost.DataWindows())
+        places.emplace_back(window, window->GetConfigPlace());
     {
         WaitCursor busy;
         // The workspace is written whole, anew, through the ini's own write-back, which replaces
@@ -139,6 +144,8 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
     // A failed write is recorded by the ini itself: one failure, one record.
     if (!written)
     {
+        for (const auto& [window, place] : places)
+            window->SetConfigPlace(place);
         Prompt::MessageBox("Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
                            MB_OK | MB_ICONERROR);
         return false;
