@@ -323,6 +323,8 @@ TEST_F(GridWorkspaceTest, AHiddenColumnKeepsItsWidthOnScreenAndInTheSavedWorkspa
     config.Section = "0";
     auto reopened = Open();
     EXPECT_EQ(reopened->BusinessObjectGrid->ColCount(), 5);
+    // Read again with the columns hidden, as a window kind that sizes its own columns does.
+    reopened->SetBusinessObjectColumnOptions();
 
     ScriptedPromptResponder prompts;
     for (TBaseGridForm* w :
