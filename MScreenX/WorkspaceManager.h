@@ -18,7 +18,6 @@ struct WindowConfigPlace
     std::string File;
     std::string Section;
     std::optional<std::string> SavedTitle;
-    bool operator==(const WindowConfigPlace&) const = default;
 };
 
 // A data window as the workspace manager sees it.
