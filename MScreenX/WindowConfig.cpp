@@ -326,7 +326,7 @@ uint64_t ColumnLayout::HiddenCount() const
 
 int32_t ColumnLayout::Width(uint64_t column) const
 {
-    return column < GridColumnCount && column < Widths.size() ? Widths[column] : DefaultWidth;
+    return column < Widths.size() ? Widths[column] : DefaultWidth;
 }
 
 void ColumnLayout::HideColumns(const std::map<std::string, bool>& visible)
@@ -788,15 +788,14 @@ void SetBusinessObjectColumnOptions(const BaseIniFile& ini, const std::string& s
         return;
     ColumnLayout& layout = config.Layout;
     layout.SetGridColumns(options, names);
+    // A hidden column takes its saved width too, for when it is shown again.
     for (const auto& title : layout.Titles)
     {
         const auto option = options.find(title);
-        const auto visible = layout.Visible.find(title);
-        if (option == options.end() || (visible != layout.Visible.end() && !visible->second))
+        if (option == options.end())
             continue;
         const int64_t c = layout.ColumnIndex(title);
-        if (c >= 0 && static_cast<uint64_t>(c) < layout.GridColumnCount &&
-            static_cast<size_t>(c) < layout.Widths.size())
+        if (c >= 0 && static_cast<size_t>(c) < layout.Widths.size())
             layout.Widths[c] = option->second.Width;
     }
 }

@@ -74,7 +74,8 @@ public:
     // Moves an order entry, shifting those between.
     void ColumnMove(uint64_t from, uint64_t to);
     uint64_t HiddenCount() const;
-    // Grid width of a display column; the default for a column beyond the grid.
+    // Width of a display column, a hidden one's beyond the grid included; the default for a
+    // column the layout does not know.
     int32_t Width(uint64_t column) const;
 
     // Brings the grid in line with the visibility map: hidden columns move behind the visible

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -129,6 +130,9 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
     bool written = false;
     int error = 0;
     const bool existed = FileExists(fileName);
+    std::vector<std::pair<WorkspaceWindow*, WindowConfigPlace>> places;
+    for (WorkspaceWindow* window : mHost.DataWindows())
+        places.emplace_back(window, window->GetConfigPlace());
     {
         WaitCursor busy;
         // The workspace is written whole, anew, through the ini's own write-back, which replaces
@@ -146,6 +150,8 @@ bool WorkspaceManager::SaveCurrentWorkspace(const std::string& fileName)
     // A failed write is recorded by the ini itself: one failure, one record.
     if (!written)
     {
+        for (const auto& [window, place] : places)
+            window->SetConfigPlace(place);
         ShowSaveFailure(WorkspaceFailureLine(existed), fileName, error, "Error - Saving Workspace");
         return false;
     }

@@ -5,10 +5,20 @@
 #include "WindowMessages.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class BaseIniFile;
+
+// Where a data window's configuration lies: its file and section, and the "WindowTitle" that
+// section holds as the window last read or wrote it (none when the section holds none).
+struct WindowConfigPlace
+{
+    std::string File;
+    std::string Section;
+    std::optional<std::string> SavedTitle;
+};
 
 // A data window as the workspace manager sees it.
 class WorkspaceWindow
@@ -22,9 +32,13 @@ public:
     virtual HWND GetHandle() const = 0;
     virtual bool IsClosing() const = 0;
     virtual void BringToFront() = 0;
-    // The whole configuration into section index of ini; the window's configuration file
-    // becomes fileName for good, its section name stays.
+    // The whole configuration into section index of ini; from then on the window's
+    // configuration is that section of fileName.
     virtual void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) = 0;
+    // Where the configuration lies; a workspace whose write failed gives each window back the
+    // place it had, which the file it kept still describes.
+    virtual WindowConfigPlace GetConfigPlace() const { return {GetConfigFileName(), GetSectionName(), {}}; }
+    virtual void SetConfigPlace(const WindowConfigPlace& /*place*/) {}
     // A window configuration into a new section named by the clock; returns the name.
     virtual std::string SaveWindowConfigData(BaseIniFile& ini) = 0;
     virtual void SaveWindowAsTemplate(BaseIniFile& ini) = 0;
@@ -56,8 +70,8 @@ public:
     virtual ~WorkspaceManager() = default;
 
     virtual bool LoadConfiguration(const std::string& fileName) = 0;
-    // Writes every window, title and template section into ini; the windows take fileName as
-    // their configuration file. False when there is no data window.
+    // Writes every window, title and template section into ini; each window takes its section
+    // of fileName as its configuration. False when there is no data window.
     virtual bool SaveWorkspace(BaseIniFile& ini, const std::string& fileName) = 0;
     virtual void SaveCurrentWorkspaceAsDefault() = 0;
     virtual void CreateTitleManager() {}
@@ -89,8 +103,8 @@ public:
     void LoadWorkspace(const std::string& fileName);
     void LoadDefaultWorkspace();
     bool SaveCurrentWorkspace() { return SaveCurrentWorkspace(mCurrentWorkspace); }
-    // Written anew through the ini's write-back: a failed write keeps the old file, shows the
-    // box and returns false.
+    // Written anew through the ini's write-back: a failed write keeps the old file, gives the
+    // windows back their places in it, shows the box and returns false.
     bool SaveCurrentWorkspace(const std::string& fileName);
     bool SaveCurrentWorkspaceAs();
     void SaveWorkspaceAsDefault();

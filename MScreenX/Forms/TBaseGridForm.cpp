@@ -159,6 +159,7 @@ TBaseGridForm::~TBaseGridForm()
 void TBaseGridForm::InitBase()
 {
     mIniFile = std::make_unique<BaseIniFile>(mConfigFile);
+    mIniSection = mSection;
     InitInterface();
     // The fixed column width first, then every saved setting (TBaseGridFormWorkspace.cpp).
     SetAllConfigData();
@@ -295,6 +296,18 @@ void TBaseGridForm::RefreshGridOptions()
                 opening.emplace_back(c, width->first);
         }
     }
+    // Hidden columns follow the font as the grid's do: at the default width or the opening one.
+    std::vector<std::pair<int32_t, bool>> hidden;
+    const int defaultWidth = BusinessObjectGrid->DefaultColWidth();
+    for (const auto& [entry, width] : mHiddenWidths)
+    {
+        const auto opened =
+            entry > 0 ? mOpeningWidths.find(static_cast<uint64_t>(entry - 1)) : mOpeningWidths.end();
+        if (opened != mOpeningWidths.end() && opened->second == width)
+            hidden.emplace_back(entry, true);
+        else if (width == defaultWidth)
+            hidden.emplace_back(entry, false);
+    }
     mFixedColumnText.clear(); // measured again in the new font
     BusinessObjectGrid->SetGridFont(FontDataToQFont(mGridOption.GetFont()));
     BusinessObjectGrid->SetDefaultRowHeight(mGridOption.GetRowHeight());
@@ -303,6 +316,13 @@ void TBaseGridForm::RefreshGridOptions()
     {
         mOpeningWidths[field] = OpeningColumnWidth(field);
         BusinessObjectGrid->SetColWidth(col, mOpeningWidths[field]);
+    }
+    for (const auto& [entry, atOpening] : hidden)
+    {
+        const auto field = static_cast<uint64_t>(entry - 1);
+        if (atOpening)
+            mOpeningWidths[field] = OpeningColumnWidth(field);
+        mHiddenWidths[entry] = atOpening ? mOpeningWidths[field] : BusinessObjectGrid->DefaultColWidth();
     }
 }
 

@@ -296,8 +296,14 @@ public:
     HWND GetHandle() const override { return Handle(); }
     bool IsClosing() const override { return mClosed; }
     void BringToFront() override;
-    // Savers: the window's section becomes the one written for the duration of the call.
+    // Savers: the window's section becomes the one written for the duration of the call; a
+    // workspace save (index and file) makes it the window's section for good.
     void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) override;
+    WindowConfigPlace GetConfigPlace() const override;
+    void SetConfigPlace(const WindowConfigPlace& place) override;
+    // The window's configuration is now the given section of the file, just written with the
+    // window's title.
+    void TakeConfigSection(const std::string& fileName, const std::string& section);
     std::string SaveWindowConfigData(BaseIniFile& ini) override;
     void SaveWindowConfigData(BaseIniFile& ini, const std::string& section);
     void SaveWindowAsTemplate(BaseIniFile& ini) override;
@@ -380,6 +386,8 @@ protected:
     ColumnAccessManager* mColumnAccess;
     BaseGridOption mGridOption;
     std::unique_ptr<BaseIniFile> mIniFile;
+    // The section of the own ini the window was read from.
+    std::string mIniSection;
     std::string mConfigFile;
     std::string mCSVExportDir;
     std::string mFileFolder;
@@ -387,6 +395,11 @@ protected:
     std::string mTitlesSection;
     std::string mTemplateSection;
     std::string mWindowTitle;
+    // The "WindowTitle" of the window's section of its configuration file, as the window last
+    // read or wrote it: the title its CSV exports carry (none: the window title).
+    std::optional<std::string> mSavedTitle;
+    // The widths of the columns beyond the grid (the hidden ones), by their order entry.
+    std::map<int32_t, int32_t> mHiddenWidths;
     bool mUseTemplate;
     std::string mUserName;
     SortSelectionVector mSortSelection;

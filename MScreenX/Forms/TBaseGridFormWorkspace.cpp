@@ -97,9 +97,33 @@ void TBaseGridForm::SaveAllConfigData(BaseIniFile& ini)
 
 void TBaseGridForm::SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName)
 {
+    // A workspace numbers its windows in stacking order at each save: the window's old number
+    // may now be another window's, so the window reads from the section it was saved into.
+    const std::string section = std::to_string(index);
+    {
+        SectionSwap swap(mSection, section);
+        SaveAllConfigData(ini);
+    }
+    TakeConfigSection(fileName, section);
+}
+
+void TBaseGridForm::TakeConfigSection(const std::string& fileName, const std::string& section)
+{
     mConfigFile = fileName;
-    SectionSwap swap(mSection, std::to_string(index));
-    SaveAllConfigData(ini);
+    mSection = section;
+    mSavedTitle = mWindowTitle;
+}
+
+WindowConfigPlace TBaseGridForm::GetConfigPlace() const
+{
+    return {mConfigFile, mSection, mSavedTitle};
+}
+
+void TBaseGridForm::SetConfigPlace(const WindowConfigPlace& place)
+{
+    mConfigFile = place.File;
+    mSection = place.Section;
+    mSavedTitle = place.SavedTitle;
 }
 
 std::string TBaseGridForm::SaveWindowConfigData(BaseIniFile& ini)
@@ -129,13 +153,18 @@ void TBaseGridForm::SaveAllConfigData()
         return;
     const WindowConfiguration config = GetConfiguration();
     BaseIniFile& ini = *mIniFile;
-    SaveSortingData(ini, mSection, config);
-    SaveFilterData(ini, mSection, config);
-    SaveDynamicFilterData(ini, mSection, config);
-    SaveHiddenColumnsData(ini, mSection, config);
-    SaveBusinessObjectColumnOptions(ini, mSection, config);
-    SaveCSVExportSchedule(ini, mSection, config);
-    ::SaveWindowTitle(ini, mSection, config);
+    // The own ini stays on the file the window was built from: the section it was read from
+    // there, whatever workspace the window was saved into since.
+    const std::string& section = mIniSection;
+    SaveSortingData(ini, section, config);
+    SaveFilterData(ini, section, config);
+    SaveDynamicFilterData(ini, section, config);
+    SaveHiddenColumnsData(ini, section, config);
+    SaveBusinessObjectColumnOptions(ini, section, config);
+    SaveCSVExportSchedule(ini, section, config);
+    ::SaveWindowTitle(ini, section, config);
+    if (ini.GetFileName() == mConfigFile && section == mSection)
+        mSavedTitle = mWindowTitle;
     if (mTitleManager)
         mTitleManager->Save(&ini);
     mConfigChanged = false;
@@ -254,6 +283,9 @@ void TBaseGridForm::SetWindowTitle()
     config.WindowTitle = mWindowTitle;
     ::SetWindowTitle(*mIniFile, mSection, config);
     mWindowTitle = config.WindowTitle;
+    // No value holds a line break: the default tells a missing key.
+    const std::string saved = mIniFile->GetKeyValue(mSection, "WindowTitle", "\n");
+    mSavedTitle = saved == "\n" ? std::nullopt : std::optional<std::string>(saved);
 }
 
 void TBaseGridForm::SetWindowPosition()
@@ -310,9 +342,14 @@ ColumnLayout TBaseGridForm::CollectLayout() const
     for (uint64_t c = 0; c < columns; ++c)
     {
         layout.Order[c] = mDataSource->get_ColumnOrder(c);
-        layout.Widths[c] = static_cast<int>(c) < gridColumns
-                               ? BusinessObjectGrid->ColWidth(static_cast<int>(c))
-                               : layout.DefaultWidth;
+        if (static_cast<int>(c) < gridColumns)
+            layout.Widths[c] = BusinessObjectGrid->ColWidth(static_cast<int>(c));
+        else
+        {
+            // A hidden column lies beyond the grid with the width it had there.
+            const auto kept = mHiddenWidths.find(layout.Order[c]);
+            layout.Widths[c] = kept != mHiddenWidths.end() ? kept->second : layout.DefaultWidth;
+        }
     }
     layout.GridColumnCount = static_cast<uint64_t>(std::max(gridColumns, 0));
     return layout;
@@ -343,6 +380,11 @@ void TBaseGridForm::ApplyLayout(const ColumnLayout& layout)
     // The row-number column keeps its own width.
     for (int c = 1; c < gridColumns && static_cast<size_t>(c) < layout.Widths.size(); ++c)
         BusinessObjectGrid->SetColWidth(c, layout.Widths[static_cast<size_t>(c)]);
+    // The grid holds no width beyond its columns: the window keeps those of the hidden ones, for
+    // when they are shown again and for the saved configuration.
+    mHiddenWidths.clear();
+    for (uint64_t c = static_cast<uint64_t>(gridColumns); c < columns && c < layout.Widths.size(); ++c)
+        mHiddenWidths[mDataSource->get_ColumnOrder(c)] = layout.Widths[c];
     BusinessObjectGrid->Invalidate();
 }
 
@@ -458,8 +500,9 @@ void TBaseGridForm::ScheduleCSVExportActionExecute(TAction*)
 void TBaseGridForm::ExportDataToCSV(bool tellUser)
 {
     // The title saved in the window's section of its configuration file (the workspace it was
-    // last saved into), else the window title.
-    const std::string title = CSVExportTitle(BaseIniFile(mConfigFile), mSection, mWindowTitle);
+    // last saved into), else the window title: as the window read or wrote it, so that another
+    // window's section, or another program's change of the file, never names this export.
+    const std::string title = mSavedTitle.value_or(mWindowTitle);
     const std::string fileName = CSVExportFileName(mCSVExportDir, title, LocalStamp::Now());
     WaitCursor wait;
     auto* thread = new TExportDataToCSV(fileName);

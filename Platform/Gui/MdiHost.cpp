@@ -135,10 +135,14 @@ QRect TMdiHost::PlaceRestored(const QRect& saved, const QWidget* frame) const
     const QRect place = InReach(saved.translated(-scrolled), frame, room);
     const auto free = [&others](const QRect& r)
     { return std::find(others.begin(), others.end(), r) == others.end(); };
-    if (free(place))
+    // A window within reach where it was saved stays there, also on a rectangle that another
+    // window holds (windows cascaded onto one place are saved so): a workspace opened and saved
+    // again keeps its places.
+    if (place == saved.translated(-scrolled) || free(place))
         return place;
-    // Two windows on one rectangle look like one: the later one moves on by cascade steps until it
-    // lies on none, as far inside the area as the place it moves from.
+    // Brought within reach onto another window's rectangle, two windows would look like one: the
+    // later one moves on by cascade steps until it lies on none, as far inside the area as the
+    // place it moves from.
     const int step = std::max(CascadeStep(frame), 1);
     const int right = std::max(room.width() - place.width(), place.left());
     const int bottom = std::max(room.height() - place.height(), place.top());
@@ -154,6 +158,13 @@ QRect TMdiHost::PlaceRestored(const QRect& saved, const QWidget* frame) const
 
 QRect TMdiHost::PlaceOf(const QWidget* frame) const
 {
+    // A minimised or maximised frame's geometry is its icon's or the whole area's: its place is
+    // the one it had as a window, and has again when restored.
+    const auto* subWindow = qobject_cast<const QMdiSubWindow*>(frame);
+    if (subWindow != nullptr && (frame->isMinimized() || frame->isMaximized()))
+        if (const auto found = mNormalPlaces.find(qobject_cast<const TForm*>(subWindow->widget()));
+            found != mNormalPlaces.end())
+            return found->second;
     return frame->geometry().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
@@ -170,11 +181,18 @@ std::vector<TForm*> TMdiHost::StackingOrder() const
 bool TMdiHost::eventFilter(QObject* object, QEvent* event)
 {
     const bool handled = QMdiArea::eventFilter(object, event);
-    if (event->type() != QEvent::Move && event->type() != QEvent::ZOrderChange)
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize &&
+        event->type() != QEvent::ZOrderChange)
         return handled;
     auto* frame = qobject_cast<QMdiSubWindow*>(object);
     auto* form = frame ? qobject_cast<TForm*>(frame->widget()) : nullptr;
     if (form == nullptr || form->mMdiHost != this)
+        return handled;
+    // The place of the frame as a window, kept while it is minimised or maximised (PlaceOf).
+    if (event->type() != QEvent::ZOrderChange && !frame->isMinimized() && !frame->isMaximized())
+        mNormalPlaces[form] =
+            frame->geometry().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (event->type() == QEvent::Resize)
         return handled;
     if (event->type() == QEvent::ZOrderChange)
     {
@@ -214,6 +232,7 @@ void TMdiHost::Forget(TForm* form)
 {
     mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), form), mChildren.end());
     mStacking.erase(std::remove(mStacking.begin(), mStacking.end(), form), mStacking.end());
+    mNormalPlaces.erase(form);
 }
 
 TForm* TMdiHost::ActiveMDIChild() const

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include <map>
 #include <vector>
 
 class QMenu;
@@ -29,12 +30,13 @@ public:
     QRect InReach(const QRect& frame, const QWidget* window) const;
     // Where the frame of a window placed from a file goes, in the area's own coordinates: its
     // saved rectangle (PlaceOf) brought within reach, its size always kept (a window saved inside
-    // a larger one stays there). Only a rectangle that another window placed from a file holds
-    // already moves on by cascade steps, down and right where there is room and else up and
-    // left, never further out of the visible area than the place it moved from.
+    // a larger one, or on another one's rectangle, stays there). Only a window brought within
+    // reach onto a rectangle that another window placed from a file holds already moves on by
+    // cascade steps, down and right where there is room and else up and left, never further out
+    // of the visible area than the place it moved from.
     QRect PlaceRestored(const QRect& saved, const QWidget* frame) const;
     // The rectangle of a child's frame as a workspace keeps it: with the area scrolled back to
-    // its origin.
+    // its origin; for a minimised or maximised frame, the rectangle it has as a window.
     QRect PlaceOf(const QWidget* frame) const;
     // Children in creation order.
     const std::vector<TForm*>& Children() const { return mChildren; }
@@ -82,6 +84,8 @@ private:
     std::vector<TForm*> mChildren;
     // The stacking order as last told (StackingOrder).
     std::vector<TForm*> mStacking;
+    // Each child's frame as a window (neither minimised nor maximised), as PlaceOf gives it.
+    std::map<const TForm*, QRect> mNormalPlaces;
     QMenu* mWindowMenu = nullptr;
     std::vector<QAction*> mWindowItems;
 };

@@ -63,9 +63,20 @@ void DataWindowLink::SaveWindowConfigData(BaseIniFile& ini, int index, const std
 {
     if (!mWindow)
         return;
-    SaveAllConfigData(ini, std::to_string(index), {kApplicationName, GetChildId()},
-                      ReadConfiguration(*mWindow));
-    mWindow->SetConfigFile(fileName);
+    const std::string section = std::to_string(index);
+    SaveAllConfigData(ini, section, {kApplicationName, GetChildId()}, ReadConfiguration(*mWindow));
+    mWindow->TakeConfigSection(fileName, section);
+}
+
+WindowConfigPlace DataWindowLink::GetConfigPlace() const
+{
+    return mWindow ? mWindow->GetConfigPlace() : WindowConfigPlace{};
+}
+
+void DataWindowLink::SetConfigPlace(const WindowConfigPlace& place)
+{
+    if (mWindow)
+        mWindow->SetConfigPlace(place);
 }
 
 std::string DataWindowLink::SaveWindowConfigData(BaseIniFile& ini)

@@ -25,6 +25,8 @@ public:
     bool IsClosing() const override;
     void BringToFront() override;
     void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) override;
+    WindowConfigPlace GetConfigPlace() const override;
+    void SetConfigPlace(const WindowConfigPlace& place) override;
     std::string SaveWindowConfigData(BaseIniFile& ini) override;
     void SaveWindowAsTemplate(BaseIniFile& ini) override;
     void RefreshScreen() override;

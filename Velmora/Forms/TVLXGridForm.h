@@ -25,8 +25,6 @@ public:
     int32_t GetChildId() const override { return mKind; }
     bool CanSaveConfig() const { return mKind == ChildTradeAllocation; }
     bool CanRemoveConfig() const { return mKind == ChildTradeAllocation; }
-    // A workspace save makes its file the window's configuration file.
-    void SetConfigFile(const std::string& file) { mConfigFile = file; }
     const std::string& GetTemplateSection() const { return mTemplateSection; }
 
     bool CanCloseChildForm() override;

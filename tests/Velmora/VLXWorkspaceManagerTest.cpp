@@ -83,7 +83,8 @@ public:
     void SaveWindowConfigData(BaseIniFile& ini, int index, const std::string& fileName) override
     {
         file = fileName;
-        SaveAllConfigData(ini, std::to_string(index), {"Velmora.exe", kind}, config);
+        section = std::to_string(index);
+        SaveAllConfigData(ini, section, {"Velmora.exe", kind}, config);
     }
     std::string SaveWindowConfigData(BaseIniFile& ini) override
     {
@@ -190,8 +191,8 @@ TEST_F(WorkspaceFixture, WorkspaceFileLayoutAndReload)
         at = found;
     }
     EXPECT_EQ(text.find("AgreementTemplate"), std::string::npos);
-    // Each window keeps its section; its file is the workspace now.
-    EXPECT_EQ(trades.section, "x");
+    // Each window's configuration is its section of the workspace now.
+    EXPECT_EQ(trades.section, "0");
     EXPECT_EQ(trades.file, path);
     EXPECT_EQ(manager.GetCurrentWorkspaceName(), " - Workspace: w");
 

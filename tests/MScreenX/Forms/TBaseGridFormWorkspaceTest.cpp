@@ -5,6 +5,7 @@
 #include "ScriptedPromptResponder.h"
 #include "SmallDisk.h"
 #include "TBaseGridForm.h"
+#include "TColumnsToHideForm.h"
 #include "TScheduleCSVExportForm.h"
 #include "TestFiles.h"
 #include "ViewTestRecord.h"
@@ -34,6 +35,8 @@ public:
             rows->AddData(*row);
         mQueued.clear();
     }
+    // The width a field's column opened with where no configuration sized it.
+    int OpeningWidth(uint64_t field) const { return mOpeningWidths.at(field); }
     std::vector<const ViewRow*> mQueued;
 };
 
@@ -134,7 +137,7 @@ TEST_F(GridWorkspaceTest, InitialisationAppliesEverySavedGroupToTheLiveWindow)
     EXPECT_EQ(window->BusinessObjectGrid->RowCount(), 3);
 }
 
-TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
+TEST_F(GridWorkspaceTest, SavesReadBackAndAWorkspaceSaveGivesTheWindowItsSection)
 {
     WriteFile(config.ConfigFile,
               "[W]\n" + kSection + "WindowTitle=Mine\nLeft=10\nTop=20\nHeight=200\nWidth=300\n");
@@ -145,15 +148,19 @@ TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
         window->SaveWindowConfigData(ini, 0, workspace);
         EXPECT_EQ(ini.GetKeyValue("0", "Sort", ""), "Amount(0);");
         EXPECT_EQ(ini.GetKeyValue("0", "HiddenColumns", ""), "Time;");
-        // Columns without a saved width open wide enough for their titles (the hidden one has
-        // the default width of the grid's font).
+        // Columns without a saved width open wide enough for their titles, the hidden date-time
+        // one for its text, which it keeps while hidden.
         const int d = window->BusinessObjectGrid->DefaultColWidth();
         const auto opening = [&](const std::string& title)
         { return std::to_string(std::max(d, window->CellFitWidth(title) + window->SortMarkWidth())); };
+        const std::vector<std::string>& fields = window->GetDataSource()->GetTitleFormat().get_Titles();
+        const auto time =
+            static_cast<uint64_t>(std::find(fields.begin(), fields.end(), "Time") - fields.begin());
+        ASSERT_GT(window->OpeningWidth(time), d);
         EXPECT_EQ(ini.GetKeyValue("0", "ColumnOptions", ""),
                   "BaseKey.Session(3," + opening("BaseKey.Session") + ");BaseKey.Identifier(4," +
                       opening("BaseKey.Identifier") + ");Name(2,70);Amount(1,90);Time(6," +
-                      std::to_string(d) + ");Colour(5," + opening("Colour") + ");");
+                      std::to_string(window->OpeningWidth(time)) + ");Colour(5," + opening("Colour") + ");");
         EXPECT_EQ(ini.GetKeyValue("0", "FilterCondition", ""), "Name(2);Amount(!0);");
         EXPECT_EQ(ini.GetKeyValue("0", "Filter", ""), "Name(a);Name(b);Amount(100);");
         EXPECT_EQ(ini.GetKeyValue("0", "Left", ""), "10");
@@ -167,7 +174,8 @@ TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
         EXPECT_EQ(ini.GetKeyValue(section, "Left", "(none)"), "(none)");
         EXPECT_NE(window->SaveWindowConfigData(ini), section);
     }
-    EXPECT_EQ(window->GetSectionName(), "W");
+    // The workspace's section is the window's now; the configuration file's are not.
+    EXPECT_EQ(window->GetSectionName(), "0");
     EXPECT_EQ(window->GetConfigFileName(), workspace);
 
     // A second window from the saved section is configured as the first.
@@ -188,6 +196,7 @@ TEST_F(GridWorkspaceTest, SavesReadBackAndKeepTheWindowsOwnSection)
     window.reset();
     const std::string own = ReadFile(dir / "w.ini");
     EXPECT_NE(own.find("[ViewTitles]"), std::string::npos);
+    EXPECT_EQ(own.find("[0]"), std::string::npos);    // the section it was read from
     EXPECT_EQ(own.find("Left="), own.rfind("Left=")); // no position written by this save
 }
 
@@ -267,12 +276,74 @@ TEST_F(GridWorkspaceTest, HidingEveryColumnLeavesTwoGridColumnsAndWidthsMoveBehi
     window->HideColumns(visible);
     EXPECT_EQ(window->BusinessObjectGrid->ColCount(), 6);
     EXPECT_EQ(window->GetDataSource()->get_TitleAtIndex(6), "Name");
-    // Beyond the grid: its default.
-    EXPECT_EQ(window->GetConfiguration().Layout.Widths[6], window->BusinessObjectGrid->DefaultColWidth());
+    // Beyond the grid with the width it had.
+    EXPECT_EQ(window->GetConfiguration().Layout.Widths[6], 111);
     for (auto& [title, shown] : visible)
         shown = false;
     window->HideColumns(visible);
     EXPECT_EQ(window->BusinessObjectGrid->ColCount(), 2);
+}
+
+// A column hidden with Ctrl+H keeps its width: saved while hidden, and shown again by Hide
+// Columns' Reset All, in the window and in one opened from the saved section.
+TEST_F(GridWorkspaceTest, AHiddenColumnKeepsItsWidthOnScreenAndInTheSavedWorkspace)
+{
+    auto window = Open();
+    const auto column = [](TBaseGridForm& w, const std::string& title)
+    { return static_cast<int>(w.GetDataSource()->get_ColumnIndex(title)); };
+    TDrawGrid& grid = *window->BusinessObjectGrid;
+    // A date-time column opens wide enough for its text; another one the user widened.
+    const int timeWidth = grid.ColWidth(column(*window, "Time"));
+    ASSERT_GT(timeWidth, grid.DefaultColWidth());
+    grid.SetColWidth(column(*window, "Name"), 150);
+    for (const char* title : {"Time", "Name"})
+    {
+        grid.SetCol(column(*window, title));
+        ASSERT_EQ(window->GetDataSource()->get_TitleAtIndex(static_cast<uint64_t>(grid.Col())), title);
+        window->HideOneColumnAction->Execute();
+    }
+    ASSERT_EQ(grid.ColCount(), 5);
+
+    const std::string workspace = dir / "hidden.wrk";
+    const auto savedWidth = [](const std::string& options, const std::string& title)
+    {
+        const size_t at = options.find(title + "(");
+        const size_t comma = options.find(',', at);
+        return at == std::string::npos ? -1 : std::stoi(options.substr(comma + 1));
+    };
+    {
+        BaseIniFile ini(workspace);
+        window->SaveWindowConfigData(ini, 0, workspace);
+        const std::string options = ini.GetKeyValue("0", "ColumnOptions", "");
+        EXPECT_EQ(ini.GetKeyValue("0", "HiddenColumns", ""), "Name;Time;");
+        EXPECT_EQ(savedWidth(options, "Time"), timeWidth) << options;
+        EXPECT_EQ(savedWidth(options, "Name"), 150) << options;
+    }
+    config.ConfigFile = workspace;
+    config.Section = "0";
+    auto reopened = Open();
+    EXPECT_EQ(reopened->BusinessObjectGrid->ColCount(), 5);
+    // Read again with the columns hidden, as a window kind that sizes its own columns does.
+    reopened->SetBusinessObjectColumnOptions();
+
+    ScriptedPromptResponder prompts;
+    for (TBaseGridForm* w :
+         {static_cast<TBaseGridForm*>(window.get()), static_cast<TBaseGridForm*>(reopened.get())})
+    {
+        prompts.AnswerModal(
+            [](ModalDialog& dialog)
+            {
+                auto& form = static_cast<TColumnsToHideForm&>(dialog);
+                form.FormShow();
+                form.ResetAllAction->Execute();
+                form.OKAction->Execute();
+                return static_cast<int>(mrOk);
+            });
+        w->HideColumnsAction->Execute();
+        ASSERT_EQ(w->BusinessObjectGrid->ColCount(), 7);
+        EXPECT_EQ(w->BusinessObjectGrid->ColWidth(column(*w, "Time")), timeWidth);
+        EXPECT_EQ(w->BusinessObjectGrid->ColWidth(column(*w, "Name")), 150);
+    }
 }
 
 TEST_F(GridWorkspaceTest, PositionIsRestoredOnTheMdiFrame)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 QRect FrameOf(TForm* form)
@@ -221,10 +223,10 @@ TEST(MdiHostTest, TheAreaScrollsToAWindowOutsideIt)
 }
 
 // A restored window keeps its saved size, and its saved place when its title bar can be reached
-// there, also inside or over another window; it moves only when its title bar must be brought
-// within reach, and by cascade steps when its rectangle is one that another restored window holds
-// already: down and right where there is room, else up and left, or along one side, never
-// further out of the area than the place it moves from.
+// there, also inside or over another window or on its rectangle; it moves only when its title bar
+// must be brought within reach, and then on by cascade steps when that rectangle is one that
+// another restored window holds already: down and right where there is room, else up and left,
+// or along one side, never further out of the area than the place it moves from.
 TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWindow)
 {
     TMdiHost host;
@@ -255,25 +257,28 @@ TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWin
         {"overlapping",
          {QRect(10, 10, 500, 300), QRect(200, 150, 500, 300)},
          {QPoint(10, 10), QPoint(200, 150)}},
+        // Cascaded onto one place, say, and saved so.
         {"saved on one rectangle",
          {QRect(20, 20, 400, 300), QRect(20, 20, 400, 300), QRect(20, 20, 400, 300)},
-         {QPoint(20, 20), QPoint(20 + s, 20 + s), QPoint(20 + 2 * s, 20 + 2 * s)}},
+         {QPoint(20, 20), QPoint(20, 20), QPoint(20, 20)}},
         // Tiled in a maximised main window: every size kept, the last one's title bar in reach above
         // the scroll bar.
         {"tiled in a larger area",
          {QRect(0, 0, 1600, 290), QRect(0, 290, 1600, 290), QRect(0, 580, 1600, 290)},
          {QPoint(0, 0), QPoint(0, 290), QPoint(0, h - bar - row)}},
         {"on one rectangle in the bottom right corner",
-         {QRect(w - 300, h - 200, 300, 200), QRect(w - 300, h - 200, 300, 200),
-          QRect(w - 300, h - 200, 300, 200)},
-         {QPoint(w - 300, h - 200), QPoint(w - 300 - s, h - 200 - s),
-          QPoint(w - 300 - 2 * s, h - 200 - 2 * s)}},
+         {QRect(w - 300, h - 200, 300, 200), QRect(w - 300, h - 200, 300, 200)},
+         {QPoint(w - 300, h - 200), QPoint(w - 300, h - 200)}},
         {"brought within reach onto one rectangle",
          {QRect(1500, 1200, 300, 200), QRect(1600, 1300, 300, 200)},
          {QPoint(w - bar - 4 * row, h - bar - row), QPoint(w - bar - 4 * row - s, h - bar - row - s)}},
+        {"brought within reach onto one rectangle in the bottom right corner",
+         {QRect(1500, 1200, 300, 200), QRect(1600, 1300, 300, 200), QRect(1700, 1400, 300, 200)},
+         {QPoint(w - bar - 4 * row, h - bar - row), QPoint(w - bar - 4 * row - s, h - bar - row - s),
+          QPoint(w - bar - 4 * row - 2 * s, h - bar - row - 2 * s)}},
         {"wider than the area on one rectangle",
          {QRect(0, 100, 1600, 200), QRect(0, 100, 1600, 200)},
-         {QPoint(0, 100), QPoint(0, 100 + s)}},
+         {QPoint(0, 100), QPoint(0, 100)}},
         {"as large as the area on one rectangle", {area, area}, {QPoint(0, 0), QPoint(0, 0)}},
     };
     for (const Case& c : cases)
@@ -290,6 +295,48 @@ TEST(MdiHostTest, RestoredWindowsKeepTheirPlaceUnlessItLiesOutsideOrOnAnotherWin
         for (TForm* child : children)
             delete child->parentWidget();
         QCoreApplication::processEvents();
+    }
+}
+
+// A minimised or maximised frame keeps, as its place, the rectangle it has as a window, and has it
+// again when restored.
+TEST(MdiHostTest, AMinimisedOrMaximisedFrameKeepsItsPlaceAsAWindow)
+{
+    TMdiHost host;
+    host.resize(800, 600);
+    host.show();
+    TForm* first = NewDataForm("TFirst");
+    TForm* second = NewDataForm("TSecond");
+    host.AddChild(first);
+    host.AddChild(second);
+    auto* one = static_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* two = static_cast<QMdiSubWindow*>(second->parentWidget());
+    one->setGeometry(40, 30, 300, 200);
+    two->setGeometry(200, 150, 420, 260);
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"minimised", [&] { one->showMinimized(); }},
+        {"maximised", [&] { one->showMaximized(); }},
+        {"minimised, then maximised", [&] { one->showMinimized(), one->showMaximized(); }},
+        {"Minimize All", [&] { host.MinimizeAll(), host.ArrangeIcons(); }},
+    };
+    for (const auto& c : cases)
+    {
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_NE(one->geometry(), QRect(40, 30, 300, 200)) << c.name;
+        EXPECT_EQ(host.PlaceOf(one), QRect(40, 30, 300, 200)) << c.name;
+        EXPECT_EQ(host.PlaceOf(two), two->isMinimized() ? QRect(200, 150, 420, 260) : two->geometry())
+            << c.name;
+        one->showNormal();
+        two->showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(one->geometry(), QRect(40, 30, 300, 200)) << c.name;
+        EXPECT_EQ(two->geometry(), QRect(200, 150, 420, 260)) << c.name;
+        EXPECT_EQ(host.PlaceOf(one), one->geometry()) << c.name;
     }
 }
 

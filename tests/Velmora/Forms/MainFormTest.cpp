@@ -662,6 +662,91 @@ TEST_F(MainFormTest, WorkspaceSavedAndOpenedAgain)
     server.Finish();
 }
 
+// A workspace of an agreement and a trade window, opened from its file: the lower window raised
+// and the workspace saved (F12) renumbers the windows' sections. Each window's export, on demand
+// (Ctrl+B) or scheduled, then carries its own title and rows; the workspace opened again opens no
+// window twice, also after a window was closed and the workspace saved.
+TEST_F(MainFormTest, EachWindowExportsUnderItsOwnTitleAfterTheWorkspaceIsSaved)
+{
+    ServeLogin("2", 10);
+    const std::string csv = programDir / "csv";
+    std::filesystem::create_directory(csv);
+    Open("ExportToCSVDir=" + csv + "\n");
+    ASSERT_TRUE(LogInThroughDialog());
+    ASSERT_TRUE(form->AgreementAction->Execute());
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    const std::string file = programDir / "Two.wrk";
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("SaveWorkspaceAsAction")->Execute());
+    form->GetWorkspaceManager().CloseWorkspace();
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("OpenWorkspaceAction")->Execute());
+    std::vector<TVLXGridForm*> windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    TVLXGridForm* agreements = windows[0];
+    TVLXGridForm* trades = windows[1];
+    ASSERT_TRUE(WaitUntil([&]() { return DataRows(agreements) == 5 && DataRows(trades) == 10; }));
+    // The files an export wrote: name up to the stamp, and the number of lines.
+    const auto exported = [&csv]()
+    {
+        TExportDataToCSV::WaitForAll();
+        std::vector<std::pair<std::string, size_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(csv))
+        {
+            const std::string name = entry.path().filename().string();
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            files.emplace_back(name.substr(0, name.rfind('_')), Lines(text.str()).size());
+            std::filesystem::remove(entry.path());
+        }
+        return files;
+    };
+    using Files = std::vector<std::pair<std::string, size_t>>;
+    const Files agreementFile{{"Agreement Data Window_ 1", 6}};
+    const Files tradeFile{{"BroadcastTradeAllocation Data Window_ 2", 11}};
+
+    agreements->BringToFront();
+    ASSERT_TRUE(form->SaveWorkspaceAction->Execute());
+    EXPECT_EQ(BaseIniFile(file).GetKeyValue("0", "WindowTitle", ""), trades->GetWindowTitle());
+    ASSERT_TRUE(agreements->ExportToCSVAction->Execute());
+    EXPECT_EQ(exported(), agreementFile);
+    ASSERT_TRUE(trades->ExportToCSVAction->Execute());
+    EXPECT_EQ(exported(), tradeFile);
+    // Scheduled: due at once.
+    for (TVLXGridForm* window : {agreements, trades})
+    {
+        window->GetCSVExportSchedule() = {"000001"};
+        window->GetCSVExportManager().Init(&window->GetCSVExportSchedule(),
+                                           {LocalStamp::Now().Date, "000000"});
+        SendMessage(window->Handle(), WM_APP + 44, 0, 0);
+        EXPECT_EQ(exported(), window == agreements ? agreementFile : tradeFile);
+    }
+    // Opened again: the two windows come to the front, none is added.
+    EXPECT_TRUE(form->GetWorkspaceManager().LoadConfiguration(file));
+    EXPECT_EQ(form->GridWindows().size(), 2u);
+
+    // The lower window closed, and the workspace saved: the other moves down to section 0.
+    form->GetWorkspaceManager().CloseWorkspace();
+    responder.AnswerFile(file);
+    ASSERT_TRUE(form->FindAction("OpenWorkspaceAction")->Execute());
+    windows = form->GridWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    // Opened in the saved order: the trade window first, in section 0.
+    trades = windows[0];
+    agreements = windows[1];
+    ASSERT_EQ(agreements->GetChildId(), ChildAgreement);
+    trades->Close();
+    ASSERT_TRUE(WaitUntil([&]() { return form->GridWindows().size() == 1u; }));
+    ASSERT_TRUE(WaitUntil([&]() { return DataRows(agreements) == 5; }));
+    ASSERT_TRUE(form->SaveWorkspaceAction->Execute());
+    ASSERT_TRUE(agreements->ExportToCSVAction->Execute());
+    EXPECT_EQ(exported(), agreementFile);
+    EXPECT_TRUE(form->GetWorkspaceManager().LoadConfiguration(file));
+    EXPECT_EQ(form->GridWindows().size(), 1u);
+    server.Finish();
+}
+
 // The file dialogs and the printer's PDF file start in the open workspace's folder, else in the
 // folder of the user's own ini, never in the process's working folder.
 TEST_F(MainFormTest, FileDialogsStartInTheWorkspaceFolderElseBesideTheUsersIni)

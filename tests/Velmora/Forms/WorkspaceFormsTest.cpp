@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScrollBar>
 
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -45,6 +47,7 @@ public:
         config.TemplateSection = VLXWorkspaceManager::TemplateSection(type);
         config.WindowTitle = "Window " + std::to_string(++mCount);
         config.UseTemplate = useTemplate;
+        config.CSVExportDir = csvDir;
         area.AddChild(new TVLXGridForm(nullptr, NewInterfaceView(type).release(), mSession,
                                        manager->GetTitleMgr(type), mColours, &config, type));
         return true;
@@ -70,6 +73,7 @@ public:
 
     TMdiHost area;
     VLXWorkspaceManager* manager = nullptr;
+    std::string csvDir;
 
 private:
     VLXEventManager& mSession;
@@ -94,6 +98,7 @@ protected:
         host = std::make_unique<MdiTestHost>(*session, colours);
         manager = std::make_unique<VLXWorkspaceManager>(*host);
         host->manager = manager.get();
+        host->csvDir = dir.Path();
     }
     void TearDown() override
     {
@@ -144,8 +149,8 @@ TEST_F(WorkspaceFormsTest, WindowsAreSavedIntoAWorkspaceAndReopenAsTheyWere)
     EXPECT_NE(at("WindowTitle=My trades"), std::string::npos);
     EXPECT_NE(at("CSVExportSchedule=120000;"), std::string::npos);
     EXPECT_EQ(text.find("\r"), std::string::npos);
-    // Each window keeps its own section while its file becomes the workspace.
-    EXPECT_EQ(trades.GetSectionName(), "");
+    // Each window's configuration is now its section of the workspace.
+    EXPECT_EQ(trades.GetSectionName(), "0");
     EXPECT_EQ(trades.GetConfigFileName(), file);
 
     CloseAll();
@@ -372,5 +377,171 @@ TEST_F(WorkspaceFormsTest, AWorkspaceOpensWithItsWindowsInPlaceAndInReach)
             EXPECT_EQ(again.GetKeyValue(section, "Top", ""), std::to_string(frame.top())) << c.name << i;
         }
         CloseAll();
+    }
+}
+
+namespace
+{
+// The place of each window that a workspace file holds, by window title.
+std::map<std::string, std::string> SavedPlaces(const std::string& file)
+{
+    BaseIniFile ini(file);
+    std::vector<std::string> sections;
+    ini.GetSection("DataWindow", sections);
+    std::map<std::string, std::string> places;
+    for (const std::string& section : sections)
+    {
+        std::string place;
+        for (const char* key : {"Left", "Top", "Width", "Height"})
+            place += ini.GetKeyValue(section, key, "-") + " ";
+        places[ini.GetKeyValue(section, "WindowTitle", "")] = place;
+    }
+    return places;
+}
+
+std::string PlaceText(const QRect& r)
+{
+    return std::to_string(r.left()) + " " + std::to_string(r.top()) + " " + std::to_string(r.width()) + " " +
+           std::to_string(r.height()) + " ";
+}
+} // namespace
+
+// After a save, each window reads from the section it was saved into: the save numbers the
+// windows in stacking order, so a window raised or closed before it renumbers the others. Its
+// exports carry its own title, the workspace opened again brings the open windows to the front
+// and opens none twice, and a save that could not be written leaves each window where the file
+// it kept holds it.
+TEST_F(WorkspaceFormsTest, EachWindowReadsFromTheSectionItWasSavedInto)
+{
+    ASSERT_TRUE(host->CreateMDIChild(ChildAgreement, "", "", true));
+    ASSERT_TRUE(host->CreateMDIChild(ChildTradeAllocation, "", "", true));
+    const std::string file = dir / "Two.wrk";
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    CloseAll();
+    manager->LoadWorkspace(file);
+    ASSERT_EQ(host->DataWindows().size(), 2u);
+    TVLXGridForm* agreements = &host->Window(0);
+    TVLXGridForm* trades = &host->Window(1);
+    ASSERT_EQ(agreements->GetWindowTitle(), "Window 1");
+    ASSERT_EQ(trades->GetWindowTitle(), "Window 2");
+    const auto exported = [this](TVLXGridForm* window)
+    {
+        window->ExportDataToCSV();
+        TExportDataToCSV::WaitForAll();
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().extension() == ".csv")
+            {
+                names.push_back(entry.path().filename().string());
+                std::filesystem::remove(entry.path());
+            }
+        return names.size() == 1 ? names[0].substr(0, names[0].rfind('_')) : std::to_string(names.size());
+    };
+
+    // The lower window raised: it is saved last.
+    agreements->BringToFront();
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    EXPECT_EQ(BaseIniFile(file).GetKeyValue("1", "WindowTitle", ""), "Window 1");
+    EXPECT_EQ(agreements->GetSectionName(), "1");
+    EXPECT_EQ(trades->GetSectionName(), "0");
+    EXPECT_EQ(exported(agreements), "Window 1");
+    EXPECT_EQ(exported(trades), "Window 2");
+    EXPECT_TRUE(manager->LoadConfiguration(file));
+    EXPECT_EQ(host->DataWindows().size(), 2u);
+
+    // The window below closed: the other moves down to section 0.
+    host->CloseDataWindow(trades);
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    EXPECT_EQ(agreements->GetSectionName(), "0");
+    EXPECT_EQ(exported(agreements), "Window 1");
+    EXPECT_TRUE(manager->LoadConfiguration(file));
+    EXPECT_EQ(host->DataWindows().size(), 1u);
+
+    // A save that could not be written: the window stays in the file it was in.
+    ASSERT_TRUE(host->CreateMDIChild(ChildTradeAllocation, "", "", true));
+    TVLXGridForm* fresh = &host->Window(1);
+    fresh->SetWindowTitle("Renamed");
+    agreements->BringToFront();
+    const size_t boxes = prompts.MessageBoxes().size();
+    EXPECT_FALSE(manager->SaveCurrentWorkspace(dir / "missing/Two.wrk"));
+    ASSERT_EQ(prompts.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(agreements->GetConfigFileName(), file);
+    EXPECT_EQ(agreements->GetSectionName(), "0");
+    EXPECT_EQ(fresh->GetConfigFileName(), "");
+    EXPECT_EQ(exported(fresh), "Renamed");
+    EXPECT_TRUE(manager->LoadConfiguration(file));
+    EXPECT_EQ(host->DataWindows().size(), 2u);
+}
+
+// A window minimised or maximised at the save is saved at its place as a window, and opens there.
+TEST_F(WorkspaceFormsTest, MinimisedAndMaximisedWindowsAreSavedAtTheirPlacesAsWindows)
+{
+    host->area.show();
+    const QRect places[] = {QRect(20, 30, 400, 260), QRect(200, 120, 500, 300), QRect(90, 300, 450, 280)};
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"one minimised, one maximised",
+         [this]
+         {
+             static_cast<QMdiSubWindow*>(host->Window(0).parentWidget())->showMinimized();
+             static_cast<QMdiSubWindow*>(host->Window(1).parentWidget())->showMaximized();
+         }},
+        {"Minimize All", [this] { host->area.MinimizeAll(), host->area.ArrangeIcons(); }},
+    };
+    const std::string file = dir / "States.wrk";
+    for (const auto& c : cases)
+    {
+        std::map<std::string, std::string> expected;
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(host->CreateMDIChild(i, "", "", true));
+            TVLXGridForm& window = host->Window(static_cast<size_t>(i));
+            window.parentWidget()->setGeometry(places[i]);
+            expected[window.GetWindowTitle()] = PlaceText(places[i]);
+        }
+        c.act();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+        EXPECT_EQ(SavedPlaces(file), expected) << c.name;
+        CloseAll();
+        manager->LoadWorkspace(file);
+        std::map<std::string, std::string> opened;
+        for (WorkspaceWindow* window : host->DataWindows())
+        {
+            auto* frame = static_cast<TVLXGridForm*>(window)->parentWidget();
+            EXPECT_FALSE(frame->isMinimized() || frame->isMaximized()) << c.name;
+            opened[window->GetWindowTitle()] = PlaceText(frame->geometry());
+        }
+        EXPECT_EQ(opened, expected) << c.name;
+        CloseAll();
+    }
+}
+
+// Sixteen windows, cascaded by the client so that several lie on one place, open where they were
+// saved: saved again after each reopening, the workspace holds the same places.
+TEST_F(WorkspaceFormsTest, AWorkspaceOpenedAndSavedAgainKeepsItsPlaces)
+{
+    host->area.show();
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(host->CreateMDIChild(i % 4, "", "", true));
+    host->area.Cascade();
+    int onOrigin = 0;
+    for (WorkspaceWindow* window : host->DataWindows())
+        onOrigin += static_cast<TVLXGridForm*>(window)->parentWidget()->pos() == QPoint(0, 0) ? 1 : 0;
+    ASSERT_GE(onOrigin, 2);
+    const std::string file = dir / "Sixteen.wrk";
+    ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+    const std::map<std::string, std::string> saved = SavedPlaces(file);
+    ASSERT_EQ(saved.size(), 16u);
+    for (int round = 1; round <= 2; ++round)
+    {
+        CloseAll();
+        manager->LoadWorkspace(file);
+        ASSERT_EQ(host->DataWindows().size(), 16u);
+        ASSERT_TRUE(manager->SaveCurrentWorkspace(file));
+        EXPECT_EQ(SavedPlaces(file), saved) << "round " << round;
     }
 }
