@@ -138,7 +138,8 @@ StringVector InterfaceView::ValuesInColumnOrder(uint64_t field, const std::strin
             for (const std::string& text : existing.ValueList)
             {
                 auto it = std::lower_bound(values.begin(), values.end(), text,
-                                           [](const Value& a, const std::string& b) { return TextBefore(a.text, b); });
+                                           [](const Value& a, const std::string& b)
+                                           { return TextBefore(a.text, b); });
                 bool shown = false;
                 for (; it != values.end() && !TextBefore(text, it->text) && !shown; ++it)
                     shown = it->text == text;
@@ -163,21 +164,21 @@ StringVector InterfaceView::ValuesInColumnOrder(uint64_t field, const std::strin
     // is not below theirs.
     std::vector<std::pair<std::size_t, std::string>> wanted;
     for (const std::string& text : missing)
-            {
-                std::size_t low = 0;
-                std::size_t high = texts.size();
-                while (low < high)
-                {
-                    const std::size_t middle = low + (high - low) / 2;
-                    const uint32_t index =
-                        order.size() == values.size() ? values[order[middle]].index : values[middle].index;
-                    if (IsAllDataLessThan(field, uint64_t{index} + 1, text))
-                        low = middle + 1;
-                    else
-                        high = middle;
-                }
-                wanted.emplace_back(low, text);
-            }
+    {
+        std::size_t low = 0;
+        std::size_t high = texts.size();
+        while (low < high)
+        {
+            const std::size_t middle = low + (high - low) / 2;
+            const uint32_t index =
+                order.size() == values.size() ? values[order[middle]].index : values[middle].index;
+            if (IsAllDataLessThan(field, uint64_t{index} + 1, text))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        wanted.emplace_back(low, text);
+    }
     std::sort(wanted.begin(), wanted.end(),
               [](const auto& a, const auto& b)
               { return a.first != b.first ? a.first < b.first : TextBefore(a.second, b.second); });

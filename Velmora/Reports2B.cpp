@@ -904,8 +904,8 @@ bool Reports2B::RecordAndName(const ReportContext& context, WholeFile& file, std
         ini->SetKeyValue(section, kPendingReport,
                          std::to_string(info.st_ino) + "," + std::to_string(info.st_size) + "," +
                              std::to_string(last.Session.Get()) + "," +
-                             std::to_string(last.Identifier.Get()) + "," + std::to_string(::getpid()) +
-                             "," + std::to_string(ProcessStartTicks(::getpid())) + "," + name);
+                             std::to_string(last.Identifier.Get()) + "," + std::to_string(::getpid()) + "," +
+                             std::to_string(ProcessStartTicks(::getpid())) + "," + name);
         settings.SetLastReportSequence(sequence);
         settings.StoreLastReportSequence(context.ini);
         if (!ini->Flush())

@@ -813,10 +813,12 @@ void TBaseGridForm::ContinueClipboardExport()
             job->shown += ToQ(job->text);
             job->text.clear();
             // The window handles its events before the next slice.
-            QTimer::singleShot(0, this, [this, job] {
-                if (mClipboardExport == job)
-                    ContinueClipboardExport();
-            });
+            QTimer::singleShot(0, this,
+                               [this, job]
+                               {
+                                   if (mClipboardExport == job)
+                                       ContinueClipboardExport();
+                               });
             return;
         }
     }

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-TListViewModel::TListViewModel(QObject* parent, bool checkable) : QAbstractListModel(parent), mCheckable(checkable)
+TListViewModel::TListViewModel(QObject* parent, bool checkable)
+    : QAbstractListModel(parent), mCheckable(checkable)
 {
 }
 
@@ -27,7 +28,7 @@ QVariant TListViewModel::data(const QModelIndex& index, int role) const
     if (role == Qt::SizeHintRole && mRowSize.isValid())
         return mRowSize;
     if (role == Qt::CheckStateRole && mCheckable)
-        return mStates[row] == cbChecked   ? Qt::Checked
+        return mStates[row] == cbChecked  ? Qt::Checked
                : mStates[row] == cbGrayed ? Qt::PartiallyChecked
                                           : Qt::Unchecked;
     return QVariant();

@@ -41,7 +41,8 @@ constexpr int32_t kDaySeconds = 86400;
 // The second of the day of a time "hhnnss"; -1 for another text.
 int32_t SecondOf(const std::string& time)
 {
-    if (time.size() != 6 || !std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (time.size() != 6 ||
+        !std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
     const int32_t hours = (time[0] - '0') * 10 + (time[1] - '0');
     const int32_t minutes = (time[2] - '0') * 10 + (time[3] - '0');

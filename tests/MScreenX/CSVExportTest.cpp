@@ -175,12 +175,11 @@ std::vector<std::vector<std::string>> ReadWithPythonCSV(const std::string& file)
 TEST(CSVExport, CellsWithSeparatorsQuotesOrLineBreaksReadBackAsTheirRows)
 {
     TempDir dir;
-    const std::vector<std::vector<std::string>> grid = {
-        {"", "Account", "Text", "Amount"},
-        {"1", "AC;\"|X", "plain", "10"},
-        {"2", "\"", "two\r\nlines", "a\"b"},
-        {"3", "cr\ronly", "lf\nonly", ";"},
-        {"4", "\xe9t\xe9 ,'", "", "last"}};
+    const std::vector<std::vector<std::string>> grid = {{"", "Account", "Text", "Amount"},
+                                                        {"1", "AC;\"|X", "plain", "10"},
+                                                        {"2", "\"", "two\r\nlines", "a\"b"},
+                                                        {"3", "cr\ronly", "lf\nonly", ";"},
+                                                        {"4", "\xe9t\xe9 ,'", "", "last"}};
     auto cell = [&grid](int64_t row, int64_t column, std::string& out) { out += grid[row][column]; };
     TExportDataToCSV thread(dir / "q.csv");
     CollectCSVLines(thread, 5, 4, cell);

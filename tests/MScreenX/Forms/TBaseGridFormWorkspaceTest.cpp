@@ -390,7 +390,8 @@ TEST_F(GridWorkspaceTest, ExportWritesTheDisplayedCellsWithUserTitles)
     window->ExportToCSVAction->Execute();
     files = ExportFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(ReadFile(dir / files[0]), "BaseKey.Identifier;Client name;Amount;\r\n2;\"b;x\";7;\r\n1;a;5;\r\n");
+    EXPECT_EQ(ReadFile(dir / files[0]),
+              "BaseKey.Identifier;Client name;Amount;\r\n2;\"b;x\";7;\r\n1;a;5;\r\n");
     EXPECT_EQ(std::filesystem::status(dir / files[0]).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

@@ -26,7 +26,8 @@ TEST(ListViewTest, ShowsItsTextsChecksAndCurrentRowThroughItsModel)
     EXPECT_EQ(list.Item(1), "a");
     EXPECT_EQ(list.Item(3), "\xe9t\xe9");
     EXPECT_EQ(list.Item(4), "");
-    EXPECT_EQ(list.model()->data(list.model()->index(3, 0)).toString(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(list.model()->data(list.model()->index(3, 0)).toString(),
+              QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
 
     list.SetChecked(0, true);
     list.CheckItems({"a", "\xe9t\xe9"});

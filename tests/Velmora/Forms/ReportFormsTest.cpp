@@ -308,8 +308,10 @@ TEST_F(ReportSettingsFormTest, SeriesUnderASecondGiveEverySecondOnce)
         std::snprintf(text, sizeof text, "%02d%02d%02d", s / 3600, s / 60 % 60, s % 60);
         day.emplace_back(text);
     }
-    const std::pair<const char*, const char*> frequencies[] = {
-        {"0.01", "minute(s)"}, {"0.00001", "minute(s)"}, {"0.0000000000001", "minute(s)"}, {"0.0002", "hour(s)"}};
+    const std::pair<const char*, const char*> frequencies[] = {{"0.01", "minute(s)"},
+                                                               {"0.00001", "minute(s)"},
+                                                               {"0.0000000000001", "minute(s)"},
+                                                               {"0.0002", "hour(s)"}};
     for (const auto& [frequency, unit] : frequencies)
     {
         form->RemoveAllAction->Execute();
