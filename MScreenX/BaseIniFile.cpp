@@ -132,7 +132,7 @@ BaseIniFile::BaseIniFile(const std::string& fileName, Content content)
                mFileName.c_str());
     else if (error != 0)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot read the ini file %s: %s", mFileName.c_str(),
-               std::strerror(error));
+               MemIniFile::ErrorText(error).c_str());
 }
 
 BaseIniFile::~BaseIniFile()
