@@ -602,3 +602,37 @@ TEST(PrinterTest, PrintingToAFileNamesItAsItIsNamed)
     printer.EndDoc();
     EXPECT_EQ(::access(path.c_str(), F_OK), 0);
 }
+
+// Printing over an existing PDF keeps what the file has, as every file replaced whole does: its
+// mode, and its other hard link, which shows the new pages too. A new PDF is the user's alone.
+TEST(PrinterTest, PrintingOverAFileKeepsItsModeAndLinks)
+{
+    QTemporaryDir temp;
+    const std::string path = temp.path().toStdString() + "/report.pdf";
+    const std::string shared = temp.path().toStdString() + "/shared-copy.pdf";
+    const auto print = [](const std::string& to)
+    {
+        TPrinter printer;
+        printer.SetOutputFile(to);
+        if (!printer.BeginDoc())
+            return false;
+        printer.Canvas().TextOut(100, 100, "page");
+        return printer.EndDoc();
+    };
+    ASSERT_TRUE(print(path));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::ofstream(path, std::ios::trunc) << "old";
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::link(path.c_str(), shared.c_str()), 0);
+    ASSERT_TRUE(print(path));
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(info.st_nlink, 2u);
+    QFile copy(QString::fromStdString(shared));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().startsWith("%PDF"));
+}
