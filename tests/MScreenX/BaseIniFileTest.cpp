@@ -608,6 +608,9 @@ TEST(BaseIniFile, SectionsAndKeysAreListedRemovedAndReset)
     ini.Reset();
     EXPECT_EQ(ReadFile(path), "");
     EXPECT_TRUE(ini.SectionExists("A")); // the copy in memory stays
+    // and is written whole into the emptied file.
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(ReadFile(path), "[A]\ny=2\n");
 }
 
 TEST(BaseIniFile, NewSectionNamesComeFromTheLocalDateAndTime)
