@@ -132,7 +132,7 @@ BaseIniFile::BaseIniFile(const std::string& fileName, Content content)
                mFileName.c_str());
     else if (error != 0)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot read the ini file %s: %s", mFileName.c_str(),
-               std::strerror(error));
+               MemIniFile::ErrorText(error).c_str());
 }
 
 BaseIniFile::~BaseIniFile()
@@ -516,4 +516,6 @@ void BaseIniFile::Reset()
     if (::truncate(mFileName.c_str(), 0) != 0 && errno != ENOENT)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot empty the ini file %s: %s", mFileName.c_str(),
                std::strerror(errno));
+    // The file no longer holds what the copy was read from: the next write-back writes it whole.
+    mIni->SetText(mIni->GetText());
 }

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-// The client's access to every ini file: the whole file in memory from construction on, written
-// back whole when the object ends and something was written. Beyond plain keys it reads and
-// writes list-valued keys: items such as name(value) each ended by a separator, and lists that
-// continue in numbered keys K1, K2, ... counted by a count key.
+// The client's access to every ini file: the whole file in memory from construction on, its
+// changes written back when the object ends and something was written (into the file as it stands
+// then: only the keys and sections written, deleted or erased here since the last write-back). Beyond plain
+// keys it reads and writes list-valued keys: items such as name(value) each ended by a separator, and lists
+// that continue in numbered keys K1, K2, ... counted by a count key.
 class BaseIniFile
 {
 public:
@@ -83,9 +84,9 @@ public:
     void SetASVData(const std::vector<std::string>& items, const std::string& section,
                     const std::string& firstKey, const std::string& countKey);
 
-    // Writes the file now when something was changed; true when written or nothing was to be
-    // written. A failure is recorded and the changes stay pending: a later Flush or the
-    // destructor writes them. The same failure of the same changes is recorded once.
+    // Writes the changes now when something was changed (synced to the disk before it returns);
+    // true when written or nothing was to be written. A failure is recorded and the changes stay pending: a
+    // later Flush or the destructor writes them. The same failure of the same changes is recorded once.
     bool Flush();
     // The error of the last write-back that failed (an errno, or MemIniFile's kNotRegularFile or
     // kLocked; MemIniFile::ErrorText says it); 0 after one that succeeded.

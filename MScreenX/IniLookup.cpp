@@ -1,6 +1,7 @@
 #include "IniLookup.h"
 
 #include "ExecutablePath.h"
+#include "FileSystemText.h"
 #include "MError.h"
 #include "MemIniFile.h"
 #include "Registry.h"
@@ -136,11 +137,20 @@ bool IniLookup::ConfigureUserIni()
                owner.c_str());
         return false;
     }
-    const std::string fileName = ApplicationName(0) + "." + owner + (mUseUserId ? ".qora.ini" : ".win.ini");
+    // A user id is 8-bit text: its letters go into the file name in the file system's encoding. A
+    // login name is one already.
+    const std::string suffix = mUseUserId ? ".qora.ini" : ".win.ini";
+    const std::string fileName =
+        ApplicationName(0) + "." + (mUseUserId ? Latin1ToFileSystem(owner) : owner) + suffix;
+    // The name of the id's 8-bit bytes, which older clients gave the file: one found so is the
+    // user's ini, kept under its name.
+    const std::string eightBitName = ApplicationName(0) + "." + owner + suffix;
     std::string found;
     // The copy that could not be written.
     std::string unwritten;
     if (GetIniFilePath(ApplicationName(0), fileName, found, "IniFile"))
+        mUserIniPath = found;
+    else if (eightBitName != fileName && GetIniFilePath(ApplicationName(0), eightBitName, found, "IniFile"))
         mUserIniPath = found;
     else
     {

@@ -16,6 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
+static_assert(MemIniFile::kNotRegularFile == kWholeFileNotRegular &&
+              MemIniFile::kLocked == kWholeFileLocked &&
+              MemIniFile::kLockWaitMilliseconds == kWholeFileLockWaitMilliseconds);
+
 namespace
 {
 bool SameName(const std::string& a, const std::string& b)
@@ -64,50 +68,12 @@ std::string LowerName(const std::string& name)
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 
-// Takes a lock of the file (LOCK_SH or LOCK_EX), waiting for another's kLockWaitMilliseconds at
-// most: the window thread never hangs on it. The steps start short, as the ini files' own
-// readers and writers hold the lock for a moment only, and grow to 20 ms. False (errno set,
-// kLocked when still locked) when it could not.
-bool LockWithin(int fd, int operation)
-{
-    constexpr long long kLongestStep = 20000000; // nanoseconds
-    constexpr long long kWait = MemIniFile::kLockWaitMilliseconds * 1000000LL;
-    long long step = 250000;
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;)
-    {
-        if (::flock(fd, operation | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        // A file system without locks: nobody holds one.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
-            return true;
-        if (errno != EWOULDBLOCK)
-            return false;
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long waited = (now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
-        if (waited >= kWait)
-        {
-            errno = MemIniFile::kLocked;
-            return false;
-        }
-        timespec pause{0, static_cast<long>(std::min(step, kWait - waited))};
-        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR)
-        {
-        }
-        step = std::min(2 * step, kLongestStep);
-    }
-}
-
 // Reads the whole file into content: 0, or the error (ENOENT for a missing file, EFBIG past
 // limit bytes, kNotRegularFile). Anything but a regular file is refused before it is opened, and
 // the file is opened without blocking, so that a FIFO or a device never holds the reader up. A
 // write in place holds the file's lock while it writes: the read waits for it, as the writer
-// waits for others, so that it sees one whole version; another program's lock held longer is
-// not waited for and the file is read as it is.
+// waits for others, so that it sees one whole version; another program's lock held longer is a
+// read error (kLocked): the file may be part-written.
 int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& content)
 {
     struct stat info
@@ -130,8 +96,9 @@ int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& c
     else
     {
         // Released with the file when it is closed.
-        LockWithin(fd, LOCK_SH);
-        if (::fstat(fd, &info) != 0)
+        if (!LockWithin(fd, LOCK_SH))
+            error = errno;
+        else if (::fstat(fd, &info) != 0)
             error = errno;
         else if (static_cast<unsigned long long>(info.st_size) > limit)
             error = EFBIG;
@@ -177,156 +144,6 @@ std::string TemporaryPrefix(const std::string& target)
     return prefix;
 }
 
-// The names of a file's extended attributes; false (errno set) when they cannot be listed. A
-// file system without them has none.
-bool AttributeNames(int fd, std::vector<std::string>& names)
-{
-    names.clear();
-    std::vector<char> list;
-    for (;;)
-    {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP;
-        list.resize(static_cast<std::size_t>(size));
-        const ssize_t n = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
-        if (n < 0 && errno == ERANGE)
-            continue; // grew meanwhile
-        if (n < 0)
-            return false;
-        list.resize(static_cast<std::size_t>(n));
-        break;
-    }
-    for (std::size_t at = 0; at < list.size();)
-    {
-        const std::size_t end =
-            std::find(list.begin() + static_cast<std::ptrdiff_t>(at), list.end(), '\0') - list.begin();
-        if (end > at)
-            names.emplace_back(list.data() + at, end - at);
-        at = end + 1;
-    }
-    return true;
-}
-
-// An extended attribute's value: 0, or the errno (ENODATA when the file has none of that name).
-int AttributeValue(int fd, const std::string& name, std::string& value)
-{
-    for (;;)
-    {
-        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-        if (size < 0)
-            return errno;
-        value.resize(static_cast<std::size_t>(size));
-        const ssize_t n = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-        if (n < 0 && errno == ERANGE)
-            continue;
-        if (n < 0)
-            return errno;
-        value.resize(static_cast<std::size_t>(n));
-        return 0;
-    }
-}
-
-// Gives the file to the extended attributes of the file from (its access control list among
-// them) and takes from it those that from has not (such as a list it took over from its
-// folder), so that nobody may do with the new file what he could not do with the old one. False
-// when one could not be copied or removed.
-bool CopyAttributes(int from, int to)
-{
-    std::vector<std::string> names;
-    std::vector<std::string> present;
-    if (!AttributeNames(from, names) || !AttributeNames(to, present))
-        return false;
-    std::string value;
-    std::string current;
-    for (const std::string& name : names)
-    {
-        if (AttributeValue(from, name, value) != 0)
-            return false;
-        // One the new file has already (a security label) is not set again, which the process
-        // might not be allowed to do.
-        if (AttributeValue(to, name, current) == 0 && current == value)
-            continue;
-        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
-            return false;
-    }
-    for (const std::string& name : present)
-        if (std::find(names.begin(), names.end(), name) == names.end() &&
-            ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
-            return false;
-    return true;
-}
-
-enum class Replaced
-{
-    Done,
-    Failed,     // errno set; the file as it was
-    NotAsItWas, // the new file could not be made, or not with the file's owner or attributes: nothing done
-};
-
-// Writes text to a new file beside target, syncs it and renames it over target. existing: the
-// file in place, open as existingFd (its mode, owner, group and extended attributes go to the
-// new file), or null for a new file.
-Replaced ReplaceFile(const std::string& target, const std::string& text, const struct stat* existing,
-                     int existingFd)
-{
-    // Made with mode 0600: nobody else may open it until it has the old file's mode.
-    WholeFile file;
-    if (!file.Open(target, TemporaryPrefix(target)))
-        return existing != nullptr && (errno == EACCES || errno == EPERM) ? Replaced::NotAsItWas
-                                                                          : Replaced::Failed;
-    const int fd = file.Fd();
-    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
-    if (existing != nullptr && ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
-        return errno == EPERM || errno == EINVAL ? Replaced::NotAsItWas : Replaced::Failed;
-    // The access control list before the mode, which then only narrows it as the old mode did.
-    if (existing != nullptr && !CopyAttributes(existingFd, fd))
-        return Replaced::NotAsItWas;
-    const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : S_IRUSR | S_IWUSR;
-    if (::fchmod(fd, mode) != 0 || !WriteAllAt(fd, text) || ::fsync(fd) != 0 || !file.Replace(target))
-        return Replaced::Failed;
-    return Replaced::Done;
-}
-
-// Writes text over the open file fd itself, locked by the caller, which keeps its inode, names,
-// owner and mode. The room is reserved first, so that a full disk refuses before a byte changes;
-// a write that still fails puts the old content back where the file could be read.
-bool WriteInPlace(int fd, bool readable, const std::string& text)
-{
-    if (!text.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        return false;
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0)
-        return false;
-    std::string old;
-    bool restorable = false;
-    if (readable && static_cast<unsigned long long>(info.st_size) <= MemIniFile::kMaxFileSize)
-    {
-        old.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < old.size())
-        {
-            const ssize_t n = ::pread(fd, old.data() + done, old.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        old.resize(done);
-        restorable = done == static_cast<std::size_t>(info.st_size) && WithinFileSizeLimit(old.size());
-    }
-    if (WriteAllAt(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0)
-        return true;
-    const int saved = errno;
-    if (restorable && WriteAllAt(fd, old) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
-        ::fsync(fd);
-    errno = saved;
-    return false;
-}
 } // namespace
 
 int MemIniFile::FollowLinks(std::string& path)
@@ -383,18 +200,59 @@ std::string MemIniFile::ErrorText(int error)
 
 MemIniFile::MemIniFile(std::string fileName, Content what) : mFileName(std::move(fileName))
 {
+    mWhole = what == Content::New;
     if (mFileName.empty() || what == Content::New)
         return;
     std::string content;
     const int error = ReadWholeFile(mFileName, kMaxFileSize, content);
     if (error == 0)
+    {
         SetText(content);
+        ChangesWritten();
+    }
     else if (error != ENOENT && error != ENOTDIR)
         mReadError = error;
 }
 
+void MemIniFile::ChangesWritten()
+{
+    mTouched.clear();
+    mErased.clear();
+    mWhole = false;
+}
+
+void MemIniFile::ApplyChangesTo(MemIniFile& disk) const
+{
+    // A section erased here goes from the file, and comes back whole as it is here.
+    for (const std::string& name : mErased)
+    {
+        disk.EraseSection(name);
+        if (const Section* section = FindSection(name))
+            disk.AddSection(section->name).lines = section->lines;
+    }
+    for (const auto& [name, keys] : mTouched)
+    {
+        if (mErased.count(name) != 0)
+            continue;
+        const Section* section = FindSection(name);
+        // The keys written here, in their order here, then those deleted.
+        std::unordered_set<std::string> done;
+        if (section != nullptr)
+            for (const Line& line : section->lines)
+            {
+                const std::string key = LowerName(line.key);
+                if (line.hasValue && keys.count(key) != 0 && done.insert(key).second)
+                    disk.WriteString(section->name, line.key, line.value);
+            }
+        for (const std::string& key : keys)
+            if (done.count(key) == 0)
+                disk.DeleteKey(name, key);
+    }
+}
+
 void MemIniFile::SetText(const std::string& text)
 {
+    mWhole = true;
     mSections.clear();
     mIndex.clear();
     mLeadingLines.clear();
@@ -526,6 +384,7 @@ bool MemIniFile::WriteString(const std::string& section, const std::string& key,
 {
     if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value))
         return false;
+    mTouched[LowerName(section)].insert(LowerName(key));
     Section* s = FindSection(section);
     if (s == nullptr)
         s = &AddSection(section);
@@ -616,11 +475,13 @@ void MemIniFile::EraseSection(const std::string& section)
     if (it == mIndex.end())
         return;
     mSections.erase(mSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    mErased.insert(it->first);
     RebuildIndex();
 }
 
 void MemIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
+    mTouched[LowerName(section)].insert(LowerName(key));
     Section* s = FindSection(section);
     if (s == nullptr)
         return;
@@ -680,7 +541,24 @@ std::string MemIniFile::GetText() const
     return text;
 }
 
-bool MemIniFile::UpdateFile() const
+bool MemIniFile::WriteOver(const std::string& target, int fd, bool readable, const struct stat& info,
+                           const std::string& text)
+{
+    // A file with other names is written in place, so that every name keeps it; so is one whose
+    // owner or attributes a new file cannot be given, or in a folder where none can be made.
+    if (info.st_nlink > 1)
+        return WriteInPlace(fd, readable, text);
+    WholeFile file;
+    if (!file.Open(target, TemporaryPrefix(target)))
+        return (errno == EACCES || errno == EPERM) && WriteInPlace(fd, readable, text);
+    if (!WriteAllAt(file.Fd(), text) || ::fsync(file.Fd()) != 0)
+        return false;
+    const WholeFile::Replaced replaced = file.ReplaceOpen(target, fd, info);
+    return replaced == WholeFile::Replaced::Done ||
+           (replaced == WholeFile::Replaced::NotAsItWas && WriteInPlace(fd, readable, text));
+}
+
+bool MemIniFile::UpdateFile()
 {
     if (mReadError != 0)
     {
@@ -711,7 +589,29 @@ bool MemIniFile::UpdateFile() const
     {
         if (errno != ENOENT)
             return false;
-        return ReplaceFile(target, GetText(), nullptr, -1) == Replaced::Done;
+        // A new file, made with mode 0600, named only while the name is free: one that another
+        // write-back made meanwhile gets the changes as any existing file does.
+        WholeFile file;
+        const std::string text = GetText();
+        if (!file.Open(target, TemporaryPrefix(target)) || ::fchmod(file.Fd(), S_IRUSR | S_IWUSR) != 0 ||
+            !WriteAllAt(file.Fd(), text) || ::fsync(file.Fd()) != 0)
+            return false;
+        const int error = file.Create(target);
+        if (error == EEXIST && mCreateAttempts < 3)
+        {
+            file.Drop();
+            ++mCreateAttempts;
+            const bool written = UpdateFile();
+            mCreateAttempts = 0;
+            return written;
+        }
+        if (error != 0)
+        {
+            errno = error;
+            return false;
+        }
+        ChangesWritten();
+        return true;
     }
     // A device or a FIFO (a link to the null device keeps settings from being saved) is never
     // replaced by a regular file, nor written through.
@@ -732,19 +632,52 @@ bool MemIniFile::UpdateFile() const
     if (fd < 0)
         return false;
     bool written = false;
-    // Whatever the road, another program's lock is waited for before the file is replaced or
-    // written, and the lock is held until it is done: readers see one whole version.
+    // Whatever the road, another program's lock is waited for before the file is read, replaced or
+    // written, and the lock is held until it is done: readers see one whole version, and no other
+    // write-back comes between the read of the file and the write of the changes.
     const bool opened = LockWithin(fd, LOCK_EX) && ::fstat(fd, &info) == 0;
     if (opened && !S_ISREG(info.st_mode))
         errno = kNotRegularFile;
     else if (opened)
     {
-        const std::string text = GetText();
-        // A file with other names is written in place, so that every name keeps it.
-        const Replaced replaced =
-            info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceFile(target, text, &info, fd);
-        written = replaced == Replaced::Done ||
-                  (replaced == Replaced::NotAsItWas && WriteInPlace(fd, readable, text));
+        // The file as it stands, with this object's changes.
+        std::unique_ptr<MemIniFile> disk;
+        if (!mWhole && readable && static_cast<unsigned long long>(info.st_size) <= kMaxFileSize)
+        {
+            std::string content(static_cast<std::size_t>(info.st_size), '\0');
+            std::size_t done = 0;
+            while (done < content.size())
+            {
+                const ssize_t n =
+                    ::pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                done += static_cast<std::size_t>(n);
+            }
+            if (done == content.size())
+            {
+                disk = std::make_unique<MemIniFile>(std::string());
+                disk->SetText(content);
+                ApplyChangesTo(*disk);
+            }
+        }
+        const std::string text = disk ? disk->GetText() : GetText();
+        if (text.size() > kMaxFileSize)
+            errno = EFBIG;
+        else if (WithinFileSizeLimit(text.size()))
+            written = WriteOver(target, fd, readable, info, text);
+        if (written && disk)
+        {
+            // What was written is what this object now holds.
+            mSections = std::move(disk->mSections);
+            mIndex = std::move(disk->mIndex);
+            mLeadingLines = std::move(disk->mLeadingLines);
+            mByteOrderMark = disk->mByteOrderMark;
+        }
+        if (written)
+            ChangesWritten();
     }
     const int saved = errno;
     ::close(fd);

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+struct stat;
+
 // An ini file held whole in memory, as the window toolkit's memory ini file works: read once
-// when built, all reads and writes on the copy, written back whole by UpdateFile. Sections and
+// when built, all reads and writes on the copy, written back by UpdateFile: into the file as it
+// stands then, only what this object changed since it was read or last written, so that another
+// program's (or another session's) later change of the rest is kept. Sections and
 // keys match without regard to case (ASCII); lines end with LF when written, LF or CRLF are
 // read. Within sections blank lines and lines starting with ';' are not kept; names and values
 // are trimmed. The lines before the first section are kept as they were read and written back in
@@ -21,8 +27,9 @@ public:
     // The error of a file that is not a regular file (a device, a FIFO, a socket, a folder):
     // never read, never replaced. Not an errno value: ErrorText describes it.
     static constexpr int kNotRegularFile = -1;
-    // The error of a write-back that found the file locked by another program for
-    // kLockWaitMilliseconds: not an errno value either.
+    // The error of a read or a write-back that found the file locked by another program for
+    // kLockWaitMilliseconds: not an errno value either. A read that could not take the lock is a
+    // read error: what it would have read may be cut.
     static constexpr int kLocked = -2;
     static constexpr int kLockWaitMilliseconds = 2000;
 
@@ -37,7 +44,7 @@ public:
     // Reads a whole file as the constructor does: a regular file only, opened without blocking,
     // at most kMaxFileSize bytes, one whole version of it (a write-back that holds the file's
     // lock is waited for kLockWaitMilliseconds at most). 0, or the error: an errno (ENOENT for a
-    // missing file, EFBIG past the size) or kNotRegularFile; content is then empty.
+    // missing file, EFBIG past the size), kNotRegularFile or kLocked; content is then empty.
     static int ReadFile(const std::string& fileName, std::string& content);
     // The text of an error of ReadFile, GetReadError or UpdateFile.
     static std::string ErrorText(int error);
@@ -57,7 +64,8 @@ public:
 
     const std::string& GetFileName() const { return mFileName; }
     // 0 when the file was read or does not exist; otherwise the error of the failed read
-    // (EFBIG for a file beyond kMaxFileSize, kNotRegularFile). Such an ini is never written back.
+    // (EFBIG for a file beyond kMaxFileSize, kNotRegularFile, kLocked). Such an ini is never
+    // written back.
     int GetReadError() const { return mReadError; }
 
     bool SectionExists(const std::string& section) const;
@@ -91,9 +99,16 @@ public:
     std::string GetText() const;
     // The length of that text, without building it.
     std::size_t GetTextSize() const;
-    // Replaces the content by the given text, read as a file would be.
+    // Replaces the content by the given text, read as a file would be; the next write-back writes
+    // it whole.
     void SetText(const std::string& text);
-    // Writes the whole content to the file. A symbolic link stays: the file it leads to is
+    // Writes the changes to the file. Under the file's lock it is read as it stands, and only the
+    // keys this object wrote or deleted and the sections it erased since it was read or last
+    // written are changed in it: a section erased (and written again) replaces the file's, and
+    // every other key and section keeps what the file holds, another program's later change among
+    // them. The copy in memory then holds what was written. A file
+    // the process may write but not read, an ini made with Content::New and one given a text by
+    // SetText are written whole. A symbolic link stays: the file it leads to is
     // written, created when missing. Only a regular file is written (errno kNotRegularFile
     // otherwise), and only when the process may open it for writing: the file's own mode, owner
     // and mount decide, not its folder's. The file is not read. The content goes to a new file
@@ -108,7 +123,7 @@ public:
     // file, never one that another write-back still uses. False (errno set) when it could not
     // be written, EFBIG for a content beyond kMaxFileSize or the process's file size limit
     // (checked before a byte is written); the file is then as it was.
-    bool UpdateFile() const;
+    bool UpdateFile();
 
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.
     static bool ToInteger(const std::string& text, int& value);
@@ -135,6 +150,14 @@ private:
     Section& AddSection(const std::string& section);
     void RebuildIndex();
     static const Line* FindLine(const Section& section, const std::string& key);
+    // Forgets the changes: the content is the file's as last read or written.
+    void ChangesWritten();
+    // Puts this object's changes into disk, the file's content as it stands.
+    void ApplyChangesTo(MemIniFile& disk) const;
+    // Writes text over the file target open and locked as fd (fstat info); readable: opened for
+    // reading too.
+    static bool WriteOver(const std::string& target, int fd, bool readable, const struct stat& info,
+                          const std::string& text);
 
     std::string mFileName;
     std::vector<Section> mSections;
@@ -144,4 +167,11 @@ private:
     std::vector<std::string> mLeadingLines;
     bool mByteOrderMark = false;
     int mReadError = 0;
+    // The keys written or deleted since the last read or write, by section (names in lower case).
+    std::unordered_map<std::string, std::unordered_set<std::string>> mTouched;
+    // The sections (lower case) erased since the last read or write: written whole.
+    std::unordered_set<std::string> mErased;
+    // The content replaces the file's whole at the next write-back.
+    bool mWhole = false;
+    int mCreateAttempts = 0;
 };

@@ -1,5 +1,6 @@
 #include "WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -21,16 +24,36 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-constexpr std::size_t kTemporaryRandom = 6; // random characters after the stem
-// Ends the name of a temporary that had its name before its lock (where the file system cannot
-// make a file without a name): a sweep takes it for stale only once it is kStaleAfterSeconds old,
-// long after its writer locked it.
-constexpr char kNamedBeforeLocked = '~';
+constexpr std::size_t kTemporaryRandom = 6; // random letters or digits after the stem
+// Ends the name of every temporary that has one: a killed writer's leftover is told from a user's
+// file by it (".print-backup" or ".print-backup~" is the user's, never swept).
+constexpr char kTemporaryEnding[] = ".velmora~";
+constexpr std::size_t kTemporaryEndingLength = sizeof kTemporaryEnding - 1;
+// A temporary is taken for stale only once it is this old, long after its writer locked it.
 constexpr time_t kStaleAfterSeconds = 60;
 
-// Removes the temporaries of a stem that writers left when they were killed. A writer holds a
-// lock on its temporary until it is in place: one that is not locked is stale, and one named
-// before it was locked only once it is old enough.
+bool IsLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether a name in the folder is one of ours for the prefix: the prefix, kTemporaryRandom letters
+// or digits, and the ending.
+bool IsTemporaryName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kTemporaryRandom + kTemporaryEndingLength ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(prefix.size() + kTemporaryRandom, kTemporaryEndingLength, kTemporaryEnding) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + kTemporaryRandom; ++i)
+        if (!IsLetterOrDigit(name[i]))
+            return false;
+    return true;
+}
+
+// Removes the temporaries of a stem that writers left when they were killed. Only what is
+// unmistakably one: a name of ours, a regular file of this user with no other name, a minute old
+// and not locked (a writer holds a lock on its temporary until it is in place).
 void RemoveStaleTemporaries(const std::string& stem)
 {
     const std::size_t slash = stem.rfind('/');
@@ -40,23 +63,18 @@ void RemoveStaleTemporaries(const std::string& stem)
         return;
     const int dirFd = ::dirfd(dir);
     const time_t now = ::time(nullptr);
+    const uid_t user = ::geteuid();
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0)
+        if (!IsTemporaryName(name, prefix))
             continue;
-        const bool namedBeforeLocked =
-            name.size() == prefix.size() + kTemporaryRandom + 1 && name.back() == kNamedBeforeLocked;
-        if (name.size() != prefix.size() + kTemporaryRandom && !namedBeforeLocked)
-            continue;
-        // Only a regular file with no other name, looked at before it is opened.
+        // Looked at before it is opened.
         struct stat named
         {
         };
         if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_nlink != 1)
-            continue;
-        if (namedBeforeLocked && !(named.st_mtime < now - kStaleAfterSeconds))
+            named.st_nlink != 1 || named.st_uid != user || !(named.st_mtime < now - kStaleAfterSeconds))
             continue;
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         int fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
@@ -108,6 +126,56 @@ int LinkUnnamed(int fd, const std::string& name)
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
+// The names of a file's extended attributes; false (errno set) when they cannot be listed. A
+// file system without them has none.
+bool AttributeNames(int fd, std::vector<std::string>& names)
+{
+    names.clear();
+    std::vector<char> list;
+    for (;;)
+    {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t n = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
+        if (n < 0 && errno == ERANGE)
+            continue; // grew meanwhile
+        if (n < 0)
+            return false;
+        list.resize(static_cast<std::size_t>(n));
+        break;
+    }
+    for (std::size_t at = 0; at < list.size();)
+    {
+        const std::size_t end =
+            std::find(list.begin() + static_cast<std::ptrdiff_t>(at), list.end(), '\0') - list.begin();
+        if (end > at)
+            names.emplace_back(list.data() + at, end - at);
+        at = end + 1;
+    }
+    return true;
+}
+
+// An extended attribute's value: 0, or the errno (ENODATA when the file has none of that name).
+int AttributeValue(int fd, const std::string& name, std::string& value)
+{
+    for (;;)
+    {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t n = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (n < 0 && errno == ERANGE)
+            continue;
+        if (n < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(n));
+        return 0;
+    }
+}
+
 } // namespace
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
@@ -147,8 +215,8 @@ bool WholeFile::Open(const std::string& target, const std::string& prefix)
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return false;
     }
-    std::string name = mStem + std::string(kTemporaryRandom, 'X') + kNamedBeforeLocked;
-    mFd = ::mkostemps(name.data(), 1, O_CLOEXEC);
+    std::string name = mStem + std::string(kTemporaryRandom, 'X') + kTemporaryEnding;
+    mFd = ::mkostemps(name.data(), static_cast<int>(kTemporaryEndingLength), O_CLOEXEC);
     if (mFd < 0)
         return false;
     ::flock(mFd, LOCK_EX | LOCK_NB);
@@ -163,7 +231,7 @@ bool WholeFile::GiveTemporaryName()
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt)
     {
-        const std::string name = mStem + RandomCharacters(kTemporaryRandom);
+        const std::string name = mStem + RandomCharacters(kTemporaryRandom) + kTemporaryEnding;
         error = LinkUnnamed(mFd, name);
         if (error == 0)
             mName = name;
@@ -172,7 +240,7 @@ bool WholeFile::GiveTemporaryName()
     return error == 0;
 }
 
-bool WholeFile::Replace(const std::string& target)
+bool WholeFile::PutInPlace(const std::string& target)
 {
     if (mFd < 0)
     {
@@ -186,6 +254,96 @@ bool WholeFile::Replace(const std::string& target)
     ::close(std::exchange(mFd, -1));
     SyncFolderOf(target);
     return true;
+}
+
+WholeFile::Replaced WholeFile::ReplaceOpen(const std::string& target, int targetFd, const struct stat& info)
+{
+    if (mFd < 0)
+    {
+        errno = EBADF;
+        return Replaced::Failed;
+    }
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    if (::fchown(mFd, info.st_uid, info.st_gid) != 0)
+        return errno == EPERM || errno == EINVAL ? Replaced::NotAsItWas : Replaced::Failed;
+    // The access control list before the mode, which then only narrows it as the old mode did.
+    if (!CopyAttributes(targetFd, mFd))
+        return Replaced::NotAsItWas;
+    if (::fchmod(mFd, info.st_mode & 07777) != 0 || !PutInPlace(target))
+        return Replaced::Failed;
+    return Replaced::Done;
+}
+
+bool WholeFile::Replace(const std::string& target)
+{
+    if (mFd < 0)
+    {
+        errno = EBADF;
+        return false;
+    }
+    struct stat info
+    {
+    };
+    if (::lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT && PutInPlace(target);
+    if (!S_ISREG(info.st_mode))
+    {
+        errno = kWholeFileNotRegular;
+        return false;
+    }
+    // Only what the process could do by writing the file itself.
+    bool readable = true;
+    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+    {
+        readable = false;
+        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return false;
+    bool done = false;
+    if (LockWithin(fd, LOCK_EX) && ::fstat(fd, &info) == 0)
+    {
+        if (!S_ISREG(info.st_mode))
+            errno = kWholeFileNotRegular;
+        else
+        {
+            // A file with other names is written in place, so that every name keeps it.
+            const Replaced replaced =
+                info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceOpen(target, fd, info);
+            struct stat own
+            {
+            };
+            done = replaced == Replaced::Done ||
+                   (replaced == Replaced::NotAsItWas && ::fstat(mFd, &own) == 0 &&
+                    WriteInPlace(fd, readable, static_cast<std::size_t>(own.st_size),
+                                 [this](char* buffer, std::size_t count, off_t offset)
+                                 {
+                                     std::size_t got = 0;
+                                     while (got < count)
+                                     {
+                                         const ssize_t n = ::pread(mFd, buffer + got, count - got,
+                                                                   offset + static_cast<off_t>(got));
+                                         if (n < 0 && errno == EINTR)
+                                             continue;
+                                         if (n <= 0)
+                                         {
+                                             if (n == 0)
+                                                 errno = EIO;
+                                             return false;
+                                         }
+                                         got += static_cast<std::size_t>(n);
+                                     }
+                                     return true;
+                                 }));
+            if (done && replaced != Replaced::Done)
+                Drop();
+        }
+    }
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return done;
 }
 
 int WholeFile::Create(const std::string& name)
@@ -225,6 +383,144 @@ void WholeFile::Drop()
     mName.clear();
     ::close(std::exchange(mFd, -1));
     errno = error;
+}
+
+// The steps start short, as the files' own readers and writers hold the lock for a moment only, and
+// grow to 20 ms.
+bool LockWithin(int fd, int operation, int milliseconds)
+{
+    constexpr long long kLongestStep = 20000000; // nanoseconds
+    const long long kWait = static_cast<long long>(milliseconds) * 1000000LL;
+    long long step = 250000;
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;)
+    {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // A file system without locks: nobody holds one.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return true;
+        if (errno != EWOULDBLOCK)
+            return false;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long waited = (now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
+        if (waited >= kWait)
+        {
+            errno = kWholeFileLocked;
+            return false;
+        }
+        timespec pause{0, static_cast<long>(std::min(step, kWait - waited))};
+        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR)
+        {
+        }
+        step = std::min(2 * step, kLongestStep);
+    }
+}
+
+bool CopyAttributes(int from, int to)
+{
+    std::vector<std::string> names;
+    std::vector<std::string> present;
+    if (!AttributeNames(from, names) || !AttributeNames(to, present))
+        return false;
+    std::string value;
+    std::string current;
+    for (const std::string& name : names)
+    {
+        if (AttributeValue(from, name, value) != 0)
+            return false;
+        // One the new file has already (a security label) is not set again, which the process
+        // might not be allowed to do.
+        if (AttributeValue(to, name, current) == 0 && current == value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    for (const std::string& name : present)
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
+            return false;
+    return true;
+}
+
+bool WriteInPlace(int fd, bool readable, std::size_t size,
+                  const std::function<bool(char* buffer, std::size_t count, off_t offset)>& read)
+{
+    if (!WithinFileSizeLimit(size))
+        return false;
+    if (size != 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return false;
+    constexpr std::size_t kRestorableSize = 16u << 20;
+    std::string old;
+    bool restorable = false;
+    if (readable && static_cast<unsigned long long>(info.st_size) <= kRestorableSize)
+    {
+        old.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < old.size())
+        {
+            const ssize_t n = ::pread(fd, old.data() + done, old.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        old.resize(done);
+        restorable = done == static_cast<std::size_t>(info.st_size) && WithinFileSizeLimit(old.size());
+    }
+    bool written = true;
+    std::string buffer(std::min<std::size_t>(size, 1u << 20), '\0');
+    for (std::size_t done = 0; written && done < size;)
+    {
+        const std::size_t count = std::min(buffer.size(), size - done);
+        const off_t offset = static_cast<off_t>(done);
+        written = read(buffer.data(), count, offset);
+        std::size_t put = 0;
+        while (written && put < count)
+        {
+            const ssize_t n =
+                ::pwrite(fd, buffer.data() + put, count - put, offset + static_cast<off_t>(put));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                if (n == 0)
+                    errno = EIO;
+                written = false;
+                break;
+            }
+            put += static_cast<std::size_t>(n);
+        }
+        done += count;
+    }
+    if (written && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0)
+        return true;
+    const int saved = errno;
+    if (restorable && WriteAllAt(fd, old) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        ::fsync(fd);
+    errno = saved;
+    return false;
+}
+
+bool WriteInPlace(int fd, bool readable, const std::string& text)
+{
+    return WriteInPlace(fd, readable, text.size(),
+                        [&text](char* buffer, std::size_t count, off_t offset)
+                        {
+                            text.copy(buffer, count, static_cast<std::size_t>(offset));
+                            return true;
+                        });
 }
 
 bool WriteAllAt(int fd, const std::string& text)

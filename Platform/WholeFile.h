@@ -2,16 +2,27 @@
 // A file written whole beside its target and given its name only when complete.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <sys/types.h>
+
+struct stat;
+
+// Errors of the replacing road that are no errno values.
+constexpr int kWholeFileNotRegular = -1; // the file in the target's place is not a regular file
+constexpr int kWholeFileLocked = -2;     // another program kept the target locked for the whole wait
+constexpr int kWholeFileLockWaitMilliseconds = 2000;
 
 // A new file in the folder of its target, written through Fd() and synced by its owner, which
 // then either replaces the target with it (Replace) or gives it a name only while the name is free
 // (Create); until then no program sees it under a name it looks for. It is made without a name
 // where the file system can, and locked before it ever has one: a writer killed midway leaves
 // nothing, and no other writer's sweep of stale temporaries takes it. Where it cannot, it is made
-// under a temporary name ending in '~' and locked at once; such a name is swept only when it is
-// unlocked and a minute old. A file neither replaced nor created is dropped (closed, its temporary
-// name removed) by Drop or the destructor.
+// under a temporary name of its own (the prefix, six letters or digits and ".velmora~", a name no
+// user gives) and locked at once. A sweep removes only a file with such a name, of this user, with
+// no other name, a minute old and unlocked: a file of the user's is never removed, whatever its
+// name. A file neither replaced nor created is dropped (closed, its temporary name removed) by Drop
+// or the destructor.
 class WholeFile
 {
 public:
@@ -31,9 +42,29 @@ public:
     // The open file, to write, sync and give an owner, mode and attributes; -1 when not open.
     int Fd() const { return mFd; }
 
-    // Puts the file in place of target (renamed over whatever is there), closes it and syncs the
-    // folder. False (errno set) when it could not: the file stays open, to be dropped.
+    // Puts the file, written and synced by its owner, in place of the regular file target (its
+    // links already followed by the caller) and closes it. A missing target gets the file as it was
+    // made (mode 0600). An existing one is opened for writing, as the process could write it itself
+    // (kWholeFileNotRegular for what is not a regular file), its lock is waited for
+    // kWholeFileLockWaitMilliseconds at most (then kWholeFileLocked), and it keeps what it has: the
+    // new file gets its owner, group, extended attributes (its access control list) and mode and is
+    // renamed over it; a target with other hard links, or whose owner or attributes the process
+    // cannot give, or in a folder where no name can be made, is written over in place, so that
+    // every name and attribute stays (its old content put back when that fails). False (errno set)
+    // when it could not: the target is as it was and the file stays open, to be dropped.
     bool Replace(const std::string& target);
+
+    // What ReplaceOpen did.
+    enum class Replaced
+    {
+        Done,
+        Failed,     // errno set; the target as it was
+        NotAsItWas, // the target's owner or attributes cannot be given: nothing done, write in place
+    };
+    // The step of Replace for a caller that holds the existing target open as targetFd, locked,
+    // with info its fstat: the new file takes its owner, group, attributes and mode and is renamed
+    // over it.
+    Replaced ReplaceOpen(const std::string& target, int targetFd, const struct stat& info);
     // Gives the file the name only while no file has it, closes it and syncs the folder: 0, or the
     // errno. With EEXIST the file stays open for another name; with any other error it stays open
     // too, to be dropped.
@@ -42,6 +73,8 @@ public:
     void Drop();
 
 private:
+    // Renames the file over target, closes it and syncs the folder: false (errno set).
+    bool PutInPlace(const std::string& target);
     // Gives a file without a name a temporary one, which a rename can move: false (errno set).
     bool GiveTemporaryName();
 
@@ -57,6 +90,23 @@ bool WriteAllAt(int fd, const std::string& text);
 // may not. Checked before a byte is written, so that no write of the process meets the limit's
 // signal, whatever the process does with it, and a part-written file is never left.
 bool WithinFileSizeLimit(std::size_t size);
+
+// Takes a lock of the file (LOCK_SH or LOCK_EX), waiting for another's milliseconds at most: the
+// window thread never hangs on it. A file system without locks counts as unlocked. False (errno
+// set, kWholeFileLocked when still locked) when it could not.
+bool LockWithin(int fd, int operation, int milliseconds = kWholeFileLockWaitMilliseconds);
+
+// Gives the file to the extended attributes of the file from (its access control list among
+// them) and takes from it those that from has not; false when one could not be copied or removed.
+bool CopyAttributes(int from, int to);
+
+// Writes size bytes, which read(buffer, count, offset) gives, over the open file fd itself, locked
+// by the caller, which keeps its inode, names, owner, mode and attributes. The room is reserved
+// first, so that a full disk refuses before a byte changes; a write that still fails puts the old
+// content back where the file could be read (readable) and is at most 16 MiB. False (errno set).
+bool WriteInPlace(int fd, bool readable, std::size_t size,
+                  const std::function<bool(char* buffer, std::size_t count, off_t offset)>& read);
+bool WriteInPlace(int fd, bool readable, const std::string& text);
 
 // Syncs the folder of path, so that a rename or a new name in it reaches the disk.
 void SyncFolderOf(const std::string& path);

@@ -26,10 +26,131 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+
 #include <algorithm>
+#include <dirent.h>
+#include <fnmatch.h>
 
 namespace
 {
+// A file chooser that takes a name typed with a double quote as it is typed: Qt's own chooser
+// reads quotes as a list of names ("a" "b") and keeps only a part of it. Below the list it names
+// the files of the folder that match the filter but that it cannot list, as their names are not
+// in the file system's encoding (8-bit names of older programs), and says why.
+class NameAsTypedChooser : public QFileDialog
+{
+public:
+    NameAsTypedChooser(QWidget* parent, const QString& caption, const QString& folder,
+                       const std::string& filter)
+        : QFileDialog(parent, caption, folder)
+    {
+        // Our own widgets and the typed name need Qt's own chooser.
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        const QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+            for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                mPatterns.push_back(pattern.trimmed().toStdString());
+        mNotListed = new QLabel(this);
+        mNotListed->setObjectName(QStringLiteral("NotListedLabel"));
+        mNotListed->setWordWrap(true);
+        mNotListed->setTextFormat(Qt::PlainText);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addWidget(mNotListed, grid->rowCount(), 0, 1, grid->columnCount());
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) { ShowNotListed(); });
+        if (QLineEdit* edit = NameEdit())
+            // After the chooser's own check, which judges a quoted name by a part of it.
+            connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { EnableFor(text); });
+        ShowNotListed();
+    }
+
+    // The path of a name with a double quote, taken as typed; empty for any other name.
+    const QString& Typed() const { return mTyped; }
+
+    void accept() override
+    {
+        QLineEdit* edit = NameEdit();
+        const QString text = edit ? edit->text() : QString();
+        mTyped.clear();
+        if (!text.contains(QLatin1Char('"')))
+        {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = QDir::isAbsolutePath(text) ? text : directory().absoluteFilePath(text);
+        const QFileInfo info(path);
+        if (info.isDir())
+        {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (fileMode() == QFileDialog::ExistingFile && !info.exists())
+        {
+            MessageBoxRequest box;
+            box.text = FromQPath(path) + "\nFile not found.\nPlease verify the correct file name was given.";
+            box.caption = FromQ(windowTitle());
+            box.flags = MB_OK | MB_ICONWARNING;
+            box.fileSystemText = true;
+            Prompt::MessageBox(box);
+            return;
+        }
+        mTyped = path;
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    void EnableFor(const QString& text)
+    {
+        if (!text.contains(QLatin1Char('"')))
+            return;
+        if (auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            if (QPushButton* button =
+                    box->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open))
+                button->setEnabled(true);
+    }
+
+    void ShowNotListed()
+    {
+        const QByteArray folder = QFile::encodeName(directory().absolutePath());
+        QStringList names;
+        if (DIR* dir = ::opendir(folder.constData()))
+        {
+            while (const dirent* entry = ::readdir(dir))
+            {
+                const QByteArray name(entry->d_name);
+                // A name that the file system's encoding cannot carry is not listed by the chooser.
+                if (QFile::encodeName(QFile::decodeName(name)) == name)
+                    continue;
+                const bool matches =
+                    mPatterns.empty() ||
+                    std::any_of(mPatterns.begin(), mPatterns.end(),
+                                [&name](const std::string& pattern)
+                                { return ::fnmatch(pattern.c_str(), name.constData(), FNM_CASEFOLD) == 0; });
+                if (matches)
+                    names << QString::fromLatin1(name);
+            }
+            ::closedir(dir);
+        }
+        names.sort();
+        mNotListed->setText(
+            names.isEmpty() ? QString()
+                            : QStringLiteral("Not listed, as their names are not in UTF-8 (named by an older "
+                                             "program, read here as Latin-1): ") +
+                                  names.join(QStringLiteral(", ")) +
+                                  QStringLiteral(". Rename them in UTF-8 to open them."));
+        mNotListed->setVisible(!names.isEmpty());
+    }
+
+    std::vector<std::string> mPatterns;
+    QLabel* mNotListed = nullptr;
+    QString mTyped;
+};
+
 QString CaseFreePattern(const QString& pattern)
 {
     QString result;
@@ -258,7 +379,8 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
     if (WindowLayer::InSessionTick())
         return std::nullopt;
     const bool save = request.kind == FileChooserRequest::Kind::Save;
-    QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQPath(request.initialDirectory));
+    NameAsTypedChooser dialog(QApplication::activeWindow(), ToQ(request.title),
+                              ToQPath(request.initialDirectory), request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The overwrite question is ours, after the default extension is on the name.
@@ -270,10 +392,16 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
         dialog.selectFile(ToQPath(request.fileName));
     for (;;)
     {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        const std::string path =
-            ApplyDefaultExtension(FromQPath(dialog.selectedFiles().front()), request.defaultExtension);
+        QString chosen = dialog.Typed();
+        if (chosen.isEmpty())
+        {
+            if (dialog.selectedFiles().isEmpty())
+                return std::nullopt;
+            chosen = dialog.selectedFiles().front();
+        }
+        const std::string path = ApplyDefaultExtension(FromQPath(chosen), request.defaultExtension);
         if (ConfirmOverwrite(request, path))
             return path;
     }

@@ -112,7 +112,7 @@ std::string TPrinter::OutputFile() const
 
 void TPrinter::Fail(int error)
 {
-    mErrorText = std::strerror(error);
+    mErrorText = MemIniFile::ErrorText(error);
 }
 
 QPagedPaintDevice& TPrinter::Device()
@@ -194,6 +194,8 @@ bool TPrinter::EndDoc()
     mFile.reset();
     if (error == 0 && !ended)
         error = EIO;
+    // Over an existing file it keeps that file's mode, owner, attributes and other names, as every
+    // file written whole does.
     if (error == 0 && !mNewFile.Replace(mTarget))
         error = errno;
     if (error != 0)

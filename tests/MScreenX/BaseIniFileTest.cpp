@@ -284,11 +284,12 @@ TEST(BaseIniFile, ALockedFileIsRecordedAndItsChangesStayPending)
     const int result = InChild(
         [&]
         {
+            // Read before the other program locks it.
+            BaseIniFile ini(path);
             const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
                 return 5;
             RecordCollector records;
-            BaseIniFile ini(path);
             ini.SetKeyValue("S", "k", "2");
             if (ini.Flush())
                 return 1;
@@ -305,6 +306,40 @@ TEST(BaseIniFile, ALockedFileIsRecordedAndItsChangesStayPending)
         });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile(dir / "second.ini"), "[S]\nk=2\n");
+}
+
+// An ini read while another program keeps the file locked past the wait is an unreadable ini: it
+// is recorded as one, with the reason, and its changes are never written over the file.
+TEST(BaseIniFile, AnIniReadWhileLockedIsRecordedAndNeverWritten)
+{
+    TempDir dir;
+    const std::string path = dir / "user.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    // 0: as expected; 1: read; 2: other records; 3: written; -1: blocked.
+    const int result = InChild(
+        [&]
+        {
+            const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
+                return 5;
+            RecordCollector records;
+            {
+                BaseIniFile ini(path);
+                if (ini.SectionExists("S"))
+                    return 1;
+                const std::string expected =
+                    "Cannot read the ini file " + path + ": locked by another program";
+                if (records.Records().size() != 1 || records.Records()[0].first != ERROR_LEVEL_ERROR ||
+                    records.Records()[0].second != expected)
+                    return 2;
+                ::close(holder);
+                ini.SetKeyValue("T", "k", "2");
+                if (ini.Flush())
+                    return 3;
+            }
+            return ReadFile(path) == "[S]\nk=1\n" ? 0 : 3;
+        });
+    EXPECT_EQ(result, 0);
 }
 
 // A value holding a line break (a file name may hold one) would read back cut, with sections and
@@ -573,6 +608,9 @@ TEST(BaseIniFile, SectionsAndKeysAreListedRemovedAndReset)
     ini.Reset();
     EXPECT_EQ(ReadFile(path), "");
     EXPECT_TRUE(ini.SectionExists("A")); // the copy in memory stays
+    // and is written whole into the emptied file.
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(ReadFile(path), "[A]\ny=2\n");
 }
 
 TEST(BaseIniFile, NewSectionNamesComeFromTheLocalDateAndTime)

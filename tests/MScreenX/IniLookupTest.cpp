@@ -161,6 +161,34 @@ TEST_F(IniLookupTest, FirstLoginCopiesTheApplicationIniWithoutConnectionKeys)
     EXPECT_EQ(ReadFile(userPath), "[VelmoraConfig]\nDefaultWorkspace=Mine.wrk\n");
 }
 
+// A user id with letters beyond ASCII (8-bit text, as typed at the login) names the user's ini in
+// UTF-8, as every file name; an ini that an older client named with the id's 8-bit bytes is still
+// found, and kept under that name.
+TEST_F(IniLookupTest, AUserIdBeyondAsciiNamesTheIniInUtf8AndFindsTheOldName)
+{
+    WriteFile(programDir / "Velmora.ini", kApplicationIni);
+    {
+        IniLookup lookup(kApplicationNames, kUserNames, true);
+        ASSERT_TRUE(lookup.SetUserIni("\xC9RIC"));
+        EXPECT_EQ(lookup.GetUserIniPath(), programDir / "Velmora.\xC3\x89RIC.qora.ini");
+    }
+    EXPECT_TRUE(std::filesystem::exists(programDir / "Velmora.\xC3\x89RIC.qora.ini"));
+    EXPECT_FALSE(std::filesystem::exists(programDir / "Velmora.\xC9RIC.qora.ini"));
+
+    const std::string old = programDir / "Velmora.\xC9LISE.qora.ini";
+    WriteFile(old, "[VelmoraConfig]\nDefaultWorkspace=Old.wrk\n");
+    {
+        IniLookup lookup(kApplicationNames, kUserNames, true);
+        ASSERT_TRUE(lookup.SetUserIni("\xC9LISE"));
+        EXPECT_EQ(lookup.GetUserIniPath(), old);
+        EXPECT_EQ(lookup.ReturnIni("DefaultWorkspace")->GetKeyValue("VelmoraConfig", "DefaultWorkspace", ""),
+                  "Old.wrk");
+        lookup.ReturnIni("DefaultWorkspace")->SetKeyValue("VelmoraConfig", "DefaultWorkspace", "New.wrk");
+    }
+    EXPECT_EQ(ReadFile(old), "[VelmoraConfig]\nDefaultWorkspace=New.wrk\n");
+    EXPECT_FALSE(std::filesystem::exists(programDir / "Velmora.\xC3\x89LISE.qora.ini"));
+}
+
 TEST_F(IniLookupTest, TwoUsersGetTheirOwnFiles)
 {
     WriteFile(programDir / "Velmora.ini", kApplicationIni);

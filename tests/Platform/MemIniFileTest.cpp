@@ -657,8 +657,9 @@ int UpdateWithKey(const std::string& path, const std::string& value,
 // Another program's lock on the file is waited for a short while only, on every road: a
 // write-back of a file written in place (here one with a second hard link) or replaced then fails
 // with kLocked and leaves the file as it was, instead of hanging the window thread or replacing
-// the file under the other program's lock; a read then reads the file as it is. A lock let go
-// within the wait is waited for, and a read sees what the holder wrote before it let go.
+// the file under the other program's lock; a read then fails with kLocked and gives nothing, as
+// the file may be part-written. A lock let go within the wait is waited for, and a read sees what
+// the holder wrote before it let go.
 TEST(MemIniFile, AnotherProgramsLockIsWaitedForAShortWhileOnly)
 {
     const std::string dir = MakeTempDir();
@@ -677,7 +678,7 @@ TEST(MemIniFile, AnotherProgramsLockIsWaitedForAShortWhileOnly)
         {"in place, let go", true, false, 300, 0, "[S]\nk=2\n"},
         {"replaced, held", false, false, -1, 1, "[S]\nk=1\n"},
         {"replaced, let go", false, false, 300, 0, "[S]\nk=2\n"},
-        {"read, held", false, true, -1, 1, "[S]\nk=1\n"},
+        {"read, held", false, true, -1, 1, ""},
         {"read, let go after writing", false, true, 300, 0, "[S]\nk=3\n"},
     };
     for (const auto& c : cases)
@@ -689,7 +690,7 @@ TEST(MemIniFile, AnotherProgramsLockIsWaitedForAShortWhileOnly)
         {
             ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
         }
-        // 0: done after the lock was let go; 1: given up (a read: read as it is) once the whole
+        // 0: done after the lock was let go; 1: given up (a read: nothing read) once the whole
         // wait passed; 2: otherwise; 3: a read gave another text; -1: blocked.
         const int result = InChild(
             [&]
@@ -722,14 +723,14 @@ TEST(MemIniFile, AnotherProgramsLockIsWaitedForAShortWhileOnly)
                 if (c.releasedAfter >= 0)
                     return error == 0 && waited >= c.releasedAfter ? 0 : 2;
                 // Held throughout: the whole wait, and not many times more on a loaded machine.
-                const bool gaveUp = c.read ? error == 0 : error == MemIniFile::kLocked;
+                const bool gaveUp = error == MemIniFile::kLocked;
                 return gaveUp && waited >= MemIniFile::kLockWaitMilliseconds &&
                                waited < 10 * MemIniFile::kLockWaitMilliseconds
                            ? 1
                            : 2;
             });
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(ReadFile(path), c.text);
+        EXPECT_EQ(ReadFile(path), c.read && c.releasedAfter < 0 ? "[S]\nk=1\n" : c.text);
         if (c.hardLinked)
         {
             EXPECT_EQ(ReadFile(second), c.text);
@@ -880,11 +881,9 @@ bool AgeFile(const std::string& path, int seconds)
 } // namespace
 
 // A write-back killed before its new file is in place leaves it behind only until a later
-// write-back of the same file, which removes it; another file's write-back leaves it, and so does
-// one that finds it locked, as a running write-back holds its own. A new file gets its name only
-// once it is locked: one killed while it writes leaves nothing. Where the new file is named when
-// made (before it is locked), it is removed only once a minute old, long after its writer
-// locked it.
+// write-back of the same file once it is a minute old; another file's write-back leaves it, and so
+// does one that finds it locked, as a running write-back holds its own. A new file gets its name
+// only once it is locked: one killed while it writes leaves nothing.
 TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilALaterOne)
 {
     const struct
@@ -896,7 +895,7 @@ TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilALaterOne)
         bool removedAtOnce;
     } cases[] = {
         {"killed while writing", KilledAt::Writing, false, false, false},
-        {"killed while putting it in place", KilledAt::PuttingInPlace, false, true, true},
+        {"killed while putting it in place", KilledAt::PuttingInPlace, false, true, false},
         {"named when made, killed while writing", KilledAt::Writing, true, true, false},
         {"named when made, killed while putting it in place", KilledAt::PuttingInPlace, true, true, false},
     };
@@ -1186,8 +1185,11 @@ TEST(MemIniFile, CreateWholeNeverReplacesAndClearsWhatKilledWritesLeft)
     ASSERT_TRUE(KilledWhile(KilledAt::Writing, false,
                             [&] { MemIniFile::CreateWhole(path, std::string(100000, 'v')); }));
     EXPECT_TRUE(FolderEntries(dir).empty());
-    ASSERT_TRUE(KilledWhile(KilledAt::PuttingInPlace, false, [&] { UpdateWithKey(path, "0"); }));
+    WriteFile(path, "[S]\nk=0\n");
+    ASSERT_TRUE(KilledWhile(KilledAt::PuttingInPlace, false, [&] { UpdateWithKey(path, "1"); }));
+    std::filesystem::remove(path);
     ASSERT_EQ(FolderEntries(dir).size(), 1u);
+    ASSERT_TRUE(AgeFile(dir + "/" + FolderEntries(dir)[0], 120));
 
     EXPECT_EQ(MemIniFile::CreateWhole(path, "[S]\nk=1\n"), 0);
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
@@ -1201,5 +1203,146 @@ TEST(MemIniFile, CreateWholeNeverReplacesAndClearsWhatKilledWritesLeft)
     EXPECT_EQ(MemIniFile::CreateWhole(path, "[S]\nk=2\n"), EEXIST);
     EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+    std::filesystem::remove_all(dir);
+}
+
+// A read that cannot take the file's lock (another program holds it longer than the wait, in the
+// middle of writing the file) is a read error: nothing of the cut file is read, and the ini is
+// never written back, so that the whole file its writer then finishes stays.
+TEST(MemIniFile, AReadThatCouldNotTakeTheLockIsAReadErrorAndNeverWrittenBack)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    std::string whole;
+    for (int i = 0; i < 200; ++i)
+        whole += "[Section" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    WriteFile(path, whole);
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    // A writer that stops while it writes the file in place, a third of it written.
+    const pid_t writer = StartInChild(
+        [&]
+        {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::ftruncate(fd, 0) != 0)
+                return 1;
+            const std::string cut = whole.substr(0, whole.find("[Section68]"));
+            if (::pwrite(fd, cut.data(), cut.size(), 0) != static_cast<ssize_t>(cut.size()))
+                return 2;
+            char c = 'r';
+            if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                return 3;
+            if (::pwrite(fd, whole.data(), whole.size(), 0) != static_cast<ssize_t>(whole.size()))
+                return 4;
+            ::close(fd);
+            return 0;
+        });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    MemIniFile ini(path);
+    EXPECT_EQ(ini.GetReadError(), MemIniFile::kLocked);
+    EXPECT_FALSE(ini.SectionExists("Section0"));
+    std::string content = "x";
+    EXPECT_EQ(MemIniFile::ReadFile(path, content), MemIniFile::kLocked);
+    EXPECT_TRUE(content.empty());
+    ASSERT_EQ(::write(go[1], &c, 1), 1);
+    EXPECT_EQ(WaitForChild(writer), 0);
+    ini.WriteString("Section0", "Key", "changed");
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(errno, MemIniFile::kLocked);
+    EXPECT_EQ(ReadFile(path), whole);
+    for (const int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    std::filesystem::remove_all(dir);
+}
+
+// Two sessions of one user share one ini, each in its own process. A write-back changes in the
+// file as it stands only what its session changed since it read or last wrote the file: a key
+// written or deleted, a section erased (and written again). Whatever the
+// other session changed meanwhile, and this one did not, is kept. The copy in memory then holds
+// what was written.
+TEST(MemIniFile, AWriteBackKeepsWhatAnotherSessionChangedMeanwhile)
+{
+    using Step = std::function<void(MemIniFile&)>;
+    const struct
+    {
+        const char* name;
+        Step first;  // the first session, before the second one writes (then written)
+        Step second; // the second session, in another process, read after the first's write
+        Step last;   // the first session again, written at its end (its logout)
+        const char* expected;
+    } cases[] = {
+        {"each saves its default workspace, the first logs out",
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "DefaultWorkspace", "one.wrk"); },
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "DefaultWorkspace", "two.wrk"); },
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "ClearingType", "2"); },
+         "[VelmoraConfig]\nDefaultWorkspace=two.wrk\nClearingType=2\n\n[Keep]\nA=1\nB=1\n"},
+        {"a value written again is this session's choice", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "DefaultWorkspace", "two.wrk"); },
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "DefaultWorkspace", "none.wrk"); },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[Keep]\nA=1\nB=1\n"},
+        {"a key written and deleted here is deleted there", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.WriteString("Keep", "N", "there"); },
+         [](MemIniFile& ini)
+         {
+             ini.WriteString("Keep", "N", "here");
+             ini.DeleteKey("Keep", "N");
+             ini.WriteString("Keep", "M", "here");
+         },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[Keep]\nA=1\nB=1\nM=here\n"},
+        {"a later change of the same key is this session's", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "DefaultWorkspace", "two.wrk"); },
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "DefaultWorkspace", "three.wrk"); },
+         "[VelmoraConfig]\nDefaultWorkspace=three.wrk\nClearingType=1\n\n[Keep]\nA=1\nB=1\n"},
+        {"a key deleted here, another changed there", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.WriteString("Keep", "B", "2"); },
+         [](MemIniFile& ini) { ini.DeleteKey("Keep", "A"); },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[Keep]\nB=2\n"},
+        {"a key deleted there stays deleted", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.DeleteKey("Keep", "A"); },
+         [](MemIniFile& ini) { ini.WriteString("Keep", "B", "3"); },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[Keep]\nB=3\n"},
+        {"a section erased here, a key added there elsewhere", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.WriteString("VelmoraConfig", "Added", "x"); },
+         [](MemIniFile& ini) { ini.EraseSection("Keep"); },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\nAdded=x\n"},
+        {"a section erased and written again replaces the file's", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.WriteString("Keep", "C", "there"); },
+         [](MemIniFile& ini)
+         {
+             ini.EraseSection("Keep");
+             ini.WriteString("Keep", "A", "5");
+         },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[Keep]\nA=5\n"},
+        {"a section erased there, a new one here", [](MemIniFile&) {},
+         [](MemIniFile& ini) { ini.EraseSection("Keep"); },
+         [](MemIniFile& ini) { ini.WriteString("New", "N", "1"); },
+         "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[New]\nN=1\n"},
+    };
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/Velmora.USER.qora.ini";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, "[VelmoraConfig]\nDefaultWorkspace=none.wrk\nClearingType=1\n\n[Keep]\nA=1\nB=1\n");
+        MemIniFile first(path);
+        c.first(first);
+        ASSERT_TRUE(first.UpdateFile());
+        EXPECT_EQ(InChild(
+                      [&]
+                      {
+                          MemIniFile second(path);
+                          c.second(second);
+                          return second.UpdateFile() ? 0 : 1;
+                      }),
+                  0);
+        c.last(first);
+        ASSERT_TRUE(first.UpdateFile());
+        EXPECT_EQ(ReadFile(path), c.expected);
+        EXPECT_EQ(first.GetText(), c.expected);
+        EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"Velmora.USER.qora.ini"});
+    }
     std::filesystem::remove_all(dir);
 }

@@ -486,6 +486,97 @@ TEST(DialogsTest, ChoosersNameFilesAsTheyAreNamed)
     EXPECT_TRUE(fresh.question.isEmpty());
 }
 
+// A name typed with a double quote is taken as it is typed, and the overwrite question names the
+// file of that name. Files of the folder that the chooser cannot list, as their names are 8-bit
+// (an older client's), are named below the list with the reason.
+TEST(DialogsTest, ANameWithAQuoteIsTakenAsTypedAndUnlistableNamesAreSaid)
+{
+    QTemporaryDir temp;
+    const std::string folder = temp.path().toStdString();
+    std::ofstream(folder + "/b.wrk") << "[Application]\n";
+    std::ofstream(folder + "/caf\xE9.wrk") << "[Application]\n";
+    std::ofstream(folder + "/note\xE9.txt") << "";
+    QtPromptResponder responder;
+    QObject scope;
+    FileChooserRequest request;
+    request.title = "Workspace";
+    request.filter = "Workspace files (*.wrk)|*.WRK";
+    request.defaultExtension = "wrk";
+    request.initialDirectory = folder;
+
+    struct Seen
+    {
+        QString question;
+        QString notListed;
+    };
+    // Types the name and accepts it, answering a question with Yes (or, for a box with OK only,
+    // OK and then closing the chooser).
+    const auto choose = [&scope](const QString& typed, Seen& seen)
+    {
+        OnNextModal<QFileDialog>(
+            [typed, &seen, &scope](QFileDialog* chooser)
+            {
+                // Typed where the user types: into the name while it has the focus.
+                auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                chooser->activateWindow();
+                edit->setFocus();
+                EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
+                if (auto* label = chooser->findChild<QLabel*>(QStringLiteral("NotListedLabel")))
+                    seen.notListed = label->text();
+                OnNextModal<QMessageBox>(
+                    [&seen, chooser](QMessageBox* box)
+                    {
+                        seen.question = box->text();
+                        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                            yes->click();
+                        else
+                        {
+                            box->button(QMessageBox::Ok)->click();
+                            QTimer::singleShot(0, chooser, [chooser] { chooser->reject(); });
+                        }
+                    },
+                    &scope);
+                edit->setText(typed);
+                QMetaObject::invokeMethod(chooser, "accept");
+            });
+    };
+
+    request.kind = FileChooserRequest::Kind::Save;
+    request.confirmOverwrite = true;
+    Seen quoted;
+    choose(QString::fromUtf8("q'uo\"te [br] {x} (y)"), quoted);
+    EXPECT_EQ(Prompt::ChooseFile(request), folder + "/q'uo\"te [br] {x} (y).wrk");
+    EXPECT_TRUE(quoted.question.isEmpty()) << quoted.question.toStdString();
+
+    Seen part;
+    choose(QStringLiteral("a\"b"), part);
+    EXPECT_EQ(Prompt::ChooseFile(request), folder + "/a\"b.wrk");
+    EXPECT_TRUE(part.question.isEmpty()) << part.question.toStdString();
+    std::ofstream(folder + "/a\"b.wrk") << "[Application]\n";
+    Seen again;
+    choose(QStringLiteral("a\"b"), again);
+    EXPECT_EQ(Prompt::ChooseFile(request), folder + "/a\"b.wrk");
+    EXPECT_EQ(again.question.toStdString(), folder + "/a\"b.wrk already exists.\nDo you want to replace it?");
+
+    // Opened as typed; a name that is not there is said, and nothing is opened.
+    request.kind = FileChooserRequest::Kind::Open;
+    request.mustExist = true;
+    request.confirmOverwrite = false;
+    Seen open;
+    choose(QStringLiteral("a\"b.wrk"), open);
+    EXPECT_EQ(Prompt::ChooseFile(request), folder + "/a\"b.wrk");
+    EXPECT_TRUE(open.question.isEmpty());
+    EXPECT_EQ(
+        open.notListed.toStdString(),
+        "Not listed, as their names are not in UTF-8 (named by an older program, read here as Latin-1): "
+        "caf\xC3\xA9.wrk. Rename them in UTF-8 to open them.");
+    Seen missing;
+    choose(QStringLiteral("c\"d.wrk"), missing);
+    EXPECT_EQ(Prompt::ChooseFile(request), std::nullopt);
+    EXPECT_EQ(missing.question.toStdString(),
+              folder + "/c\"d.wrk\nFile not found.\nPlease verify the correct file name was given.");
+}
+
 // Printing to a file proposes the file and writes it under the names as they are named.
 TEST(PrinterTest, PrintingToAFileNamesItAsItIsNamed)
 {
@@ -510,4 +601,38 @@ TEST(PrinterTest, PrintingToAFileNamesItAsItIsNamed)
     printer.Canvas().TextOut(100, 100, "page");
     printer.EndDoc();
     EXPECT_EQ(::access(path.c_str(), F_OK), 0);
+}
+
+// Printing over an existing PDF keeps what the file has, as every file replaced whole does: its
+// mode, and its other hard link, which shows the new pages too. A new PDF is the user's alone.
+TEST(PrinterTest, PrintingOverAFileKeepsItsModeAndLinks)
+{
+    QTemporaryDir temp;
+    const std::string path = temp.path().toStdString() + "/report.pdf";
+    const std::string shared = temp.path().toStdString() + "/shared-copy.pdf";
+    const auto print = [](const std::string& to)
+    {
+        TPrinter printer;
+        printer.SetOutputFile(to);
+        if (!printer.BeginDoc())
+            return false;
+        printer.Canvas().TextOut(100, 100, "page");
+        return printer.EndDoc();
+    };
+    ASSERT_TRUE(print(path));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::ofstream(path, std::ios::trunc) << "old";
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::link(path.c_str(), shared.c_str()), 0);
+    ASSERT_TRUE(print(path));
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(info.st_nlink, 2u);
+    QFile copy(QString::fromStdString(shared));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().startsWith("%PDF"));
 }
