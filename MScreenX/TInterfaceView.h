@@ -50,6 +50,30 @@ public:
     int32_t mSequenceNumber = 0;
 };
 
+// Copies of records of type T with a column format bound to T.
+template <class T> class TInterfaceViewSnapshot : public InterfaceViewSnapshot
+{
+public:
+    explicit TInterfaceViewSnapshot(std::vector<T> records) : mRecords(std::move(records))
+    {
+        if (mRecords.empty())
+            return;
+        T first(mRecords.front()); // the walk takes a record it may change
+        first.ObjectIterator(mFormat);
+        mFormat.AdjustOffSet(&first);
+    }
+    uint64_t Rows() const override { return mRecords.size(); }
+    const char* get_Value(uint64_t field, uint64_t row, uint64_t& length) override
+    {
+        length = 0;
+        return row < mRecords.size() ? mFormat.get_Value(&mRecords[row], field, length) : "";
+    }
+
+private:
+    std::vector<T> mRecords;
+    MInterfaceFormat mFormat;
+};
+
 template <class T, class Key = BaseKey, class Data = TInterfaceViewData<T>>
 class TInterfaceViewBase : public InterfaceView
 {
@@ -314,6 +338,14 @@ public:
         if (records.size() == indexes.size())
             mFormat.SortOrder(records, ColumnVector{MInterfaceSortingData(field, true)}, order);
         return order;
+    }
+    std::unique_ptr<InterfaceViewSnapshot> TakeSnapshot() const override
+    {
+        std::vector<T> records;
+        records.reserve(mDisplayed.size());
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            records.push_back(*mRows[mDisplayed[r]]);
+        return std::make_unique<TInterfaceViewSnapshot<T>>(std::move(records));
     }
     bool IsAllDataLessThan(uint64_t field, uint64_t n, const std::string& text) override
     {

@@ -812,9 +812,21 @@ void TBaseGridForm::PrintBOData()
         dialog.SetProposedFile(folder + (folder.back() == '/' ? "" : "/") + "print.pdf");
     if (Prompt::ShowModal(dialog) != mrOk)
         return;
-    // The rows and columns shown now are printed, whatever the window does while the pages are drawn.
+    // The rows and columns shown now are printed, whatever the window does while the pages are
+    // drawn: the displayed records are copied at once, and turned into texts while the windows go on.
     GridPrintJob job;
-    job.Table = CollectPrintTable();
+    const int cols = BusinessObjectGrid->ColCount();
+    if (IsValidData() && mDataSource != nullptr && (job.Rows = mDataSource->TakeSnapshot()) != nullptr)
+    {
+        job.Table.AddRow();
+        for (int col = 1; col < cols; ++col)
+        {
+            job.Table.AddCell(GetCelValue(col, 0));
+            job.Fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(col)) - 1);
+        }
+    }
+    else
+        job.Table = CollectPrintTable();
     job.ApplicationTitle = FromQ(QGuiApplication::applicationDisplayName());
     job.Caption = Caption();
     job.UserText = mUserName;

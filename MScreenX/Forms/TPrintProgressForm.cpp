@@ -4,17 +4,21 @@
 #include "Printers.h"
 #include "StdCtrls.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <malloc.h>
 
 namespace
 {
 // How often the form looks at the print's progress.
 constexpr int kPollMilliseconds = 100;
+// The time a slice of collecting texts takes at most, so that the windows answer meanwhile.
+constexpr int kSliceMilliseconds = 20;
 
 QPointer<TPrintProgressForm>& RunningForm()
 {
@@ -36,18 +40,75 @@ TPrintProgressForm* TPrintProgressForm::Start(QWidget* owner, QWidget* centreOn,
     auto* form = new TPrintProgressForm(owner, centreOn, printer, std::move(job));
     RunningForm() = form;
     form->show();
-    // The printer and the texts belong to the thread until it ends.
-    form->mThread = std::make_unique<LowPriorityThread>(
-        [form]
-        {
-            form->mPrinted =
-                PrintBusinessObject(form->mPrinter, form->mJob.Table, form->mJob.ApplicationTitle,
-                                    form->mJob.Caption, form->mJob.UserText, &form->mProgress);
-            form->mJob.Table.Clear();
-            form->mEnded.store(true, std::memory_order_release);
-        });
     form->mTimer->start(kPollMilliseconds);
+    if (form->mJob.Rows)
+        form->mCollector->start(0);
+    else
+        form->StartDrawing();
     return form;
+}
+
+void TPrintProgressForm::CollectSlice()
+{
+    if (Cancelled())
+    {
+        mCollector->stop();
+        mJob.Rows.reset();
+        mJob.Table.Clear();
+        mEnded.store(true);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    InterfaceViewSnapshot& rows = *mJob.Rows;
+    const uint64_t count = rows.Rows();
+    char number[24];
+    while (mCollected < count)
+    {
+        mJob.Table.AddRow();
+        for (const int64_t field : mJob.Fields)
+        {
+            if (field < 0)
+            {
+                const int length = std::snprintf(number, sizeof number, "%llu",
+                                                 static_cast<unsigned long long>(mCollected + 1));
+                mJob.Table.AddCell(std::string_view(number, static_cast<std::size_t>(length)));
+                continue;
+            }
+            uint64_t length = 0;
+            const char* text = rows.get_Value(static_cast<uint64_t>(field), mCollected, length);
+            mJob.Table.AddCell(std::string_view(text, length));
+        }
+        ++mCollected;
+        // Once a few rows show the row length, the texts take their expected room at once
+        // instead of growing by copies.
+        if (mCollected == 64 && count > 128)
+            mJob.Table.Reserve(count + 1, (count + 1) * mJob.Fields.size(),
+                               mJob.Table.TextBytes() / 65 * (count + 1) * 9 / 8);
+        if (mCollected % 32 == 0 && clock.elapsed() >= kSliceMilliseconds)
+            break;
+    }
+    mProgress.RowsMeasured.store(static_cast<int>(mCollected));
+    if (mCollected < count)
+        return;
+    mCollector->stop();
+    // The copies go as soon as their texts are taken.
+    mJob.Rows.reset();
+    mProgress.RowsMeasured.store(0);
+    StartDrawing();
+}
+
+void TPrintProgressForm::StartDrawing()
+{
+    // The printer and the texts belong to the thread until it ends.
+    mThread = std::make_unique<LowPriorityThread>(
+        [this]
+        {
+            mPrinted = PrintBusinessObject(mPrinter, mJob.Table, mJob.ApplicationTitle, mJob.Caption,
+                                           mJob.UserText, &mProgress);
+            mJob.Table.Clear();
+            mEnded.store(true, std::memory_order_release);
+        });
 }
 
 TPrintProgressForm* TPrintProgressForm::Running()
@@ -58,7 +119,10 @@ TPrintProgressForm* TPrintProgressForm::Running()
 TPrintProgressForm::TPrintProgressForm(QWidget* owner, QWidget* centreOn, TPrinter& printer, GridPrintJob job)
     : TForm(owner, "TPrintProgressForm"), mPrinter(printer), mJob(std::move(job))
 {
-    mRows = mJob.Table.Rows() > 1 ? static_cast<int>(mJob.Table.Rows() - 1) : 0;
+    if (mJob.Rows)
+        mRows = static_cast<int>(mJob.Rows->Rows());
+    else
+        mRows = mJob.Table.Rows() > 1 ? static_cast<int>(mJob.Table.Rows() - 1) : 0;
     SetCaption("Print");
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
@@ -88,6 +152,8 @@ TPrintProgressForm::TPrintProgressForm(QWidget* owner, QWidget* centreOn, TPrint
     OnClose = [](TCloseAction& action) { action = caFree; };
     mTimer = new QTimer(this);
     QObject::connect(mTimer, &QTimer::timeout, this, [this] { Poll(); });
+    mCollector = new QTimer(this);
+    QObject::connect(mCollector, &QTimer::timeout, this, [this] { CollectSlice(); });
 }
 
 TPrintProgressForm::~TPrintProgressForm()
@@ -118,6 +184,14 @@ void TPrintProgressForm::Poll()
     if (Cancelled())
         return;
     const int total = PagesTotal();
+    if (mJob.Rows)
+    {
+        const int collected = mProgress.RowsMeasured.load();
+        ProgressBar->setRange(0, std::max(mRows, 1));
+        ProgressBar->setValue(collected);
+        StatusLabel->SetCaption("Collecting the rows: row " + Count(collected) + " of " + Count(mRows));
+        return;
+    }
     if (total == 0)
     {
         const int measured = mProgress.RowsMeasured.load();
