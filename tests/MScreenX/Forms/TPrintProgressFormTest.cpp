@@ -22,6 +22,11 @@
 #include <map>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator keeps its own count (malloc's statistics stay empty).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace
 {
 // Rows enough that their pages take a while to draw.
@@ -34,11 +39,15 @@ std::string Name(int id)
     return text;
 }
 
-// The bytes the main heap hands out: the texts of a print are collected there.
+// The bytes the heap hands out now: the texts of a print are collected there.
 std::size_t HeapInUse()
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 // The printed record lines: per record number its texts in print order, from the canvas's record.
