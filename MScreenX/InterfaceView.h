@@ -9,6 +9,7 @@
 #include "MTitleFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ enum RecordProcessState : int32_t
 };
 
 using BaseKeySet = std::set<BaseKey>;
+
+// The displayed records of a data source as they were when taken, in display order, copied with a
+// column format of their own: their cell texts stay as they were, whatever becomes of the data
+// source or of the records it references.
+class InterfaceViewSnapshot
+{
+public:
+    virtual ~InterfaceViewSnapshot() = default;
+    virtual uint64_t Rows() const = 0;
+    // Cell text of a field of a row (from 0); empty outside the rows.
+    virtual const char* get_Value(uint64_t field, uint64_t row, uint64_t& length) = 0;
+};
 
 // The abstract data source. Rows are displayed row indexes from 0, grid rows count from 1
 // (grid row 0 is the title row), arrival indexes count every stored record in the order its
@@ -98,6 +111,8 @@ public:
     // Whether the stored record of arrival index n - 1 sorts before the value that a text gives
     // the column.
     virtual bool IsAllDataLessThan(uint64_t field, uint64_t n, const std::string& text) = 0;
+    // A copy of the displayed records; null from a data source that cannot copy them.
+    virtual std::unique_ptr<InterfaceViewSnapshot> TakeSnapshot() const { return nullptr; }
 
     // The text the grid shows in a cell: row numbers in display column 0, titles in grid row 0.
     const char* get_Value(uint64_t column, uint64_t gridRow, uint64_t& length);

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -48,6 +51,71 @@ public:
     RecordEditState mEditState = RecordFetched;
     RecordProcessState mProcessState = ProcessNotSaved;
     int32_t mSequenceNumber = 0;
+};
+
+// Copies of records of type T with a column format bound to T.
+template <class T> class TInterfaceViewSnapshot : public InterfaceViewSnapshot
+{
+public:
+    // Rows from which the copy is shared out over a few threads: the caller waits for it.
+    static constexpr size_t kParallelRows = 16384;
+    static constexpr size_t kMostThreads = 4;
+
+    // Copies the records the pointers give, in their order.
+    explicit TInterfaceViewSnapshot(const std::vector<const T*>& sources)
+        : mCount(sources.size()), mRecords(std::allocator<T>().allocate(std::max<size_t>(mCount, 1)))
+    {
+        const auto copy = [this, &sources](size_t begin, size_t end)
+        {
+            for (size_t i = begin; i < end; ++i)
+                std::construct_at(mRecords + i, *sources[i]);
+        };
+        const size_t parts = mCount < kParallelRows
+                                 ? 1
+                                 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        std::vector<std::thread> helpers;
+        size_t left = mCount; // the rows from here on are this thread's
+        for (size_t part = parts - 1; part > 0; --part)
+        {
+            const size_t begin = mCount * part / parts;
+            try
+            {
+                helpers.emplace_back(copy, begin, left);
+                left = begin;
+            }
+            catch (const std::system_error&)
+            {
+                break; // no thread to be had: the rest is copied here
+            }
+        }
+        copy(0, left);
+        for (std::thread& helper : helpers)
+            helper.join();
+        if (mCount == 0)
+            return;
+        T first(mRecords[0]); // the walk takes a record it may change
+        first.ObjectIterator(mFormat);
+        mFormat.AdjustOffSet(&first);
+    }
+    ~TInterfaceViewSnapshot() override
+    {
+        std::destroy_n(mRecords, mCount);
+        std::allocator<T>().deallocate(mRecords, std::max<size_t>(mCount, 1));
+    }
+    TInterfaceViewSnapshot(const TInterfaceViewSnapshot&) = delete;
+    TInterfaceViewSnapshot& operator=(const TInterfaceViewSnapshot&) = delete;
+
+    uint64_t Rows() const override { return mCount; }
+    const char* get_Value(uint64_t field, uint64_t row, uint64_t& length) override
+    {
+        length = 0;
+        return row < mCount ? mFormat.get_Value(&mRecords[row], field, length) : "";
+    }
+
+private:
+    size_t mCount;
+    T* mRecords;
+    MInterfaceFormat mFormat;
 };
 
 template <class T, class Key = BaseKey, class Data = TInterfaceViewData<T>>
@@ -324,6 +392,14 @@ public:
         if (records.size() == indexes.size())
             mFormat.SortOrder(records, ColumnVector{MInterfaceSortingData(field, true)}, order);
         return order;
+    }
+    std::unique_ptr<InterfaceViewSnapshot> TakeSnapshot() const override
+    {
+        std::vector<const T*> records;
+        records.reserve(mDisplayed.size());
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            records.push_back(mRows[mDisplayed[r]]);
+        return std::make_unique<TInterfaceViewSnapshot<T>>(records);
     }
     bool IsAllDataLessThan(uint64_t field, uint64_t n, const std::string& text) override
     {

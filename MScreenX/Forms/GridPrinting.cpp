@@ -2,9 +2,13 @@
 
 #include "Printers.h"
 
+#include <QFontMetrics>
+#include <QPaintDevice>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace
 {
@@ -20,10 +24,14 @@ void SetSize(TCanvas& canvas, int points)
     canvas.Font.Font.setPointSize(points);
 }
 
-const std::string& Text(const PrintTable& table, std::size_t row, std::size_t col)
+std::string Text(const PrintTable& table, std::size_t row, std::size_t col)
 {
-    static const std::string empty;
-    return col < table[row].size() ? table[row][col] : empty;
+    return std::string(table.Cell(row, col));
+}
+
+bool Cancelled(const PrintProgress* progress)
+{
+    return progress != nullptr && progress->Cancelled.load(std::memory_order_relaxed);
 }
 
 std::string Number(long long value, const char* format)
@@ -49,6 +57,82 @@ void Rule(TCanvas& canvas, int y, int pageWidth)
     canvas.LineTo(pageWidth - 35, y);
 }
 } // namespace
+
+PrintTable::PrintTable(std::initializer_list<std::vector<std::string>> rows)
+{
+    for (const std::vector<std::string>& row : rows)
+        AddRow(row);
+}
+
+void PrintTable::AddRow()
+{
+    mRowCell.push_back(mCellEnd.size());
+    mRowText.push_back(mText.size());
+}
+
+void PrintTable::AddRow(const std::vector<std::string>& cells)
+{
+    AddRow();
+    for (const std::string& cell : cells)
+        AddCell(cell);
+}
+
+void PrintTable::AddCell(std::string_view text)
+{
+    if (mRowCell.empty())
+        AddRow();
+    mText.append(text);
+    // A row's texts stay far below 4 GB: a cell's text is a field's text.
+    mCellEnd.push_back(static_cast<uint32_t>(mText.size() - mRowText.back()));
+}
+
+void PrintTable::Reserve(std::size_t rows, std::size_t cells, std::size_t textBytes)
+{
+    mRowCell.reserve(rows);
+    mRowText.reserve(rows);
+    mCellEnd.reserve(cells);
+    mText.reserve(textBytes);
+}
+
+void PrintTable::Clear()
+{
+    // Swapped out, so that the room goes too.
+    std::string().swap(mText);
+    std::vector<uint32_t>().swap(mCellEnd);
+    std::vector<std::size_t>().swap(mRowCell);
+    std::vector<std::size_t>().swap(mRowText);
+}
+
+std::size_t PrintTable::Cells(std::size_t row) const
+{
+    if (row >= mRowCell.size())
+        return 0;
+    const std::size_t end = row + 1 < mRowCell.size() ? mRowCell[row + 1] : mCellEnd.size();
+    return end - mRowCell[row];
+}
+
+std::string_view PrintTable::Cell(std::size_t row, std::size_t col) const
+{
+    if (col >= Cells(row))
+        return std::string_view();
+    const std::size_t cell = mRowCell[row] + col;
+    const std::size_t start = col == 0 ? 0 : mCellEnd[cell - 1];
+    return std::string_view(mText).substr(mRowText[row] + start, mCellEnd[cell] - start);
+}
+
+std::vector<std::string> PrintTable::Row(std::size_t row) const
+{
+    std::vector<std::string> cells;
+    for (std::size_t c = 0; c < Cells(row); ++c)
+        cells.emplace_back(Cell(row, c));
+    return cells;
+}
+
+std::size_t PrintTable::Capacity() const
+{
+    return mText.capacity() + mCellEnd.capacity() * sizeof(uint32_t) +
+           (mRowCell.capacity() + mRowText.capacity()) * sizeof(std::size_t);
+}
 
 PrintLayout LayoutPrintTable(const std::vector<int>& columnWidths, int labelWidth, int pageWidth,
                              int rowCount, int headingHeight, int rowHeight, int pageHeight)
@@ -83,17 +167,25 @@ PrintLayout LayoutPrintTable(const std::vector<int>& columnWidths, int labelWidt
 }
 
 bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::string& applicationTitle,
-                         const std::string& caption, const std::string& userText)
+                         const std::string& caption, const std::string& userText, PrintProgress* progress)
 {
-    if (table.empty() || table[0].empty())
+    if (table.Empty() || table.Cells(0) == 0)
         return true;
-    const int columns = static_cast<int>(table[0].size());
-    const int rows = static_cast<int>(table.size());
+    const int columns = static_cast<int>(table.Cells(0));
+    const int rows = static_cast<int>(std::min<std::size_t>(table.Rows(), std::numeric_limits<int>::max()));
 
     printer.SetLandscape(true);
     printer.SetTitle(applicationTitle);
     if (!printer.BeginDoc())
         return false;
+    // A cancel ends the job without a result.
+    const auto cancelled = [&printer, progress]
+    {
+        if (!Cancelled(progress))
+            return false;
+        printer.Abort();
+        return true;
+    };
     TCanvas& canvas = printer.Canvas();
     canvas.Font.Font.setFamily("Arial");
     const int pageWidth = printer.PageWidth();
@@ -101,7 +193,7 @@ bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
 
     // Heights are those of the first column title; widths hold each text with its margin.
     const int margin = std::max(kMargin, kMargin * printer.Resolution() / kMarginResolution);
-    const std::string& firstTitle = table[0][0];
+    const std::string firstTitle = Text(table, 0, 0);
     SetSize(canvas, 12);
     const int h12 = canvas.TextHeight(firstTitle);
     SetSize(canvas, 10);
@@ -109,16 +201,39 @@ bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
     const int p10 = canvas.Pen.Width;
     std::vector<int> widths(columns);
     for (int c = 0; c < columns; ++c)
-        widths[c] = canvas.TextWidth(table[0][c]) + margin;
+        widths[c] = canvas.TextWidth(Text(table, 0, c)) + margin;
     int labelWidth = canvas.TextWidth("Record #") + margin;
     SetSize(canvas, 8);
     const int h8 = canvas.TextHeight(firstTitle);
     const int p8 = canvas.Pen.Width;
-    for (int r = 1; r < rows; ++r)
     {
-        for (int c = 0; c < columns; ++c)
-            widths[c] = std::max(widths[c], canvas.TextWidth(Text(table, r, c)) + margin);
-        labelWidth = std::max(labelWidth, canvas.TextWidth(Number(r, "%llu")) + margin);
+        // The cells are measured as the canvas measures, on the printer's pixels, with one set of
+        // metrics for them all.
+        QPaintDevice* device = canvas.Painter() != nullptr ? canvas.Painter()->device() : nullptr;
+        const QFontMetrics metrics =
+            device != nullptr ? QFontMetrics(canvas.Font.Font, device) : QFontMetrics(canvas.Font.Font);
+        QString text;
+        for (int r = 1; r < rows; ++r)
+        {
+            if (r % 256 == 0)
+            {
+                if (cancelled())
+                    return false;
+                if (progress != nullptr)
+                    progress->RowsMeasured.store(r - 1, std::memory_order_relaxed);
+            }
+            for (int c = 0; c < columns; ++c)
+            {
+                const std::string_view cell =
+                    table.Cell(static_cast<std::size_t>(r), static_cast<std::size_t>(c));
+                text = QString::fromLatin1(cell.data(), static_cast<qsizetype>(cell.size()));
+                widths[c] = std::max(widths[c], metrics.horizontalAdvance(text) + margin);
+            }
+            const std::string number = Number(r, "%llu");
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(
+                                                  number.data(), static_cast<qsizetype>(number.size()))) +
+                                                  margin);
+        }
     }
     const int l12 = h12 + 30;
     const int l10 = h10 + 30 + p10;
@@ -130,6 +245,11 @@ bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
     const int down = static_cast<int>(layout.RowBreaks.size());
     const int total = across * down;
     const int titleY = 4 * h12 + 185;
+    if (progress != nullptr)
+    {
+        progress->RowsMeasured.store(rows - 1);
+        progress->PagesTotal.store(total);
+    }
 
     bool first = true;
     for (int d = 0; d < down && !printer.Failed(); ++d)
@@ -138,6 +258,8 @@ bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
         const int endRow = d + 1 < down ? layout.RowBreaks[d + 1] : rows;
         for (int a = 0; a < across && !printer.Failed(); ++a)
         {
+            if (cancelled())
+                return false;
             const int firstCol = layout.ColumnBreaks[a];
             const int endCol = a + 1 < across ? layout.ColumnBreaks[a + 1] : columns;
             if (!first)
@@ -155,7 +277,7 @@ bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
             int x = labelWidth + 80;
             for (int c = firstCol; c < endCol; ++c)
             {
-                canvas.TextOut(x, titleY, table[0][c]);
+                canvas.TextOut(x, titleY, Text(table, 0, c));
                 x += widths[c] + 15;
             }
             Rule(canvas, titleY + l10 - 15, pageWidth);
@@ -174,7 +296,10 @@ bool PrintBusinessObject(TPrinter& printer, const PrintTable& table, const std::
                 Rule(canvas, y + l8 - 15, pageWidth);
                 y += l8;
             }
+            if (progress != nullptr)
+                progress->PagesDone.fetch_add(1);
         }
     }
+    // Every page drawn: the job ends whole.
     return printer.EndDoc();
 }

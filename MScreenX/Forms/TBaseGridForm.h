@@ -8,6 +8,7 @@
 #include "DrawGrid.h"
 #include "FilterEditing.h"
 #include "Form.h"
+#include "GridPrinting.h"
 #include "InterfaceView.h"
 #include "Menus.h"
 #include "TitleManager.h"
@@ -181,7 +182,11 @@ public:
     virtual bool Find(int row, int col);
     virtual void ConfirmImportSuccess();
     virtual void ConfirmImportProblems();
+    // Print: once the print dialog is confirmed, the texts shown are collected and printed on a
+    // worker with its progress (TPrintProgressForm), which frees them when the print ends.
     void PrintBOData();
+    // The texts the grid shows: the title row, then every row, the fixed first column left out.
+    PrintTable CollectPrintTable();
     void ImportCSVData();
     // Modify Column Values: a new value of the current column through the dialog of its edit
     // kind, handed to ApplyColumnChanges; the framework itself changes no record.
@@ -200,7 +205,6 @@ public:
     void ColumnFindDialogFind();
     void ColumnFindDialogShow();
     void ColumnFindDialogClose();
-    const std::vector<std::vector<std::string>>& GetPrintTable() const { return mPrintTable; }
 
     void SortActionExecute(TAction*);
     void SortActionUpdate(TAction*);
@@ -436,7 +440,6 @@ protected:
     // The position of the last mouse press on the grid, where a double click happens.
     int mMouseX = -1;
     int mMouseY = -1;
-    std::vector<std::vector<std::string>> mPrintTable;
     // Members offered for a set column instead of its value list, when not empty; set columns
     // through the three-state dialog.
     StringVector mSetModificationItems;

@@ -19,6 +19,7 @@
 #include "TEnumInputForm.h"
 #include "TFilterForm.h"
 #include "TFilterToolsForm.h"
+#include "TPrintProgressForm.h"
 #include "TSortSelectionForm.h"
 #include "TStringInputForm.h"
 #include "TTitleManagerForm.h"
@@ -852,7 +853,9 @@ void TBaseGridForm::CopyRowActionExecute(TAction*)
 
 void TBaseGridForm::PrintActionUpdate(TAction* action)
 {
-    action->SetEnabled(IsValidData() && BusinessObjectGrid->Row() > 0);
+    // One print at a time.
+    action->SetEnabled(IsValidData() && BusinessObjectGrid->Row() > 0 &&
+                       TPrintProgressForm::Running() == nullptr);
 }
 
 std::string TBaseGridForm::FileFolder() const
@@ -862,16 +865,13 @@ std::string TBaseGridForm::FileFolder() const
 
 void TBaseGridForm::PrintBOData()
 {
-    mPrintTable.clear();
-    const int rows = BusinessObjectGrid->RowCount();
-    const int cols = BusinessObjectGrid->ColCount();
-    mPrintTable.reserve(static_cast<size_t>(std::max(rows, 0)));
-    for (int row = 0; row < rows; ++row)
+    // One print at a time: the printer is one for the process. Asked again, the running print
+    // shows itself.
+    if (TPrintProgressForm* running = TPrintProgressForm::Running())
     {
-        std::vector<std::string>& line = mPrintTable.emplace_back();
-        line.reserve(static_cast<size_t>(std::max(cols - 1, 0)));
-        for (int col = 1; col < cols; ++col)
-            line.push_back(GetCelValue(col, row));
+        running->raise();
+        running->activateWindow();
+        return;
     }
     TPrinter& printer = Printer();
     TPrintDialog dialog(&printer.Printer());
@@ -879,20 +879,62 @@ void TBaseGridForm::PrintBOData()
         dialog.SetProposedFile(folder + (folder.back() == '/' ? "" : "/") + "print.pdf");
     if (Prompt::ShowModal(dialog) != mrOk)
         return;
-    if (PrintBusinessObject(printer, mPrintTable, FromQ(QGuiApplication::applicationDisplayName()), Caption(),
-                            mUserName))
-        return;
-    const std::string file = printer.OutputFile();
-    // The file as it is named.
-    MessageBoxRequest request;
-    request.text = (file.empty() ? "The data could not be printed.\n\n"
-                                 : "The data could not be printed to the file\n" + file + "\n\n") +
-                   printer.ErrorText() + ".";
-    request.caption = "Print";
-    request.flags = MB_OK | MB_ICONERROR;
-    request.owner = Handle();
-    request.fileSystemText = true;
-    Prompt::MessageBox(request);
+    // The rows and columns shown now are printed, whatever the window does while the pages are
+    // drawn: the displayed records are copied at once, and turned into texts while the windows go on.
+    GridPrintJob job;
+    const int cols = BusinessObjectGrid->ColCount();
+    if (IsValidData() && mDataSource != nullptr && (job.Rows = mDataSource->TakeSnapshot()) != nullptr)
+    {
+        job.Table.AddRow();
+        for (int col = 1; col < cols; ++col)
+        {
+            job.Table.AddCell(GetCelValue(col, 0));
+            job.Fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(col)) - 1);
+        }
+    }
+    else
+        job.Table = CollectPrintTable();
+    job.ApplicationTitle = FromQ(QGuiApplication::applicationDisplayName());
+    job.Caption = Caption();
+    job.UserText = mUserName;
+    job.Owner = Handle();
+    // The progress outlives the window: it belongs to the main window when there is one.
+    QWidget* owner = ApplicationMainForm();
+    TPrintProgressForm::Start(owner != this ? owner : nullptr, this, printer, std::move(job));
+}
+
+PrintTable TBaseGridForm::CollectPrintTable()
+{
+    PrintTable table;
+    const int rows = BusinessObjectGrid->RowCount();
+    const int cols = BusinessObjectGrid->ColCount();
+    if (rows <= 0)
+        return table;
+    table.AddRow();
+    for (int col = 1; col < cols; ++col)
+        table.AddCell(GetCelValue(col, 0));
+    // The data cells straight from the data source, as GetCelValue reads them; without data the
+    // grid's rows print empty.
+    const bool data = IsValidData() && mDataSource != nullptr;
+    for (int row = 1; row < rows; ++row)
+    {
+        table.AddRow();
+        for (int col = 1; col < cols; ++col)
+        {
+            uint64_t length = 0;
+            const char* text =
+                data ? mDataSource->get_Value(static_cast<uint64_t>(col), static_cast<uint64_t>(row), length)
+                     : "";
+            table.AddCell(std::string_view(text, data ? length : 0));
+        }
+        // Once a few rows show the row length, the texts take their expected room at once
+        // instead of growing by copies.
+        if (row == 64 && rows > 128)
+            table.Reserve(static_cast<std::size_t>(rows),
+                          static_cast<std::size_t>(rows) * static_cast<std::size_t>(std::max(cols - 1, 0)),
+                          table.TextBytes() / 65 * static_cast<std::size_t>(rows) * 9 / 8);
+    }
+    return table;
 }
 
 void TBaseGridForm::ImportCSVData()

@@ -27,6 +27,12 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
 
     int Error() const { return mError; }
+    // Every later write fails: the rest of an abandoned job costs no disk.
+    void Stop()
+    {
+        if (mError == 0)
+            mError = ECANCELED;
+    }
     bool isSequential() const override { return true; }
     // Syncs the file and ends the writes; 0 or the errno of the first failure.
     int Finish()
@@ -205,6 +211,25 @@ bool TPrinter::EndDoc()
         return false;
     }
     return true;
+}
+
+void TPrinter::Abort()
+{
+    if (!mPainter)
+        return;
+    mCanvas.SetPainter(nullptr);
+    if (mPdf)
+        static_cast<FileWriter&>(*mFile).Stop();
+    else
+        mPrinter.abort();
+    mPainter->end();
+    mPainter.reset();
+    mErrorText.clear();
+    if (!mPdf)
+        return;
+    mPdf.reset();
+    mFile.reset();
+    mNewFile.Drop();
 }
 
 int TPrinter::PageWidth() const

@@ -42,6 +42,10 @@ public:
     void NewPage();
     // False when the job failed: nothing was left under the PDF file's name.
     bool EndDoc();
+    // Ends the running job without a result: a PDF job leaves no file (one of that name stays as
+    // it was); a printer is asked to drop the job, which those that cannot end with the pages
+    // drawn so far. No error text.
+    void Abort();
     bool Printing() const { return mPainter != nullptr; }
     // True once a write of the running job has failed: the rest need not be drawn.
     bool Failed() const;

@@ -466,3 +466,43 @@ TEST_F(ViewTest, KeysArrivingBackwardsAreFoundAndOrdered)
     EXPECT_EQ(Cell(view, FieldName, 2), "n3");
     EXPECT_EQ(Cell(view, FieldName, 2999), "n3000");
 }
+
+// A snapshot holds the displayed rows in display order as they were taken: the stored rows
+// changed in place, the display re-sorted and the data source gone leave its texts as they were.
+// Small and large (copied on several threads) alike.
+TEST_F(ViewTest, ASnapshotKeepsTheDisplayedRowsAsTaken)
+{
+    for (const int rows : {3, 40000})
+    {
+        SCOPED_TRACE(rows);
+        auto source = std::make_unique<RowView>("ViewRow");
+        std::deque<ViewRow> rowsStore;
+        for (int id = 1; id <= rows; ++id)
+            source->AddData(rowsStore.emplace_back(id, "n" + std::to_string(id), id));
+        SortSelectionVector criteria = {{"Amount", false}};
+        source->UpdateSortCriteria(criteria);
+        source->SortDataValue();
+        const std::unique_ptr<InterfaceViewSnapshot> snapshot = source->TakeSnapshot();
+        ASSERT_NE(snapshot, nullptr);
+        ASSERT_EQ(snapshot->Rows(), static_cast<uint64_t>(rows));
+
+        for (ViewRow& row : rowsStore)
+            row.Name = "changed";
+        criteria.clear();
+        source->UpdateSortCriteria(criteria);
+        source->SortDataValue();
+        source.reset();
+        for (const uint64_t row :
+             {uint64_t{0}, static_cast<uint64_t>(rows / 2), static_cast<uint64_t>(rows - 1)})
+        {
+            uint64_t length = 0;
+            const char* name = snapshot->get_Value(FieldName, row, length);
+            EXPECT_EQ(std::string(name, length), "n" + std::to_string(rows - row));
+            const char* amount = snapshot->get_Value(FieldAmount, row, length);
+            EXPECT_EQ(std::string(amount, length), std::to_string(rows - row));
+        }
+        uint64_t length = 7;
+        EXPECT_STREQ(snapshot->get_Value(FieldName, static_cast<uint64_t>(rows), length), "");
+        EXPECT_EQ(length, 0u);
+    }
+}

@@ -10,6 +10,7 @@
 #include "TColumnsToHideForm.h"
 #include "TFilterForm.h"
 #include "TFilterToolsForm.h"
+#include "TPrintProgressForm.h"
 #include "TScheduleCSVExportForm.h"
 #include "TSortSelectionForm.h"
 #include "TestFiles.h"
@@ -47,6 +48,12 @@ public:
     std::vector<int> mEdits;
     bool mImportResult = true;
 };
+
+// Lets the running print end, the events going on meanwhile; false when it did not within a minute.
+bool WaitForPrint()
+{
+    return QTest::qWaitFor([] { return TPrintProgressForm::Running() == nullptr; }, 60000);
+}
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -530,9 +537,10 @@ TEST_F(GridCommandsTest, ClipboardExportAndCopies)
     EXPECT_EQ(ClipboardText(), "8");
     window->CopyRowAction->Execute();
     EXPECT_EQ(ClipboardText(), lines[2]);
-    window->PrintBOData();
-    ASSERT_EQ(window->GetPrintTable().size(), 3u);
-    EXPECT_EQ(window->GetPrintTable()[0], (std::vector<std::string>{"Name", "Amount", "Colour"}));
+    const PrintTable printed = window->CollectPrintTable();
+    ASSERT_EQ(printed.Rows(), 3u);
+    EXPECT_EQ(printed.Row(0), (std::vector<std::string>{"Name", "Amount", "Colour"}));
+    EXPECT_EQ(printed.Row(1), (std::vector<std::string>{"a", "7", window->GetCelValue(3, 1)}));
 }
 
 TEST_F(GridCommandsTest, DoubleClicksFitTitlesAndEditRows)
@@ -788,12 +796,13 @@ TEST_F(GridCommandsTest, PrintAsksThePrintDialogFirst)
 {
     const std::string pdf = dir / "rows.pdf";
     Printer().SetOutputFile(pdf);
-    window->PrintAction->Execute(); // cancelled: the table is filled, nothing printed
+    window->PrintAction->Execute(); // cancelled: nothing printed
     EXPECT_EQ(prompts.ModalDialogs().back(), "TPrintDialog");
-    EXPECT_EQ(window->GetPrintTable().size(), 4u);
+    EXPECT_EQ(TPrintProgressForm::Running(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
     window->PrintAction->Execute();
+    ASSERT_TRUE(WaitForPrint());
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 0u);
 }
@@ -811,6 +820,7 @@ TEST_F(GridCommandsTest, PrintOntoAFullDiskSaysWhy)
     Printer().SetOutputFile(pdf);
     prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
     window->PrintAction->Execute();
+    ASSERT_TRUE(WaitForPrint());
     ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
     EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Print");
     EXPECT_TRUE(prompts.MessageBoxes()[0].fileSystemText); // it names a file

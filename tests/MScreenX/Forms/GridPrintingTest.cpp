@@ -35,7 +35,7 @@ PrintTable Table(int dataRows, const std::vector<std::string>& titles, const std
         std::vector<std::string> row;
         for (std::size_t c = 0; c < titles.size(); ++c)
             row.push_back("r" + std::to_string(r) + "c" + std::to_string(c) + cellTail);
-        table.push_back(row);
+        table.AddRow(row);
     }
     return table;
 }
