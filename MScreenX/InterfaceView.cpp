@@ -40,7 +40,6 @@ void InterfaceView::ColumnMove(uint64_t from, uint64_t to)
 {
     if (from == to || from >= mColumnOrder.size() || to >= mColumnOrder.size())
         return;
-    Changed();
     const auto first = mColumnOrder.begin();
     if (from < to)
         std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,

@@ -151,13 +151,8 @@ public:
     void SetFilterNegation(bool negation) { mNegation = negation; }
     bool GetUseDynamicFilter() const { return mUseDynamicFilter; }
     void SetUseDynamicFilter(bool use) { mUseDynamicFilter = use; }
-    // Grows whenever the displayed rows, their records or the column order change: a reader
-    // that works between events sees whether what it read still holds.
-    uint64_t GetChangeCount() const { return mChanges; }
 
 protected:
-    void Changed() { ++mChanges; }
-
     // Fills the column order once the titles are known: the row-number column, then the fields.
     void InitColumns();
     // The distinct texts of a column over the stored records, with the values of the window's
@@ -172,7 +167,6 @@ protected:
     MTitleFormat mTitles;
     std::vector<int32_t> mColumnOrder;
     bool mUseDynamicFilter = false;
-    uint64_t mChanges = 0;
 };
 
 // Writes a dump file (mode 0600, replacing a file of that name); a failure is recorded.

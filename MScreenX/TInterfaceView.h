@@ -227,7 +227,6 @@ public:
         if (T* record = GetRecordForChange(row))
         {
             mFormat.set_Value(record, field, text);
-            this->Changed();
         }
     }
     void ClearData() override
@@ -243,7 +242,6 @@ public:
     }
     void ClearAllData() override
     {
-        this->Changed();
         FreePrivateCopies();
         mRows.clear();
         mStates.clear();
@@ -355,7 +353,6 @@ public:
     }
     bool ApplyFilterOnAllData() override
     {
-        this->Changed();
         for (size_t r = 0; r < mDisplayed.size(); ++r)
             mStates[mDisplayed[r]] &= static_cast<uint8_t>(~kDisplayed);
         mDisplayed.clear();
@@ -409,7 +406,6 @@ public:
     {
         // The displayed records in key order, then in the order of the criteria.
         MergePendingKeys();
-        this->Changed();
         std::vector<uint32_t> indexes;
         indexes.reserve(mDisplayed.size());
         for (size_t k = 0; k < mRows.size(); ++k)
@@ -609,13 +605,11 @@ private:
 
     void Show(uint32_t i)
     {
-        this->Changed();
         mStates[i] |= kDisplayed;
         mDisplayed.push_back(i);
     }
     void Hide(uint32_t i)
     {
-        this->Changed();
         mStates[i] &= static_cast<uint8_t>(~kDisplayed);
         for (size_t r = 0; r < mDisplayed.size(); ++r)
             if (mDisplayed[r] == i)
@@ -691,7 +685,6 @@ private:
         if (n > 0 && n < kMaxRecords && !mKeyIndexed && mFilter.empty() && !HoldsLinkValue() &&
             (mLastPushedCount == n ? mLastPushedKey : KeyOf(static_cast<uint32_t>(n - 1))) < key)
         {
-            this->Changed();
             mRows.push_back(row);
             RememberPushed(key);
             mStates.push_back(static_cast<uint8_t>((owned ? kPrivate : 0) | kDisplayed));
@@ -706,7 +699,6 @@ private:
             {
                 if (mRows[i] != row)
                 {
-                    this->Changed();
                     if ((mStates[i] & kPrivate) != 0)
                         delete mRows[i];
                     mRows[i] = row;
@@ -749,7 +741,6 @@ private:
     {
         if (gone.empty())
             return;
-        this->Changed();
         const size_t n = mRows.size();
         std::vector<uint32_t> remap(n, 0);
         for (const uint32_t i : gone)

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace
 {
@@ -742,18 +743,17 @@ void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
 
 // ---- Clipboard, print, import, dump -----------------------------------------------------------
 
-// An export to the clipboard under way: the text so far, the next grid row, and what the rows
-// were when it started.
+// An export to the clipboard under way: a copy of the rows shown when it was asked for, the text
+// so far and the next row of the copy.
 struct TBaseGridForm::ClipboardExport
 {
+    std::unique_ptr<InterfaceViewSnapshot> rows;
+    // The field each column shows.
+    std::vector<int64_t> fields;
     // The text of the rows read so far, taken into the clipboard's text at the end of each slice.
     std::string text;
     QString shown;
-    int row = 0;
-    int rows = 0;
-    int cols = 0;
-    uint64_t changes = 0;
-    int restarts = 0;
+    uint64_t row = 0;
     WaitCursor wait;
 };
 
@@ -761,17 +761,37 @@ namespace
 {
 // The time one slice of a clipboard export may take before the window handles its events.
 constexpr auto kClipboardSlice = std::chrono::milliseconds(25);
-// Restarts after which an export whose rows keep changing is finished in one go.
-constexpr int kClipboardRestarts = 3;
 } // namespace
 
 void TBaseGridForm::ExportActionExecute(TAction*)
 {
-    auto job = std::make_shared<ClipboardExport>();
-    job->rows = BusinessObjectGrid->RowCount();
-    job->cols = BusinessObjectGrid->ColCount();
-    job->changes = mDataSource ? mDataSource->GetChangeCount() : 0;
+    const int rows = BusinessObjectGrid->RowCount();
+    const int cols = BusinessObjectGrid->ColCount();
     // A second request starts over; the first one's slices end with it.
+    mClipboardExport.reset();
+    auto job = std::make_shared<ClipboardExport>();
+    if (IsValidData() && mDataSource != nullptr && rows > 1)
+        job->rows = mDataSource->TakeSnapshot();
+    if (!job->rows)
+    {
+        // Nothing to copy row by row: the few rows the grid shows, at once.
+        for (int row = 0; row < rows; ++row)
+        {
+            if (row > 0)
+                job->text += '\n';
+            for (int col = 1; col < cols; ++col)
+                job->text += (col > 1 ? "\t" : "") + GetCelValue(col, row);
+        }
+        QGuiApplication::clipboard()->setText(ToQ(job->text));
+        return;
+    }
+    // The rows and columns shown now are exported, whatever the window does meanwhile: the texts
+    // are read from the copy in slices, with the window's events handled between them.
+    for (int col = 1; col < cols; ++col)
+    {
+        job->text += (col > 1 ? "\t" : "") + GetCelValue(col, 0);
+        job->fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(col)) - 1);
+    }
     mClipboardExport = std::move(job);
     ContinueClipboardExport();
 }
@@ -781,35 +801,34 @@ void TBaseGridForm::ContinueClipboardExport()
     const std::shared_ptr<ClipboardExport> job = mClipboardExport;
     if (!job)
         return;
-    const uint64_t changes = mDataSource ? mDataSource->GetChangeCount() : 0;
-    if (job->row > 0 && (changes != job->changes || job->rows != BusinessObjectGrid->RowCount() ||
-                         job->cols != BusinessObjectGrid->ColCount()))
-    {
-        // The rows changed since the last slice: the text would mix two states of the grid.
-        job->text.clear();
-        job->shown.clear();
-        job->row = 0;
-        job->rows = BusinessObjectGrid->RowCount();
-        job->cols = BusinessObjectGrid->ColCount();
-        ++job->restarts;
-    }
-    job->changes = changes;
-    const bool whole = job->restarts >= kClipboardRestarts;
+    InterfaceViewSnapshot& rows = *job->rows;
+    const uint64_t count = rows.Rows();
     const auto end = std::chrono::steady_clock::now() + kClipboardSlice;
-    while (job->row < job->rows)
+    char number[24];
+    while (job->row < count)
     {
-        const int row = job->row++;
+        const uint64_t row = job->row++;
         if (job->text.capacity() - job->text.size() <= 999)
             job->text.reserve(job->text.size() + 1024000);
-        if (row > 0)
-            job->text += '\n';
-        for (int col = 1; col < job->cols; ++col)
+        job->text += '\n';
+        bool first = true;
+        for (const int64_t field : job->fields)
         {
-            if (col > 1)
+            if (!first)
                 job->text += '\t';
-            job->text += GetCelValue(col, row);
+            first = false;
+            if (field < 0)
+            {
+                const int length =
+                    std::snprintf(number, sizeof number, "%llu", static_cast<unsigned long long>(row + 1));
+                job->text.append(number, static_cast<std::size_t>(length));
+                continue;
+            }
+            uint64_t length = 0;
+            const char* text = rows.get_Value(static_cast<uint64_t>(field), row, length);
+            job->text.append(text, length);
         }
-        if (!whole && (row & 63) == 63 && std::chrono::steady_clock::now() >= end && job->row < job->rows)
+        if ((row & 63) == 63 && job->row < count && std::chrono::steady_clock::now() >= end)
         {
             job->shown += ToQ(job->text);
             job->text.clear();
@@ -824,6 +843,7 @@ void TBaseGridForm::ContinueClipboardExport()
         }
     }
     mClipboardExport.reset();
+    job->rows.reset();
     job->shown += ToQ(job->text);
     QGuiApplication::clipboard()->setText(job->shown);
 }

@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -487,6 +488,15 @@ TEST_F(GridCommandsTest, ALongClipboardExportLeavesTheWindowItsEvents)
         View().AddDataCopy(ViewRow(id, "n" + std::to_string(id), id));
     SendMessage(window->Handle(), WM_APP + 1, 0, 0);
     ASSERT_EQ(Grid().RowCount(), kRows + 1);
+    // The lines the export must give: the rows shown when it is asked for.
+    std::map<int, std::string> expected;
+    for (int row = 0; row < kRows + 1; row += 9973)
+    {
+        std::string line;
+        for (int col = 1; col < Grid().ColCount(); ++col)
+            line += (col > 1 ? "\t" : "") + window->GetCelValue(col, row);
+        expected[row] = line;
+    }
     ClipboardSetText("before");
     int ticks = 0;
     QTimer ticker;
@@ -495,21 +505,18 @@ TEST_F(GridCommandsTest, ALongClipboardExportLeavesTheWindowItsEvents)
     window->ExportAction->Execute();
     EXPECT_EQ(ClipboardText(), "before");
     EXPECT_TRUE(window->IsExportingToClipboard());
+    // Rows that change meanwhile neither restart the export nor mix into its text.
     View().AddDataCopy(ViewRow(kRows + 1, "late", 1));
+    View().DeleteDataByKey(BaseKey(1, 9));
     SendMessage(window->Handle(), WM_APP + 1, 0, 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsExportingToClipboard(); }, 120000));
     EXPECT_GT(ticks, 0);
     const std::string text = ClipboardText();
     const std::vector<std::string> lines = Split(text, '\n');
-    ASSERT_EQ(lines.size(), static_cast<size_t>(kRows + 2));
-    for (int row = 0; row < kRows + 2; row += 9973)
-    {
-        std::string line;
-        for (int col = 1; col < Grid().ColCount(); ++col)
-            line += (col > 1 ? "\t" : "") + window->GetCelValue(col, row);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kRows + 1));
+    for (const auto& [row, line] : expected)
         EXPECT_EQ(lines[static_cast<size_t>(row)], line) << row;
-    }
-    EXPECT_NE(text.find("late"), std::string::npos);
+    EXPECT_EQ(text.find("late"), std::string::npos);
 }
 
 TEST_F(GridCommandsTest, ClipboardExportAndCopies)
