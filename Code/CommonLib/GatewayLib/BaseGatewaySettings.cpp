@@ -125,6 +125,13 @@ void BaseGateway::RetreiveBaseGatewaySettings()
             : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
     link.mConnectionTimeOut = mConnectionTimeOut;
     link.mMasterService = mMasterService;
+    link.mMasterAddressText = mMasterAddressList.mText;
+    if (link.mMasterAddressText.empty() && !mMasterAddressList.empty())
+    {
+        // Given on the command line: the items as they were cut.
+        for (size_t i = 0; i < mMasterAddressList.size(); ++i)
+            link.mMasterAddressText += (i == 0 ? "" : ",") + mMasterAddressList[i];
+    }
     link.mClientAddressList = mClientAddressList;
     link.mSlaveServerAlwaysOpen = mSlaveServerAlwaysOpen.mValue;
     // Read from empty: a host already held would count as given on the command line and hide

@@ -22,6 +22,21 @@ bool LooksLikeNumber(const std::string& text)
     return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0;
 }
 
+// A port is digits only, blanks around them aside: "80abc" is no port 80.
+bool AllDigits(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const size_t last = text.find_last_not_of(" \t");
+    for (size_t i = first; i <= last; ++i)
+    {
+        if (std::isdigit(static_cast<unsigned char>(text[i])) == 0)
+            return false;
+    }
+    return true;
+}
+
 const char* const kNotAPort = "not a port from 1 to 65535";
 } // namespace
 
@@ -30,7 +45,7 @@ namespace GatewayAddressCheck
 const char* ListenServiceProblem(const MIpService& service)
 {
     if (service.IsNumeric())
-        return nullptr;
+        return AllDigits(service.str()) ? nullptr : kNotAPort;
     size_t length = 0;
     const char* local = service.get_local(length);
     if (length > 0 && local[0] == '#')
@@ -42,7 +57,7 @@ const char* ListenServiceProblem(const MIpService& service)
 const char* ConnectServiceProblem(const MIpService& service)
 {
     if (service.IsNumeric())
-        return nullptr;
+        return AllDigits(service.str()) ? nullptr : kNotAPort;
     if (LooksLikeNumber(service.str()))
         return kNotAPort;
     servent entry{};
