@@ -329,6 +329,40 @@ TEST(TgwFailover, RestartedMasterAheadOfItsSlaveIsRefused)
     EXPECT_EQ(b->Wait(kCap), 0);
 }
 
+// A manager's Accept that the linked slave never asked for leaves it slave: one master only.
+TEST(TgwFailover, UnaskedAcceptLeavesTheSlaveSlave)
+{
+    FakeManager manager;
+    Feeder feeder;
+    const std::string linkPort = std::to_string(FreeLowPort());
+    const std::string link = "<MASTER_ADDR_SERVICE>127.0.0.1," + linkPort +
+                             "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" + std::to_string(kLinkTimeOut) +
+                             "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" + std::to_string(feeder.Port()) +
+                             "</FEED_SERVICE>\n";
+    WorkDir dirA("<INITTECHSTATE>M</INITTECHSTATE>\n" + link);
+    WorkDir dirB("<INITTECHSTATE>S</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n"
+                 "<MANAGER_SERVICE_LIST>" +
+                 std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n" + link);
+    Process a(dirA, {"-t", "1", "-M", "-N"});
+    ASSERT_TRUE(feeder.Accept()) << a.Output();
+    Process b(dirB, {"-t", "1", "-M"});
+    ASSERT_TRUE(b.WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b.Output();
+    ASSERT_GE(manager.WaitFor(Type('L'), kCap), 0) << b.Output();
+    manager.Send(FakeManager::Header('m', "TGW") + "A");
+    ASSERT_TRUE(b.WaitFor("Answer 'A' of the manager to a request to become master ignored: this slave has "
+                          "not asked to become master",
+                          kCap))
+        << b.Output();
+    feeder.Send("after");
+    ASSERT_TRUE(WaitLines(dirB.Path() / "TGW.journal", 1, kCap)) << b.Output();
+    EXPECT_EQ(b.Output().find("Change To Master Authorized by Manager server"), std::string::npos) << b.Output();
+    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
+    a.Signal(SIGINT);
+    b.Signal(SIGINT);
+    EXPECT_EQ(a.Wait(kCap), 0);
+    EXPECT_EQ(b.Wait(kCap), 0);
+}
+
 TEST(TgwFailover, RingQueue)
 {
     RunFailover(false);
