@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <netdb.h>
+#include <string>
 #include <sys/socket.h>
 
 namespace
@@ -77,10 +78,24 @@ const char* HostProblem(const std::string& host)
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* result = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &result) != 0 || result == nullptr)
+    const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
+    if (code == 0 && result != nullptr)
+    {
+        ::freeaddrinfo(result);
+        return nullptr;
+    }
+    return ResolverProblem(code);
+}
+
+const char* ResolverProblem(int code)
+{
+    // Only a name that the resolver says has no address does not resolve; any other failure
+    // (none answered, a temporary failure, a system error) is given as the resolver words it.
+    if (code == 0 || code == EAI_NONAME || code == EAI_NODATA || code == EAI_ADDRFAMILY)
         return "the host does not resolve to an IPv4 address";
-    ::freeaddrinfo(result);
-    return nullptr;
+    static thread_local std::string text;
+    text = std::string("the host cannot be resolved: ") + ::gai_strerror(code);
+    return text.c_str();
 }
 
 const char* PeerProblem(const std::string& host)
