@@ -347,28 +347,7 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
             std::exit(1);
         }
     }
-    // The stream resumes a little before the slave's end, where both must hold the same entries:
-    // those are compared, not replayed again.
-    int64_t from = slave > kCheckWindow ? slave - kCheckWindow : 0;
-    const int64_t ownFirst = static_cast<int64_t>(mQueue.GetFirstAvailableMsgSeqNo());
-    if (from < ownFirst)
-        from = ownFirst;
-    if (from + shift < minSeq)
-        from = minSeq - shift;
-    if (slave > 0 && from >= slave)
-        mEvent->RefuseToFollow("its master no longer holds this gateway's last entry " + std::to_string(slave) +
-                               ", which cannot be compared");
-    const int32_t request = static_cast<int32_t>(from) + shift;
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
-           request, minSeq, offset, slave);
-    if (slave > 0)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
-               "Slave compares its entries %lld to %d with its master's before it follows it",
-               static_cast<long long>(from + 1), slave);
-    mEvent->StartCheck(static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift);
     SisciConfig& config = mManager.GetSisciConfig();
-    const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
-                                                  mManager.GetLocalNodeId(), config.mSegmentId);
     bool sisci = false;
     if (length == ML::kConnectSisciLength)
     {
@@ -385,6 +364,32 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
             sisci = true;
         }
     }
+    // Over TCP the stream resumes a little before the slave's end, where both must hold the same
+    // entries: those are compared, not replayed again. (The shared-memory channel resumes at the
+    // slave's end.)
+    int64_t from = slave;
+    if (!sisci)
+    {
+        from = slave > kCheckWindow ? slave - kCheckWindow : 0;
+        const int64_t ownFirst = static_cast<int64_t>(mQueue.GetFirstAvailableMsgSeqNo());
+        if (from < ownFirst)
+            from = ownFirst;
+        if (from + shift < minSeq)
+            from = minSeq - shift;
+        if (slave > 0 && from >= slave)
+            mEvent->RefuseToFollow("its master no longer holds this gateway's last entry " +
+                                   std::to_string(slave) + ", which cannot be compared");
+    }
+    const int32_t request = static_cast<int32_t>(from) + shift;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
+           request, minSeq, offset, slave);
+    if (from < slave)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+               "Slave compares its entries %lld to %d with its master's before it follows it",
+               static_cast<long long>(from + 1), slave);
+    mEvent->StartCheck(static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift);
+    const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
+                                                  mManager.GetLocalNodeId(), config.mSegmentId);
     OnAcceptedConnect(sisci);
     SendMsgToMaster(answer.data(), sisci ? ML::kConnectSisciLength : ML::kConnectLength);
 }
