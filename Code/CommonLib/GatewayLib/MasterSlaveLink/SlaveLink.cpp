@@ -164,8 +164,9 @@ int MSlaveLinkEventClient::SendInfo(MEventLog* log)
     return mConnection->SendInfo(log);
 }
 
-void MSlaveLinkEventClient::StartCheck(uint64_t from, uint64_t end, int64_t offset)
+void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset)
 {
+    mCheckQueue = &own;
     mCheckFrom = from;
     mCheckNext = from;
     mCheckEnd = end;
@@ -176,7 +177,7 @@ void MSlaveLinkEventClient::StartCheck(uint64_t from, uint64_t end, int64_t offs
 void MSlaveLinkEventClient::CheckOwnEntry(const char* data, uint64_t size, const ML::DataHeader& header)
 {
     const uint64_t position = mCheckNext;
-    MComVectorMessageBase* own = mManager->GetQueue();
+    MComVectorMessageBase* own = mCheckQueue;
     size_t length = 0;
     const char* mine = own != nullptr ? own->GetMsg(length, position) : nullptr;
     // Equal entries: same direction, connection, time and bytes; the packet numbers count from
@@ -387,7 +388,7 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
                "Slave compares its entries %lld to %d with its master's before it follows it",
                static_cast<long long>(from + 1), slave);
-    mEvent->StartCheck(static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift);
+    mEvent->StartCheck(mQueue, static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift);
     const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
                                                   mManager.GetLocalNodeId(), config.mSegmentId);
     OnAcceptedConnect(sisci);

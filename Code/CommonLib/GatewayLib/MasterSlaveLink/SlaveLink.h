@@ -44,7 +44,7 @@ public:
     // The master's Data messages for the slave's own positions from to end (excluded) are
     // compared with the slave's own queue and not replayed again: a slave goes on only from a
     // log that is a prefix of its master's. offset: the master's position of the slave's 0.
-    void StartCheck(uint64_t from, uint64_t end, int64_t offset);
+    void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset);
     bool IsChecking() const { return mCheckNext < mCheckEnd; }
     // Ends the process with status 1, saying on standard error why the slave cannot follow its
     // master and what the operator must do.
@@ -66,6 +66,7 @@ private:
     static constexpr int64_t kCheckSilenceNs = 3000000000ll;
     void CheckOwnEntry(const char* data, uint64_t size, const MasterSlaveLink::DataHeader& header);
 
+    MComVectorMessageBase* mCheckQueue = nullptr;
     uint64_t mCheckFrom = 0;
     uint64_t mCheckNext = 0;
     uint64_t mCheckEnd = 0;
