@@ -53,12 +53,18 @@ private:
 };
 
 // Whether the slave follows the offer: it ends the process when the master no longer holds the
-// messages it lacks.
+// messages it lacks, or no longer holds its last one, which it compares.
 bool SlaveFollows(const char* offer, int32_t slave)
 {
     const int32_t minSeq = ML::ReadNumber9(offer + 1);
     const int32_t offset = ML::ReadNumber9(offer + 10);
-    return minSeq <= slave || minSeq <= slave + offset;
+    if (minSeq > slave && minSeq > slave + offset)
+        return false;
+    const int64_t shift = minSeq > slave ? offset : 0;
+    int64_t from = slave > MMapSlaveLink::kCheckWindow ? slave - MMapSlaveLink::kCheckWindow : 0;
+    if (from + shift < minSeq)
+        from = minSeq - shift;
+    return slave == 0 || from < slave;
 }
 } // namespace
 
@@ -124,6 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 2:
         {
             if (type == ML::kData && length < ML::kHeaderLength)
+                break;
+            // While it compares its own entries, a Data message unlike its own, or a HeartBeat
+            // long after its request, ends the process.
+            if (slaveEvent->IsChecking() && (type == ML::kData || type == ML::kHeartBeat))
                 break;
             connection->Hand(bytes, length);
             if (slaveEvent->PrepareInfo(false) != 0)

@@ -20,11 +20,11 @@ namespace
 {
 // A number that sizes or times something must be above (or, with allowZero, at) zero: else the
 // critical record of a bad setting, and the process ends at start-up.
-void RequirePositive(const char* tag, int64_t value, bool allowZero)
+void RequirePositive(const ArgumentMgr& reader, const char* tag, int64_t value, bool allowZero)
 {
     if (value > 0 || (allowZero && value == 0))
         return;
-    ReportBadSetting(118, tag, nullptr, value == 0 ? "Invalid null value!" : "Negative value!",
+    ReportBadSetting(118, reader, tag, value == 0 ? "Invalid null value!" : "Negative value!",
                      std::to_string(value));
     std::exit(1);
 }
@@ -66,7 +66,7 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSettingAttribute(*this, "InitTechState", "StandAlone", mForcedStandAlone, "False", true, true);
     GetSetting(*this, "Master Addr Service", mMasterAddressList, "", true, true);
     GetSetting(*this, "TimeOut For MasterSlaveLink", mMasterSlaveTimeOut, "22", true, true);
-    RequirePositive("TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
+    RequirePositive(*this, "TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
     GetSettingAttribute(*this, "Master Addr Service", "Service", mMasterService, "", true, true);
     // A service given, usable or not, is the link's: one it cannot use is refused when the link
     // is built, never replaced by the port of the address list.
@@ -125,6 +125,13 @@ void BaseGateway::RetreiveBaseGatewaySettings()
             : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
     link.mConnectionTimeOut = mConnectionTimeOut;
     link.mMasterService = mMasterService;
+    link.mMasterAddressText = mMasterAddressList.mText;
+    if (link.mMasterAddressText.empty() && !mMasterAddressList.empty())
+    {
+        // Given on the command line: the items as they were cut.
+        for (size_t i = 0; i < mMasterAddressList.size(); ++i)
+            link.mMasterAddressText += (i == 0 ? "" : ",") + mMasterAddressList[i];
+    }
     link.mClientAddressList = mClientAddressList;
     link.mSlaveServerAlwaysOpen = mSlaveServerAlwaysOpen.mValue;
     // Read from empty: a host already held would count as given on the command line and hide
@@ -133,7 +140,7 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "Master Link Host", link.mMasterLinkHost, "127.0.0.1", true, true);
     GetSetting(*this, "Slave Allowed Hosts", link.mSlaveAllowedHosts, "", true, true);
     GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);
-    RequirePositive("KILL_DELAY", mKillDelay.mValue, true);
+    RequirePositive(*this, "KILL_DELAY", mKillDelay.mValue, true);
 }
 
 void BaseGateway::ReadSisciSettings()
@@ -180,16 +187,16 @@ void BaseGateway::InitialiseEventMediator()
     int64_t number = 0;
     if (ApplyNumber(entries, number))
     {
-        RequirePositive("EVENT_LOG_BUFFER_ENTRIES", number, false);
+        RequirePositive(*this, "EVENT_LOG_BUFFER_ENTRIES", number, false);
         mEventMediatorSettings.mMaxEntries = static_cast<uint32_t>(number);
     }
     if (ApplyNumber(bytes, number))
     {
-        RequirePositive("EVENT_LOG_BUFFER_BYTES", number, false);
+        RequirePositive(*this, "EVENT_LOG_BUFFER_BYTES", number, false);
         mEventMediatorSettings.mMaxBytes = static_cast<uint32_t>(number);
     }
-    RequirePositive("EVENT_LOG_BUFFER_ENTRIES", mEventMediatorSettings.mMaxEntries, false);
-    RequirePositive("EVENT_LOG_BUFFER_BYTES", mEventMediatorSettings.mMaxBytes, false);
+    RequirePositive(*this, "EVENT_LOG_BUFFER_ENTRIES", mEventMediatorSettings.mMaxEntries, false);
+    RequirePositive(*this, "EVENT_LOG_BUFFER_BYTES", mEventMediatorSettings.mMaxBytes, false);
     mEventMediator.Init(mEventMediatorSettings);
 }
 
@@ -208,7 +215,7 @@ void BaseGateway::InitialiseEventLogging()
     // A size sizes the memory log's buffer: a negative one is refused, never wrapped.
     if (mLogOptions.mSizeMeg < 0)
     {
-        ReportBadSetting(118, "LOG_FILE_PREFIX", nullptr, "Negative value!",
+        ReportBadSetting(118, *this, "LOG_FILE_PREFIX", "Negative value!",
                          std::to_string(mLogOptions.mSizeMeg));
         std::exit(1);
     }

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <netdb.h>
+#include <string>
 #include <sys/socket.h>
 
 namespace
@@ -22,6 +23,21 @@ bool LooksLikeNumber(const std::string& text)
     return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0;
 }
 
+// A port is digits only, blanks around them aside: "80abc" is no port 80.
+bool AllDigits(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const size_t last = text.find_last_not_of(" \t");
+    for (size_t i = first; i <= last; ++i)
+    {
+        if (std::isdigit(static_cast<unsigned char>(text[i])) == 0)
+            return false;
+    }
+    return true;
+}
+
 const char* const kNotAPort = "not a port from 1 to 65535";
 } // namespace
 
@@ -30,7 +46,7 @@ namespace GatewayAddressCheck
 const char* ListenServiceProblem(const MIpService& service)
 {
     if (service.IsNumeric())
-        return nullptr;
+        return AllDigits(service.str()) ? nullptr : kNotAPort;
     size_t length = 0;
     const char* local = service.get_local(length);
     if (length > 0 && local[0] == '#')
@@ -42,7 +58,7 @@ const char* ListenServiceProblem(const MIpService& service)
 const char* ConnectServiceProblem(const MIpService& service)
 {
     if (service.IsNumeric())
-        return nullptr;
+        return AllDigits(service.str()) ? nullptr : kNotAPort;
     if (LooksLikeNumber(service.str()))
         return kNotAPort;
     servent entry{};
@@ -62,10 +78,24 @@ const char* HostProblem(const std::string& host)
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* result = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &result) != 0 || result == nullptr)
+    const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
+    if (code == 0 && result != nullptr)
+    {
+        ::freeaddrinfo(result);
+        return nullptr;
+    }
+    return ResolverProblem(code);
+}
+
+const char* ResolverProblem(int code)
+{
+    // Only a name that the resolver says has no address does not resolve; any other failure
+    // (none answered, a temporary failure, a system error) is given as the resolver words it.
+    if (code == 0 || code == EAI_NONAME || code == EAI_NODATA || code == EAI_ADDRFAMILY)
         return "the host does not resolve to an IPv4 address";
-    ::freeaddrinfo(result);
-    return nullptr;
+    static thread_local std::string text;
+    text = std::string("the host cannot be resolved: ") + ::gai_strerror(code);
+    return text.c_str();
 }
 
 const char* PeerProblem(const std::string& host)

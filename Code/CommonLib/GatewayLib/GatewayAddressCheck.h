@@ -17,6 +17,9 @@ const char* ListenServiceProblem(const MIpService& service);
 const char* ConnectServiceProblem(const MIpService& service);
 // A host to connect to or listen on: a name or an address that resolves to an IPv4 address.
 const char* HostProblem(const std::string& host);
+// Why a host is refused, given getaddrinfo's code: "does not resolve" only when the resolver
+// says the name has no address, else the resolver's own reason (EAI_AGAIN: a temporary failure).
+const char* ResolverProblem(int code);
 // A peer a server accepts: an IPv4 address in dotted form.
 const char* PeerProblem(const std::string& host);
 

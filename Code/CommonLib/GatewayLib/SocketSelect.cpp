@@ -24,13 +24,13 @@ void SocketSelect::InitSocketSelect(MEventMediator& mediator, const ArgumentMgr&
     GetSetting(reader, "Select Delay Us", mDelayUs, std::to_string(delay), true, true);
     if (mIdleBeforeBlock.mValue < 0)
     {
-        ReportBadSetting(118, "SELECT_NB_IDLE_BEFORE_BLOCK", nullptr, "Negative value!",
+        ReportBadSetting(118, reader, "SELECT_NB_IDLE_BEFORE_BLOCK", "Negative value!",
                          std::to_string(mIdleBeforeBlock.mValue));
         std::exit(1);
     }
     if (mDelayUs.mValue < 0)
     {
-        ReportBadSetting(118, "SELECT_DELAY_US", nullptr, "Negative value!", std::to_string(mDelayUs.mValue));
+        ReportBadSetting(118, reader, "SELECT_DELAY_US", "Negative value!", std::to_string(mDelayUs.mValue));
         std::exit(1);
     }
     mSelect = CreateSocketSelect(mediator, reader);

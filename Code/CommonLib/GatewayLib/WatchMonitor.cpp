@@ -219,9 +219,7 @@ WatchMonitor::~WatchMonitor()
 
 bool WatchMonitor::IsUsableService(const MIpService& service)
 {
-    size_t length = 0;
-    const char* local = service.get_local(length);
-    return service.IsNumeric() || (length > 0 && local[0] == '#');
+    return GatewayAddressCheck::ListenServiceProblem(service) == nullptr;
 }
 
 bool WatchMonitor::InitWatchMonitor(MEventMediator& mediator, MMapContainer& handlers,

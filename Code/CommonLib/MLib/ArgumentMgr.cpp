@@ -171,6 +171,19 @@ void ReportBadSetting(uint32_t line, const std::string& tag, const std::string* 
                value.c_str());
 }
 
+void ReportBadSetting(uint32_t line, const ArgumentMgr& reader, const std::string& tag, const char* error,
+                      const std::string& value)
+{
+    const std::string variable = reader.GetApplicationName() + "_" + tag;
+    if (tag.empty() || std::getenv(variable.c_str()) == nullptr)
+    {
+        ReportBadSetting(line, tag, nullptr, error, value);
+        return;
+    }
+    MError("GatewayLib/ArgumentMgr", line, ERROR_LEVEL_CRITICAL, "Environment variable %s : '%s' Value[%s]",
+           variable.c_str(), error, value.c_str());
+}
+
 const char* MSettingTraits<MBoolArg>::Validate(const std::string& text)
 {
     auto lower = [](std::string t)

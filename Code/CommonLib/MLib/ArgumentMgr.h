@@ -111,6 +111,10 @@ private:
 // Critical record of a setting whose text does not validate.
 void ReportBadSetting(uint32_t line, const std::string& tag, const std::string* attribute, const char* error,
                       const std::string& value);
+// The same for a setting of the reader, named as the environment variable "<application>_<TAG>"
+// when that variable is set (it gives the value before the XML file), else as the XML tag.
+void ReportBadSetting(uint32_t line, const ArgumentMgr& reader, const std::string& tag, const char* error,
+                      const std::string& value);
 
 // Reads the setting displayName into value: command line (a value already set), environment,
 // XML file, default. With checkAlways the text is validated even when nothing set the value; a
@@ -131,7 +135,10 @@ bool GetSetting(const ArgumentMgr& reader, const char* displayName, T& value, co
     {
         if (const char* error = Traits::Validate(result))
         {
-            ReportBadSetting(118, tag.str(), nullptr, error, result);
+            if (argument.empty())
+                ReportBadSetting(118, reader, tag.str(), error, result);
+            else
+                ReportBadSetting(118, tag.str(), nullptr, error, result);
             if (exitOnError)
                 std::exit(1);
             return false;

@@ -18,7 +18,7 @@
 namespace
 {
 // Source text and lines of the records that this module writes itself.
-const char* const kErrorSource = "..\\..\\Code\\CommonLib\\MLib\\MError";
+const char* const kErrorSource = "Code/CommonLib/MLib/MError";
 constexpr uint32_t kSignalLine = 190;
 constexpr uint32_t kLoggingEnabledLine = 352;
 constexpr uint32_t kLoggingDisabledLine = 359;

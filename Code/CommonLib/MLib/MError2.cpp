@@ -135,7 +135,7 @@ const char* MErrorFilterLimitedCount::GetExtraMessage(uint64_t& length) const
 void MErrorFilterLimitedCount::ReportSummary()
 {
     if (mCount >= 1)
-        MError("..\\..\\Code\\CommonLib\\MLib\\MError2", 135, ERROR_LEVEL_ERROR, "%s Total %d occurrences",
+        MError("Code/CommonLib/MLib/MError2", 135, ERROR_LEVEL_ERROR, "%s Total %d occurrences",
                mName.c_str(), static_cast<int>(mCount));
     Reset();
 }

@@ -16,7 +16,7 @@
 namespace
 {
 // Source text and lines of the records of the setting parser.
-constexpr const char* kTraceSource = "..\\..\\Code\\CommonLib\\MLib\\MTrace";
+constexpr const char* kTraceSource = "Code/CommonLib/MLib/MTrace";
 constexpr uint32_t kLineSkipped = 462;
 constexpr uint32_t kLineValidNames = 463;
 constexpr uint32_t kLineFileAndForceFile = 473;

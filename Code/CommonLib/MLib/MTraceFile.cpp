@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr const char* kTraceFileSource = "..\\..\\Code\\CommonLib\\MLib\\MTrace";
+constexpr const char* kTraceFileSource = "Code/CommonLib/MLib/MTrace";
 constexpr uint32_t kLineClosing = 215;
 constexpr uint32_t kLineStdout = 230;
 constexpr uint32_t kLineOpenFailed = 273;

@@ -8,6 +8,7 @@
 #include "MStringUtil.h"
 #include "MXmlText.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -374,6 +375,29 @@ bool MXmlCfgTokenizer::Include(const std::string& value)
         if (read == name)
             return true;
     }
+    // The same file under another name ("./TGW.xml") is read once too; one that is being read
+    // makes a loop of includes, which is cut here and named.
+    struct stat info
+    {
+    };
+    if (::stat(name.c_str(), &info) == 0)
+    {
+        const std::pair<uint64_t, uint64_t> id(info.st_dev, info.st_ino);
+        for (size_t i = 0; i < mParser.mFileIds.size(); ++i)
+        {
+            if (mParser.mFileIds[i] != id)
+                continue;
+            bool reading = false;
+            for (size_t open : mParser.mReading)
+                reading = reading || open == i;
+            if (reading)
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                       "Xml file \"%s\" includes \"%s\", which is \"%s\", being read: a loop of includes, "
+                       "not read again",
+                       mParser.mFiles[mParser.mReading.back()].c_str(), name.c_str(), mParser.mFiles[i].c_str());
+            return true;
+        }
+    }
     return mParser.ParseFile(name.c_str());
 }
 
@@ -415,8 +439,31 @@ std::string MXmlCfgParser::GetFullPath(const char* fileName)
 
 void MXmlCfgParser::Clear()
 {
-    mTags.clear();
+    ClearTags();
     mFiles.clear();
+    mFileIds.clear();
+    mReading.clear();
+}
+
+void MXmlCfgParser::ClearTags()
+{
+    mTags.clear();
+    mTagIndex.clear();
+}
+
+size_t MXmlCfgParser::TagPosition(const std::string& name) const
+{
+    const auto found = mTagIndex.find(name);
+    if (found != mTagIndex.end() && found->second < mTags.size() && mTags[found->second].mName == name)
+        return found->second;
+    if (found == mTagIndex.end() && mTagIndex.size() == mTags.size())
+        return mTags.size();
+    // mTags was changed from outside: the index is built again.
+    mTagIndex.clear();
+    for (size_t i = 0; i < mTags.size(); ++i)
+        mTagIndex.emplace(mTags[i].mName, i);
+    const auto again = mTagIndex.find(name);
+    return again != mTagIndex.end() ? again->second : mTags.size();
 }
 
 bool MXmlCfgParser::ParseFile(const char* fileName)
@@ -435,9 +482,10 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
     {
-        // The file layer reports why the file does not open.
-        if (file.Open(EnumFileBaseOpenMode("r")))
-            file.Close();
+        // Worded from this open's own error: opening the name again could block or succeed.
+        const int error = errno;
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"r\": %s", name.c_str(),
+               std::strerror(error));
         return false;
     }
     struct stat info
@@ -464,6 +512,13 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     }
     file.Set(stream);
     mFiles.push_back(name);
+    mFileIds.emplace_back(info.st_dev, info.st_ino);
+    mReading.push_back(mFiles.size() - 1);
+    struct Reading
+    {
+        std::vector<size_t>& mStack;
+        ~Reading() { mStack.pop_back(); }
+    } readingGuard{mReading};
 
     MXmlCfgTokenizer tokenizer(*this, fileName);
     int line = 1;
@@ -501,7 +556,7 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     if (tooLarge)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file \"%s\" is larger than 16 MiB", name.c_str());
-        mTags.clear();
+        ClearTags();
         return false;
     }
 
@@ -515,7 +570,7 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
             {
                 MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Xml file \"%s\" is not a <%s> document: %s",
                        name.c_str(), mRequiredRoot.c_str(), problem.c_str());
-                mTags.clear();
+                ClearTags();
                 return false;
             }
         }
@@ -523,14 +578,14 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     case MXmlCfgTokenizer::Outcome::Syntax:
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Syntax Error in Xml file \"%s\" at Line %d",
                name.c_str(), line);
-        mTags.clear();
+        ClearTags();
         return false;
     case MXmlCfgTokenizer::Outcome::Unresolved:
         // Only the reference that failed is shown: the text expanded before it may hold secrets.
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "Undefined Variable \"%s\" for Tag \"%s\" in Xml File \"%s\" at Line %d",
                mFailedReference.c_str(), tokenizer.mElementName.c_str(), name.c_str(), line);
-        mTags.clear();
+        ClearTags();
         return false;
     case MXmlCfgTokenizer::Outcome::IncludeFailed:
         return false;
@@ -540,12 +595,8 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
 
 const MXmlCfgParser::MXmlCfgTag* MXmlCfgParser::FindTag(const char* tagName) const
 {
-    for (const MXmlCfgTag& tag : mTags)
-    {
-        if (tag.mName == tagName)
-            return &tag;
-    }
-    return nullptr;
+    const size_t position = TagPosition(tagName);
+    return position < mTags.size() ? &mTags[position] : nullptr;
 }
 
 const std::string& MXmlCfgParser::FindTagStringValue(const char* tagName) const
@@ -597,16 +648,15 @@ const std::string& MXmlCfgParser::GetTagAttrStringValue(uint32_t tagIndex, uint3
 
 void MXmlCfgParser::InsertUpdateTag(const MXmlCfgTag& tag)
 {
-    for (MXmlCfgTag& existing : mTags)
+    const size_t position = TagPosition(tag.mName);
+    if (position < mTags.size())
     {
-        if (existing.mName == tag.mName)
-        {
-            existing.mValue = tag.mValue;
-            existing.mAttributes = tag.mAttributes;
-            return;
-        }
+        mTags[position].mValue = tag.mValue;
+        mTags[position].mAttributes = tag.mAttributes;
+        return;
     }
     mTags.push_back(tag);
+    mTagIndex.emplace(tag.mName, mTags.size() - 1);
 }
 
 void MXmlCfgParser::GetVarName(const std::string& reference, std::string& tagName, std::string& envName)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Reads a configuration file of a small XML dialect into a flat list of tags addressed by
@@ -76,6 +77,17 @@ public:
 
 private:
     const MXmlCfgTag* FindTag(const char* tagName) const;
+    // The position of the tag of that name in mTags, or mTags.size(); the index is rebuilt when
+    // mTags was changed from outside.
+    size_t TagPosition(const std::string& name) const;
+    void ClearTags();
+
+    // Where each tag name is in mTags: reading a file takes time in proportion to its size.
+    mutable std::unordered_map<std::string, size_t> mTagIndex;
+    // Device and inode of each file in mFiles, and how many of them, from the first, are being
+    // read (the chain of includes): a file is recognised whatever name reaches it.
+    std::vector<std::pair<uint64_t, uint64_t>> mFileIds;
+    std::vector<size_t> mReading;
 
     std::string mFailedReference; // "$" and the name of the reference that did not resolve
     std::string mRequiredRoot;

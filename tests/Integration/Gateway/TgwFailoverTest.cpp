@@ -227,6 +227,142 @@ TEST(TgwFailover, SameLinkPortOnOneHostFailsOverAndBack)
     EXPECT_EQ(a->Wait(30000), 0);
 }
 
+// A master that dies holding entries its slave never received, restarted as slave of the new
+// master, never goes on from its own log: it compares its last entries with the master's and ends
+// with status 1 and what to do, whether the new master holds fewer entries than it (heard through
+// the master's HeartBeat) or different ones. With its log moved aside it takes the stream whole.
+TEST(TgwFailover, RestartedMasterAheadOfItsSlaveIsRefused)
+{
+    FakeManager manager;
+    Feeder feeder;
+    const std::string linkPort = std::to_string(FreeLowPort());
+    auto configure = [&](const WorkDir& dir, char state)
+    {
+        WriteFile(
+            dir.Path() / "TGW.xml",
+            "<CONFIG>\n<INITTECHSTATE>" + std::string(1, state) +
+                "</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
+                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n<MASTER_ADDR_SERVICE>127.0.0.1," +
+                linkPort + "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
+                std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" +
+                std::to_string(feeder.Port()) + "</FEED_SERVICE>\n</CONFIG>\n");
+    };
+    size_t sent = 0;
+    auto feed = [&](size_t upTo)
+    {
+        while (sent < upTo)
+            feeder.Send(Numbered(++sent));
+    };
+    WorkDir dirA;
+    WorkDir dirB;
+    const std::filesystem::path journalA = dirA.Path() / "TGW.journal";
+    const std::filesystem::path journalB = dirB.Path() / "TGW.journal";
+    configure(dirA, 'M');
+    configure(dirB, 'S');
+    auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << a->Output();
+    auto b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b->Output();
+    feed(150);
+    ASSERT_TRUE(WaitLines(journalB, 150, kCap)) << b->Output();
+
+    // B dies, A logs 30 entries more and dies too; B comes back as master, first without a feed.
+    b->Signal(SIGKILL);
+    b->Wait(kCap);
+    feed(180);
+    ASSERT_TRUE(WaitLines(journalA, 180, kCap)) << a->Output();
+    a->Signal(SIGKILL);
+    a->Wait(kCap);
+    configure(dirB, 'M');
+    const std::string withFeed = ReadFile(dirB.Path() / "TGW.xml");
+    std::string withoutFeed = withFeed;
+    withoutFeed.erase(withoutFeed.find("<FEED_SERVICE>"), withoutFeed.find("</CONFIG>") - withoutFeed.find("<FEED_SERVICE>"));
+    WriteFile(dirB.Path() / "TGW.xml", withoutFeed);
+    b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(WaitLines(journalB, 150, kCap)) << b->Output();
+    const std::string refusal = "This gateway's event log is not a prefix of its master's";
+    const std::string what = "Move this gateway's event log files (TGW.log*) aside and start it again as slave";
+
+    // A restarted as slave: B holds fewer entries than A (A's feed connection and 180 messages).
+    configure(dirA, 'S');
+    a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    EXPECT_EQ(a->Wait(kCap), 1) << a->Output();
+    EXPECT_NE(a->Output().find(refusal + " (its master holds 151 entries, this gateway's log 181)"),
+              std::string::npos)
+        << a->Output();
+    EXPECT_NE(a->Output().find(what), std::string::npos);
+
+    // B goes on with the feed: now A's entries after B's 151 differ from B's.
+    b->Signal(SIGINT);
+    EXPECT_EQ(b->Wait(kCap), 0);
+    WriteFile(dirB.Path() / "TGW.xml", withFeed);
+    b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << b->Output();
+    for (size_t line = 151; line <= 200; ++line)
+        feeder.Send("B" + Numbered(line));
+    ASSERT_TRUE(WaitLines(journalB, 200, kCap)) << b->Output();
+    a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    EXPECT_EQ(a->Wait(kCap), 1) << a->Output();
+    EXPECT_NE(a->Output().find(refusal + " (its entry 152 is not the master's entry 152)"), std::string::npos)
+        << a->Output();
+    EXPECT_NE(a->Output().find(what), std::string::npos);
+    EXPECT_EQ(Lines(journalB).size(), 200u);
+
+    // With its event log moved aside, A follows B from the start and holds B's journal.
+    size_t moved = 0;
+    for (const auto& item : std::filesystem::directory_iterator(dirA.Path()))
+    {
+        const std::string name = item.path().filename().string();
+        if (name.rfind("TGW.log", 0) == 0)
+        {
+            std::filesystem::rename(item.path(), dirA.Path() / ("aside." + name));
+            ++moved;
+        }
+    }
+    ASSERT_GT(moved, 0u);
+    a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(WaitLines(journalA, 200, kCap)) << a->Output();
+    EXPECT_EQ(ReadFile(journalA), ReadFile(journalB));
+    a->Signal(SIGINT);
+    b->Signal(SIGINT);
+    EXPECT_EQ(a->Wait(kCap), 0);
+    EXPECT_EQ(b->Wait(kCap), 0);
+}
+
+// A manager's Accept that the linked slave never asked for leaves it slave: one master only.
+TEST(TgwFailover, UnaskedAcceptLeavesTheSlaveSlave)
+{
+    FakeManager manager;
+    Feeder feeder;
+    const std::string linkPort = std::to_string(FreeLowPort());
+    const std::string link = "<MASTER_ADDR_SERVICE>127.0.0.1," + linkPort +
+                             "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" + std::to_string(kLinkTimeOut) +
+                             "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" + std::to_string(feeder.Port()) +
+                             "</FEED_SERVICE>\n";
+    WorkDir dirA("<INITTECHSTATE>M</INITTECHSTATE>\n" + link);
+    WorkDir dirB("<INITTECHSTATE>S</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n"
+                 "<MANAGER_SERVICE_LIST>" +
+                 std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n" + link);
+    Process a(dirA, {"-t", "1", "-M", "-N"});
+    ASSERT_TRUE(feeder.Accept()) << a.Output();
+    Process b(dirB, {"-t", "1", "-M"});
+    ASSERT_TRUE(b.WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b.Output();
+    ASSERT_GE(manager.WaitFor(Type('L'), kCap), 0) << b.Output();
+    manager.Send(FakeManager::Header('m', "TGW") + "A");
+    ASSERT_TRUE(b.WaitFor("Answer 'A' of the manager to a request to become master ignored: this slave has "
+                          "not asked to become master",
+                          kCap))
+        << b.Output();
+    feeder.Send("after");
+    ASSERT_TRUE(WaitLines(dirB.Path() / "TGW.journal", 1, kCap)) << b.Output();
+    EXPECT_EQ(b.Output().find("Change To Master Authorized by Manager server"), std::string::npos) << b.Output();
+    EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
+    a.Signal(SIGINT);
+    b.Signal(SIGINT);
+    EXPECT_EQ(a.Wait(kCap), 0);
+    EXPECT_EQ(b.Wait(kCap), 0);
+}
+
 TEST(TgwFailover, RingQueue)
 {
     RunFailover(false);

@@ -152,21 +152,26 @@ TEST(TgwManager, AnswersStatesAndControls)
     EXPECT_EQ(command("set Kill.StartKill[x]"), "Success to Start Kill");
     EXPECT_EQ(command("set Kill.StopKill[y]"), "Success to Stop Kill");
 
-    // 'm' with 'A': Master and an input entry; any other answer: the critical record and a
-    // log-only entry.
+    // An answer to a request to become master that this slave never made changes nothing: it is
+    // recorded and logged only. A master ignores one as well.
+    const std::string unasked = "of the manager to a request to become master ignored: ";
     manager.Send(FakeManager::Header('m') + "A");
-    ASSERT_TRUE(gateway.WaitFor("(Triggered by Change To Master Authorized by Manager server)"))
+    ASSERT_TRUE(gateway.WaitFor("Answer 'A' " + unasked + "this slave has not asked to become master"))
         << gateway.Output();
     manager.Send(FakeManager::Header('m') + "R");
-    ASSERT_TRUE(gateway.WaitFor("Not authorized to be Master by OrboMgr !"));
+    ASSERT_TRUE(gateway.WaitFor("Answer 'R' " + unasked + "this slave has not asked to become master"));
+    EXPECT_EQ(command("set State.SetTech[Master,operator]"), "Success to change technical state");
+    manager.Send(FakeManager::Header('m') + "A");
+    ASSERT_TRUE(gateway.WaitFor("Answer 'A' " + unasked + "this gateway is not a slave"));
     gateway.Signal(SIGINT);
     EXPECT_EQ(gateway.Wait(kCap), 0);
+    const std::string records = gateway.Output();
+    EXPECT_EQ(records.find("Change To Master Authorized by Manager server"), std::string::npos) << records;
+    EXPECT_EQ(records.find("Not authorized to be Master by OrboMgr !"), std::string::npos);
+    EXPECT_EQ(records.find("Changing from Master to Master"), std::string::npos);
     const std::string log = EventLogOf(dir);
-    EXPECT_NE(log.find("EDFI"), std::string::npos);
-    EXPECT_NE(log.find("EDFJ"), std::string::npos);
-    EXPECT_EQ(Count(log, "EDFI"), 2u) << log; // the logon answer and the accepted request
-    EXPECT_EQ(gateway.Output().find("(Triggered by Change To Master Authorized by Manager server)"),
-              gateway.Output().rfind("(Triggered by Change To Master Authorized by Manager server)"));
+    EXPECT_EQ(Count(log, "EDFI"), 1u) << log; // the logon answer
+    EXPECT_GE(Count(log, "EDFJ"), 3u) << log; // the answers nobody asked for, logged only
 }
 
 TEST(TgwManager, OptionsPairHostsAndServices)

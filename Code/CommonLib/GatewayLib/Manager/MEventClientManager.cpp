@@ -101,6 +101,8 @@ void MEventClientManager::TryToReconnect(bool wait)
         return;
     // Until a logon is accepted only control messages leave.
     GetBufferingOut()->mSendQueueEnabled = false;
+    // A request made on an earlier connection is answered on none.
+    mMasterRequestPending = false;
     MEventActiveTcpSocket::TryToReconnect(wait);
     if (IsConnected())
         SendLogon();
@@ -209,6 +211,21 @@ void MEventClientManager::AreYouThere(const ManagerAreYouThere& question)
 
 bool MEventClientManager::RequestToBeMasterAck(const ManagerRequestToBeMasterAck& answer)
 {
+    // Only the answer to this slave's own request counts: an Accept nobody asked for would make
+    // a second master beside the running one.
+    const char* ignored = nullptr;
+    if (!SchedulerMgr::IsSlave(MTechnicalState::mState))
+        ignored = "this gateway is not a slave";
+    else if (!mMasterRequestPending)
+        ignored = "this slave has not asked to become master";
+    if (ignored != nullptr)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Answer '%c' of the manager to a request to become master ignored: %s", answer.Response,
+               ignored);
+        return false;
+    }
+    mMasterRequestPending = false;
     if (answer.Response == 'A')
     {
         mGateway.ChangeTechnicalState(TechMaster, "Change To Master Authorized by Manager server");
@@ -323,6 +340,7 @@ void MEventClientManager::SendRequestToBeMaster()
     mRequestToBeMaster.Info.TechnicalState = GatewayIdentity::TechnicalLetter();
     SetManagerText(mRequestToBeMaster.Info.BusinessState, 20, GatewayIdentity::BusinessStateName());
     PushBack(mRequestToBeMaster);
+    mMasterRequestPending = true;
 }
 
 bool MEventClientManager::SetStartKillApplication(const std::string&, MDescFormat&)

@@ -73,6 +73,8 @@ private:
     MSchedulerTimeOut* mHeartbeatRule = nullptr;
     int32_t mUnansweredHeartbeats = 0;
     char mFailoverStatus = ' ';
+    // A request to become master went out on this connection and is not answered yet.
+    bool mMasterRequestPending = false;
     std::unique_ptr<KillView> mKillView;
 };
 

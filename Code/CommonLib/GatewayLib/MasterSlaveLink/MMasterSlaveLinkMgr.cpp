@@ -43,6 +43,22 @@ int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &RealNowNs;
 
 namespace
 {
+bool IsBlankText(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+namespace
+{
 // Builds the initial-state table before the program runs.
 const bool kInitialStateTableBuilt = (InitialTechnicalState::Initialise(), true);
 } // namespace
@@ -94,6 +110,23 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
     // Information not given at all (or a first host "none") leaves the gateway without a link;
     // information given that the link cannot work with is refused.
     const bool serviceGiven = mMasterService.str().find_first_not_of(" \t") != std::string::npos;
+    // A host and a port given in part ("127.0.0.1," or ",7100") where they are needed would leave
+    // the gateway with no link at all.
+    if ((!serviceGiven || mClientAddressList.empty()) && !IsBlankText(mMasterAddressText))
+    {
+        const size_t comma = mMasterAddressText.find(',');
+        const std::string host = mMasterAddressText.substr(0, comma);
+        const std::string port = comma == std::string::npos ? "" : mMasterAddressText.substr(comma + 1);
+        if (Trimmed(host) != "none" &&
+            (comma == std::string::npos || IsBlankText(host) || IsBlankText(port) ||
+             port.find(',') != std::string::npos))
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "MASTER_ADDR_SERVICE", mMasterAddressText,
+                                        "not a host and a port separated by a comma",
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+    }
     if (mClientAddressList.empty() || !serviceGiven || mClientAddressList.front().GetHost() == "none")
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,

@@ -104,6 +104,8 @@ public:
     // Settings handed over by the gateway's base settings.
     MIpService mMasterService;
     MVectorArg<MIpHostService> mClientAddressList;
+    // The text of "Master Addr Service" itself ("host,port").
+    std::string mMasterAddressText;
     MTimeDuration mConnectionTimeOut;
     MTimeDuration mSisciConnectionTimeOut;
     bool mSlaveServerAlwaysOpen = false;

@@ -64,7 +64,15 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
         const char* data = mConnection->GetActiveInfo(size);
         mManager->SlaveKeepAlive(mOwnId);
         if (size > 0 && data[0] == ML::kHeartBeat)
+        {
+            // The master sends a HeartBeat only after two seconds with nothing to send: one that
+            // comes well after the request, while entries of the slave's own are still awaited,
+            // says that the master does not hold them.
+            if (IsChecking() && MMasterSlaveLinkMgr::msNowNs() - mCheckSinceNs >= kCheckSilenceNs)
+                RefuseToFollow("its master holds " + std::to_string(mCheckNext + mCheckOffset) +
+                               " entries, this gateway's log " + std::to_string(mCheckEnd));
             continue;
+        }
         if (size == 0 || data[0] != ML::kData)
             return result;
         if (size < ML::kHeaderLength)
@@ -76,6 +84,16 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
         }
         ML::TraceMessage(data, size, true);
         const ML::DataHeader header = ML::ReadDataHeader(data);
+        if (IsChecking())
+        {
+            CheckOwnEntry(data, size, header);
+            if (mConfirmationRequired)
+            {
+                mConfirmPending = true;
+                mNumberToConfirm = header.mSeqNumber;
+            }
+            continue;
+        }
         // A time outside the dates the clock holds (a damaged packet) leaves the gateway's time
         // as it is: the clock's arithmetic is only defined within them.
         if (MDateTimeTraits::InRange(header.mTime))
@@ -144,6 +162,49 @@ int MSlaveLinkEventClient::SendInfo(MEventLog* log)
         }
     }
     return mConnection->SendInfo(log);
+}
+
+void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset)
+{
+    mCheckQueue = &own;
+    mCheckFrom = from;
+    mCheckNext = from;
+    mCheckEnd = end;
+    mCheckOffset = offset;
+    mCheckSinceNs = MMasterSlaveLinkMgr::msNowNs();
+}
+
+void MSlaveLinkEventClient::CheckOwnEntry(const char* data, uint64_t size, const ML::DataHeader& header)
+{
+    const uint64_t position = mCheckNext;
+    MComVectorMessageBase* own = mCheckQueue;
+    size_t length = 0;
+    const char* mine = own != nullptr ? own->GetMsg(length, position) : nullptr;
+    // Equal entries: same direction, connection, time and bytes; the packet numbers count from
+    // each gateway's own start, which the offset accounts for.
+    const bool same = mine != nullptr && length == size && length >= ML::kHeaderLength &&
+                      header.mSeqNumber == static_cast<uint64_t>(static_cast<int64_t>(position) + mCheckOffset + 1) &&
+                      std::memcmp(mine, data, 4) == 0 &&
+                      std::memcmp(mine + 8, data + 8, size - 8) == 0;
+    if (!same)
+        RefuseToFollow("its entry " + std::to_string(position + 1) + " is not the master's entry " +
+                       std::to_string(header.mSeqNumber));
+    if (++mCheckNext == mCheckEnd)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+               "Slave log checked against its master: its last %llu entries are the master's, following from %llu",
+               static_cast<unsigned long long>(mCheckEnd - mCheckFrom), static_cast<unsigned long long>(mCheckEnd));
+}
+
+void MSlaveLinkEventClient::RefuseToFollow(const std::string& why)
+{
+    const std::string& log = mGateway.GetEventLogSettings().mFileName;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+           "This gateway's event log is not a prefix of its master's (%s): it holds entries its master "
+           "never had, and cannot follow it. Move this gateway's event log files (%s*) aside and start it "
+           "again as slave: it then takes the master's stream whole",
+           why.c_str(), log.c_str());
+    Disconnect();
+    std::exit(1);
 }
 
 bool MSlaveLinkEventClient::Disconnect()
@@ -274,11 +335,12 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
     const int32_t slave = static_cast<int32_t>(mQueue.GetNbElement());
     const int32_t minSeq = ML::ReadNumber9(offer + 1);
     const int32_t offset = ML::ReadNumber9(offer + 10);
-    int32_t request = slave;
+    // The master's position of the slave's position 0.
+    int32_t shift = 0;
     if (minSeq > slave)
     {
-        request = slave + offset;
-        if (minSeq > request)
+        shift = offset;
+        if (minSeq > slave + offset)
         {
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s Ask %d/%d Offset=%d", ML::LinkMsgErrorName('1'),
                    minSeq, slave, offset);
@@ -286,11 +348,7 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
             std::exit(1);
         }
     }
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
-           request, minSeq, offset, slave);
     SisciConfig& config = mManager.GetSisciConfig();
-    const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
-                                                  mManager.GetLocalNodeId(), config.mSegmentId);
     bool sisci = false;
     if (length == ML::kConnectSisciLength)
     {
@@ -307,6 +365,32 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
             sisci = true;
         }
     }
+    // Over TCP the stream resumes a little before the slave's end, where both must hold the same
+    // entries: those are compared, not replayed again. (The shared-memory channel resumes at the
+    // slave's end.)
+    int64_t from = slave;
+    if (!sisci)
+    {
+        from = slave > kCheckWindow ? slave - kCheckWindow : 0;
+        const int64_t ownFirst = static_cast<int64_t>(mQueue.GetFirstAvailableMsgSeqNo());
+        if (from < ownFirst)
+            from = ownFirst;
+        if (from + shift < minSeq)
+            from = minSeq - shift;
+        if (slave > 0 && from >= slave)
+            mEvent->RefuseToFollow("its master no longer holds this gateway's last entry " +
+                                   std::to_string(slave) + ", which cannot be compared");
+    }
+    const int32_t request = static_cast<int32_t>(from) + shift;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
+           request, minSeq, offset, slave);
+    if (from < slave)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+               "Slave compares its entries %lld to %d with its master's before it follows it",
+               static_cast<long long>(from + 1), slave);
+    mEvent->StartCheck(mQueue, static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift);
+    const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
+                                                  mManager.GetLocalNodeId(), config.mSegmentId);
     OnAcceptedConnect(sisci);
     SendMsgToMaster(answer.data(), sisci ? ML::kConnectSisciLength : ML::kConnectLength);
 }

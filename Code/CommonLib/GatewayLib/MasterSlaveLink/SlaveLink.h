@@ -7,10 +7,15 @@
 #include "MMapMessage.h"
 
 #include <cstdint>
+#include <string>
 
 class BaseGateway;
 class MComVectorMessageBase;
 class MMasterSlaveLinkMgr;
+namespace MasterSlaveLink
+{
+struct DataHeader;
+}
 
 class MSlaveLinkEventClient : public MEvent
 {
@@ -36,6 +41,15 @@ public:
     void SetNeedConfirmation(bool on) { mConfirmationRequired = on; }
     MEvent* GetConnection() const { return mConnection; }
 
+    // The master's Data messages for the slave's own positions from to end (excluded) are
+    // compared with the slave's own queue and not replayed again: a slave goes on only from a
+    // log that is a prefix of its master's. offset: the master's position of the slave's 0.
+    void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset);
+    bool IsChecking() const { return mCheckNext < mCheckEnd; }
+    // Ends the process with status 1, saying on standard error why the slave cannot follow its
+    // master and what the operator must do.
+    [[noreturn]] void RefuseToFollow(const std::string& why);
+
 private:
     MEvent* mConnection;
     int32_t mOwnId;
@@ -48,6 +62,16 @@ private:
     bool mConnectionTechnicalPending = false;
     bool mTechnicalStored = false;
     bool mEnabled = true;
+    // How long after the request a HeartBeat may still precede the requested entries.
+    static constexpr int64_t kCheckSilenceNs = 3000000000ll;
+    void CheckOwnEntry(const char* data, uint64_t size, const MasterSlaveLink::DataHeader& header);
+
+    MComVectorMessageBase* mCheckQueue = nullptr;
+    uint64_t mCheckFrom = 0;
+    uint64_t mCheckNext = 0;
+    uint64_t mCheckEnd = 0;
+    int64_t mCheckOffset = 0;
+    int64_t mCheckSinceNs = 0;
 };
 
 class MMapSlaveLink : public MMapMessage
@@ -64,6 +88,8 @@ public:
     void ProcessConnect(const char* offer, uint32_t length);
     void SendTerminate();
     void SetEvent(MSlaveLinkEventClient* event) { mEvent = event; }
+    // How many of its last entries a slave compares with its master's at each connection.
+    static constexpr int64_t kCheckWindow = 100;
 
 private:
     MSlaveLinkEventClient* mEvent;

@@ -62,7 +62,7 @@ TEST_F(MError2Test, LimitedCountLogsUpToTheLimitWithNumbersThenSummarises)
     ASSERT_EQ(mCatcher.mRecords.size(), 4u);
     EXPECT_EQ(mCatcher.mRecords[3].mMessage, "Bad size Total 5 occurrences");
     EXPECT_EQ(mCatcher.mRecords[3].mLevel, ERROR_LEVEL_ERROR);
-    EXPECT_EQ(mCatcher.mRecords[3].mSource, "..\\..\\Code\\CommonLib\\MLib\\MError2");
+    EXPECT_EQ(mCatcher.mRecords[3].mSource, "Code/CommonLib/MLib/MError2");
     EXPECT_EQ(mCatcher.mRecords[3].mLine, 135u);
     EXPECT_EQ(filter.mCount, 0);
     EXPECT_TRUE(filter.mSource.empty());

@@ -185,7 +185,7 @@ TEST_F(MErrorTest, PendingSignalTextIsLoggedOnceAfterTheRecord)
     EXPECT_EQ(publisher.mMessages, (std::vector<std::string>{"record", "Signal received", "next"}));
     EXPECT_EQ(publisher.mLevels[1], ERROR_LEVEL_INFO);
     EXPECT_EQ(Text(MError::mLastInfo),
-              "alice I[ORBO]Velmora - ..\\..\\Code\\CommonLib\\MLib\\MError[0190] Signal received");
+              "alice I[ORBO]Velmora - Code/CommonLib/MLib/MError[0190] Signal received");
     EXPECT_EQ(MError::mpSignalMsg, nullptr);
 }
 
@@ -195,11 +195,11 @@ TEST_F(MErrorTest, IdentityStartAndEndAreLogged)
     delete mInit;
     mInit = nullptr;
     EXPECT_EQ(Text(MError::mLastInfo),
-              "alice I[ORBO]Velmora - ..\\..\\Code\\CommonLib\\MLib\\MError[0359] Logging "
+              "alice I[ORBO]Velmora - Code/CommonLib/MLib/MError[0359] Logging "
               "disabled in ORBO, Velmora on Host host1");
     mInit = new MErrorInit("SYS", "App", "ignored", "1.2.3", "h2");
     EXPECT_EQ(Text(MError::mLastInfo),
-              "alice I[SYS]App - ..\\..\\Code\\CommonLib\\MLib\\MError[0352] Logging enabled in "
+              "alice I[SYS]App - Code/CommonLib/MLib/MError[0352] Logging enabled in "
               "SYS, App on Host h2");
     EXPECT_EQ(MErrorInit::mApplicationVersion, "1.2.3");
     EXPECT_EQ(MErrorInit::mPlatform, "64-bit");

@@ -1,6 +1,10 @@
 #include "MXmlCfgParser.h"
 #include "FileTestSupport.h"
 
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,7 +181,56 @@ TEST_F(MXmlCfgParserTest, IncludesAndCycles)
     EXPECT_FALSE(Parse("<M>1</M><Include>missing</Include><N>2</N>", "third"));
     EXPECT_EQ(Value("M"), "1");
     EXPECT_EQ(Value("N"), "");
-    EXPECT_TRUE(mRecords.Has("Error opening file \"" + PathOf("missing.xml") + "\" in mode \"r\""));
+    // Worded from the open that failed, with its reason.
+    EXPECT_TRUE(mRecords.Has("Error opening file \"" + PathOf("missing.xml") +
+                             "\" in mode \"r\": No such file or directory"));
+
+    // A file that includes itself under another name is read once, and the loop is named.
+    mParser.Clear();
+    mRecords.Clear();
+    ASSERT_TRUE(Parse("<A>1</A><Include>./self</Include><Include>././self.xml</Include><B>2</B>", "self"));
+    EXPECT_EQ(Value("A"), "1");
+    EXPECT_EQ(Value("B"), "2");
+    EXPECT_EQ(mParser.mFiles, (std::vector<std::string>{PathOf("self.xml")}));
+    EXPECT_TRUE(mRecords.Has("Xml file \"" + PathOf("self.xml") + "\" includes \"" + PathOf("") +
+                             "./self.xml\", which is \"" + PathOf("self.xml") +
+                             "\", being read: a loop of includes, not read again"));
+}
+
+namespace
+{
+// Processor time of this thread to read a file of count distinct elements, the best of three.
+int64_t ReadNs(MXmlCfgParser& parser, const std::string& path, size_t count)
+{
+    std::string text = "<CONFIG>\n";
+    for (size_t i = 0; i < count; ++i)
+        text += "<T" + std::to_string(i) + ">" + std::to_string(i) + "</T" + std::to_string(i) + ">\n";
+    text += "</CONFIG>\n";
+    std::ofstream(path + ".xml", std::ios::binary) << text;
+    int64_t best = INT64_MAX;
+    for (int run = 0; run < 3; ++run)
+    {
+        parser.Clear();
+        timespec start{};
+        timespec end{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        EXPECT_TRUE(parser.ParseFile(path.c_str()));
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        best = std::min<int64_t>(best, (end.tv_sec - start.tv_sec) * 1000000000ll + end.tv_nsec - start.tv_nsec);
+    }
+    EXPECT_EQ(parser.mTags.size(), count + 1);
+    EXPECT_EQ(parser.FindTagStringValue(("T" + std::to_string(count - 1)).c_str()), std::to_string(count - 1));
+    return best;
+}
+} // namespace
+
+// Reading takes time in proportion to the number of elements: four times the elements take
+// about four times as long, not sixteen.
+TEST_F(MXmlCfgParserTest, ReadingTimeGrowsWithTheFileNotItsSquare)
+{
+    const int64_t small = ReadNs(mParser, PathOf("small"), 10000);
+    const int64_t large = ReadNs(mParser, PathOf("large"), 40000);
+    EXPECT_LT(large, small * 9) << small << " ns for 10,000 elements, " << large << " ns for 40,000";
 }
 
 // Only a regular file of a bounded size is read; a FIFO is refused without waiting for a writer,
