@@ -394,7 +394,8 @@ bool MXmlCfgTokenizer::Include(const std::string& value)
                 MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
                        "Xml file \"%s\" includes \"%s\", which is \"%s\", being read: a loop of includes, "
                        "not read again",
-                       mParser.mFiles[mParser.mReading.back()].c_str(), name.c_str(), mParser.mFiles[i].c_str());
+                       mParser.mFiles[mParser.mReading.back()].c_str(), name.c_str(),
+                       mParser.mFiles[i].c_str());
             return true;
         }
     }
@@ -484,8 +485,8 @@ bool MXmlCfgParser::ParseFile(const char* fileName)
     {
         // Worded from this open's own error: opening the name again could block or succeed.
         const int error = errno;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"r\": %s", name.c_str(),
-               std::strerror(error));
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Error opening file \"%s\" in mode \"r\": %s",
+               name.c_str(), std::strerror(error));
         return false;
     }
     struct stat info

@@ -276,12 +276,14 @@ TEST(TgwFailover, RestartedMasterAheadOfItsSlaveIsRefused)
     configure(dirB, 'M');
     const std::string withFeed = ReadFile(dirB.Path() / "TGW.xml");
     std::string withoutFeed = withFeed;
-    withoutFeed.erase(withoutFeed.find("<FEED_SERVICE>"), withoutFeed.find("</CONFIG>") - withoutFeed.find("<FEED_SERVICE>"));
+    withoutFeed.erase(withoutFeed.find("<FEED_SERVICE>"),
+                      withoutFeed.find("</CONFIG>") - withoutFeed.find("<FEED_SERVICE>"));
     WriteFile(dirB.Path() / "TGW.xml", withoutFeed);
     b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
     ASSERT_TRUE(WaitLines(journalB, 150, kCap)) << b->Output();
     const std::string refusal = "This gateway's event log is not a prefix of its master's";
-    const std::string what = "Move this gateway's event log files (TGW.log*) aside and start it again as slave";
+    const std::string what =
+        "Move this gateway's event log files (TGW.log*) aside and start it again as slave";
 
     // A restarted as slave: B holds fewer entries than A (A's feed connection and 180 messages).
     configure(dirA, 'S');
@@ -336,9 +338,9 @@ TEST(TgwFailover, UnaskedAcceptLeavesTheSlaveSlave)
     Feeder feeder;
     const std::string linkPort = std::to_string(FreeLowPort());
     const std::string link = "<MASTER_ADDR_SERVICE>127.0.0.1," + linkPort +
-                             "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" + std::to_string(kLinkTimeOut) +
-                             "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" + std::to_string(feeder.Port()) +
-                             "</FEED_SERVICE>\n";
+                             "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
+                             std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" +
+                             std::to_string(feeder.Port()) + "</FEED_SERVICE>\n";
     WorkDir dirA("<INITTECHSTATE>M</INITTECHSTATE>\n" + link);
     WorkDir dirB("<INITTECHSTATE>S</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n"
                  "<MANAGER_SERVICE_LIST>" +
@@ -355,7 +357,8 @@ TEST(TgwFailover, UnaskedAcceptLeavesTheSlaveSlave)
         << b.Output();
     feeder.Send("after");
     ASSERT_TRUE(WaitLines(dirB.Path() / "TGW.journal", 1, kCap)) << b.Output();
-    EXPECT_EQ(b.Output().find("Change To Master Authorized by Manager server"), std::string::npos) << b.Output();
+    EXPECT_EQ(b.Output().find("Change To Master Authorized by Manager server"), std::string::npos)
+        << b.Output();
     EXPECT_EQ(manager.WaitFor(Type('M'), 0), -1);
     a.Signal(SIGINT);
     b.Signal(SIGINT);

@@ -271,9 +271,11 @@ TEST(Tgw, PortsAndHostsAreCheckedWhereRead)
          {"-N", "-M"},
          {},
          1,
-         {"Setting MASTER_ADDR_SERVICE [127.0.0.1,]: not a host and a port separated by a comma" + cannotStart}},
+         {"Setting MASTER_ADDR_SERVICE [127.0.0.1,]: not a host and a port separated by a comma" +
+          cannotStart}},
         {"slave's link address without its host",
-         "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut + "<MASTER_ADDR_SERVICE>,7100</MASTER_ADDR_SERVICE>\n",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut +
+             "<MASTER_ADDR_SERVICE>,7100</MASTER_ADDR_SERVICE>\n",
          {"-N", "-M"},
          {},
          1,
@@ -285,7 +287,8 @@ TEST(Tgw, PortsAndHostsAreCheckedWhereRead)
          1,
          {"Setting MASTER_ADDR_SERVICE [80abc]: not a port from 1 to 65535" + cannotStart}},
         {"manager port with letters after its digits",
-         "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>80abc</MANAGER_SERVICE_LIST>\n",
+         "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>80abc</"
+         "MANAGER_SERVICE_LIST>\n",
          {},
          {},
          1,

@@ -117,9 +117,8 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         const size_t comma = mMasterAddressText.find(',');
         const std::string host = mMasterAddressText.substr(0, comma);
         const std::string port = comma == std::string::npos ? "" : mMasterAddressText.substr(comma + 1);
-        if (Trimmed(host) != "none" &&
-            (comma == std::string::npos || IsBlankText(host) || IsBlankText(port) ||
-             port.find(',') != std::string::npos))
+        if (Trimmed(host) != "none" && (comma == std::string::npos || IsBlankText(host) ||
+                                        IsBlankText(port) || port.find(',') != std::string::npos))
         {
             GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "MASTER_ADDR_SERVICE", mMasterAddressText,
                                         "not a host and a port separated by a comma",

@@ -164,7 +164,8 @@ int MSlaveLinkEventClient::SendInfo(MEventLog* log)
     return mConnection->SendInfo(log);
 }
 
-void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset)
+void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end,
+                                       int64_t offset)
 {
     mCheckQueue = &own;
     mCheckFrom = from;
@@ -182,17 +183,19 @@ void MSlaveLinkEventClient::CheckOwnEntry(const char* data, uint64_t size, const
     const char* mine = own != nullptr ? own->GetMsg(length, position) : nullptr;
     // Equal entries: same direction, connection, time and bytes; the packet numbers count from
     // each gateway's own start, which the offset accounts for.
-    const bool same = mine != nullptr && length == size && length >= ML::kHeaderLength &&
-                      header.mSeqNumber == static_cast<uint64_t>(static_cast<int64_t>(position) + mCheckOffset + 1) &&
-                      std::memcmp(mine, data, 4) == 0 &&
-                      std::memcmp(mine + 8, data + 8, size - 8) == 0;
+    const bool same =
+        mine != nullptr && length == size && length >= ML::kHeaderLength &&
+        header.mSeqNumber == static_cast<uint64_t>(static_cast<int64_t>(position) + mCheckOffset + 1) &&
+        std::memcmp(mine, data, 4) == 0 && std::memcmp(mine + 8, data + 8, size - 8) == 0;
     if (!same)
         RefuseToFollow("its entry " + std::to_string(position + 1) + " is not the master's entry " +
                        std::to_string(header.mSeqNumber));
     if (++mCheckNext == mCheckEnd)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
-               "Slave log checked against its master: its last %llu entries are the master's, following from %llu",
-               static_cast<unsigned long long>(mCheckEnd - mCheckFrom), static_cast<unsigned long long>(mCheckEnd));
+               "Slave log checked against its master: its last %llu entries are the master's, following from "
+               "%llu",
+               static_cast<unsigned long long>(mCheckEnd - mCheckFrom),
+               static_cast<unsigned long long>(mCheckEnd));
 }
 
 void MSlaveLinkEventClient::RefuseToFollow(const std::string& why)

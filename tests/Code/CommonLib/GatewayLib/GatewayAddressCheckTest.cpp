@@ -27,7 +27,8 @@ TEST(GatewayAddressCheck, PortsAreDigitsOnly)
     {
         const char* text;
         bool usable;
-    } cases[] = {{"80", true}, {" 7100 ", true}, {"80abc", false}, {"7 100", false}, {"70000", false}, {"0", false}};
+    } cases[] = {{"80", true},     {" 7100 ", true}, {"80abc", false},
+                 {"7 100", false}, {"70000", false}, {"0", false}};
     for (const auto& c : cases)
     {
         const MIpService service(c.text);

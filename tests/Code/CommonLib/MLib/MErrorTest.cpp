@@ -194,9 +194,8 @@ TEST_F(MErrorTest, IdentityStartAndEndAreLogged)
     MTrace::mTraceLevel = 1;
     delete mInit;
     mInit = nullptr;
-    EXPECT_EQ(Text(MError::mLastInfo),
-              "alice I[ORBO]Velmora - Code/CommonLib/MLib/MError[0359] Logging "
-              "disabled in ORBO, Velmora on Host host1");
+    EXPECT_EQ(Text(MError::mLastInfo), "alice I[ORBO]Velmora - Code/CommonLib/MLib/MError[0359] Logging "
+                                       "disabled in ORBO, Velmora on Host host1");
     mInit = new MErrorInit("SYS", "App", "ignored", "1.2.3", "h2");
     EXPECT_EQ(Text(MError::mLastInfo),
               "alice I[SYS]App - Code/CommonLib/MLib/MError[0352] Logging enabled in "

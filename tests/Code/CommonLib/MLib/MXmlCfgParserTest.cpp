@@ -216,10 +216,12 @@ int64_t ReadNs(MXmlCfgParser& parser, const std::string& path, size_t count)
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
         EXPECT_TRUE(parser.ParseFile(path.c_str()));
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        best = std::min<int64_t>(best, (end.tv_sec - start.tv_sec) * 1000000000ll + end.tv_nsec - start.tv_nsec);
+        best =
+            std::min<int64_t>(best, (end.tv_sec - start.tv_sec) * 1000000000ll + end.tv_nsec - start.tv_nsec);
     }
     EXPECT_EQ(parser.mTags.size(), count + 1);
-    EXPECT_EQ(parser.FindTagStringValue(("T" + std::to_string(count - 1)).c_str()), std::to_string(count - 1));
+    EXPECT_EQ(parser.FindTagStringValue(("T" + std::to_string(count - 1)).c_str()),
+              std::to_string(count - 1));
     return best;
 }
 } // namespace
