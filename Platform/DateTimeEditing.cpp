@@ -153,6 +153,35 @@ int NameAt(std::u16string_view text, size_t at, const std::vector<std::u16string
         }
     return found;
 }
+// Puts a section's value into the fields it stands for; a two-digit year keeps the century.
+void SetSection(DateTimeFields& fields, const DateTimeFormat::Section& s, int value)
+{
+    switch (s.letter)
+    {
+    case u'd':
+        fields.day = value;
+        break;
+    case u'M':
+        fields.month = value;
+        break;
+    case u'y':
+        fields.year = s.count == 4 ? value : fields.year - fields.year % 100 + value;
+        break;
+    case u'H':
+    case u'h':
+        fields.hour = value;
+        break;
+    case u'm':
+        fields.minute = value;
+        break;
+    case u's':
+        fields.second = value;
+        break;
+    default:
+        fields.msec = value;
+        break;
+    }
+}
 } // namespace
 
 std::optional<DateTimeFormat> DateTimeFormat::Parse(std::u16string_view format)
@@ -249,31 +278,7 @@ std::optional<DateTimeFields> DateTimeEditing::Applied(int section, std::u16stri
         (s.letter == u'y' && !Full(s, digits)))
         return std::nullopt;
     DateTimeFields fields = mEntry;
-    switch (s.letter)
-    {
-    case u'd':
-        fields.day = value;
-        break;
-    case u'M':
-        fields.month = value;
-        break;
-    case u'y':
-        fields.year = s.count == 4 ? value : fields.year - fields.year % 100 + value;
-        break;
-    case u'H':
-    case u'h':
-        fields.hour = value;
-        break;
-    case u'm':
-        fields.minute = value;
-        break;
-    case u's':
-        fields.second = value;
-        break;
-    default:
-        fields.msec = value;
-        break;
-    }
+    SetSection(fields, s, value);
     return fields;
 }
 
@@ -568,31 +573,7 @@ std::optional<DateTimeFields> DateTimeEditing::Read(std::u16string_view text) co
         at += digits;
         if (value < bounds.minimum || value > bounds.maximum)
             return std::nullopt;
-        switch (s.letter)
-        {
-        case u'd':
-            fields.day = value;
-            break;
-        case u'M':
-            fields.month = value;
-            break;
-        case u'y':
-            fields.year = s.count == 4 ? value : fields.year - fields.year % 100 + value;
-            break;
-        case u'H':
-        case u'h':
-            fields.hour = value;
-            break;
-        case u'm':
-            fields.minute = value;
-            break;
-        case u's':
-            fields.second = value;
-            break;
-        default:
-            fields.msec = value;
-            break;
-        }
+        SetSection(fields, s, value);
     }
     if (!literal(mFormat.tail) || at != text.size())
         return std::nullopt;

@@ -623,12 +623,7 @@ bool MemIniFile::UpdateFile()
     // Only what the process could do by writing the file itself: a file it may not open for
     // writing (read-only, another's, on a read-only mount) is left alone.
     bool readable = true;
-    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-    {
-        readable = false;
-        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    }
+    const int fd = OpenForWriting(target, readable);
     if (fd < 0)
         return false;
     bool written = false;

@@ -293,12 +293,7 @@ bool WholeFile::Replace(const std::string& target)
     }
     // Only what the process could do by writing the file itself.
     bool readable = true;
-    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-    {
-        readable = false;
-        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    }
+    const int fd = OpenForWriting(target, readable);
     if (fd < 0)
         return false;
     bool done = false;
@@ -383,6 +378,18 @@ void WholeFile::Drop()
     mName.clear();
     ::close(std::exchange(mFd, -1));
     errno = error;
+}
+
+int OpenForWriting(const std::string& path, bool& readable)
+{
+    readable = true;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+    {
+        readable = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    return fd;
 }
 
 // The steps start short, as the files' own readers and writers hold the lock for a moment only, and

@@ -96,6 +96,11 @@ bool WithinFileSizeLimit(std::size_t size);
 // set, kWholeFileLocked when still locked) when it could not.
 bool LockWithin(int fd, int operation, int milliseconds = kWholeFileLockWaitMilliseconds);
 
+// Opens an existing file for writing as the process itself may, following no link and never
+// waiting on a FIFO: for reading and writing where it may read it, else for writing only
+// (readable false). -1 (errno set) when it may not write it.
+int OpenForWriting(const std::string& path, bool& readable);
+
 // Gives the file to the extended attributes of the file from (its access control list among
 // them) and takes from it those that from has not; false when one could not be copied or removed.
 bool CopyAttributes(int from, int to);

@@ -1083,8 +1083,6 @@ BaseKey Reports2B::GetLastTradeBaseKey(IniLookup& ini, const std::string& sectio
         return BaseKey();
     int session = 0;
     int identifier = 0;
-    long long writer = 0;
-    unsigned long long writerStart = 0;
     if (!MemIniFile::ToInteger(text.substr(0, comma), session) ||
         !MemIniFile::ToInteger(text.substr(comma + 1), identifier))
         return BaseKey();
