@@ -366,7 +366,9 @@ TEST_F(DateTimePickerTest, TheClipboardKeysTypeAsKeysDo)
         const QKeyCombination combination = QKeySequence::keyBindings(c.key).first()[0];
         QTest::keyClick(picker, combination.key(), combination.keyboardModifiers());
         if (c.key == QKeySequence::Cut)
+        {
             EXPECT_EQ(QApplication::clipboard()->text(), selected) << c.format << " / " << c.script;
+        }
         QTest::keyClicks(picker, QString::fromLatin1(c.typed));
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(picker->dateTime(), c.result) << c.format << " / " << c.script;

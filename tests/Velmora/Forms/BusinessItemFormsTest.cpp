@@ -878,7 +878,9 @@ TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
             {
             case Action::Edit:
                 if (access == '2')
+                {
                     EXPECT_EQ(keys->CanEditBusinessObjectRecord(row), c.sent);
+                }
                 Script<TAllocationKeyForm>(dialog);
                 keys->EditBusinessObjectRecord(row);
                 break;
@@ -888,7 +890,9 @@ TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
                 break;
             case Action::Delete:
                 if (access == '2')
+                {
                     EXPECT_EQ(keys->CanDeleteAllocationKey(), c.sent);
+                }
                 prompts.AnswerMessageBox(IDYES);
                 keys->DeleteBusinessObjectRecord(row);
                 break;
@@ -922,10 +926,14 @@ TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
                        prompts.MessageBoxes()[b].caption == "Allocation Key - Data Validation";
             EXPECT_TRUE(told);
             if (c.action == Action::Edit || c.action == Action::Copy)
+            {
                 EXPECT_EQ(adviceAtOpen, advised ? 1u : 0u);
+            }
             // A give-back that cannot name its giving firm: the advice instead of the question.
             if (c.action == Action::GiveBack && access == '2')
+            {
                 EXPECT_EQ(prompts.MessageBoxes().size() - boxes, 1u);
+            }
         }
         // Nothing of a refused command reached the server.
         std::size_t wanted = 0;

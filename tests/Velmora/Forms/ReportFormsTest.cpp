@@ -233,7 +233,9 @@ TEST_F(ReportSettingsFormTest, AddWithAHalfTypedTimeShowsTheTimeFirst)
         ASSERT_TRUE(WaitForButtonsUp(form.get())) << name; // a mnemonic clicks a moment later
         EXPECT_EQ(Items(), c.first) << name;
         if (c.first.empty())
+        {
             EXPECT_EQ(c.picker->findChild<QLineEdit*>()->text(), "02:25:22") << name;
+        }
         if (!c.first.empty())
             continue;
         form->FrequencyComboBox->setEditText("1.0");
