@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -65,6 +66,69 @@ constexpr const char* kLastTradeBaseKey = "LastTradeBaseKey";
 constexpr const char* kPendingReport = "PendingReport";
 // A value no key holds: the key is absent.
 const std::string kAbsent = std::string(1, '\0');
+
+// Holds the report folder's lock for one report.
+class ReportFolderLock
+{
+public:
+    ReportFolderLock() = default;
+    ~ReportFolderLock()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ReportFolderLock(const ReportFolderLock&) = delete;
+    ReportFolderLock& operator=(const ReportFolderLock&) = delete;
+
+    bool Take(const std::string& folder)
+    {
+        mFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (mFd >= 0 && LockWithin(mFd, LOCK_EX))
+            return true;
+        mError = errno;
+        return false;
+    }
+    std::string Reason() const
+    {
+        return mError == kWholeFileLocked ? std::string("its lock is held") : std::strerror(mError);
+    }
+
+private:
+    int mFd = -1;
+    int mError = 0;
+};
+
+// Takes the report bookkeeping of the user's ini as its file holds it now: another session of
+// the user may have made or settled a report since this one read it. What the file cannot give
+// now stays as it is; the write-back says why.
+void TakeBookkeepingFromFile(IniLookup& lookup, ReportSettings& settings)
+{
+    BaseIniFile* ini = lookup.ReturnIni("Reporting");
+    const std::string& section = settings.GetUserReportSection();
+    std::string content;
+    if (MemIniFile::ReadFile(ini->GetFileName(), content) != 0)
+        return;
+    MemIniFile file{std::string()};
+    file.SetText(content);
+    for (const char* key : {kLastTradeBaseKey, "LastSequence", "LastReportDate", kPendingReport})
+    {
+        const bool held = ini->GetKeyValue(section, key, kAbsent) != kAbsent;
+        if (file.ValueExists(section, key))
+        {
+            const std::string value = file.ReadString(section, key, std::string());
+            if (!held || ini->GetKeyValue(section, key, std::string()) != value)
+                ini->SetKeyValue(section, key, value);
+        }
+        else if (held && std::strcmp(key, kPendingReport) == 0)
+            ini->DeleteKey(section, key); // settled by the session that made it
+    }
+    // The next number follows the last one the file names for the same day.
+    int sequence = -1;
+    if (ini->GetKeyValue(section, "LastReportDate", std::string()) == settings.GetLastReportDate() &&
+        MemIniFile::ToInteger(ini->GetKeyValue(section, "LastSequence", std::string()), sequence) &&
+        sequence > settings.GetLastReportSequence())
+        settings.SetLastReportSequence(sequence);
+}
 
 // The writer of a pending report: its process id and its start time in clock ticks since boot
 // (field 22 of /proc/<pid>/stat), so that a reused process id is not taken for the writer.
@@ -714,8 +778,20 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     }
     // A report that a killed client left half recorded is settled before the next one starts
     // from the bookkeeping.
+    // Every session of the user reports from the one bookkeeping into the one folder: a report
+    // is made while no other is, from the bookkeeping as the last report left it.
+    ReportFolderLock folderLock;
     if (context.live)
     {
+        if (!folderLock.Take(schedule.ReportPath))
+        {
+            Report(context,
+                   "Cannot make a report: another session of the user is making one in " +
+                       schedule.ReportPath + ": " + folderLock.Reason(),
+                   scheduled, true);
+            return false;
+        }
+        TakeBookkeepingFromFile(context.ini, settings);
         std::string unsettled;
         if (!SettlePendingReport(context.ini, settings.GetUserReportSection(), unsettled))
         {

@@ -1,5 +1,6 @@
 #include "KilledAtSystemCalls.h"
 #include "MGlobalTime.h"
+#include "MemIniFile.h"
 #include "ReportLines.h"
 #include "ReportTestSupport.h"
 #include "StoreTestSupport.h"
@@ -7,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -587,7 +590,9 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     ASSERT_TRUE(Ini().Flush());
     const std::string userIni = Ini().GetFileName();
     if (c.linkedIni)
+    {
         ASSERT_EQ(::link(userIni.c_str(), (userIni + ".second").c_str()), 0);
+    }
     // No other thread runs while the client is copied into the process that is killed.
     ASSERT_TRUE(server.Finish());
     ASSERT_TRUE(KilledAtSystemCalls(c.calls, false, [&] { session->GenerateReport(0, true, false); }));
@@ -728,4 +733,38 @@ TEST_F(ReportFiles, APendingReportIsSettledOnlyWhenItsWriterHasEnded)
     EXPECT_TRUE(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled)) << unsettled;
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
     EXPECT_EQ(Key("PendingReport"), "(none)");
+}
+
+// Two sessions of one user report from the one bookkeeping: a report starts where the other
+// session's last report stopped, and none is made while the other session makes one.
+TEST_F(ReportFiles, ASessionReportsFromWhereAnotherSessionsReportStopped)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    AddRow(101);
+    AddRow(102);
+    AddRow(103);
+    {
+        // The other session's report of 101 and 102, recorded in the file.
+        MemIniFile other(Ini().GetFileName());
+        ASSERT_EQ(other.GetReadError(), 0);
+        other.WriteString(section, "LastTradeBaseKey", "5,102");
+        other.WriteString(section, "LastSequence", "0");
+        ASSERT_TRUE(other.UpdateFile());
+    }
+    {
+        // While the other session makes a report, none is made here.
+        const int folder = ::open(reports.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+        EXPECT_FALSE(session->GenerateReport(0, false, false));
+        ::close(folder);
+        ASSERT_FALSE(prompt.Boxes().empty());
+        EXPECT_EQ(prompt.Boxes().back().text,
+                  "Cannot make a report: another session of the user is making one in " + reports.Path() +
+                      ": its lock is held");
+        EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+    }
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s001"), std::vector<std::string>{"A103"});
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
 }
