@@ -1,6 +1,7 @@
 #include "WholeFile.h"
 #include "InChildProcess.h"
 #include "KilledAtSystemCalls.h"
+#include "TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,7 @@ namespace
 {
 std::string MakeTempDir()
 {
-    char pattern[] = "/tmp/velmora-wholefile-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
+    return ::MakeTempDir("wholefile");
 }
 
 bool AgeFile(const std::string& path, int seconds)

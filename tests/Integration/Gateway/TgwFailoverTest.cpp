@@ -157,15 +157,17 @@ void RunFailover(bool swap)
 }
 } // namespace
 
-// The README's settings on one host: both gateways name the same link port, on which only the
-// master listens. The slave takes the port over when its master dies; the old master, restarted
-// as slave, follows it; a second fail-over hands the role back. Nothing is lost on the way.
-TEST(TgwFailover, SameLinkPortOnOneHostFailsOverAndBack)
+// The README's settings for a master A and a slave B on one host, both naming one link port, with
+// a manager that grants every request and a feed numbered from 1.
+class TgwOneHostPair : public ::testing::Test
 {
-    FakeManager manager;
-    Feeder feeder;
-    const std::string linkPort = std::to_string(FreeLowPort());
-    auto configure = [&](const WorkDir& dir, char state)
+protected:
+    TgwOneHostPair()
+    {
+        configure(dirA, 'M');
+        configure(dirB, 'S');
+    }
+    void configure(const WorkDir& dir, char state)
     {
         WriteFile(
             dir.Path() / "TGW.xml",
@@ -175,19 +177,29 @@ TEST(TgwFailover, SameLinkPortOnOneHostFailsOverAndBack)
                 linkPort + "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
                 std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" +
                 std::to_string(feeder.Port()) + "</FEED_SERVICE>\n</CONFIG>\n");
-    };
-    size_t sent = 0;
-    auto feed = [&](size_t upTo)
+    }
+    // Sends the numbered messages after the last one sent, up to upTo.
+    void feed(size_t upTo)
     {
         while (sent < upTo)
             feeder.Send(Numbered(++sent));
-    };
+    }
+
+    FakeManager manager;
+    Feeder feeder;
+    const std::string linkPort = std::to_string(FreeLowPort());
+    size_t sent = 0;
     WorkDir dirA;
     WorkDir dirB;
     const std::filesystem::path journalA = dirA.Path() / "TGW.journal";
     const std::filesystem::path journalB = dirB.Path() / "TGW.journal";
-    configure(dirA, 'M');
-    configure(dirB, 'S');
+};
+
+// The README's settings on one host: both gateways name the same link port, on which only the
+// master listens. The slave takes the port over when its master dies; the old master, restarted
+// as slave, follows it; a second fail-over hands the role back. Nothing is lost on the way.
+TEST_F(TgwOneHostPair, SameLinkPortOnOneHostFailsOverAndBack)
+{
     auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
     ASSERT_TRUE(feeder.Accept()) << a->Output();
     Process b(dirB, {"-t", "1", "-M"});
@@ -231,34 +243,8 @@ TEST(TgwFailover, SameLinkPortOnOneHostFailsOverAndBack)
 // master, never goes on from its own log: it compares its last entries with the master's and ends
 // with status 1 and what to do, whether the new master holds fewer entries than it (heard through
 // the master's HeartBeat) or different ones. With its log moved aside it takes the stream whole.
-TEST(TgwFailover, RestartedMasterAheadOfItsSlaveIsRefused)
+TEST_F(TgwOneHostPair, RestartedMasterAheadOfItsSlaveIsRefused)
 {
-    FakeManager manager;
-    Feeder feeder;
-    const std::string linkPort = std::to_string(FreeLowPort());
-    auto configure = [&](const WorkDir& dir, char state)
-    {
-        WriteFile(
-            dir.Path() / "TGW.xml",
-            "<CONFIG>\n<INITTECHSTATE>" + std::string(1, state) +
-                "</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
-                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n<MASTER_ADDR_SERVICE>127.0.0.1," +
-                linkPort + "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
-                std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" +
-                std::to_string(feeder.Port()) + "</FEED_SERVICE>\n</CONFIG>\n");
-    };
-    size_t sent = 0;
-    auto feed = [&](size_t upTo)
-    {
-        while (sent < upTo)
-            feeder.Send(Numbered(++sent));
-    };
-    WorkDir dirA;
-    WorkDir dirB;
-    const std::filesystem::path journalA = dirA.Path() / "TGW.journal";
-    const std::filesystem::path journalB = dirB.Path() / "TGW.journal";
-    configure(dirA, 'M');
-    configure(dirB, 'S');
     auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
     ASSERT_TRUE(feeder.Accept()) << a->Output();
     auto b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
