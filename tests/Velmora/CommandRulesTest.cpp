@@ -20,31 +20,6 @@ namespace CommandRulesTests
 {
 using namespace FirmRules;
 
-// One displayed trade row, its window the given one.
-class OneTrade : public TradeAllocationRows
-{
-public:
-    OneTrade(const SBroadcastTradeAllocation& row, HWND window) : mRow(row), mWindow(window) {}
-    HWND WindowHandle() const override { return mWindow; }
-    int32_t DisplayedRowCount() const override { return 1; }
-    const SBroadcastTradeAllocation& DisplayedRow(int32_t) const override { return mRow; }
-    bool IsRowSelected(int32_t) const override { return false; }
-    bool CanAllocate(int32_t) const override { return true; }
-    bool CanDeleteAllocation(int32_t) const override { return true; }
-    int32_t CurrentRow() const override { return 0; }
-    bool IsActiveSelection() const override { return false; }
-    void ResetActiveSelection() override {}
-    int64_t GetTotalAllocatedVolume() const override { return mRow.AllocationVolume.Get(); }
-    std::optional<std::string> ChooseQuickId(const std::vector<std::string>&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    SBroadcastTradeAllocation mRow;
-    HWND mWindow;
-};
-
 class CommandRulesGate : public SessionFixture
 {
 protected:
@@ -98,7 +73,7 @@ protected:
         case Action::GiveBack:
         {
             trade.FirmIdentification = TypeFirmIdentification(CodeOf(c.firm));
-            OneTrade rows(trade, window);
+            FirmRulesTrade rows(trade, window, false);
             return TradeAllocationCommands(rows, *session).DefaultAllocation(0, true, AllocationKey());
         }
         case Action::QuickId:
@@ -108,7 +83,7 @@ protected:
             quick.QuickId = "QK";
             quick.FirmBaseKey = BaseKey(1, 42);
             quick.GiveUpFirmBaseKey = KeyOf(c.firm);
-            OneTrade rows(trade, window);
+            FirmRulesTrade rows(trade, window, false);
             return TradeAllocationCommands(rows, *session).DefaultAllocation(0, false, quick);
         }
         }

@@ -4,7 +4,9 @@
 // whether a command goes out. The session's gate and the windows' dialogs are run over it.
 
 #include "BaseKey.h"
+#include "TradeAllocationCommands.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,4 +112,35 @@ inline std::string Describe(const Case& c)
 {
     return std::string("access ") + c.access + ", " + NameOf(c.action) + ", firm " + NameOf(c.firm);
 }
+// One displayed trade row for the trade window's commands: selected or not, with the quick id
+// the user picks (none: the choice is cancelled).
+class FirmRulesTrade : public TradeAllocationRows
+{
+public:
+    FirmRulesTrade(const SBroadcastTradeAllocation& row, HWND window, bool selected,
+                   std::optional<std::string> quickId = std::nullopt)
+        : mRow(row), mWindow(window), mSelected(selected), mQuickId(std::move(quickId))
+    {
+    }
+    HWND WindowHandle() const override { return mWindow; }
+    int32_t DisplayedRowCount() const override { return 1; }
+    const SBroadcastTradeAllocation& DisplayedRow(int32_t) const override { return mRow; }
+    bool IsRowSelected(int32_t) const override { return mSelected; }
+    bool CanAllocate(int32_t) const override { return true; }
+    bool CanDeleteAllocation(int32_t) const override { return true; }
+    int32_t CurrentRow() const override { return 0; }
+    bool IsActiveSelection() const override { return false; }
+    void ResetActiveSelection() override {}
+    int64_t GetTotalAllocatedVolume() const override { return mRow.AllocationVolume.Get(); }
+    std::optional<std::string> ChooseQuickId(const std::vector<std::string>&, const std::string&) override
+    {
+        return mQuickId;
+    }
+
+private:
+    SBroadcastTradeAllocation mRow;
+    HWND mWindow;
+    bool mSelected;
+    std::optional<std::string> mQuickId;
+};
 } // namespace FirmRules

@@ -770,35 +770,6 @@ TEST_F(BusinessItemForms, ARecordWhoseFirmIsNotStoredGetsTheAdviceWhenItOpens)
     }
 }
 
-// One displayed trade row for the trade window's commands, with the quick id the user picks.
-class FirmRulesTrade : public TradeAllocationRows
-{
-public:
-    FirmRulesTrade(const SBroadcastTradeAllocation& row, HWND window, std::string quickId)
-        : mRow(row), mWindow(window), mQuickId(std::move(quickId))
-    {
-    }
-    HWND WindowHandle() const override { return mWindow; }
-    int32_t DisplayedRowCount() const override { return 1; }
-    const SBroadcastTradeAllocation& DisplayedRow(int32_t) const override { return mRow; }
-    bool IsRowSelected(int32_t) const override { return true; }
-    bool CanAllocate(int32_t) const override { return true; }
-    bool CanDeleteAllocation(int32_t) const override { return true; }
-    int32_t CurrentRow() const override { return 0; }
-    bool IsActiveSelection() const override { return false; }
-    void ResetActiveSelection() override {}
-    int64_t GetTotalAllocatedVolume() const override { return mRow.AllocationVolume.Get(); }
-    std::optional<std::string> ChooseQuickId(const std::vector<std::string>&, const std::string&) override
-    {
-        return mQuickId;
-    }
-
-private:
-    SBroadcastTradeAllocation mRow;
-    HWND mWindow;
-    std::string mQuickId;
-};
-
 // The table of the firm rules through the windows and their dialogs, over the VLX test server:
 // a key's edit and copy open the dialog, which advises as it opens when the key cannot go out
 // and refuses its OK; a delete asks and goes through the gate; a give-back and an Accept All with
@@ -904,7 +875,7 @@ TEST_F(BusinessItemForms, TheFirmRulesTableThroughTheDialogs)
                 trade.AllocationVolume = 10;
                 trade.AllocationSymbol = "T";
                 trade.FirmIdentification = TypeFirmIdentification(CodeOf(c.firm));
-                FirmRulesTrade rows(trade, keys->Handle(), "K" + std::to_string(id));
+                FirmRulesTrade rows(trade, keys->Handle(), true, "K" + std::to_string(id));
                 TradeAllocationCommands commands(rows, *session);
                 if (c.action == Action::GiveBack)
                     commands.AcceptGiveBack();
