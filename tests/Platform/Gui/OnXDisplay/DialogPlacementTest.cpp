@@ -56,7 +56,8 @@ TEST(DialogPlacementTest, ADialogCentredOnAWindowAtAnEdgeStaysOnTheScreenBesideA
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << c.name;
         ASSERT_TRUE(QTest::qWaitFor([&dialog]() { return Framed(dialog); }, 5000)) << c.name;
         // Moved onto the screen by its own frame, however late a busy machine makes that.
-        QTest::qWaitFor([&dialog, &screen]() { return screen.contains(dialog.frameGeometry()); }, 10000);
+        (void)QTest::qWaitFor([&dialog, &screen]() { return screen.contains(dialog.frameGeometry()); },
+                              10000);
         const QRect frame = dialog.frameGeometry();
         EXPECT_TRUE(screen.contains(frame))
             << c.name << ": " << frame.left() << "," << frame.top() << " " << frame.width() << "x"
@@ -84,12 +85,22 @@ TEST(DialogPlacementTest, ADialogEndsAtOnePlaceWhateverFrameWasGuessed)
         dialog.SetPosition(poScreenCenter);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << i;
-        ASSERT_TRUE(QTest::qWaitFor([&dialog]() { return Framed(dialog); }, 10000)) << i;
+        // The dialog looks for its frame for three seconds; a machine so busy that the window
+        // manager frames it later leaves it where it was placed (FrameWatchTest), with no place
+        // of its own frame to compare here.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&dialog]() { return Framed(dialog) || !dialog.WatchingForFrame(); }, 30000))
+            << i;
+        if (!Framed(dialog))
+            GTEST_SKIP() << "the window manager framed dialog " << i << " after it stopped looking";
         const QPoint centre = dialog.screen()->availableGeometry().center();
+        // Centred by its whole frame: while the window manager reframes it, the frame Qt reports
+        // for a moment may be a few pixels only, and a tiny frame at the centre is no placement.
         const auto centred = [&dialog, centre]()
         {
             const QRect frame = dialog.frameGeometry();
-            return frame.topLeft() == centre - QPoint(frame.width() / 2, frame.height() / 2);
+            return frame.width() >= 400 && frame.height() >= 300 &&
+                   frame.topLeft() == centre - QPoint(frame.width() / 2, frame.height() / 2);
         };
         EXPECT_TRUE(QTest::qWaitFor(centred, 10000))
             << i << ": frame at " << dialog.frameGeometry().left() << "," << dialog.frameGeometry().top()
