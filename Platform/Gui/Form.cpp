@@ -49,6 +49,17 @@ QMargins FrameMargins(const QWidget* window)
                     frame.bottom() - client.bottom());
 }
 
+// Whether the window manager has framed the window, by the frame the toolkit reports. A frame
+// read while the window manager was still reparenting the window can be the window itself at a
+// size of its own (a pixel, say), smaller than the client area: that is no frame, and placing
+// by it would put the window's corner where its centre should be.
+bool SeenFramed(const QWidget* window)
+{
+    const QMargins margins = FrameMargins(window);
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
+}
+
 // The top left corner that puts a frame of the size whole on the available area of the screen,
 // so that its buttons can be reached; one larger than the screen keeps its title bar there.
 QPoint OnScreen(const QPoint& topLeft, const QSize& frame, const QScreen* screen)
@@ -360,7 +371,7 @@ void TForm::WatchForFrame(unsigned watch, int tries)
         EndFrameWatch();
         return;
     }
-    if (frameGeometry() != geometry())
+    if (SeenFramed(this))
     {
         KeepFramedOnScreen();
         return;
@@ -411,7 +422,7 @@ void TForm::KeepFramedOnScreen()
 
 QMargins TForm::FrameMarginsOnShow(bool& framed) const
 {
-    framed = frameGeometry() != geometry() || mBorderStyle == bsNone;
+    framed = SeenFramed(this) || mBorderStyle == bsNone;
     if (framed)
         return FrameMargins(this);
     // A window of the same kind framed before, else a framed window of the program (not a
@@ -425,7 +436,7 @@ QMargins TForm::FrameMarginsOnShow(bool& framed) const
                                sApplicationMainForm};
     for (const QWidget* other : others)
         if (other && other != this && other->isVisible() && !other->isMaximized() && !other->isFullScreen() &&
-            other->frameGeometry() != other->geometry())
+            SeenFramed(other))
             return FrameMargins(other);
     return QMargins();
 }
@@ -468,7 +479,7 @@ bool TForm::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) && isWindow() &&
-        isVisible() && frameGeometry() != geometry() && !isMaximized() && !isFullScreen())
+        isVisible() && SeenFramed(this) && !isMaximized() && !isFullScreen())
     {
         FramesOfKinds()[static_cast<int>(windowFlags())] = FrameMargins(this);
         if (mPlaceWhenFramed)

@@ -13,9 +13,12 @@
 // borders). Runs on a real X display with a window manager.
 namespace
 {
+// Framed by a frame around the client area: while the window manager reparents a window, the
+// toolkit may for a moment report a "frame" that is the window itself at another size.
 bool Framed(const QWidget& window)
 {
-    return window.frameGeometry() != window.geometry();
+    const QRect frame = window.frameGeometry();
+    return frame != window.geometry() && frame.contains(window.geometry());
 }
 } // namespace
 
