@@ -556,10 +556,8 @@ void SaveIdentity(BaseIniFile& ini, const std::string& section, const WindowIden
 }
 } // namespace
 
-void SaveAllConfigData(BaseIniFile& ini, const std::string& section, const WindowIdentity& identity,
-                       const WindowConfiguration& config)
+void SaveViewData(BaseIniFile& ini, const std::string& section, const WindowConfiguration& config)
 {
-    SaveIdentity(ini, section, identity);
     SaveSortingData(ini, section, config);
     SaveFilterData(ini, section, config);
     SaveDynamicFilterData(ini, section, config);
@@ -567,6 +565,13 @@ void SaveAllConfigData(BaseIniFile& ini, const std::string& section, const Windo
     SaveBusinessObjectColumnOptions(ini, section, config);
     SaveCSVExportSchedule(ini, section, config);
     SaveWindowTitle(ini, section, config);
+}
+
+void SaveAllConfigData(BaseIniFile& ini, const std::string& section, const WindowIdentity& identity,
+                       const WindowConfiguration& config)
+{
+    SaveIdentity(ini, section, identity);
+    SaveViewData(ini, section, config);
     SaveWindowPosition(ini, section, config);
     config.Options.Save(&ini, section);
 }

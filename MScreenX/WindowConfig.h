@@ -138,6 +138,9 @@ void SaveBusinessObjectColumnOptions(BaseIniFile& ini, const std::string& sectio
 void SaveCSVExportSchedule(BaseIniFile& ini, const std::string& section, const WindowConfiguration& config);
 void SaveWindowTitle(BaseIniFile& ini, const std::string& section, const WindowConfiguration& config);
 void SaveWindowPosition(BaseIniFile& ini, const std::string& section, const WindowConfiguration& config);
+// What a window shows, without its identity, position and grid options: sort, filter, links,
+// hidden columns, column options, schedule and title.
+void SaveViewData(BaseIniFile& ini, const std::string& section, const WindowConfiguration& config);
 
 // Full save of a window section: identity, sort, filter, links, hidden columns, column options,
 // schedule, title, position, grid options.

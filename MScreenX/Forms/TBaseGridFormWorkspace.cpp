@@ -156,13 +156,7 @@ void TBaseGridForm::SaveAllConfigData()
     // The own ini stays on the file the window was built from: the section it was read from
     // there, whatever workspace the window was saved into since.
     const std::string& section = mIniSection;
-    SaveSortingData(ini, section, config);
-    SaveFilterData(ini, section, config);
-    SaveDynamicFilterData(ini, section, config);
-    SaveHiddenColumnsData(ini, section, config);
-    SaveBusinessObjectColumnOptions(ini, section, config);
-    SaveCSVExportSchedule(ini, section, config);
-    ::SaveWindowTitle(ini, section, config);
+    ::SaveViewData(ini, section, config);
     if (ini.GetFileName() == mConfigFile && section == mSection)
         mSavedTitle = mWindowTitle;
     if (mTitleManager)
