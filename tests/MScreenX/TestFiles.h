@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MError.h"
+#include "TempFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,19 +25,6 @@ public:
 private:
     std::string mPath;
 };
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Collects the error records published while it lives.
 class RecordCollector : public MPublishErrorBase

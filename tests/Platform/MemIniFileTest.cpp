@@ -849,20 +849,6 @@ enum class KilledAt
             SYS_renameat, SYS_renameat2},
         named, write);
 }
-
-// Sets the time a file was last written back by the seconds given.
-bool AgeFile(const std::string& path, int seconds)
-{
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0)
-        return false;
-    timespec times[2] = {info.st_atim, info.st_mtim};
-    times[0].tv_sec -= seconds;
-    times[1].tv_sec -= seconds;
-    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
 } // namespace
 
 // A write-back killed before its new file is in place leaves it behind only until a later

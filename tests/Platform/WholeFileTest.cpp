@@ -26,19 +26,6 @@ std::string MakeTempDir()
     return ::MakeTempDir("wholefile");
 }
 
-bool AgeFile(const std::string& path, int seconds)
-{
-    struct stat info
-    {
-    };
-    if (::lstat(path.c_str(), &info) != 0)
-        return false;
-    timespec times[2] = {info.st_atim, info.st_mtim};
-    times[0].tv_sec -= seconds;
-    times[1].tv_sec -= seconds;
-    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 std::vector<std::string> FolderEntries(const std::string& dir)
 {
     std::vector<std::string> names;

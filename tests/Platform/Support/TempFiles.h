@@ -1,9 +1,12 @@
 #pragma once
 
-// Small helpers of the platform tests for files: a private folder, and a file's bytes read and
-// written whole.
+// Small helpers of the tests for files: a private folder, a file's bytes read and written whole,
+// and a file made older.
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -30,4 +33,18 @@ inline std::string ReadFile(const std::string& path)
 inline void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Moves a file's times back by the seconds given, those of a link itself rather than its target.
+inline bool AgeFile(const std::string& path, int seconds)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0)
+        return false;
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    times[0].tv_sec -= seconds;
+    times[1].tv_sec -= seconds;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
