@@ -64,7 +64,16 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "Suspend Time", mSuspendTime, "", true, true);
     GetSetting(*this, "InitTechState", mInitialStateLetter, "A", true, true);
     GetSettingAttribute(*this, "InitTechState", "StandAlone", mForcedStandAlone, "False", true, true);
+    // Whether "Master Addr Service" is given at all, empty or blank included: on the command line,
+    // in its environment variable or as an XML element ("DEFAULT" asks for the default, none).
+    const bool addressOption = !mMasterAddressList.empty();
     GetSetting(*this, "Master Addr Service", mMasterAddressList, "", true, true);
+    const char* addressVariable = std::getenv((GetApplicationName() + "_MASTER_ADDR_SERVICE").c_str());
+    const bool addressGiven =
+        addressOption ||
+        (addressVariable != nullptr ? std::strcmp(addressVariable, "DEFAULT") != 0
+                                    : mXmlCfgFile.HasTag("MASTER_ADDR_SERVICE") &&
+                                          mXmlCfgFile.FindTagStringValue("MASTER_ADDR_SERVICE") != "DEFAULT");
     GetSetting(*this, "TimeOut For MasterSlaveLink", mMasterSlaveTimeOut, "22", true, true);
     RequirePositive(*this, "TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
     GetSettingAttribute(*this, "Master Addr Service", "Service", mMasterService, "", true, true);
@@ -126,6 +135,7 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     link.mConnectionTimeOut = mConnectionTimeOut;
     link.mMasterService = mMasterService;
     link.mMasterAddressText = mMasterAddressList.mText;
+    link.mMasterAddressGiven = addressGiven;
     if (link.mMasterAddressText.empty() && !mMasterAddressList.empty())
     {
         // Given on the command line: the items as they were cut.

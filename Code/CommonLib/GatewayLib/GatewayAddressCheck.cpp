@@ -5,9 +5,11 @@
 
 #include <arpa/inet.h>
 #include <cctype>
+#include <cerrno>
 #include <netdb.h>
 #include <string>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -39,6 +41,15 @@ bool AllDigits(const std::string& text)
 }
 
 const char* const kNotAPort = "not a port from 1 to 65535";
+
+bool KnownServiceName(const MIpService& service)
+{
+    servent entry{};
+    servent* found = nullptr;
+    char buffer[1024];
+    ::getservbyname_r(service.c_str(), "tcp", &entry, buffer, sizeof buffer, &found);
+    return found != nullptr && found->s_port != 0;
+}
 } // namespace
 
 namespace GatewayAddressCheck
@@ -51,8 +62,12 @@ const char* ListenServiceProblem(const MIpService& service)
     const char* local = service.get_local(length);
     if (length > 0 && local[0] == '#')
         return nullptr;
-    return LooksLikeNumber(service.str()) ? kNotAPort
-                                          : "neither a port from 1 to 65535 nor a '#' local service";
+    if (LooksLikeNumber(service.str()))
+        return kNotAPort;
+    // A server binds its port by number: a name of the services database is refused as such.
+    if (KnownServiceName(service))
+        return "a service name, not a port from 1 to 65535: a port to listen on is given by its number";
+    return "neither a port from 1 to 65535 nor a '#' local service";
 }
 
 const char* ConnectServiceProblem(const MIpService& service)
@@ -61,11 +76,7 @@ const char* ConnectServiceProblem(const MIpService& service)
         return AllDigits(service.str()) ? nullptr : kNotAPort;
     if (LooksLikeNumber(service.str()))
         return kNotAPort;
-    servent entry{};
-    servent* found = nullptr;
-    char buffer[1024];
-    ::getservbyname_r(service.c_str(), "tcp", &entry, buffer, sizeof buffer, &found);
-    if (found != nullptr && found->s_port != 0)
+    if (KnownServiceName(service))
         return nullptr;
     return "neither a port from 1 to 65535 nor a known service name";
 }
@@ -85,6 +96,30 @@ const char* HostProblem(const std::string& host)
         return nullptr;
     }
     return ResolverProblem(code);
+}
+
+const char* LocalHostProblem(const std::string& host)
+{
+    if (host.empty())
+        return "no host";
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
+    if (code != 0 || result == nullptr)
+        return ResolverProblem(code);
+    // The first address, the one the server binds, probed by binding a socket to it.
+    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(result->ai_addr);
+    ::freeaddrinfo(result);
+    address.sin_port = 0;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr; // nothing is known against the host
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int error = errno;
+    ::close(fd);
+    return bound || error != EADDRNOTAVAIL ? nullptr : "not an address of this host";
 }
 
 const char* ResolverProblem(int code)

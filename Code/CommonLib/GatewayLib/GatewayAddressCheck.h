@@ -11,7 +11,8 @@ class MIpService;
 
 namespace GatewayAddressCheck
 {
-// A service to listen on: a port from 1 to 65535, or a '#'-marked local service name.
+// A service to listen on: a port from 1 to 65535, or a '#'-marked local service name; a name of
+// the services database is none.
 const char* ListenServiceProblem(const MIpService& service);
 // A service to connect to: a port from 1 to 65535, or a name the services database knows.
 const char* ConnectServiceProblem(const MIpService& service);
@@ -20,6 +21,9 @@ const char* HostProblem(const std::string& host);
 // Why a host is refused, given getaddrinfo's code: "does not resolve" only when the resolver
 // says the name has no address, else the resolver's own reason (EAI_AGAIN: a temporary failure).
 const char* ResolverProblem(int code);
+// A host to listen on: one that resolves (HostProblem) to an address of this host, which a
+// server can bind.
+const char* LocalHostProblem(const std::string& host);
 // A peer a server accepts: an IPv4 address in dotted form.
 const char* PeerProblem(const std::string& host);
 

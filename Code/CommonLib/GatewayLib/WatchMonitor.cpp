@@ -249,7 +249,7 @@ bool WatchMonitor::InitWatchMonitor(MEventMediator& mediator, MMapContainer& han
     {
         GetSetting(reader, "Monitor Host", host, "127.0.0.1", false, false);
         GetSetting(reader, "Monitor Allowed Hosts", allowed, "127.0.0.1", false, false);
-        if (const char* problem = GatewayAddressCheck::HostProblem(host))
+        if (const char* problem = GatewayAddressCheck::LocalHostProblem(host))
         {
             GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "MONITOR_HOST", host, problem, kOff);
             usable = false;

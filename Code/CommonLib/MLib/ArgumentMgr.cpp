@@ -133,7 +133,12 @@ bool ArgumentMgr::GetConnSetting(const char* displayName, const std::string& arg
 {
     std::string tag = envName;
     Remove(tag, mApplicationName + "_", 1, 1);
-    const std::string& xmlText = mXmlCfgFile.FindTagStringValue(tag.c_str());
+    // A setting is the text written, as its environment variable gives it: white space written
+    // inside one of its items, which reading the file drops, stays, and the setting's checks
+    // see "7 100", never "7100". Blanks around its items do not count.
+    const std::string& withBlanks = mXmlCfgFile.FindTagValueWithBlanks(tag.c_str());
+    const std::string& xmlText =
+        withBlanks.empty() ? mXmlCfgFile.FindTagStringValue(tag.c_str()) : withBlanks;
     MBaseArgument::AddParameter(tag.c_str(), IsSecretName(tag) ? "" : xmlText.c_str());
     const bool found = GetConnSettingArg(displayName, argument, envName, xmlText, result, defaultText);
     if (found && result == "DEFAULT")

@@ -20,6 +20,31 @@ namespace
 {
 const std::string kEmpty;
 
+// The text without the blanks at its ends and next to ',' and ';'.
+std::string WithoutBlanksAroundItems(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t blanks = 0;
+    for (const char c : text)
+    {
+        if (c == ' ')
+            ++blanks;
+        else if (c == ',' || c == ';')
+        {
+            blanks = 0;
+            out.push_back(c);
+        }
+        else
+        {
+            if (blanks > 0 && !out.empty() && out.back() != ',' && out.back() != ';')
+                out.append(blanks, ' ');
+            blanks = 0;
+            out.push_back(c);
+        }
+    }
+    return out;
+}
 } // namespace
 
 // Character-level reader of one configuration file; an included file gets its own.
@@ -70,6 +95,11 @@ private:
         mOutcome = outcome;
         return false;
     }
+    void ClearContent()
+    {
+        mContent.clear();
+        mWritten.clear();
+    }
     bool RepeatCheck() const { return mLastContentTag.empty() || mLastContentTag != mElementName; }
     // The document's shape, followed beside the tag list, which keeps no nesting.
     void OnStart(const std::string& name);
@@ -85,6 +115,9 @@ private:
     std::string mAttributeName;
     std::string mAttributeValue;
     std::string mContent;
+    // The content as written, each white-space byte that the content drops kept as a blank: how
+    // the element's value lost white space is told from it.
+    std::string mWritten;
     std::string mLastContentTag;
     std::vector<MXmlCfgParser::MXmlCfgAttribute> mAttributes;
     int mDepth = 0;
@@ -163,7 +196,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
     case State::TagStart:
         if (c == '!')
         {
-            mContent.clear();
+            ClearContent();
             mState = State::CommentOpen;
         }
         else if (c == '/')
@@ -175,13 +208,13 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         }
         else if (c == '?')
         {
-            mContent.clear();
+            ClearContent();
             mState = State::Declaration;
         }
         else if (c == '>')
         {
             OnStart(mElementName);
-            mContent.clear();
+            ClearContent();
             mState = State::Content;
         }
         else if (MXmlChar::IsNameStart(c))
@@ -217,13 +250,13 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
     case State::CommentClose:
         if (c != '>')
             return Fail(Outcome::Syntax);
-        mContent.clear();
+        ClearContent();
         mState = State::Outside;
         return true;
     case State::Declaration:
         if (c == '>')
         {
-            mContent.clear();
+            ClearContent();
             mState = State::Outside;
         }
         return true;
@@ -252,7 +285,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
             if (!RepeatCheck())
                 return Fail(Outcome::Syntax);
             OnStart(mElementName);
-            mContent.clear();
+            ClearContent();
             mState = State::Content;
         }
         else if (MXmlChar::IsPunctuation(c))
@@ -277,7 +310,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         else if (c == '>')
         {
             OnStart(mElementName);
-            mContent.clear();
+            ClearContent();
             mState = State::Content;
         }
         else if (MXmlChar::IsPrintable(c))
@@ -321,7 +354,12 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         if (c == '<')
             return EndOfContent();
         if (MXmlChar::IsPrintable(c) || c == ' ')
+        {
             mContent.push_back(static_cast<char>(c));
+            mWritten.push_back(static_cast<char>(c));
+        }
+        else if (MXmlChar::IsWhiteSpace(c))
+            mWritten.push_back(' ');
         return true;
     case State::EndTag:
         if (c == '<')
@@ -329,7 +367,7 @@ bool MXmlCfgTokenizer::Feed(unsigned char c)
         if (c == '>')
         {
             OnEnd();
-            mContent.clear();
+            ClearContent();
             mState = State::Outside;
         }
         return true;
@@ -351,13 +389,20 @@ bool MXmlCfgTokenizer::EndOfContent()
         }
         else
         {
-            mParser.InsertUpdateTag(MXmlCfgParser::MXmlCfgTag(mElementName, std::move(value), mAttributes));
+            MXmlCfgParser::MXmlCfgTag tag(mElementName, std::move(value), mAttributes);
+            // The value drops unquoted white space, as the dialect reads; the value with the white
+            // space written inside its items is kept beside it, for readers to which "7 100" is
+            // no "7100".
+            std::string kept;
+            if (MXmlCfgParser::BlankInside(mWritten) && mParser.ReplaceVariableByValue(mWritten, true, kept))
+                tag.mValueWithBlanks = WithoutBlanksAroundItems(kept);
+            mParser.InsertUpdateTag(tag);
             mLastContentTag = mElementName;
         }
     }
     mAttributes.clear();
     mElementName.clear();
-    mContent.clear();
+    ClearContent();
     mState = State::TagStart;
     return true;
 }
@@ -398,6 +443,16 @@ bool MXmlCfgTokenizer::Include(const std::string& value)
                        mParser.mFiles[i].c_str());
             return true;
         }
+    }
+    // Each file of the chain is read by a nested call: a chain without end would exhaust the stack.
+    if (mParser.mReading.size() >= MXmlCfgParser::kMaxIncludeDepth)
+    {
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Xml file \"%s\" includes \"%s\" beyond %d files read one inside another: too deep a "
+               "chain of includes, not read",
+               mParser.mFiles[mParser.mReading.back()].c_str(), name.c_str(),
+               static_cast<int>(MXmlCfgParser::kMaxIncludeDepth));
+        return false;
     }
     return mParser.ParseFile(name.c_str());
 }
@@ -606,6 +661,48 @@ const std::string& MXmlCfgParser::FindTagStringValue(const char* tagName) const
     return tag != nullptr ? tag->mValue : kEmpty;
 }
 
+bool MXmlCfgParser::HasTag(const char* tagName) const
+{
+    return FindTag(tagName) != nullptr;
+}
+
+const std::string& MXmlCfgParser::FindTagValueWithBlanks(const char* tagName) const
+{
+    const MXmlCfgTag* tag = FindTag(tagName);
+    return tag != nullptr ? tag->mValueWithBlanks : kEmpty;
+}
+
+bool MXmlCfgParser::BlankInside(const std::string& text)
+{
+    bool quoted = false;
+    bool inItem = false; // a character of the current item was seen
+    bool gap = false;    // white space followed it
+    for (const char c : text)
+    {
+        if (quoted)
+        {
+            quoted = c != '"';
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f')
+        {
+            gap = inItem;
+            continue;
+        }
+        if (c == ',' || c == ';')
+        {
+            inItem = false;
+            gap = false;
+            continue;
+        }
+        if (gap)
+            return true;
+        inItem = true;
+        quoted = c == '"';
+    }
+    return false;
+}
+
 const std::string& MXmlCfgParser::FindTagAttrStringValue(const char* tagName, const char* attributeName) const
 {
     const MXmlCfgTag* tag = FindTag(tagName);
@@ -654,6 +751,7 @@ void MXmlCfgParser::InsertUpdateTag(const MXmlCfgTag& tag)
     {
         mTags[position].mValue = tag.mValue;
         mTags[position].mAttributes = tag.mAttributes;
+        mTags[position].mValueWithBlanks = tag.mValueWithBlanks;
         return;
     }
     mTags.push_back(tag);

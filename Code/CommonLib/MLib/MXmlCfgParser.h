@@ -31,6 +31,10 @@ public:
         std::string mName;
         std::string mValue;
         std::vector<MXmlCfgAttribute> mAttributes;
+        // When reading dropped white space inside one of the value's items ("7 100" read as
+        // "7100", see BlankInside): the value with that white space kept as blanks, and without
+        // white space around its items. Empty otherwise.
+        std::string mValueWithBlanks;
     };
 
     // Reads a file into the tag list; false on a file that does not open, is not a regular file
@@ -51,6 +55,13 @@ public:
     static std::string GetFullPath(const char* fileName);
 
     const std::string& FindTagStringValue(const char* tagName) const;
+    // Whether an element of that name was read, whatever its value (an empty one included).
+    bool HasTag(const char* tagName) const;
+    // The tag's mValueWithBlanks: empty unless its value lost white space inside an item.
+    const std::string& FindTagValueWithBlanks(const char* tagName) const;
+    // Whether text holds white space, outside double-quoted runs, between two characters of one
+    // item, items being cut at ',' and ';': reading such an element text drops that white space.
+    static bool BlankInside(const std::string& text);
     const std::string& FindTagAttrStringValue(const char* tagName, const char* attributeName) const;
     uint32_t GetNbTagAttr(const char* tagName) const;
     uint32_t GetNbTagAttr(uint32_t tagIndex) const;
@@ -74,6 +85,9 @@ public:
     static constexpr size_t kMaxExpandedSize = 1 << 20;
     // A configuration file larger than this is refused.
     static constexpr uint64_t kMaxFileSize = 16u << 20;
+    // At most this many files are read one inside another (a file and its chain of includes); an
+    // include beyond is refused.
+    static constexpr size_t kMaxIncludeDepth = 64;
 
 private:
     const MXmlCfgTag* FindTag(const char* tagName) const;

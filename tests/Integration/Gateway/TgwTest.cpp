@@ -222,6 +222,29 @@ TEST(Tgw, SettingsFilesThatAreNotAConfigurationEndTheStart)
     EXPECT_EQ(Count(gateway.Output(), "**** XML Error ****"), 1u) << gateway.Output();
 }
 
+// A chain of includes far deeper than any real configuration ends the start with the file that
+// includes one file too many, not with the stack exhausted.
+TEST(Tgw, TooDeepAChainOfIncludesEndsTheStart)
+{
+    constexpr int kFiles = 900;
+    WorkDir dir("<Include>inc1.xml</Include>\n");
+    for (int i = 1; i < kFiles; ++i)
+        WriteFile(dir.Path() / ("inc" + std::to_string(i) + ".xml"),
+                  "<CONFIG><Include>inc" + std::to_string(i + 1) + ".xml</Include></CONFIG>\n");
+    WriteFile(dir.Path() / ("inc" + std::to_string(kFiles) + ".xml"),
+              "<CONFIG><KILL_DELAY>1</KILL_DELAY></CONFIG>\n");
+    Process gateway(dir, {"-N"});
+    EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output().substr(0, 4000);
+    const std::string output = gateway.Output();
+    const std::string folder = std::filesystem::canonical(dir.Path()).string() + "/";
+    EXPECT_NE(
+        output.find("Xml file \"" + folder + "inc63.xml\" includes \"" + folder +
+                    "inc64.xml\" beyond 64 files read one inside another: too deep a chain of includes"),
+        std::string::npos)
+        << output.substr(0, 4000);
+    EXPECT_NE(output.find("**** XML Error ****"), std::string::npos);
+}
+
 // Every setting that names a port or a host is checked where it is read: one that a needed
 // function cannot work with ends the start, naming the setting, its value and why; one of an
 // optional service says that service is off and why. The gateways run without the trace, so the
@@ -377,6 +400,96 @@ TEST(Tgw, PortsAndHostsAreCheckedWhereRead)
          {},
          0,
          {"Setting WATCHER_SERVICE [0]: not a port from 1 to 65535; no watcher link"}},
+        // A value is read as written: a blank inside one of its items stays in it.
+        {"link port with a blank inside",
+         master + "<MASTER_ADDR_SERVICE>127.0.0.1,7 100</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE [7 100]: not a port from 1 to 65535" + cannotStart}},
+        {"slave's link port with a line break inside",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut +
+             "<MASTER_ADDR_SERVICE>127.0.0.1,7\n100</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE [7 100]: not a port from 1 to 65535" + cannotStart}},
+        {"manager port with a blank inside",
+         "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>P 7101</"
+         "MANAGER_SERVICE_LIST>\n",
+         {},
+         {},
+         1,
+         {"Setting MANAGER_SERVICE_LIST [P 7101]: neither a port from 1 to 65535 nor a known service name" +
+          cannotStart}},
+        {"monitor port with a blank inside",
+         "<MONITOR_SERVICE>" + port.substr(0, 2) + " " + port.substr(2) + "</MONITOR_SERVICE>\n",
+         {"-t", "1", "-N"},
+         {},
+         0,
+         {"Setting MONITOR_SERVICE [" + port.substr(0, 2) + " " + port.substr(2) +
+          "]: not a port from 1 to 65535; no monitor console"}},
+        {"blanks around the items of the link address",
+         master + "<MASTER_ADDR_SERVICE>\n  127.0.0.1 ,\n  " + port + "\n</MASTER_ADDR_SERVICE>\n",
+         {"-t", "1", "-N", "-M"},
+         {},
+         0,
+         {"Start server on service 127.0.0.1/" + port + "/tcp"}},
+        // Given, but with nothing in it: refused, not taken for no link information.
+        {"empty link address",
+         master + "<MASTER_ADDR_SERVICE></MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE []: empty, not a host and a port separated by a comma" + cannotStart}},
+        {"slave's blank link address",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut + "<MASTER_ADDR_SERVICE>   </MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE []: empty, not a host and a port separated by a comma" + cannotStart}},
+        {"blank link address from the environment",
+         master,
+         {"-N", "-M"},
+         {"TGW_MASTER_ADDR_SERVICE=  "},
+         1,
+         {"Setting MASTER_ADDR_SERVICE [  ]: empty, not a host and a port separated by a comma" +
+          cannotStart}},
+        {"link address with its attributes only",
+         master + "<MASTER_ADDR_SERVICE SERVICE=\"" + port + "\"/>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE []: empty, not a host and a port separated by a comma" + cannotStart}},
+        // The link server's address must be one of this host, on a slave as on a master.
+        {"link server's host not of this host",
+         master + link + "<MASTER_LINK_HOST>192.0.2.1</MASTER_LINK_HOST>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_LINK_HOST [192.0.2.1]: not an address of this host" + cannotStart}},
+        {"slave's link server's host not of this host",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut + link +
+             "<MASTER_LINK_HOST>192.0.2.1</MASTER_LINK_HOST>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_LINK_HOST [192.0.2.1]: not an address of this host" + cannotStart}},
+        {"monitor host not of this host",
+         "<MONITOR_HOST>192.0.2.1</MONITOR_HOST>\n",
+         {"-t", "1", "-N", "-m", port},
+         {},
+         0,
+         {"Setting MONITOR_HOST [192.0.2.1]: not an address of this host; no monitor console"}},
+        // The link port is the port the link server listens on: a number, not a service name.
+        {"link port as a service name",
+         master + "<MASTER_ADDR_SERVICE>127.0.0.1,http-alt</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         1,
+         {"Setting MASTER_ADDR_SERVICE [http-alt]: a service name, not a port from 1 to 65535: a port to "
+          "listen on is given by its number" +
+          cannotStart}},
     };
     for (const StartUpCase& c : cases)
     {

@@ -110,6 +110,17 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
     // Information not given at all (or a first host "none") leaves the gateway without a link;
     // information given that the link cannot work with is refused.
     const bool serviceGiven = mMasterService.str().find_first_not_of(" \t") != std::string::npos;
+    // Given with nothing in it, where the attributes do not give the link either: refused, never
+    // taken for no information (a master/slave gateway with no link, a slave that can never take
+    // over).
+    if ((!serviceGiven || mClientAddressList.empty()) && mMasterAddressGiven &&
+        IsBlankText(mMasterAddressText))
+    {
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "MASTER_ADDR_SERVICE", mMasterAddressText,
+                                    "empty, not a host and a port separated by a comma",
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
+    }
     // A host and a port given in part ("127.0.0.1," or ",7100") where they are needed would leave
     // the gateway with no link at all.
     if ((!serviceGiven || mClientAddressList.empty()) && !IsBlankText(mMasterAddressText))
@@ -234,7 +245,8 @@ void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
         if (const char* problem = GatewayAddressCheck::ConnectServiceProblem(address.GetService()))
             refuse(mClientAddressSetting, address.GetText(), problem);
     }
-    if (const char* problem = GatewayAddressCheck::HostProblem(mMasterLinkHost))
+    // The link server binds it, on a master now and on a slave once it takes over.
+    if (const char* problem = GatewayAddressCheck::LocalHostProblem(mMasterLinkHost))
         refuse("MASTER_LINK_HOST", mMasterLinkHost, problem);
     for (const std::string& peer : mSlaveAllowedHosts)
     {

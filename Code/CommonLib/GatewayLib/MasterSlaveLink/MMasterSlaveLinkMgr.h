@@ -104,8 +104,10 @@ public:
     // Settings handed over by the gateway's base settings.
     MIpService mMasterService;
     MVectorArg<MIpHostService> mClientAddressList;
-    // The text of "Master Addr Service" itself ("host,port").
+    // The text of "Master Addr Service" itself ("host,port"), and whether the setting was given at
+    // all (an empty or blank text included): one given empty gives no link.
     std::string mMasterAddressText;
+    bool mMasterAddressGiven = false;
     MTimeDuration mConnectionTimeOut;
     MTimeDuration mSisciConnectionTimeOut;
     bool mSlaveServerAlwaysOpen = false;

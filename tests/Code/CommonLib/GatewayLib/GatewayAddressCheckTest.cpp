@@ -36,3 +36,21 @@ TEST(GatewayAddressCheck, PortsAreDigitsOnly)
         EXPECT_EQ(GatewayAddressCheck::ConnectServiceProblem(service) == nullptr, c.usable) << c.text;
     }
 }
+
+// A host to listen on must be an address of this host; a service name is taken only where the
+// gateway connects.
+TEST(GatewayAddressCheck, ListenHostsAreOfThisHostAndListenPortsNumbers)
+{
+    EXPECT_EQ(GatewayAddressCheck::LocalHostProblem("127.0.0.1"), nullptr);
+    EXPECT_EQ(GatewayAddressCheck::LocalHostProblem("127.0.0.2"), nullptr); // the loopback range
+    EXPECT_EQ(GatewayAddressCheck::LocalHostProblem("0.0.0.0"), nullptr);
+    EXPECT_EQ(std::string(GatewayAddressCheck::LocalHostProblem("192.0.2.1")), "not an address of this host");
+    EXPECT_EQ(std::string(GatewayAddressCheck::LocalHostProblem("")), "no host");
+
+    const MIpService name("http-alt");
+    EXPECT_EQ(GatewayAddressCheck::ConnectServiceProblem(name), nullptr);
+    EXPECT_EQ(std::string(GatewayAddressCheck::ListenServiceProblem(name)),
+              "a service name, not a port from 1 to 65535: a port to listen on is given by its number");
+    EXPECT_EQ(std::string(GatewayAddressCheck::ListenServiceProblem(MIpService("no-such-service"))),
+              "neither a port from 1 to 65535 nor a '#' local service");
+}

@@ -197,6 +197,88 @@ TEST_F(MXmlCfgParserTest, IncludesAndCycles)
                              "\", being read: a loop of includes, not read again"));
 }
 
+// A chain of files each including the next is read up to kMaxIncludeDepth files; one more is
+// refused with a record naming the file that includes it, not read until the stack runs out.
+TEST_F(MXmlCfgParserTest, IncludeChainsAreBounded)
+{
+    const auto chain = [this](const std::string& prefix, size_t files)
+    {
+        for (size_t i = 0; i < files; ++i)
+        {
+            const std::string next = i + 1 < files
+                                         ? "<Include>" + prefix + std::to_string(i + 1) + "</Include>"
+                                         : "<End>yes</End>";
+            WriteBytes(PathOf(prefix + std::to_string(i) + ".xml"), "<F" + std::to_string(i) + ">" +
+                                                                        std::to_string(i) + "</F" +
+                                                                        std::to_string(i) + ">" + next);
+        }
+        return PathOf(prefix + "0");
+    };
+    const size_t bound = MXmlCfgParser::kMaxIncludeDepth;
+    ASSERT_TRUE(mParser.ParseFile(chain("ok", bound).c_str()));
+    EXPECT_EQ(Value("End"), "yes");
+    EXPECT_EQ(mParser.mFiles.size(), bound);
+
+    mParser.Clear();
+    mRecords.Clear();
+    EXPECT_FALSE(mParser.ParseFile(chain("deep", bound + 1).c_str()));
+    EXPECT_EQ(Value("End"), "");
+    EXPECT_EQ(mParser.mFiles.size(), bound);
+    EXPECT_TRUE(mRecords.Has("Xml file \"" + PathOf("deep" + std::to_string(bound - 1) + ".xml") +
+                             "\" includes \"" + PathOf("deep" + std::to_string(bound) + ".xml") +
+                             "\" beyond 64 files read one inside another: too deep a chain of includes, not "
+                             "read"));
+
+    // Far beyond the bound: refused as soon, without exhausting the stack.
+    mParser.Clear();
+    EXPECT_FALSE(mParser.ParseFile(chain("far", 2000).c_str()));
+    EXPECT_EQ(mParser.mFiles.size(), bound);
+}
+
+// The value drops white space written outside quotes; when some lay inside one of the value's
+// items, the value with it kept is held beside it, without the white space around its items.
+TEST_F(MXmlCfgParserTest, ValueWithTheBlanksWrittenInsideItsItems)
+{
+    setenv("VELMORA_T_XML_PORT", "71 00", 1);
+    const struct
+    {
+        const char* content;
+        const char* value;
+        const char* withBlanks;
+    } cases[] = {
+        {"127.0.0.1,7 100", "127.0.0.1,7100", "127.0.0.1,7 100"},
+        {"P 7101", "P7101", "P 7101"},
+        {"  127.0.0.1 ,  7100  ", "127.0.0.1,7100", ""},
+        {"\n  10.0.0.1,\n  10.0.0.2\n", "10.0.0.1,10.0.0.2", ""},
+        {"host; 7100", "host;7100", ""},
+        {"7\t100", "7100", "7 100"},
+        {"10.0.0.1,\n 10.0.\n0.2", "10.0.0.1,10.0.0.2", "10.0.0.1,10.0. 0.2"},
+        {"$A  , 7 1", "x ,71", "x,7 1"}, // the blank that ends a reference stays in the value
+        {"\"a b\",c", "a b,c", ""},
+        {"a \"b\"", "ab", "a b"},
+        {"2027/01/15 08:00:00", "2027/01/1508:00:00", "2027/01/15 08:00:00"},
+        {"$Env{VELMORA_T_XML_PORT}", "71 00", ""},
+    };
+    for (const auto& c : cases)
+    {
+        mParser.Clear();
+        ASSERT_TRUE(Parse(std::string("<A>x</A><B>") + c.content + "</B>")) << c.content;
+        EXPECT_EQ(Value("B"), c.value) << c.content;
+        EXPECT_EQ(mParser.FindTagValueWithBlanks("B"), c.withBlanks) << c.content;
+    }
+    // A later element of the name replaces it with the rest of the tag.
+    mParser.Clear();
+    ASSERT_TRUE(Parse("<B>7 100</B><B>7100</B>"));
+    EXPECT_EQ(mParser.FindTagValueWithBlanks("B"), "");
+    EXPECT_TRUE(mParser.HasTag("B"));
+    EXPECT_FALSE(mParser.HasTag("C"));
+    mParser.Clear();
+    ASSERT_TRUE(Parse("<B>  </B><C/>"));
+    EXPECT_TRUE(mParser.HasTag("B"));
+    EXPECT_TRUE(mParser.HasTag("C"));
+    EXPECT_EQ(Value("B"), "");
+}
+
 namespace
 {
 // Processor time of this thread to read a file of count distinct elements, the best of three.
