@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -73,57 +74,70 @@ constexpr std::size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 // the file is opened without blocking, so that a FIFO or a device never holds the reader up. A
 // write in place holds the file's lock while it writes: the read waits for it, as the writer
 // waits for others, so that it sees one whole version; another program's lock held longer is a
-// read error (kLocked): the file may be part-written.
+// read error (kLocked): the file may be part-written. A file renamed over the name while the read
+// waited (a write-back's new one) is opened anew, within the same wait.
 int ReadWholeFile(const std::string& fileName, std::size_t limit, std::string& content)
 {
-    struct stat info
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(MemIniFile::kLockWaitMilliseconds);
+    for (;;)
     {
-    };
-    if (::stat(fileName.c_str(), &info) != 0)
-        return errno;
-    if (!S_ISREG(info.st_mode))
-        return MemIniFile::kNotRegularFile;
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    // Checked again on what was opened: the name may have changed meanwhile. The size is taken
-    // once a write in place has ended.
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (!S_ISREG(info.st_mode))
-        error = MemIniFile::kNotRegularFile;
-    else
-    {
-        // Released with the file when it is closed.
-        if (!LockWithin(fd, LOCK_SH))
+        struct stat info
+        {
+        };
+        if (::stat(fileName.c_str(), &info) != 0)
+            return errno;
+        if (!S_ISREG(info.st_mode))
+            return MemIniFile::kNotRegularFile;
+        const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        int error = 0;
+        // Checked again on what was opened: the name may have changed meanwhile. The size is taken
+        // once a write in place has ended.
+        if (::fstat(fd, &info) != 0)
             error = errno;
-        else if (::fstat(fd, &info) != 0)
-            error = errno;
-        else if (static_cast<unsigned long long>(info.st_size) > limit)
-            error = EFBIG;
+        else if (!S_ISREG(info.st_mode))
+            error = MemIniFile::kNotRegularFile;
         else
-            content.reserve(static_cast<std::size_t>(info.st_size));
+        {
+            // Released with the file when it is closed.
+            if (!LockBy(fd, LOCK_SH, deadline))
+                error = errno;
+            else if (!IsUnderName(fd, fileName, true))
+            {
+                ::close(fd);
+                if (std::chrono::steady_clock::now() < deadline)
+                    continue;
+                return MemIniFile::kLocked;
+            }
+            else if (::fstat(fd, &info) != 0)
+                error = errno;
+            else if (static_cast<unsigned long long>(info.st_size) > limit)
+                error = EFBIG;
+            else
+                content.reserve(static_cast<std::size_t>(info.st_size));
+        }
+        char buffer[65536];
+        while (error == 0)
+        {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error = errno;
+            if (n <= 0)
+                break;
+            if (content.size() + static_cast<std::size_t>(n) > limit)
+                error = EFBIG;
+            else
+                content.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        if (error != 0)
+            content.clear();
+        return error;
     }
-    char buffer[65536];
-    while (error == 0)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        if (content.size() + static_cast<std::size_t>(n) > limit)
-            error = EFBIG;
-        else
-            content.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (error != 0)
-        content.clear();
-    return error;
 }
 
 // The start of the names of a file's temporaries: a fixed prefix and a hash of the file's own
@@ -575,107 +589,127 @@ bool MemIniFile::UpdateFile()
     // Refused as a full disk is, before any road writes a byte.
     if (!WithinFileSizeLimit(GetTextSize()))
         return false;
-    // A symbolic link stays: the file it leads to is written, or created when it is missing.
-    std::string target = mFileName;
-    if (const int error = FollowLinks(target))
+    // One wait for the lock, whatever is opened anew meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+    for (int creations = 0;;)
     {
-        errno = error;
-        return false;
-    }
-    struct stat info
-    {
-    };
-    if (::lstat(target.c_str(), &info) != 0)
-    {
-        if (errno != ENOENT)
-            return false;
-        // A new file, made with mode 0600, named only while the name is free: one that another
-        // write-back made meanwhile gets the changes as any existing file does.
-        WholeFile file;
-        const std::string text = GetText();
-        if (!file.Open(target, TemporaryPrefix(target)) || ::fchmod(file.Fd(), S_IRUSR | S_IWUSR) != 0 ||
-            !WriteAllAt(file.Fd(), text) || ::fsync(file.Fd()) != 0)
-            return false;
-        const int error = file.Create(target);
-        if (error == EEXIST && mCreateAttempts < 3)
-        {
-            file.Drop();
-            ++mCreateAttempts;
-            const bool written = UpdateFile();
-            mCreateAttempts = 0;
-            return written;
-        }
-        if (error != 0)
+        // A symbolic link stays: the file it leads to is written, or created when it is missing.
+        std::string target = mFileName;
+        if (const int error = FollowLinks(target))
         {
             errno = error;
             return false;
         }
-        ChangesWritten();
-        return true;
+        struct stat info
+        {
+        };
+        if (::lstat(target.c_str(), &info) != 0)
+        {
+            if (errno != ENOENT)
+                return false;
+            // A new file, made with mode 0600, named only while the name is free: one that another
+            // write-back made meanwhile gets the changes as any existing file does.
+            WholeFile file;
+            const std::string text = GetText();
+            if (!file.Open(target, TemporaryPrefix(target)) || ::fchmod(file.Fd(), S_IRUSR | S_IWUSR) != 0 ||
+                !WriteAllAt(file.Fd(), text) || ::fsync(file.Fd()) != 0)
+                return false;
+            const int error = file.Create(target);
+            if (error == EEXIST && ++creations <= 3)
+                continue;
+            if (error != 0)
+            {
+                errno = error;
+                return false;
+            }
+            ChangesWritten();
+            return true;
+        }
+        // A device or a FIFO (a link to the null device keeps settings from being saved) is never
+        // replaced by a regular file, nor written through.
+        if (!S_ISREG(info.st_mode))
+        {
+            errno = kNotRegularFile;
+            return false;
+        }
+        // Only what the process could do by writing the file itself: a file it may not open for
+        // writing (read-only, another's, on a read-only mount) is left alone.
+        bool readable = true;
+        const int fd = OpenForWriting(target, readable);
+        if (fd < 0)
+            return false;
+        // Whatever the road, another program's lock is waited for before the file is read,
+        // replaced or written, and the lock is held until it is done: readers see one whole
+        // version, and no other write-back comes between the read of the file and the write of
+        // the changes. The lock counts only on the file under the name: another write-back may
+        // have put its new file there while this one waited, which is then opened anew.
+        const bool locked = LockBy(fd, LOCK_EX, deadline);
+        if (locked && !IsUnderName(fd, target, false))
+        {
+            ::close(fd);
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            errno = kLocked;
+            return false;
+        }
+        const bool written = locked && WriteChanges(target, fd, readable);
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return written;
     }
-    // A device or a FIFO (a link to the null device keeps settings from being saved) is never
-    // replaced by a regular file, nor written through.
+}
+
+bool MemIniFile::WriteChanges(const std::string& target, int fd, bool readable)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return false;
     if (!S_ISREG(info.st_mode))
     {
         errno = kNotRegularFile;
         return false;
     }
-    // Only what the process could do by writing the file itself: a file it may not open for
-    // writing (read-only, another's, on a read-only mount) is left alone.
-    bool readable = true;
-    const int fd = OpenForWriting(target, readable);
-    if (fd < 0)
-        return false;
-    bool written = false;
-    // Whatever the road, another program's lock is waited for before the file is read, replaced or
-    // written, and the lock is held until it is done: readers see one whole version, and no other
-    // write-back comes between the read of the file and the write of the changes.
-    const bool opened = LockWithin(fd, LOCK_EX) && ::fstat(fd, &info) == 0;
-    if (opened && !S_ISREG(info.st_mode))
-        errno = kNotRegularFile;
-    else if (opened)
+    // The file as it stands, with this object's changes.
+    std::unique_ptr<MemIniFile> disk;
+    if (!mWhole && readable && static_cast<unsigned long long>(info.st_size) <= kMaxFileSize)
     {
-        // The file as it stands, with this object's changes.
-        std::unique_ptr<MemIniFile> disk;
-        if (!mWhole && readable && static_cast<unsigned long long>(info.st_size) <= kMaxFileSize)
+        std::string content(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t done = 0;
+        while (done < content.size())
         {
-            std::string content(static_cast<std::size_t>(info.st_size), '\0');
-            std::size_t done = 0;
-            while (done < content.size())
-            {
-                const ssize_t n =
-                    ::pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                done += static_cast<std::size_t>(n);
-            }
-            if (done == content.size())
-            {
-                disk = std::make_unique<MemIniFile>(std::string());
-                disk->SetText(content);
-                ApplyChangesTo(*disk);
-            }
+            const ssize_t n =
+                ::pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
         }
-        const std::string text = disk ? disk->GetText() : GetText();
-        if (text.size() > kMaxFileSize)
-            errno = EFBIG;
-        else if (WithinFileSizeLimit(text.size()))
-            written = WriteOver(target, fd, readable, info, text);
-        if (written && disk)
+        if (done == content.size())
         {
-            // What was written is what this object now holds.
-            mSections = std::move(disk->mSections);
-            mIndex = std::move(disk->mIndex);
-            mLeadingLines = std::move(disk->mLeadingLines);
-            mByteOrderMark = disk->mByteOrderMark;
+            disk = std::make_unique<MemIniFile>(std::string());
+            disk->SetText(content);
+            ApplyChangesTo(*disk);
         }
-        if (written)
-            ChangesWritten();
     }
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
+    const std::string text = disk ? disk->GetText() : GetText();
+    bool written = false;
+    if (text.size() > kMaxFileSize)
+        errno = EFBIG;
+    else if (WithinFileSizeLimit(text.size()))
+        written = WriteOver(target, fd, readable, info, text);
+    if (written && disk)
+    {
+        // What was written is what this object now holds.
+        mSections = std::move(disk->mSections);
+        mIndex = std::move(disk->mIndex);
+        mLeadingLines = std::move(disk->mLeadingLines);
+        mByteOrderMark = disk->mByteOrderMark;
+    }
+    if (written)
+        ChangesWritten();
     return written;
 }

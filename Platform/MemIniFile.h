@@ -42,8 +42,9 @@ public:
     };
 
     // Reads a whole file as the constructor does: a regular file only, opened without blocking,
-    // at most kMaxFileSize bytes, one whole version of it (a write-back that holds the file's
-    // lock is waited for kLockWaitMilliseconds at most). 0, or the error: an errno (ENOENT for a
+    // at most kMaxFileSize bytes, one whole version of it (a write-back or another program that
+    // holds the file's lock, flock or POSIX record lock, is waited for kLockWaitMilliseconds at
+    // most; a file renamed over the name meanwhile is read anew). 0, or the error: an errno (ENOENT for a
     // missing file, EFBIG past the size), kNotRegularFile or kLocked; content is then empty.
     static int ReadFile(const std::string& fileName, std::string& content);
     // The text of an error of ReadFile, GetReadError or UpdateFile.
@@ -117,8 +118,11 @@ public:
     // hard links, or whose owner or attributes the process cannot give the new file, or in a
     // folder where no new file can be made, is written in place instead (its room reserved
     // first, its old content put back when the writing fails). On either road the file is
-    // locked while it is written: another program's lock on it is waited for
-    // kLockWaitMilliseconds at most, then errno kLocked. A new file gets mode 0600. A new file
+    // locked while it is written, with a lock of both kinds (flock and a POSIX record lock):
+    // another program's lock of either kind is waited for kLockWaitMilliseconds at most, then
+    // errno kLocked. The lock held is always that of the file under the name: one that another
+    // write-back renamed its new file over while this one waited is opened anew, within the same
+    // wait, so that no write-back reported done is ever lost. A new file gets mode 0600. A new file
     // left behind by a write-back that was killed is removed by a later write-back of the same
     // file, never one that another write-back still uses. False (errno set) when it could not
     // be written, EFBIG for a content beyond kMaxFileSize or the process's file size limit
@@ -158,6 +162,9 @@ private:
     // reading too.
     static bool WriteOver(const std::string& target, int fd, bool readable, const struct stat& info,
                           const std::string& text);
+    // The step of UpdateFile once the existing file target, open as fd, is locked and under its
+    // name: reads it, puts the changes in and writes it over.
+    bool WriteChanges(const std::string& target, int fd, bool readable);
 
     std::string mFileName;
     std::vector<Section> mSections;
@@ -173,5 +180,4 @@ private:
     std::unordered_set<std::string> mErased;
     // The content replaces the file's whole at the next write-back.
     bool mWhole = false;
-    int mCreateAttempts = 0;
 };

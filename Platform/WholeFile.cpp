@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -76,8 +77,11 @@ void RemoveStaleTemporaries(const std::string& stem)
         if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
             named.st_nlink != 1 || named.st_uid != user || !(named.st_mtime < now - kStaleAfterSeconds))
             continue;
+        // For writing where it may, so that its lock is a write lock.
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        int fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
+        int fd = ::openat(dirFd, name.c_str(), O_RDWR | kFlags);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(dirFd, name.c_str(), O_RDONLY | kFlags);
         if (fd < 0 && errno == EACCES)
             fd = ::openat(dirFd, name.c_str(), O_WRONLY | kFlags);
         if (fd < 0)
@@ -85,11 +89,10 @@ void RemoveStaleTemporaries(const std::string& stem)
         struct stat info
         {
         };
-        // Unlocked, and still the file of that name.
+        // Unlocked, by a lock of either kind, and still the file of that name.
         if (::fstat(fd, &info) == 0 && info.st_ino == named.st_ino && info.st_dev == named.st_dev &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
-            named.st_dev == info.st_dev)
+            TryLock(fd, LOCK_EX, false) && ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == info.st_ino && named.st_dev == info.st_dev)
             ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
@@ -209,7 +212,7 @@ bool WholeFile::Open(const std::string& target, const std::string& prefix)
         mFd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (mFd >= 0)
         {
-            ::flock(mFd, LOCK_EX | LOCK_NB);
+            TryLock(mFd, LOCK_EX);
             return true;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -219,7 +222,7 @@ bool WholeFile::Open(const std::string& target, const std::string& prefix)
     mFd = ::mkostemps(name.data(), static_cast<int>(kTemporaryEndingLength), O_CLOEXEC);
     if (mFd < 0)
         return false;
-    ::flock(mFd, LOCK_EX | LOCK_NB);
+    TryLock(mFd, LOCK_EX);
     mName = std::move(name);
     return true;
 }
@@ -281,63 +284,85 @@ bool WholeFile::Replace(const std::string& target)
         errno = EBADF;
         return false;
     }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWholeFileLockWaitMilliseconds);
+    for (;;)
+    {
+        struct stat info
+        {
+        };
+        if (::lstat(target.c_str(), &info) != 0)
+            return errno == ENOENT && PutInPlace(target);
+        if (!S_ISREG(info.st_mode))
+        {
+            errno = kWholeFileNotRegular;
+            return false;
+        }
+        // Only what the process could do by writing the file itself.
+        bool readable = true;
+        const int fd = OpenForWriting(target, readable);
+        if (fd < 0)
+            return false;
+        const bool locked = LockBy(fd, LOCK_EX, deadline);
+        if (locked && !IsUnderName(fd, target, false))
+        {
+            // Another writer put its file in place while this one waited: the lock held is on
+            // a file no longer under the name.
+            ::close(fd);
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            errno = kWholeFileLocked;
+            return false;
+        }
+        const bool done = locked && ReplaceLocked(target, fd, readable);
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return done;
+    }
+}
+
+bool WholeFile::ReplaceLocked(const std::string& target, int fd, bool readable)
+{
     struct stat info
     {
     };
-    if (::lstat(target.c_str(), &info) != 0)
-        return errno == ENOENT && PutInPlace(target);
+    if (::fstat(fd, &info) != 0)
+        return false;
     if (!S_ISREG(info.st_mode))
     {
         errno = kWholeFileNotRegular;
         return false;
     }
-    // Only what the process could do by writing the file itself.
-    bool readable = true;
-    const int fd = OpenForWriting(target, readable);
-    if (fd < 0)
-        return false;
-    bool done = false;
-    if (LockWithin(fd, LOCK_EX) && ::fstat(fd, &info) == 0)
+    // A file with other names is written in place, so that every name keeps it.
+    const Replaced replaced = info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceOpen(target, fd, info);
+    struct stat own
     {
-        if (!S_ISREG(info.st_mode))
-            errno = kWholeFileNotRegular;
-        else
-        {
-            // A file with other names is written in place, so that every name keeps it.
-            const Replaced replaced =
-                info.st_nlink > 1 ? Replaced::NotAsItWas : ReplaceOpen(target, fd, info);
-            struct stat own
-            {
-            };
-            done = replaced == Replaced::Done ||
-                   (replaced == Replaced::NotAsItWas && ::fstat(mFd, &own) == 0 &&
-                    WriteInPlace(fd, readable, static_cast<std::size_t>(own.st_size),
-                                 [this](char* buffer, std::size_t count, off_t offset)
-                                 {
-                                     std::size_t got = 0;
-                                     while (got < count)
-                                     {
-                                         const ssize_t n = ::pread(mFd, buffer + got, count - got,
-                                                                   offset + static_cast<off_t>(got));
-                                         if (n < 0 && errno == EINTR)
-                                             continue;
-                                         if (n <= 0)
-                                         {
-                                             if (n == 0)
-                                                 errno = EIO;
-                                             return false;
-                                         }
-                                         got += static_cast<std::size_t>(n);
-                                     }
-                                     return true;
-                                 }));
-            if (done && replaced != Replaced::Done)
-                Drop();
-        }
-    }
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
+    };
+    const bool done = replaced == Replaced::Done ||
+                      (replaced == Replaced::NotAsItWas && ::fstat(mFd, &own) == 0 &&
+                       WriteInPlace(fd, readable, static_cast<std::size_t>(own.st_size),
+                                    [this](char* buffer, std::size_t count, off_t offset)
+                                    {
+                                        std::size_t got = 0;
+                                        while (got < count)
+                                        {
+                                            const ssize_t n = ::pread(mFd, buffer + got, count - got,
+                                                                      offset + static_cast<off_t>(got));
+                                            if (n < 0 && errno == EINTR)
+                                                continue;
+                                            if (n <= 0)
+                                            {
+                                                if (n == 0)
+                                                    errno = EIO;
+                                                return false;
+                                            }
+                                            got += static_cast<std::size_t>(n);
+                                        }
+                                        return true;
+                                    }));
+    if (done && replaced != Replaced::Done)
+        Drop();
     return done;
 }
 
@@ -392,40 +417,131 @@ int OpenForWriting(const std::string& path, bool& readable)
     return fd;
 }
 
+namespace
+{
+// Whether an errno of a lock call says the file system has no locks of that kind (EINVAL: a kernel
+// without record locks of the open file description).
+bool LocksUnsupported(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+// Sets the record lock of the whole file held by the open file description of fd (F_RDLCK,
+// F_WRLCK or F_UNLCK) without waiting: 0, or the errno (EAGAIN when another holds one that meets
+// it). Never the process's own record locks (F_SETLK), which the process would lose when it closed
+// any other descriptor of the file.
+int SetRecordLock(int fd, short type)
+{
+    struct flock lock
+    {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0)
+        if (errno != EINTR)
+            return errno == EACCES ? EAGAIN : errno;
+    return 0;
+}
+
+// Whether another holds a record lock of any part of the file, which a write lock would meet.
+bool RecordLockedByAnother(int fd)
+{
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// The record lock of LOCK_SH or LOCK_EX: 0, or the errno.
+int TakeRecordLock(int fd, bool exclusive)
+{
+    const int mode = ::fcntl(fd, F_GETFL);
+    const int access = mode < 0 ? O_RDWR : (mode & O_ACCMODE);
+    // The kind the descriptor may hold: a read lock needs it open for reading, a write lock for
+    // writing.
+    const bool write = access == O_WRONLY || (exclusive && access != O_RDONLY);
+    const int error = SetRecordLock(fd, write ? F_WRLCK : F_RDLCK);
+    if (error != 0 || !exclusive || write)
+        return error;
+    // Exclusive on a descriptor for reading only (a folder): its read lock keeps writers off, and
+    // another's read lock is waited for as well.
+    if (RecordLockedByAnother(fd))
+    {
+        SetRecordLock(fd, F_UNLCK);
+        return EAGAIN;
+    }
+    return 0;
+}
+} // namespace
+
+bool TryLock(int fd, int operation, bool unsupportedIsFree)
+{
+    int error = 0;
+    while (::flock(fd, operation | LOCK_NB) != 0 && (error = errno) == EINTR)
+        error = 0;
+    if (error != 0 && !(unsupportedIsFree && LocksUnsupported(error)))
+    {
+        errno = error;
+        return false;
+    }
+    const bool flocked = error == 0;
+    error = TakeRecordLock(fd, (operation & LOCK_EX) != 0);
+    if (error == 0 || (unsupportedIsFree && LocksUnsupported(error)))
+        return true;
+    // Never half a lock while another's is waited for: a program that takes both kinds in the
+    // other order would wait for this one.
+    if (flocked)
+        ::flock(fd, LOCK_UN);
+    errno = error == EAGAIN ? EWOULDBLOCK : error;
+    return false;
+}
+
 // The steps start short, as the files' own readers and writers hold the lock for a moment only, and
 // grow to 20 ms.
-bool LockWithin(int fd, int operation, int milliseconds)
+bool LockBy(int fd, int operation, std::chrono::steady_clock::time_point deadline)
 {
-    constexpr long long kLongestStep = 20000000; // nanoseconds
-    const long long kWait = static_cast<long long>(milliseconds) * 1000000LL;
-    long long step = 250000;
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    constexpr std::chrono::nanoseconds kLongestStep = std::chrono::milliseconds(20);
+    std::chrono::nanoseconds step = std::chrono::microseconds(250);
     for (;;)
     {
-        if (::flock(fd, operation | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        // A file system without locks: nobody holds one.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+        if (TryLock(fd, operation))
             return true;
         if (errno != EWOULDBLOCK)
             return false;
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long waited = (now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
-        if (waited >= kWait)
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
         {
             errno = kWholeFileLocked;
             return false;
         }
-        timespec pause{0, static_cast<long>(std::min(step, kWait - waited))};
+        const auto pauseFor = std::min<std::chrono::nanoseconds>(step, deadline - now);
+        timespec pause{static_cast<time_t>(pauseFor.count() / 1000000000),
+                       static_cast<long>(pauseFor.count() % 1000000000)};
         while (::nanosleep(&pause, &pause) != 0 && errno == EINTR)
         {
         }
         step = std::min(2 * step, kLongestStep);
     }
+}
+
+bool LockWithin(int fd, int operation, int milliseconds)
+{
+    return LockBy(fd, operation, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
+bool IsUnderName(int fd, const std::string& path, bool followLinks)
+{
+    struct stat open
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &open) == 0 &&
+           (followLinks ? ::stat(path.c_str(), &named) : ::lstat(path.c_str(), &named)) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 bool CopyAttributes(int from, int to)

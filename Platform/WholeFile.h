@@ -1,6 +1,7 @@
 #pragma once
 // A file written whole beside its target and given its name only when complete.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -46,7 +47,8 @@ public:
     // links already followed by the caller) and closes it. A missing target gets the file as it was
     // made (mode 0600). An existing one is opened for writing, as the process could write it itself
     // (kWholeFileNotRegular for what is not a regular file), its lock is waited for
-    // kWholeFileLockWaitMilliseconds at most (then kWholeFileLocked), and it keeps what it has: the
+    // kWholeFileLockWaitMilliseconds at most (then kWholeFileLocked; a file renamed over it
+    // meanwhile is opened anew within the same wait), and it keeps what it has: the
     // new file gets its owner, group, extended attributes (its access control list) and mode and is
     // renamed over it; a target with other hard links, or whose owner or attributes the process
     // cannot give, or in a folder where no name can be made, is written over in place, so that
@@ -73,6 +75,8 @@ public:
     void Drop();
 
 private:
+    // The step of Replace once the existing target, open as fd, is locked and under its name.
+    bool ReplaceLocked(const std::string& target, int fd, bool readable);
     // Renames the file over target, closes it and syncs the folder: false (errno set).
     bool PutInPlace(const std::string& target);
     // Gives a file without a name a temporary one, which a rename can move: false (errno set).
@@ -92,9 +96,27 @@ bool WriteAllAt(int fd, const std::string& text);
 bool WithinFileSizeLimit(std::size_t size);
 
 // Takes a lock of the file (LOCK_SH or LOCK_EX), waiting for another's milliseconds at most: the
-// window thread never hangs on it. A file system without locks counts as unlocked. False (errno
-// set, kWholeFileLocked when still locked) when it could not.
+// window thread never hangs on it. The lock is of both kinds programs take on Linux, which do not
+// meet each other: a flock lock and a POSIX record lock of the whole file, of the open file
+// description (held until its last descriptor is closed, as the flock one is, whatever other
+// descriptor of the file the process closes), so that a holder of either kind is waited for and
+// sees this one. Shared is a read lock, exclusive a write lock; a descriptor opened for reading
+// only takes a read lock where a write lock is asked for and waits until no other program holds a
+// record lock. A file system without locks of a kind counts as unlocked by that kind. False
+// (errno set, kWholeFileLocked when still locked) when it could not.
 bool LockWithin(int fd, int operation, int milliseconds = kWholeFileLockWaitMilliseconds);
+// The same, waiting until the deadline at most: the wait of a caller that opens the file anew
+// when it was renamed over meanwhile, shared by its tries. Tries once at least.
+bool LockBy(int fd, int operation, std::chrono::steady_clock::time_point deadline);
+// Takes the lock as LockWithin does, without waiting: false (errno EWOULDBLOCK) when another
+// holds one that meets it. With unsupportedIsFree false, a file system without locks of a kind
+// gives false (its errno) instead: nobody can tell that the file is unused.
+bool TryLock(int fd, int operation, bool unsupportedIsFree = true);
+// Whether the open file fd is the file that path names now (its links followed or not): the name
+// may have been given to another file (a write-back's new one, renamed over it) or removed while
+// the process waited for the lock of fd. A lock is worth only what it holds on the file under the
+// name: a caller that finds another opens the name anew.
+bool IsUnderName(int fd, const std::string& path, bool followLinks);
 
 // Opens an existing file for writing as the process itself may, following no link and never
 // waiting on a FIFO: for reading and writing where it may read it, else for writing only

@@ -1,6 +1,7 @@
 #include "MemIniFile.h"
 #include "InChildProcess.h"
 #include "KilledAtSystemCalls.h"
+#include "OtherPrograms.h"
 #include "TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -917,8 +918,9 @@ TEST(MemIniFile, AKilledWriteBackLeavesItsTemporaryFileOnlyUntilALaterOne)
 }
 
 // Processes that write back one file at the same time never make each other fail (none removes
-// another's new file as one a killed write-back left) and leave nothing beside the file: with
-// new files named once locked, and where they are named when made.
+// another's new file as one a killed write-back left), lose none of each other's changes and
+// leave nothing beside the file: with new files named once locked, and where they are named when
+// made.
 TEST(MemIniFile, WriteBacksOfOneFileInSeveralProcessesNeverFail)
 {
     constexpr int kProcesses = 4;
@@ -964,7 +966,11 @@ TEST(MemIniFile, WriteBacksOfOneFileInSeveralProcessesNeverFail)
         }
         EXPECT_EQ(failed, 0);
         EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
-        EXPECT_EQ(MemIniFile(path).ReadString("Base", "k", ""), "1");
+        const MemIniFile file(path);
+        EXPECT_EQ(file.ReadString("Base", "k", ""), "1");
+        // Each process's last write-back is kept.
+        for (int p = 0; p < kProcesses; ++p)
+            EXPECT_EQ(file.ReadInteger("Process" + std::to_string(p), "Write", -1), kWrites - 1) << p;
         std::filesystem::remove_all(dir);
     }
 }
@@ -1315,5 +1321,222 @@ TEST(MemIniFile, AWriteBackKeepsWhatAnotherSessionChangedMeanwhile)
         EXPECT_EQ(first.GetText(), c.expected);
         EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"Velmora.USER.qora.ini"});
     }
+    std::filesystem::remove_all(dir);
+}
+
+namespace
+{
+// A session in a process of its own: its ini read at the start, then at each go from the parent
+// one key of its own written and written back, the result reported as two bytes (the session, 1
+// when done). 0, or where it stopped.
+int WriteBackAtEachGo(const std::string& path, int session, int goFd, int reportFd, int rounds)
+{
+    MemIniFile ini(path);
+    for (int round = 0; round < rounds; ++round)
+    {
+        char c = 0;
+        if (::read(goFd, &c, 1) != 1)
+            return 1;
+        ini.WriteInteger("Session" + std::to_string(session), "Round", round);
+        const char report[2] = {static_cast<char>(session), static_cast<char>(ini.UpdateFile() ? 1 : 0)};
+        if (::write(reportFd, report, 2) != 2)
+            return 2;
+    }
+    return 0;
+}
+} // namespace
+
+// Sessions of one user, each in its own process with its own key changed, write back at the same
+// moment, round after round (as when a desktop logout ends them together): every write-back
+// reported done is in the file afterwards, with every other one reported done. A write-back that
+// waited for the lock while another put its new file in place writes into that new file.
+TEST(MemIniFile, WriteBacksReleasedTogetherLoseNoChange)
+{
+    for (const auto& [sessions, rounds] : {std::pair{2, 60}, std::pair{4, 30}})
+    {
+        SCOPED_TRACE(std::to_string(sessions) + " sessions");
+        const std::string dir = MakeTempDir();
+        const std::string path = dir + "/user.ini";
+        WriteFile(path, "[Base]\nk=1\n");
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        std::vector<std::array<int, 2>> go(static_cast<std::size_t>(sessions));
+        std::vector<pid_t> children;
+        for (int s = 0; s < sessions; ++s)
+        {
+            ASSERT_EQ(::pipe(go[s].data()), 0);
+            children.push_back(
+                StartInChild([&, s] { return WriteBackAtEachGo(path, s, go[s][0], report[1], rounds); }));
+        }
+        int lost = 0;
+        int failed = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            // Let go together.
+            for (const auto& pipe : go)
+                ASSERT_EQ(::write(pipe[1], "g", 1), 1);
+            std::vector<bool> done(static_cast<std::size_t>(sessions), false);
+            for (int got = 0; got < sessions; ++got)
+            {
+                char result[2] = {};
+                ASSERT_EQ(::read(report[0], result, 2), 2);
+                done[static_cast<std::size_t>(result[0])] = result[1] == 1;
+                failed += result[1] == 1 ? 0 : 1;
+            }
+            const MemIniFile file(path);
+            for (int s = 0; s < sessions; ++s)
+                if (done[static_cast<std::size_t>(s)] &&
+                    file.ReadInteger("Session" + std::to_string(s), "Round", -1) != round)
+                    ++lost;
+        }
+        for (const pid_t child : children)
+            EXPECT_EQ(WaitForChild(child), 0);
+        EXPECT_EQ(lost, 0) << "write-backs reported done and lost, of " << sessions * rounds;
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(MemIniFile(path).ReadString("Base", "k", ""), "1");
+        EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"user.ini"});
+        for (auto& pipe : go)
+            for (const int fd : pipe)
+                ::close(fd);
+        for (const int fd : report)
+            ::close(fd);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Write-backs that open the file while another program holds its lock, and wait for it: the
+// first to have it puts its new file under the name and lets go of the old one, which the others
+// then hold locked. Each opens the name anew and writes into the file under it: every change is
+// kept.
+TEST(MemIniFile, AWriteBackThatWaitedWhileTheFileWasReplacedWritesIntoTheNewFile)
+{
+    for (const int sessions : {2, 4})
+    {
+        SCOPED_TRACE(std::to_string(sessions) + " sessions");
+        const std::string dir = MakeTempDir();
+        const std::string path = dir + "/user.ini";
+        WriteFile(path, "[Base]\nk=1\n");
+        int ready[2];
+        int go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int s = 0; s < sessions; ++s)
+            children.push_back(StartInChild(
+                [&, s]
+                {
+                    MemIniFile ini(path);
+                    ini.WriteString("Session" + std::to_string(s), "Key", "written");
+                    char c = 'r';
+                    if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                        return 1;
+                    return ini.UpdateFile() ? 0 : 2;
+                }));
+        for (int s = 0; s < sessions; ++s)
+        {
+            char c = 0;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        }
+        // Held until every write-back has the file open and waits for the lock.
+        const int holder = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        const std::string gos(static_cast<std::size_t>(sessions), 'g');
+        ASSERT_EQ(::write(go[1], gos.data(), gos.size()), static_cast<ssize_t>(gos.size()));
+        for (const pid_t child : children)
+            EXPECT_TRUE(WaitUntilFileOpen(child, path));
+        ::close(holder);
+        for (const pid_t child : children)
+            EXPECT_EQ(WaitForChild(child), 0);
+        const MemIniFile file(path);
+        for (int s = 0; s < sessions; ++s)
+            EXPECT_EQ(file.ReadString("Session" + std::to_string(s), "Key", "lost"), "written") << s;
+        EXPECT_EQ(file.ReadString("Base", "k", ""), "1");
+        for (const int fd : {ready[0], ready[1], go[0], go[1]})
+            ::close(fd);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Another program that writes the file under a POSIX record lock (lockf or fcntl, which do not
+// meet flock locks), stopped a third of the way: a read waits for it and, when it is held past
+// the wait, reports the lock and gives nothing of the cut file; a read or a write-back that it
+// lets go of while they wait takes the whole file it then wrote.
+TEST(MemIniFile, AnotherProgramsPosixLockIsWaitedFor)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    std::string whole;
+    for (int i = 0; i < 200; ++i)
+        whole +=
+            (i == 0 ? "[Section" : "\n[Section") + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    const std::string cut = whole.substr(0, whole.find("[Section68]"));
+    std::string changed = whole;
+    changed.replace(changed.rfind("Key=199"), 7, "Key=changed");
+    const struct
+    {
+        const char* name;
+        bool held; // throughout the wait; else let go once this process has the file open
+        bool read; // else a write-back
+    } cases[] = {
+        {"a read, held", true, true},
+        {"a read, let go", false, true},
+        {"a write-back, let go", false, false},
+    };
+    for (const PosixLock kind : {PosixLock::Lockf, PosixLock::Fcntl})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(PosixLockName(kind)) + ", " + c.name);
+            WriteFile(path, whole);
+            MemIniFile ini(path);
+            ASSERT_EQ(ini.GetReadError(), 0);
+            ini.WriteString("Section199", "Key", "changed");
+            int ready[2];
+            int go[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            ASSERT_EQ(::pipe(go), 0);
+            const pid_t self = ::getpid();
+            const pid_t writer = StartInChild(
+                [&]
+                {
+                    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+                    if (fd < 0 || !TakePosixLock(fd, kind) || ::ftruncate(fd, 0) != 0 ||
+                        ::pwrite(fd, cut.data(), cut.size(), 0) != static_cast<ssize_t>(cut.size()))
+                        return 1;
+                    char b = 'r';
+                    if (::write(ready[1], &b, 1) != 1)
+                        return 2;
+                    if (c.held ? ::read(go[0], &b, 1) != 1 : !WaitUntilFileOpen(self, path, 10))
+                        return 3;
+                    if (::pwrite(fd, whole.data(), whole.size(), 0) != static_cast<ssize_t>(whole.size()))
+                        return 4;
+                    ::close(fd);
+                    return 0;
+                });
+            char b = 0;
+            ASSERT_EQ(::read(ready[0], &b, 1), 1);
+            if (c.read)
+            {
+                std::string content;
+                const int error = MemIniFile::ReadFile(path, content);
+                if (c.held)
+                {
+                    EXPECT_EQ(error, MemIniFile::kLocked);
+                    EXPECT_EQ(content, "");
+                    ASSERT_EQ(::write(go[1], &b, 1), 1);
+                }
+                else
+                {
+                    EXPECT_EQ(error, 0);
+                    EXPECT_EQ(content, whole);
+                }
+            }
+            else
+                EXPECT_TRUE(ini.UpdateFile()) << MemIniFile::ErrorText(errno);
+            EXPECT_EQ(WaitForChild(writer), 0);
+            EXPECT_EQ(ReadFile(path), c.read ? whole : changed);
+            for (const int fd : {ready[0], ready[1], go[0], go[1]})
+                ::close(fd);
+        }
     std::filesystem::remove_all(dir);
 }

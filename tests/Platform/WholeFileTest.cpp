@@ -1,12 +1,14 @@
 #include "WholeFile.h"
 #include "InChildProcess.h"
 #include "KilledAtSystemCalls.h"
+#include "OtherPrograms.h"
 #include "TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -83,10 +85,45 @@ TEST(WholeFile, TheSweepRemovesOnlyAKilledWritersTemporary)
     const int holder = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // Others that another program holds with a POSIX record lock, which no flock meets.
+    const std::vector<std::pair<std::string, PosixLock>> recordLocked = {
+        {dir + "/.print-lockfX.velmora~", PosixLock::Lockf},
+        {dir + "/.print-fcntlX.velmora~", PosixLock::Fcntl}};
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    for (const auto& [path, kind] : recordLocked)
+    {
+        WriteFile(path, "left");
+        ASSERT_TRUE(AgeFile(path, 120));
+    }
+    const pid_t other = StartInChild(
+        [&]
+        {
+            for (const auto& [path, kind] : recordLocked)
+            {
+                const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+                if (fd < 0 || !TakePosixLock(fd, kind))
+                    return 1;
+            }
+            char c = 'r';
+            return ::write(ready[1], &c, 1) == 1 && ::read(done[0], &c, 1) == 1 ? 0 : 2;
+        });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
 
     for (const char* prefix : {".print-", ".csv-export-"})
         EXPECT_EQ(ReplaceWith(target, prefix, "%PDF"), 0);
     ::close(holder);
+    ASSERT_EQ(::write(done[1], &c, 1), 1);
+    EXPECT_EQ(WaitForChild(other), 0);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    for (const auto& [path, kind] : recordLocked)
+    {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
 
     for (const std::string& name : users)
     {
@@ -204,5 +241,153 @@ TEST(WholeFile, ReplacingAFileKeepsItsModeOwnerAttributesAndLinks)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(FolderEntries(dir),
               (std::vector<std::string>{"fifo.pdf", "fresh.pdf", "report.pdf", "shared-copy.pdf"}));
+    std::filesystem::remove_all(dir);
+}
+
+// A lock of this process (a read's shared one, a writer's exclusive one) is seen by another
+// program that takes POSIX record locks (lockf, fcntl), which do not meet flock locks, and one
+// such a program holds is seen here: a read lock holds off writers only, a write lock everyone.
+// An exclusive lock asked for on a file open for reading only (as a folder is) is a read lock
+// that also waits for readers.
+TEST(WholeFile, ALockOfEitherKindMeetsTheOther)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/user.ini";
+    WriteFile(path, "[S]\nk=1\n");
+    // What another program finds when this process holds the lock, as the result of a child: 1
+    // when lockf(F_TLOCK) cannot take it, plus 2 when fcntl finds a lock that keeps a reader off.
+    const struct
+    {
+        const char* name;
+        int access;
+        int operation;
+        int found;
+    } held[] = {
+        {"shared", O_RDONLY, LOCK_SH, 1},
+        {"exclusive", O_RDWR, LOCK_EX, 3},
+        {"exclusive, for reading only", O_RDONLY, LOCK_EX, 1},
+    };
+    for (const auto& c : held)
+    {
+        SCOPED_TRACE(c.name);
+        const int fd = ::open(path.c_str(), c.access | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(LockWithin(fd, c.operation, 0));
+        EXPECT_EQ(InChild(
+                      [&]
+                      {
+                          const int own = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+                          struct flock lock
+                          {
+                          };
+                          lock.l_type = F_RDLCK;
+                          lock.l_whence = SEEK_SET;
+                          if (own < 0 || ::fcntl(own, F_GETLK, &lock) != 0)
+                              return 100;
+                          return (::lockf(own, F_TLOCK, 0) != 0 ? 1 : 0) + (lock.l_type != F_UNLCK ? 2 : 0);
+                      }),
+                  c.found);
+        ::close(fd);
+    }
+    // What this process may take while another program holds a record lock.
+    const struct
+    {
+        const char* name;
+        short type; // the other program's lock
+        int access;
+        int operation;
+        bool taken;
+    } others[] = {
+        {"a write lock, shared", F_WRLCK, O_RDONLY, LOCK_SH, false},
+        {"a write lock, exclusive", F_WRLCK, O_RDWR, LOCK_EX, false},
+        {"a read lock, shared", F_RDLCK, O_RDONLY, LOCK_SH, true},
+        {"a read lock, exclusive", F_RDLCK, O_RDWR, LOCK_EX, false},
+        {"a read lock, exclusive for reading only", F_RDLCK, O_RDONLY, LOCK_EX, false},
+    };
+    for (const auto& c : others)
+    {
+        SCOPED_TRACE(c.name);
+        int ready[2];
+        int done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t other = StartInChild(
+            [&]
+            {
+                const int own = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+                struct flock lock
+                {
+                };
+                lock.l_type = c.type;
+                lock.l_whence = SEEK_SET;
+                if (own < 0 || ::fcntl(own, F_SETLK, &lock) != 0)
+                    return 1;
+                char b = 'r';
+                return ::write(ready[1], &b, 1) == 1 && ::read(done[0], &b, 1) == 1 ? 0 : 2;
+            });
+        char b = 0;
+        ASSERT_EQ(::read(ready[0], &b, 1), 1);
+        const int fd = ::open(path.c_str(), c.access | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(LockWithin(fd, c.operation, 0), c.taken);
+        if (!c.taken)
+        {
+            EXPECT_EQ(errno, kWholeFileLocked);
+        }
+        ::close(fd);
+        ASSERT_EQ(::write(done[1], &b, 1), 1);
+        EXPECT_EQ(WaitForChild(other), 0);
+        for (const int end : {ready[0], ready[1], done[0], done[1]})
+            ::close(end);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A file that another program writes under a POSIX record lock (lockf, fcntl) is not replaced
+// under it: its lock is waited for, and when held past the wait the replace fails with
+// kWholeFileLocked and leaves the file to its writer.
+TEST(WholeFile, AnotherProgramsPosixLockIsWaitedForByAReplace)
+{
+    const std::string dir = MakeTempDir();
+    const std::string target = dir + "/report.pdf";
+    for (const PosixLock kind : {PosixLock::Lockf, PosixLock::Fcntl})
+    {
+        SCOPED_TRACE(PosixLockName(kind));
+        WriteFile(target, "old");
+        int ready[2];
+        int done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t other = StartInChild(
+            [&]
+            {
+                const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+                if (fd < 0 || !TakePosixLock(fd, kind) || ::ftruncate(fd, 0) != 0 ||
+                    ::pwrite(fd, "ha", 2, 0) != 2)
+                    return 1;
+                char c = 'r';
+                if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1)
+                    return 2;
+                return ::pwrite(fd, "half and whole", 14, 0) == 14 ? 0 : 3;
+            });
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        WholeFile file;
+        ASSERT_TRUE(file.Open(target, ".print-"));
+        ASSERT_TRUE(WriteAllAt(file.Fd(), "new"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file.Replace(target));
+        EXPECT_EQ(errno, kWholeFileLocked);
+        EXPECT_GE(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(kWholeFileLockWaitMilliseconds));
+        ASSERT_EQ(::write(done[1], &c, 1), 1);
+        EXPECT_EQ(WaitForChild(other), 0);
+        EXPECT_EQ(ReadFile(target), "half and whole");
+        // Let go: replaced.
+        EXPECT_TRUE(file.Replace(target));
+        EXPECT_EQ(ReadFile(target), "new");
+        for (const int fd : {ready[0], ready[1], done[0], done[1]})
+            ::close(fd);
+    }
     std::filesystem::remove_all(dir);
 }
