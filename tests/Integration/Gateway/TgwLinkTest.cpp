@@ -278,6 +278,36 @@ TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
     EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
+// A slave with an empty log joining a master whose ring queue has gone round cannot take the
+// stream whole: it ends with status 1 and says why and what to do on standard error.
+TEST(TgwLink, EmptySlavePastTheMastersRingQueueSaysWhatToDo)
+{
+    // A ring of 1 KB blocks, recycled once it holds 20 messages: 150 entries go round it.
+    LinkMasterRun run(" NB_MESSAGE=\"20\" BUFFER_SIZE_KB=\"1\"");
+    ASSERT_TRUE(run.feeder.Accept()) << run.gateway.Output();
+    for (int n = 1; n <= 150; ++n)
+        run.feeder.Send("N" + std::to_string(n));
+    ASSERT_TRUE(WaitJournal(run.dir, 150)) << run.gateway.Output();
+    WorkDir dir(LinkXml('S', LinkFreeLowPort(), run.port));
+    Process slave(dir, {"-t", "1", "-N", "-M"}, {}, true);
+    EXPECT_EQ(slave.Wait(kCap), 1) << slave.Output();
+    const std::string errors = slave.ErrorOutput();
+    const size_t ask = errors.find(
+        "Last available message from master is further than last processed message of slave Ask ");
+    EXPECT_NE(ask, std::string::npos) << errors << slave.Output();
+    EXPECT_NE(
+        errors.find("/0 Offset=0: its master's ring queue no longer holds the entries this gateway needs "
+                    "to follow it",
+                    ask),
+        std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Start the master with a swap-file queue (SWAP_FILE_NAME of MASTER_ADDR_SERVICE)"),
+              std::string::npos)
+        << errors;
+    run.gateway.Signal(SIGINT);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
+}
+
 namespace
 {
 // A hand-made master: listens below the ephemeral range and accepts the slave.
@@ -426,7 +456,8 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
 }
 
 // A slave listens on its link port only once it is master: a port taken meanwhile does not stop
-// it at start, and as master it says once that no slave can follow it until the port is free.
+// it at start, and as master it says once, also on standard error, that no slave can follow it
+// until the port is free.
 TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
 {
     const int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -436,7 +467,7 @@ TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
     ASSERT_EQ(::listen(taken, 4), 0);
     const int console = FreePort();
     WorkDir dir(LinkXml('S', port, LinkFreeLowPort()));
-    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)});
+    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)}, {}, true);
     ASSERT_TRUE(gateway.WaitFor("Slave mode, gateway time is", kCap)) << gateway.Output();
     Console operatorConsole(console);
     ASSERT_TRUE(operatorConsole.Connected());
@@ -446,6 +477,7 @@ TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
     const std::string cannot = "Master link server cannot listen on 127.0.0.1/" + std::to_string(port) +
                                "/tcp: no slave can follow this master until it can";
     ASSERT_TRUE(gateway.WaitFor(cannot, kCap)) << gateway.Output();
+    EXPECT_NE(gateway.ErrorOutput().find(cannot), std::string::npos) << gateway.ErrorOutput();
     // Tried again every two seconds, not at every pass of the loop, and said once.
     const std::string attempt = "Cannot bind socket to 127.0.0.1/" + std::to_string(port);
     const size_t before = Count(gateway.Output(), attempt);

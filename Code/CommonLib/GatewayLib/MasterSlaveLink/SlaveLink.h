@@ -44,11 +44,18 @@ public:
     // The master's Data messages for the slave's own positions from to end (excluded) are
     // compared with the slave's own queue and not replayed again: a slave goes on only from a
     // log that is a prefix of its master's. offset: the master's position of the slave's 0.
-    void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset);
+    // masterHoldsStart: the master's queue still serves a slave with an empty log.
+    void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset,
+                    bool masterHoldsStart);
     bool IsChecking() const { return mCheckNext < mCheckEnd; }
+    // The master's position asked for, and the slave's own count, of the check.
+    int64_t GetCheckRequest() const { return static_cast<int64_t>(mCheckFrom) + mCheckOffset; }
+    uint64_t GetCheckEnd() const { return mCheckEnd; }
     // Ends the process with status 1, saying on standard error why the slave cannot follow its
     // master and what the operator must do.
     [[noreturn]] void RefuseToFollow(const std::string& why);
+    // The same when the master's ring queue no longer reaches back to what the slave needs.
+    [[noreturn]] void CannotReachBack(const std::string& why);
 
 private:
     MEvent* mConnection;
@@ -72,6 +79,7 @@ private:
     uint64_t mCheckEnd = 0;
     int64_t mCheckOffset = 0;
     int64_t mCheckSinceNs = 0;
+    bool mMasterHoldsStart = true;
 };
 
 class MMapSlaveLink : public MMapMessage
