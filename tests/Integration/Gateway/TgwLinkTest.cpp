@@ -34,7 +34,8 @@ std::string DataPacket(char direction, int16_t id, uint32_t sequence, const std:
     packet[3] = static_cast<char>((id >> 8) & 0xFF);
     for (int i = 0; i < 4; ++i)
         packet[4 + static_cast<size_t>(i)] = static_cast<char>((sequence >> (8 * i)) & 0xFF);
-    const int64_t time = 1700000000000000000ll + sequence;
+    // Whole microseconds, as an event log keeps them.
+    const int64_t time = 1700000000000000000ll + int64_t{1000} * sequence;
     for (int i = 0; i < 8; ++i)
         packet[8 + static_cast<size_t>(i)] =
             static_cast<char>((static_cast<uint64_t>(time) >> (8 * i)) & 0xFF);
@@ -427,6 +428,47 @@ TEST(TgwLink, SlaveEndsOnFatalMessages)
         EXPECT_EQ(gateway.Wait(kCap), 1) << c.name << gateway.Output();
         EXPECT_NE(gateway.Output().find(c.record), std::string::npos) << c.name << gateway.Output();
     }
+}
+
+// A slave restarted with a log compares its entries with its master's. A HeartBeat well after
+// its request, with the master's entries behind it (a master that stalled), does not refuse it:
+// only two HeartBeats in a row say that the master has nothing more.
+TEST(TgwLink, SlaveCheckGoesOnPastAHeartBeatOfAStalledMaster)
+{
+    FakeMaster master;
+    WorkDir dir(LinkXml('S', LinkFreeLowPort(), master.port));
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-M"});
+        auto link = master.Accept();
+        ASSERT_NE(link, nullptr) << gateway.Output();
+        link->Send("A000000000000000000");
+        EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+        for (uint32_t n = 1; n <= 5; ++n)
+            link->Send(DataPacket('I', 100, n, "N" + std::to_string(n)));
+        ASSERT_TRUE(WaitJournal(dir, 5)) << gateway.Output();
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+    }
+    Process gateway(dir, {"-t", "1", "-N", "-M"});
+    auto link = master.Accept();
+    ASSERT_NE(link, nullptr) << gateway.Output();
+    link->Send("A000000000000000000");
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+    ASSERT_TRUE(gateway.WaitFor("Slave compares its entries 1 to 5 with its master's")) << gateway.Output();
+    // The stall: more than the check's three seconds of silence, then a HeartBeat and the entries.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    std::string stalled = Frame("H000000000");
+    for (uint32_t n = 1; n <= 6; ++n)
+        stalled += Frame(DataPacket('I', 100, n, "N" + std::to_string(n)));
+    link->SendRaw(stalled);
+    ASSERT_TRUE(WaitJournal(dir, 6)) << gateway.Output();
+    const std::string output = gateway.Output();
+    EXPECT_NE(output.find("Slave log checked against its master: its last 5 entries are the master's"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("is not a prefix"), std::string::npos) << output;
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
 }
 
 TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)

@@ -65,12 +65,18 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
         mManager->SlaveKeepAlive(mOwnId);
         if (size > 0 && data[0] == ML::kHeartBeat)
         {
-            // The master sends a HeartBeat only after two seconds with nothing to send: one that
-            // comes well after the request, while entries of the slave's own are still awaited,
-            // says that the master does not hold them.
-            if (IsChecking() && MMasterSlaveLinkMgr::msNowNs() - mCheckSinceNs >= kCheckSilenceNs)
-                RefuseToFollow("its master holds " + std::to_string(mCheckNext + mCheckOffset) +
-                               " entries, this gateway's log " + std::to_string(mCheckEnd));
+            // The master sends a HeartBeat after two seconds without sending, and what it holds
+            // for the slave right behind it: a single one may come after a stall of the master
+            // with entries behind it, two in a row say that it had nothing more to send. Two in
+            // a row well after the request, while entries of the slave's own are still awaited,
+            // say that the master does not hold them.
+            if (IsChecking())
+            {
+                if (mCheckHeartBeat && MMasterSlaveLinkMgr::msNowNs() - mCheckSinceNs >= kCheckSilenceNs)
+                    RefuseToFollow("its master holds " + std::to_string(mCheckNext + mCheckOffset) +
+                                   " entries, this gateway's log " + std::to_string(mCheckEnd));
+                mCheckHeartBeat = true;
+            }
             continue;
         }
         if (size == 0 || data[0] != ML::kData)
@@ -83,6 +89,7 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
             std::exit(1);
         }
         ML::TraceMessage(data, size, true);
+        mCheckHeartBeat = false;
         const ML::DataHeader header = ML::ReadDataHeader(data);
         if (IsChecking())
         {
@@ -173,6 +180,7 @@ void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from
     mCheckEnd = end;
     mCheckOffset = offset;
     mCheckSinceNs = MMasterSlaveLinkMgr::msNowNs();
+    mCheckHeartBeat = false;
     mMasterHoldsStart = masterHoldsStart;
 }
 

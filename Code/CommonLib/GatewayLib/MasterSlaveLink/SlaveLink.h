@@ -79,6 +79,8 @@ private:
     uint64_t mCheckEnd = 0;
     int64_t mCheckOffset = 0;
     int64_t mCheckSinceNs = 0;
+    // The last message of the master during the check was a HeartBeat.
+    bool mCheckHeartBeat = false;
     bool mMasterHoldsStart = true;
 };
 
