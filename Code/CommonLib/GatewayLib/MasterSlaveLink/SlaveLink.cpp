@@ -172,7 +172,7 @@ int MSlaveLinkEventClient::SendInfo(MEventLog* log)
 }
 
 void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end,
-                                       int64_t offset, bool masterHoldsStart)
+                                       int64_t offset)
 {
     mCheckQueue = &own;
     mCheckFrom = from;
@@ -181,7 +181,6 @@ void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from
     mCheckOffset = offset;
     mCheckSinceNs = MMasterSlaveLinkMgr::msNowNs();
     mCheckHeartBeat = false;
-    mMasterHoldsStart = masterHoldsStart;
 }
 
 void MSlaveLinkEventClient::CheckOwnEntry(const char* data, uint64_t size, const ML::DataHeader& header)
@@ -385,6 +384,9 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
             mEvent->CannotReachBack(why);
         }
     }
+    // An empty log asks from 0, or from the offset once the master's queue has moved on.
+    const bool masterHoldsStart = minSeq <= 0 || minSeq <= offset;
+    mEvent->SetMasterHoldsStart(masterHoldsStart);
     SisciConfig& config = mManager.GetSisciConfig();
     bool sisci = false;
     if (length == ML::kConnectSisciLength)
@@ -415,8 +417,14 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
         if (from + shift < minSeq)
             from = minSeq - shift;
         if (slave > 0 && from >= slave)
-            mEvent->CannotReachBack("Its master no longer holds this gateway's last entry " +
-                                    std::to_string(slave) + ", which cannot be compared");
+        {
+            std::string why = "its master no longer holds this gateway's last entry " +
+                              std::to_string(slave) + ", which cannot be compared";
+            if (masterHoldsStart)
+                mEvent->RefuseToFollow(why);
+            why[0] = 'I';
+            mEvent->CannotReachBack(why);
+        }
     }
     const int32_t request = static_cast<int32_t>(from) + shift;
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",
@@ -425,10 +433,7 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
                "Slave compares its entries %lld to %d with its master's before it follows it",
                static_cast<long long>(from + 1), slave);
-    // An empty log asks from 0, or from the offset once the master's queue has moved on.
-    const bool masterHoldsStart = minSeq <= 0 || minSeq <= offset;
-    mEvent->StartCheck(mQueue, static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift,
-                       masterHoldsStart);
+    mEvent->StartCheck(mQueue, static_cast<uint64_t>(from), static_cast<uint64_t>(slave), shift);
     const std::string answer = ML::AddSisciFields(ML::MakeConnectWithOffset(request, offer + 10),
                                                   mManager.GetLocalNodeId(), config.mSegmentId);
     OnAcceptedConnect(sisci);

@@ -44,9 +44,9 @@ public:
     // The master's Data messages for the slave's own positions from to end (excluded) are
     // compared with the slave's own queue and not replayed again: a slave goes on only from a
     // log that is a prefix of its master's. offset: the master's position of the slave's 0.
-    // masterHoldsStart: the master's queue still serves a slave with an empty log.
-    void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset,
-                    bool masterHoldsStart);
+    void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset);
+    // Whether the master's queue, as its offer shows it, still serves a slave with an empty log.
+    void SetMasterHoldsStart(bool holds) { mMasterHoldsStart = holds; }
     bool IsChecking() const { return mCheckNext < mCheckEnd; }
     // The master's position asked for, and the slave's own count, of the check.
     int64_t GetCheckRequest() const { return static_cast<int64_t>(mCheckFrom) + mCheckOffset; }
