@@ -317,6 +317,54 @@ TEST_F(TgwOneHostPair, RestartedMasterAheadOfItsSlaveIsRefused)
     EXPECT_EQ(b->Wait(kCap), 0);
 }
 
+// The rejoin check measures its silence on the monotonic clock: the wall clock of the restarted
+// master, stepped back an hour while it compares its entries, does not keep it from being refused.
+TEST_F(TgwOneHostPair, RejoinCheckIgnoresAStepOfTheWallClock)
+{
+    auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << a->Output();
+    auto b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b->Output();
+    feed(50);
+    ASSERT_TRUE(WaitLines(journalB, 50, kCap)) << b->Output();
+    b->Signal(SIGKILL);
+    b->Wait(kCap);
+    feed(80);
+    ASSERT_TRUE(WaitLines(journalA, 80, kCap)) << a->Output();
+    a->Signal(SIGKILL);
+    a->Wait(kCap);
+    configure(dirB, 'M', true, false);
+    b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Master mode", kCap)) << b->Output();
+
+    const std::filesystem::path stepFile = dirA.Path() / "wall-clock-step";
+    int64_t step = 0;
+    WriteFile(stepFile, std::string(reinterpret_cast<const char*>(&step), sizeof step));
+    const char* const asanOptions = std::getenv("ASAN_OPTIONS");
+    configure(dirA, 'S');
+    a = std::make_unique<Process>(
+        dirA, std::vector<std::string>{"-t", "1", "-M"},
+        std::vector<std::string>{
+            std::string("LD_PRELOAD=") + WALL_CLOCK_STEP_PATH,
+            "TGW_WALL_CLOCK_STEP_FILE=" + stepFile.string(),
+            // A sanitized build's runtime accepts the library loaded before it.
+            "ASAN_OPTIONS=" + (asanOptions ? std::string(asanOptions) + ":" : std::string()) +
+                "verify_asan_link_order=0"});
+    ASSERT_TRUE(a->WaitFor("Slave compares its entries", kCap)) << a->Output();
+    step = -3600ll * 1000000000ll;
+    const int fd = ::open(stepFile.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, &step, sizeof step, 0), static_cast<ssize_t>(sizeof step));
+    ::close(fd);
+    EXPECT_EQ(a->Wait(kCap), 1) << a->Output();
+    EXPECT_NE(
+        a->Output().find("This gateway's event log is not a prefix of its master's (its master holds 51 "
+                         "entries, this gateway's log 81)"),
+        std::string::npos)
+        << a->Output();
+    b->Signal(SIGINT);
+    EXPECT_EQ(b->Wait(kCap), 0);
+}
+
 // A restarted master whose log lies more entries beyond the new master's end than the slave
 // compares asks for a position its master does not hold: the master's answer (error 3) is the
 // refusal with what to do, on standard error, and it comes at once.
