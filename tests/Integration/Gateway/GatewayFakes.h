@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace gwfake
@@ -127,6 +128,8 @@ protected:
     virtual bool Cut(std::string& pending, std::string& message) const = 0;
     // The replies to one received message (called with the lock held).
     virtual void Answer(const std::string& message) = 0;
+    // Called with the lock held at least every 50 ms while a connection is served.
+    virtual void Tick() {}
     void SendLocked(const std::string& message)
     {
         if (mPeer < 0)
@@ -161,7 +164,12 @@ private:
                     return; // Stop closes the connection after the listening socket
 
                 pollfd q{peer, POLLIN, 0};
-                if (::poll(&q, 1, 50) <= 0)
+                const int ready = ::poll(&q, 1, 50);
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    Tick();
+                }
+                if (ready <= 0)
                     continue;
                 char buffer[4096];
                 const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
@@ -213,6 +221,8 @@ public:
     }
     void SetAnswerHeartbeats(bool on) { mAnswerHeartbeats = on; }
     void SetLogonResponse(char response) { mLogonResponse = response; }
+    // Answers each request to become master this long after it came.
+    void SetMasterAnswerDelay(int milliseconds) { mMasterAnswerDelay = milliseconds; }
 
 protected:
     std::string Frame(const std::string& message) const override { return "\x02" + message + "\x03"; }
@@ -236,12 +246,33 @@ protected:
         else if (message[0] == 'H' && mAnswerHeartbeats)
             SendLocked(Header('h', id));
         else if (message[0] == 'M')
-            SendLocked(Header('m', id) + "A"); // every request to become master is granted
+        {
+            // Every request to become master is granted, at once or after the delay.
+            const std::string answer = Header('m', id) + "A";
+            if (mMasterAnswerDelay.load() <= 0)
+                SendLocked(answer);
+            else
+                mDelayed.emplace_back(std::chrono::steady_clock::now() +
+                                          std::chrono::milliseconds(mMasterAnswerDelay.load()),
+                                      answer);
+        }
+    }
+    void Tick() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        while (!mDelayed.empty() && mDelayed.front().first <= now)
+        {
+            SendLocked(mDelayed.front().second);
+            mDelayed.erase(mDelayed.begin());
+        }
     }
 
 private:
     std::atomic<char> mLogonResponse;
     std::atomic<bool> mAnswerHeartbeats;
+    std::atomic<int> mMasterAnswerDelay{0};
+    // Answers due later, in the order they fall due.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> mDelayed;
 };
 
 // The watcher: acknowledges a login ("KO") unless told to reject it ("ER"), acknowledges a

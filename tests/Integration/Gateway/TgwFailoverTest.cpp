@@ -167,16 +167,21 @@ protected:
         configure(dirA, 'M');
         configure(dirB, 'S');
     }
-    void configure(const WorkDir& dir, char state)
+    // Without the manager, a gateway is run with -N (no manager required).
+    void configure(const WorkDir& dir, char state, bool withManager = true, bool withFeed = true)
     {
-        WriteFile(
-            dir.Path() / "TGW.xml",
-            "<CONFIG>\n<INITTECHSTATE>" + std::string(1, state) +
-                "</INITTECHSTATE>\n<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
-                std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n<MASTER_ADDR_SERVICE>127.0.0.1," +
-                linkPort + "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" +
-                std::to_string(kLinkTimeOut) + "</TIMEOUT_FOR_MASTERSLAVELINK>\n<FEED_SERVICE>" +
-                std::to_string(feeder.Port()) + "</FEED_SERVICE>\n</CONFIG>\n");
+        WriteFile(dir.Path() / "TGW.xml",
+                  "<CONFIG>\n<INITTECHSTATE>" + std::string(1, state) + "</INITTECHSTATE>\n" +
+                      (withManager
+                           ? "<MANAGER_HOST_LIST>127.0.0.1</MANAGER_HOST_LIST>\n<MANAGER_SERVICE_LIST>" +
+                                 std::to_string(manager.Port()) + "</MANAGER_SERVICE_LIST>\n"
+                           : std::string()) +
+                      "<MASTER_ADDR_SERVICE>127.0.0.1," + linkPort +
+                      "</MASTER_ADDR_SERVICE>\n<TIMEOUT_FOR_MASTERSLAVELINK>" + std::to_string(kLinkTimeOut) +
+                      "</TIMEOUT_FOR_MASTERSLAVELINK>\n" +
+                      (withFeed ? "<FEED_SERVICE>" + std::to_string(feeder.Port()) + "</FEED_SERVICE>\n"
+                                : std::string()) +
+                      "</CONFIG>\n");
     }
     // Sends the numbered messages after the last one sent, up to upTo.
     void feed(size_t upTo)
@@ -259,12 +264,7 @@ TEST_F(TgwOneHostPair, RestartedMasterAheadOfItsSlaveIsRefused)
     ASSERT_TRUE(WaitLines(journalA, 180, kCap)) << a->Output();
     a->Signal(SIGKILL);
     a->Wait(kCap);
-    configure(dirB, 'M');
-    const std::string withFeed = ReadFile(dirB.Path() / "TGW.xml");
-    std::string withoutFeed = withFeed;
-    withoutFeed.erase(withoutFeed.find("<FEED_SERVICE>"),
-                      withoutFeed.find("</CONFIG>") - withoutFeed.find("<FEED_SERVICE>"));
-    WriteFile(dirB.Path() / "TGW.xml", withoutFeed);
+    configure(dirB, 'M', true, false);
     b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
     ASSERT_TRUE(WaitLines(journalB, 150, kCap)) << b->Output();
     const std::string refusal = "This gateway's event log is not a prefix of its master's";
@@ -283,7 +283,7 @@ TEST_F(TgwOneHostPair, RestartedMasterAheadOfItsSlaveIsRefused)
     // B goes on with the feed: now A's entries after B's 151 differ from B's.
     b->Signal(SIGINT);
     EXPECT_EQ(b->Wait(kCap), 0);
-    WriteFile(dirB.Path() / "TGW.xml", withFeed);
+    configure(dirB, 'M');
     b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
     ASSERT_TRUE(feeder.Accept()) << b->Output();
     for (size_t line = 151; line <= 200; ++line)
@@ -315,6 +315,140 @@ TEST_F(TgwOneHostPair, RestartedMasterAheadOfItsSlaveIsRefused)
     b->Signal(SIGINT);
     EXPECT_EQ(a->Wait(kCap), 0);
     EXPECT_EQ(b->Wait(kCap), 0);
+}
+
+// The rejoin check measures its silence on the monotonic clock: the wall clock of the restarted
+// master, stepped back an hour while it compares its entries, does not keep it from being refused.
+TEST_F(TgwOneHostPair, RejoinCheckIgnoresAStepOfTheWallClock)
+{
+    auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << a->Output();
+    auto b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b->Output();
+    feed(50);
+    ASSERT_TRUE(WaitLines(journalB, 50, kCap)) << b->Output();
+    b->Signal(SIGKILL);
+    b->Wait(kCap);
+    feed(80);
+    ASSERT_TRUE(WaitLines(journalA, 80, kCap)) << a->Output();
+    a->Signal(SIGKILL);
+    a->Wait(kCap);
+    configure(dirB, 'M', true, false);
+    b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Master mode", kCap)) << b->Output();
+
+    const std::filesystem::path stepFile = dirA.Path() / "wall-clock-step";
+    int64_t step = 0;
+    WriteFile(stepFile, std::string(reinterpret_cast<const char*>(&step), sizeof step));
+    const char* const asanOptions = std::getenv("ASAN_OPTIONS");
+    configure(dirA, 'S');
+    a = std::make_unique<Process>(
+        dirA, std::vector<std::string>{"-t", "1", "-M"},
+        std::vector<std::string>{
+            std::string("LD_PRELOAD=") + WALL_CLOCK_STEP_PATH,
+            "TGW_WALL_CLOCK_STEP_FILE=" + stepFile.string(),
+            // A sanitized build's runtime accepts the library loaded before it.
+            "ASAN_OPTIONS=" + (asanOptions ? std::string(asanOptions) + ":" : std::string()) +
+                "verify_asan_link_order=0"});
+    ASSERT_TRUE(a->WaitFor("Slave compares its entries", kCap)) << a->Output();
+    step = -3600ll * 1000000000ll;
+    const int fd = ::open(stepFile.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, &step, sizeof step, 0), static_cast<ssize_t>(sizeof step));
+    ::close(fd);
+    EXPECT_EQ(a->Wait(kCap), 1) << a->Output();
+    EXPECT_NE(
+        a->Output().find("This gateway's event log is not a prefix of its master's (its master holds 51 "
+                         "entries, this gateway's log 81)"),
+        std::string::npos)
+        << a->Output();
+    b->Signal(SIGINT);
+    EXPECT_EQ(b->Wait(kCap), 0);
+}
+
+// A restarted master whose log lies more entries beyond the new master's end than the slave
+// compares asks for a position its master does not hold: the master's answer (error 3) is the
+// refusal with what to do, on standard error, and it comes at once.
+TEST_F(TgwOneHostPair, RestartedMasterFarAheadOfItsSlaveIsRefusedWithWhatToDo)
+{
+    auto a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << a->Output();
+    auto b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b->Output();
+    feed(50);
+    ASSERT_TRUE(WaitLines(journalB, 50, kCap)) << b->Output();
+    b->Signal(SIGKILL);
+    b->Wait(kCap);
+    feed(300);
+    ASSERT_TRUE(WaitLines(journalA, 300, kCap)) << a->Output();
+    a->Signal(SIGKILL);
+    a->Wait(kCap);
+    configure(dirB, 'M', true, false);
+    b = std::make_unique<Process>(dirB, std::vector<std::string>{"-t", "1", "-M"});
+    ASSERT_TRUE(b->WaitFor("Master mode", kCap)) << b->Output();
+
+    // A holds its feed's connection and 300 messages, B 51 entries: A asks from 201.
+    configure(dirA, 'S');
+    const auto start = std::chrono::steady_clock::now();
+    a = std::make_unique<Process>(dirA, std::vector<std::string>{"-t", "1", "-M"}, std::vector<std::string>{},
+                                  true);
+    EXPECT_EQ(a->Wait(kCap), 1) << a->Output();
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string errors = a->ErrorOutput();
+    EXPECT_NE(errors.find("This gateway's event log is not a prefix of its master's (its master holds fewer "
+                          "than 201 entries, this gateway's log 301)"),
+              std::string::npos)
+        << errors << a->Output();
+    EXPECT_NE(errors.find("Move this gateway's event log files (TGW.log*) aside and start it again as slave: "
+                          "it then takes the master's stream whole"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(a->Output().find("Exiting after reception of error message"), std::string::npos) << a->Output();
+    // No silence is awaited: the answer ends it (a wide bound for a loaded machine).
+    EXPECT_LT(took, std::chrono::seconds(20));
+    b->Signal(SIGINT);
+    EXPECT_EQ(b->Wait(kCap), 0);
+}
+
+// A master paused past its slave's time-out and continued before the manager's late Accept
+// comes: the slave, hearing its master again, withdraws its request, records and ignores the
+// Accept and stays slave; the master goes on serving it. One master.
+TEST_F(TgwOneHostPair, LateAcceptAfterThePausedMasterIsHeardAgainLeavesOneMaster)
+{
+    configure(dirA, 'M', false);
+    manager.SetMasterAnswerDelay(8000);
+    Process a(dirA, {"-t", "1", "-N", "-M"});
+    ASSERT_TRUE(feeder.Accept()) << a.Output();
+    Process b(dirB, {"-t", "1", "-M"});
+    ASSERT_TRUE(b.WaitFor("Slave request=0 (Master MinSeq=0 Offset=0 Slave=", kCap)) << b.Output();
+    feed(50);
+    ASSERT_TRUE(WaitLines(journalB, 50, kCap)) << b.Output();
+
+    // A is stopped: B asks the manager; A takes in more of the feed while stopped.
+    a.Signal(SIGSTOP);
+    ASSERT_GE(manager.WaitFor(Type('M'), kCap), 0) << b.Output();
+    feed(60);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    a.Signal(SIGCONT);
+    ASSERT_TRUE(
+        b.WaitFor("The master is heard again: this slave withdraws its request to become master", kCap))
+        << b.Output();
+    ASSERT_TRUE(b.WaitFor("Answer 'A' of the manager to a request to become master ignored: this slave "
+                          "heard its master again after asking, and stays slave",
+                          kCap))
+        << b.Output();
+
+    // A still serves B: both journal the same feed.
+    feed(80);
+    ASSERT_TRUE(WaitLines(journalB, 80, kCap)) << b.Output();
+    ASSERT_TRUE(WaitLines(journalA, 80, kCap)) << a.Output();
+    EXPECT_EQ(Lines(journalB), Lines(journalA));
+    const std::string output = b.Output();
+    EXPECT_EQ(output.find("Change To Master Authorized by Manager server"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Master link server cannot listen"), std::string::npos) << output;
+    a.Signal(SIGINT);
+    b.Signal(SIGINT);
+    EXPECT_EQ(a.Wait(kCap), 0) << a.Output();
+    EXPECT_EQ(b.Wait(kCap), 0) << b.Output();
 }
 
 // A manager's Accept that the linked slave never asked for leaves it slave: one master only.

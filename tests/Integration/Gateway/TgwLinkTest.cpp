@@ -34,7 +34,8 @@ std::string DataPacket(char direction, int16_t id, uint32_t sequence, const std:
     packet[3] = static_cast<char>((id >> 8) & 0xFF);
     for (int i = 0; i < 4; ++i)
         packet[4 + static_cast<size_t>(i)] = static_cast<char>((sequence >> (8 * i)) & 0xFF);
-    const int64_t time = 1700000000000000000ll + sequence;
+    // Whole microseconds, as an event log keeps them.
+    const int64_t time = 1700000000000000000ll + int64_t{1000} * sequence;
     for (int i = 0; i < 8; ++i)
         packet[8 + static_cast<size_t>(i)] =
             static_cast<char>((static_cast<uint64_t>(time) >> (8 * i)) & 0xFF);
@@ -278,6 +279,36 @@ TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
     EXPECT_EQ(run.gateway.Wait(kCap), 0);
 }
 
+// A slave with an empty log joining a master whose ring queue has gone round cannot take the
+// stream whole: it ends with status 1 and says why and what to do on standard error.
+TEST(TgwLink, EmptySlavePastTheMastersRingQueueSaysWhatToDo)
+{
+    // A ring of 1 KB blocks, recycled once it holds 20 messages: 150 entries go round it.
+    LinkMasterRun run(" NB_MESSAGE=\"20\" BUFFER_SIZE_KB=\"1\"");
+    ASSERT_TRUE(run.feeder.Accept()) << run.gateway.Output();
+    for (int n = 1; n <= 150; ++n)
+        run.feeder.Send("N" + std::to_string(n));
+    ASSERT_TRUE(WaitJournal(run.dir, 150)) << run.gateway.Output();
+    WorkDir dir(LinkXml('S', LinkFreeLowPort(), run.port));
+    Process slave(dir, {"-t", "1", "-N", "-M"}, {}, true);
+    EXPECT_EQ(slave.Wait(kCap), 1) << slave.Output();
+    const std::string errors = slave.ErrorOutput();
+    const size_t ask = errors.find(
+        "Last available message from master is further than last processed message of slave Ask ");
+    EXPECT_NE(ask, std::string::npos) << errors << slave.Output();
+    EXPECT_NE(
+        errors.find("/0 Offset=0: its master's ring queue no longer holds the entries this gateway needs "
+                    "to follow it",
+                    ask),
+        std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Start the master with a swap-file queue (SWAP_FILE_NAME of MASTER_ADDR_SERVICE)"),
+              std::string::npos)
+        << errors;
+    run.gateway.Signal(SIGINT);
+    EXPECT_EQ(run.gateway.Wait(kCap), 0);
+}
+
 namespace
 {
 // A hand-made master: listens below the ephemeral range and accepts the slave.
@@ -399,6 +430,47 @@ TEST(TgwLink, SlaveEndsOnFatalMessages)
     }
 }
 
+// A slave restarted with a log compares its entries with its master's. A HeartBeat well after
+// its request, with the master's entries behind it (a master that stalled), does not refuse it:
+// only two HeartBeats in a row say that the master has nothing more.
+TEST(TgwLink, SlaveCheckGoesOnPastAHeartBeatOfAStalledMaster)
+{
+    FakeMaster master;
+    WorkDir dir(LinkXml('S', LinkFreeLowPort(), master.port));
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-M"});
+        auto link = master.Accept();
+        ASSERT_NE(link, nullptr) << gateway.Output();
+        link->Send("A000000000000000000");
+        EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+        for (uint32_t n = 1; n <= 5; ++n)
+            link->Send(DataPacket('I', 100, n, "N" + std::to_string(n)));
+        ASSERT_TRUE(WaitJournal(dir, 5)) << gateway.Output();
+        gateway.Signal(SIGINT);
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+    }
+    Process gateway(dir, {"-t", "1", "-N", "-M"});
+    auto link = master.Accept();
+    ASSERT_NE(link, nullptr) << gateway.Output();
+    link->Send("A000000000000000000");
+    EXPECT_EQ(link->ReadSkippingHeartBeats(), "A000000000000000000");
+    ASSERT_TRUE(gateway.WaitFor("Slave compares its entries 1 to 5 with its master's")) << gateway.Output();
+    // The stall: more than the check's three seconds of silence, then a HeartBeat and the entries.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    std::string stalled = Frame("H000000000");
+    for (uint32_t n = 1; n <= 6; ++n)
+        stalled += Frame(DataPacket('I', 100, n, "N" + std::to_string(n)));
+    link->SendRaw(stalled);
+    ASSERT_TRUE(WaitJournal(dir, 6)) << gateway.Output();
+    const std::string output = gateway.Output();
+    EXPECT_NE(output.find("Slave log checked against its master: its last 5 entries are the master's"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("is not a prefix"), std::string::npos) << output;
+    gateway.Signal(SIGINT);
+    EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+}
+
 TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
 {
     FakeManager manager;
@@ -426,7 +498,8 @@ TEST(TgwLink, SilentMasterDisconnectsALinkedSlaveOnce)
 }
 
 // A slave listens on its link port only once it is master: a port taken meanwhile does not stop
-// it at start, and as master it says once that no slave can follow it until the port is free.
+// it at start, and as master it says once, also on standard error, that no slave can follow it
+// until the port is free.
 TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
 {
     const int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -436,7 +509,7 @@ TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
     ASSERT_EQ(::listen(taken, 4), 0);
     const int console = FreePort();
     WorkDir dir(LinkXml('S', port, LinkFreeLowPort()));
-    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)});
+    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)}, {}, true);
     ASSERT_TRUE(gateway.WaitFor("Slave mode, gateway time is", kCap)) << gateway.Output();
     Console operatorConsole(console);
     ASSERT_TRUE(operatorConsole.Connected());
@@ -446,6 +519,7 @@ TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
     const std::string cannot = "Master link server cannot listen on 127.0.0.1/" + std::to_string(port) +
                                "/tcp: no slave can follow this master until it can";
     ASSERT_TRUE(gateway.WaitFor(cannot, kCap)) << gateway.Output();
+    EXPECT_NE(gateway.ErrorOutput().find(cannot), std::string::npos) << gateway.ErrorOutput();
     // Tried again every two seconds, not at every pass of the loop, and said once.
     const std::string attempt = "Cannot bind socket to 127.0.0.1/" + std::to_string(port);
     const size_t before = Count(gateway.Output(), attempt);

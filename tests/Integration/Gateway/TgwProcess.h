@@ -97,9 +97,11 @@ private:
 class Process
 {
 public:
-    // Starts tgw with the arguments (trace level 1 so records reach its output).
-    Process(const WorkDir& dir, std::vector<std::string> args, std::vector<std::string> env = {})
-        : mOutput(dir.Path() / "output.txt")
+    // Starts tgw with the arguments (trace level 1 so records reach its output). Its standard
+    // error goes to the same file, or with errorsApart to a file of its own (ErrorOutput).
+    Process(const WorkDir& dir, std::vector<std::string> args, std::vector<std::string> env = {},
+            bool errorsApart = false)
+        : mOutput(dir.Path() / "output.txt"), mErrors(dir.Path() / "errors.txt")
     {
         int input[2];
         if (::pipe(input) != 0)
@@ -111,7 +113,7 @@ public:
                 _exit(127);
             const int out = ::open(mOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
-            ::dup2(out, 2);
+            ::dup2(errorsApart ? ::open(mErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : out, 2);
             ::dup2(input[0], 0);
             ::close(input[1]);
             for (const std::string& assignment : env)
@@ -164,6 +166,8 @@ public:
         return mStatus;
     }
     std::string Output() const { return ReadFile(mOutput); }
+    // Standard error, when it was written apart.
+    std::string ErrorOutput() const { return ReadFile(mErrors); }
     // Waits until the output holds the text.
     bool WaitFor(const std::string& text, int milliseconds = kCap) const
     {
@@ -179,6 +183,7 @@ public:
 
 private:
     std::filesystem::path mOutput;
+    std::filesystem::path mErrors;
     pid_t mPid = -1;
     int mInput = -1;
     bool mDone = false;

@@ -103,6 +103,7 @@ void MEventClientManager::TryToReconnect(bool wait)
     GetBufferingOut()->mSendQueueEnabled = false;
     // A request made on an earlier connection is answered on none.
     mMasterRequestPending = false;
+    mMasterRequestWithdrawn = false;
     MEventActiveTcpSocket::TryToReconnect(wait);
     if (IsConnected())
         SendLogon();
@@ -216,6 +217,8 @@ bool MEventClientManager::RequestToBeMasterAck(const ManagerRequestToBeMasterAck
     const char* ignored = nullptr;
     if (!SchedulerMgr::IsSlave(MTechnicalState::mState))
         ignored = "this gateway is not a slave";
+    else if (mMasterRequestWithdrawn)
+        ignored = "this slave heard its master again after asking, and stays slave";
     else if (!mMasterRequestPending)
         ignored = "this slave has not asked to become master";
     if (ignored != nullptr)
@@ -341,6 +344,20 @@ void MEventClientManager::SendRequestToBeMaster()
     SetManagerText(mRequestToBeMaster.Info.BusinessState, 20, GatewayIdentity::BusinessStateName());
     PushBack(mRequestToBeMaster);
     mMasterRequestPending = true;
+    mMasterRequestWithdrawn = false;
+}
+
+void MEventClientManager::WithdrawRequestToBeMaster()
+{
+    if (!mMasterRequestPending)
+        return;
+    // The manager protocol has no message that takes a request back: the answer still comes,
+    // and is recorded and ignored.
+    mMasterRequestPending = false;
+    mMasterRequestWithdrawn = true;
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+           "The master is heard again: this slave withdraws its request to become master and stays slave; "
+           "an answer of the manager that comes later is recorded and ignored");
 }
 
 bool MEventClientManager::SetStartKillApplication(const std::string&, MDescFormat&)

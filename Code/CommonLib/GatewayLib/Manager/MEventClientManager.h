@@ -43,6 +43,9 @@ public:
     void SetFailoverInfo(bool enabled);
     void RequestToBeMaster() { SendRequestToBeMaster(); }
     void SendRequestToBeMaster();
+    // The slave heard its master again: a pending request no longer stands, and its answer, when
+    // it comes, is ignored.
+    void WithdrawRequestToBeMaster();
     template <class T> void PushBack(const T& message);
 
     bool SetStartKillApplication(const std::string& value, MDescFormat& request);
@@ -75,6 +78,8 @@ private:
     char mFailoverStatus = ' ';
     // A request to become master went out on this connection and is not answered yet.
     bool mMasterRequestPending = false;
+    // The pending request was withdrawn because the master was heard again.
+    bool mMasterRequestWithdrawn = false;
     std::unique_ptr<KillView> mKillView;
 };
 

@@ -135,6 +135,12 @@ void ManagerClientMgr::RequestToBeMaster()
     mManagerConnection->RequestToBeMaster();
 }
 
+void ManagerClientMgr::WithdrawRequestToBeMaster()
+{
+    if (mManagerConnection != nullptr)
+        mManagerConnection->WithdrawRequestToBeMaster();
+}
+
 void ManagerClientMgr::SetFailoverInfo(bool failover)
 {
     if (mManagerConnection != nullptr)

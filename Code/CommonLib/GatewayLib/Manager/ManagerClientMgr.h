@@ -43,6 +43,8 @@ public:
     // Deletes the connection and its handler while the gateway's event loop still exists.
     void EndManagerClientMgr();
     void RequestToBeMaster();
+    // A slave that hears its master again after asking takes its request back.
+    void WithdrawRequestToBeMaster();
     void SetFailoverInfo(bool failover);
 
     const MVectorArg<std::string>& GetManagerHosts() const { return mManagerHosts; }

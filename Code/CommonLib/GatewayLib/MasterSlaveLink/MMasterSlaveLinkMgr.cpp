@@ -31,15 +31,17 @@
 
 namespace
 {
-int64_t RealNowNs()
+// Silences and delays are measured on the monotonic clock: a step of the wall clock neither
+// shortens nor stretches them.
+int64_t MonotonicNowNs()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000ll + now.tv_nsec;
 }
 } // namespace
 
-int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &RealNowNs;
+int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &MonotonicNowNs;
 
 namespace
 {
@@ -458,6 +460,13 @@ void MMasterSlaveLinkMgr::SlaveKeepAlive(int32_t id)
         mSisciKeepAliveNs = msNowNs();
     else
         mKeepAliveNs = msNowNs();
+    // A master heard again after this slave asked to take over is alive: the request no longer
+    // stands, or a late Accept would make a second master.
+    if (mAskedToBeMaster)
+    {
+        mAskedToBeMaster = false;
+        mGateway.WithdrawRequestToBeMaster();
+    }
 }
 
 void MMasterSlaveLinkMgr::SlaveAddTimeOutSchedule()
@@ -515,6 +524,7 @@ bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
            static_cast<long long>(silentMs / 1000), static_cast<long long>(silentMs % 1000),
            mConnectionTimeOut.GetString(':', true).c_str());
     mGateway.RequestToBeMaster();
+    mAskedToBeMaster = true;
     return true;
 }
 

@@ -69,7 +69,7 @@ public:
     static void SegmentIdFromService(const std::string& service, char segmentId[8]);
     int64_t GetKeepAliveNs() const { return mKeepAliveNs; }
     MSchedulerTimeOut* GetTimeOutRule() const { return mTimeOutRule; }
-    // Real-clock reading used for keep-alive and silence, replaceable by tests.
+    // Monotonic clock reading used for keep-alive, silence and retry delays, replaceable by tests.
     static int64_t (*msNowNs)();
     // Ids outside the table (a slave replays ids from -9999 to 9999) are forwarded.
     bool IsExcluded(int32_t id) const
@@ -145,6 +145,8 @@ private:
     MSlaveLinkEventClient* mSlaveEvent = nullptr;
     MSchedulerTimeOut* mTimeOutRule = nullptr;
     int64_t mKeepAliveNs = 0;
+    // This slave asked the manager to become master and has not heard its master since.
+    bool mAskedToBeMaster = false;
     MMapMasterLinkSisci* mMasterSisciHandler = nullptr;
     MMapSlaveLinkSisci* mSlaveSisciHandler = nullptr;
     MMasterLinkEventSisci* mMasterSisciEvent = nullptr;

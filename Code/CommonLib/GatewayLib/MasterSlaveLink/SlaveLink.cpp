@@ -65,12 +65,18 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
         mManager->SlaveKeepAlive(mOwnId);
         if (size > 0 && data[0] == ML::kHeartBeat)
         {
-            // The master sends a HeartBeat only after two seconds with nothing to send: one that
-            // comes well after the request, while entries of the slave's own are still awaited,
-            // says that the master does not hold them.
-            if (IsChecking() && MMasterSlaveLinkMgr::msNowNs() - mCheckSinceNs >= kCheckSilenceNs)
-                RefuseToFollow("its master holds " + std::to_string(mCheckNext + mCheckOffset) +
-                               " entries, this gateway's log " + std::to_string(mCheckEnd));
+            // The master sends a HeartBeat after two seconds without sending, and what it holds
+            // for the slave right behind it: a single one may come after a stall of the master
+            // with entries behind it, two in a row say that it had nothing more to send. Two in
+            // a row well after the request, while entries of the slave's own are still awaited,
+            // say that the master does not hold them.
+            if (IsChecking())
+            {
+                if (mCheckHeartBeat && MMasterSlaveLinkMgr::msNowNs() - mCheckSinceNs >= kCheckSilenceNs)
+                    RefuseToFollow("its master holds " + std::to_string(mCheckNext + mCheckOffset) +
+                                   " entries, this gateway's log " + std::to_string(mCheckEnd));
+                mCheckHeartBeat = true;
+            }
             continue;
         }
         if (size == 0 || data[0] != ML::kData)
@@ -83,6 +89,7 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
             std::exit(1);
         }
         ML::TraceMessage(data, size, true);
+        mCheckHeartBeat = false;
         const ML::DataHeader header = ML::ReadDataHeader(data);
         if (IsChecking())
         {
@@ -173,6 +180,7 @@ void MSlaveLinkEventClient::StartCheck(MComVectorMessageBase& own, uint64_t from
     mCheckEnd = end;
     mCheckOffset = offset;
     mCheckSinceNs = MMasterSlaveLinkMgr::msNowNs();
+    mCheckHeartBeat = false;
 }
 
 void MSlaveLinkEventClient::CheckOwnEntry(const char* data, uint64_t size, const ML::DataHeader& header)
@@ -201,11 +209,30 @@ void MSlaveLinkEventClient::CheckOwnEntry(const char* data, uint64_t size, const
 void MSlaveLinkEventClient::RefuseToFollow(const std::string& why)
 {
     const std::string& log = mGateway.GetEventLogSettings().mFileName;
+    // Without its log the slave asks for the master's stream from its start, which a ring queue
+    // that has gone round no longer holds.
+    const char* whole = mMasterHoldsStart
+                            ? "it then takes the master's stream whole"
+                            : "it then takes the master's stream whole once the master holds it "
+                              "from its start, as with a swap-file queue (SWAP_FILE_NAME of "
+                              "MASTER_ADDR_SERVICE): this master's ring queue no longer does";
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
            "This gateway's event log is not a prefix of its master's (%s): it holds entries its master "
            "never had, and cannot follow it. Move this gateway's event log files (%s*) aside and start it "
-           "again as slave: it then takes the master's stream whole",
-           why.c_str(), log.c_str());
+           "again as slave: %s",
+           why.c_str(), log.c_str(), whole);
+    Disconnect();
+    std::exit(1);
+}
+
+void MSlaveLinkEventClient::CannotReachBack(const std::string& why)
+{
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+           "%s: its master's ring queue no longer holds the entries this gateway needs to follow it, and "
+           "would not hold them for an empty event log either. Start the master with a swap-file queue "
+           "(SWAP_FILE_NAME of MASTER_ADDR_SERVICE), which holds its stream from its start, then start this "
+           "gateway again as slave",
+           why.c_str());
     Disconnect();
     std::exit(1);
 }
@@ -322,6 +349,12 @@ void MMapSlaveLink::Execute(const char* data, uint32_t length)
                    "Error message of %u bytes from master is too short, ignored", length);
             return;
         }
+        // Asked from within the slave's own log, the master holds fewer entries than that: the log
+        // is not a prefix of the master's.
+        if (data[10] == '3' && mEvent->IsChecking())
+            mEvent->RefuseToFollow("its master holds fewer than " +
+                                   std::to_string(mEvent->GetCheckRequest()) +
+                                   " entries, this gateway's log " + std::to_string(mEvent->GetCheckEnd()));
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Exiting after reception of error message: %s",
                ML::LinkMsgErrorName(data[10]));
         mEvent->Disconnect();
@@ -345,12 +378,15 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
         shift = offset;
         if (minSeq > slave + offset)
         {
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s Ask %d/%d Offset=%d", ML::LinkMsgErrorName('1'),
-                   minSeq, slave, offset);
-            mEvent->Disconnect();
-            std::exit(1);
+            char why[256];
+            std::snprintf(why, sizeof why, "%s Ask %d/%d Offset=%d", ML::LinkMsgErrorName('1'), minSeq, slave,
+                          offset);
+            mEvent->CannotReachBack(why);
         }
     }
+    // An empty log asks from 0, or from the offset once the master's queue has moved on.
+    const bool masterHoldsStart = minSeq <= 0 || minSeq <= offset;
+    mEvent->SetMasterHoldsStart(masterHoldsStart);
     SisciConfig& config = mManager.GetSisciConfig();
     bool sisci = false;
     if (length == ML::kConnectSisciLength)
@@ -381,8 +417,14 @@ void MMapSlaveLink::ProcessConnect(const char* offer, uint32_t length)
         if (from + shift < minSeq)
             from = minSeq - shift;
         if (slave > 0 && from >= slave)
-            mEvent->RefuseToFollow("its master no longer holds this gateway's last entry " +
-                                   std::to_string(slave) + ", which cannot be compared");
+        {
+            std::string why = "its master no longer holds this gateway's last entry " +
+                              std::to_string(slave) + ", which cannot be compared";
+            if (masterHoldsStart)
+                mEvent->RefuseToFollow(why);
+            why[0] = 'I';
+            mEvent->CannotReachBack(why);
+        }
     }
     const int32_t request = static_cast<int32_t>(from) + shift;
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave request=%d (Master MinSeq=%d Offset=%d Slave=%d)",

@@ -45,10 +45,17 @@ public:
     // compared with the slave's own queue and not replayed again: a slave goes on only from a
     // log that is a prefix of its master's. offset: the master's position of the slave's 0.
     void StartCheck(MComVectorMessageBase& own, uint64_t from, uint64_t end, int64_t offset);
+    // Whether the master's queue, as its offer shows it, still serves a slave with an empty log.
+    void SetMasterHoldsStart(bool holds) { mMasterHoldsStart = holds; }
     bool IsChecking() const { return mCheckNext < mCheckEnd; }
+    // The master's position asked for, and the slave's own count, of the check.
+    int64_t GetCheckRequest() const { return static_cast<int64_t>(mCheckFrom) + mCheckOffset; }
+    uint64_t GetCheckEnd() const { return mCheckEnd; }
     // Ends the process with status 1, saying on standard error why the slave cannot follow its
     // master and what the operator must do.
     [[noreturn]] void RefuseToFollow(const std::string& why);
+    // The same when the master's ring queue no longer reaches back to what the slave needs.
+    [[noreturn]] void CannotReachBack(const std::string& why);
 
 private:
     MEvent* mConnection;
@@ -72,6 +79,9 @@ private:
     uint64_t mCheckEnd = 0;
     int64_t mCheckOffset = 0;
     int64_t mCheckSinceNs = 0;
+    // The last message of the master during the check was a HeartBeat.
+    bool mCheckHeartBeat = false;
+    bool mMasterHoldsStart = true;
 };
 
 class MMapSlaveLink : public MMapMessage

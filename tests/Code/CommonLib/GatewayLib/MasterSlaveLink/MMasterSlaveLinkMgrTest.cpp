@@ -16,6 +16,7 @@
 
 #include <arpa/inet.h>
 #include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -253,4 +254,22 @@ TEST(InitialTechnicalState, CodesNamesAndOtherLetters)
         EXPECT_EQ(state.Get(), cases[i].first);
         EXPECT_EQ(InitialTechnicalState::FromCode(cases[i].first), i);
     }
+}
+
+// The link measures silences and delays (the slave's keep-alive, the silence rule of its check
+// against the master, the link server's retry) on the monotonic clock: a step of the wall clock
+// neither ends a healthy slave nor turns the rule off.
+TEST(MasterSlaveLinkClock, ReadsTheMonotonicClock)
+{
+    const auto monotonicNs = []
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<int64_t>(now.tv_sec) * 1000000000ll + now.tv_nsec;
+    };
+    const int64_t before = monotonicNs();
+    const int64_t link = MMasterSlaveLinkMgr::msNowNs();
+    const int64_t after = monotonicNs();
+    EXPECT_LE(before, link);
+    EXPECT_LE(link, after);
 }
