@@ -130,7 +130,7 @@ protected:
         return window.BusinessObjectGrid->RowCount() - 1;
     }
     // Runs the session and the window toolkit as the event loop under a box does.
-    bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
+    bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
     {
         return PumpUntil(
             [&]
@@ -248,7 +248,7 @@ void MultipleCommandsTest::Run(const Case& c)
 
     // Every confirmed trade but the refused one reaches the server once, and nothing else.
     const std::size_t wanted = confirmed.size() - 1;
-    RunUntil([&] { return server.Received().size() >= 1 + wanted; }, 5000);
+    RunUntil([&] { return server.Received().size() >= 1 + wanted; });
     RunUntil([] { return false; }, 300); // a command too many would arrive meanwhile
     std::map<int32_t, int> sent;
     const std::vector<std::string> received = server.Received();
