@@ -125,7 +125,7 @@ bool SendCommand(WindowSession& session, HWND window, const char* body, int32_t 
     line.BusinessItem = TypeBusinessItemType(BusinessItemTradeAllocation);
     line.CommandStatus = TypeActionStatusType(ActionStatusWaiting);
     line.Description = description.c_str();
-    session.SendServerText(window, sequence, body ? std::string_view(body) : std::string_view(), line);
+    session.SendTextMessage(window, sequence, body ? std::string_view(body) : std::string_view(), line);
     return true;
 }
 

@@ -73,8 +73,9 @@ int32_t Send(WindowSession& session, HWND window, CommandNewAllocation& command,
 int32_t Send(WindowSession& session, HWND window, CommandCancelAllocation& command,
              std::string_view description, std::optional<int32_t> drawn = std::nullopt);
 
-// The text message "MS" under the sequence number: a Waiting line of "VLRTradeAllocation"
-// with the mode and description, the number tied to the window, the envelope sent. True.
+// The text message "MS" under the sequence number, through the session's command path and its
+// gate: a Waiting line of "VLRTradeAllocation" with the mode and description, the number tied
+// to the window, the envelope sent. True.
 bool SendCommand(WindowSession& session, HWND window, const char* body, int32_t sequence, EditBOMode mode,
                  const std::string& description);
 

@@ -5,6 +5,7 @@
 #include "CommandNewAllocation.h"
 #include "RecordCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -123,6 +124,41 @@ std::string UnstoredFirmAdvice(const WindowSession& session, const char* role, c
            " of the record is not among the firms received from the server";
 }
 
+std::string RefusalSummary(std::size_t commands,
+                           const std::vector<std::pair<std::string, std::size_t>>& reasons)
+{
+    constexpr std::size_t kReasonsShown = 10;
+    std::size_t refused = 0;
+    for (const auto& reason : reasons)
+        refused += reason.second;
+    if (refused == 0)
+        return std::string();
+    if (reasons.size() == 1 && refused == 1 && commands <= 1)
+        return reasons.front().first;
+    commands = std::max(commands, refused);
+    const auto count = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " command" : " commands"); };
+    std::string text = std::to_string(refused) + " of " + count(commands) +
+                       (refused == 1 ? " was" : " were") +
+                       " refused; the command history shows each refused command as Failed with its reason:";
+    // The most frequent reasons first; equal counts in the order they were met.
+    std::vector<std::size_t> order(reasons.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&reasons](std::size_t a, std::size_t b)
+                     { return reasons[a].second > reasons[b].second; });
+    std::size_t rest = refused;
+    for (std::size_t i = 0; i < order.size() && i < kReasonsShown; ++i)
+    {
+        const auto& reason = reasons[order[i]];
+        text += "\n" + count(reason.second) + ": " + reason.first;
+        rest -= reason.second;
+    }
+    if (rest > 0)
+        text += "\n" + count(rest) + ": other reasons";
+    return text;
+}
+
 std::string Refusal(const WindowSession& session, const CommandNames& names)
 {
     const char access = session.GetUserAccess();
@@ -130,6 +166,8 @@ std::string Refusal(const WindowSession& session, const CommandNames& names)
         return std::string("The access mode of the session does not allow commands") + kNotSent;
     if (!session.AreLiveData())
         return std::string("No command is sent on historical data") + kNotSent;
+    if (names.item == CommandNames::Item::TextMessage)
+        return std::string(); // names no firm and no record
     const bool superUser = access == '3';
     const BaseKey own = session.GetUserFirmBaseKey();
     if (names.item == CommandNames::Item::Allocation)

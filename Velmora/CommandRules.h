@@ -4,7 +4,10 @@
 
 #include "WindowSession.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace CommandRules
 {
@@ -26,4 +29,10 @@ bool IsGiveUpSendable(const WindowSession& session, const BaseKey& key);
 
 // The advice for a record whose firm (or give-up firm) is not among the stored firms.
 std::string UnstoredFirmAdvice(const WindowSession& session, const char* role, const BaseKey& key);
+
+// The refusals of a multiple command in one text: a single command refused gives its reason;
+// otherwise how many of the commands were refused, and each reason with its count (the ten
+// most frequent first met, then the count of the rest).
+std::string RefusalSummary(std::size_t commands,
+                           const std::vector<std::pair<std::string, std::size_t>>& reasons);
 } // namespace CommandRules

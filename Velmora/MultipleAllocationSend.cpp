@@ -47,6 +47,8 @@ bool SendRows(WindowSession& session, HWND owner, std::vector<SBroadcastTradeAll
 {
     LoggerBase& log = session.GetLogger();
     SaveSelectedTrades(log, trades);
+    // No box between the commands: the refusals are shown together once all is sent.
+    WindowSession::CommandBatch batch(session);
     for (std::size_t r = 0; r < rows.size(); ++r)
     {
         const int32_t rowIndex = static_cast<int32_t>(r);
@@ -68,6 +70,7 @@ bool SendRows(WindowSession& session, HWND owner, std::vector<SBroadcastTradeAll
                 log.LogError(
                     "MultipleAllocationsForm: no selected trade has volume left for GridData index(" +
                     std::to_string(rowIndex) + ") -- CmdVolume(" + std::to_string(q) + ")");
+                batch.Finish(owner);
                 return false;
             }
             SBroadcastTradeAllocation& trade = trades[t];
@@ -98,6 +101,7 @@ bool SendRows(WindowSession& session, HWND owner, std::vector<SBroadcastTradeAll
                 sent->push_back(Part{r, t, static_cast<int32_t>(part)});
         }
     }
+    batch.Finish(owner);
     return true;
 }
 } // namespace MultipleAllocationSend

@@ -1,9 +1,27 @@
 #include "TradeAllocationCommands.h"
 
 #include "CommandRules.h"
-#include "MError.h"
-#include "MSourcePath.h"
 #include "Prompt.h"
+
+namespace
+{
+constexpr const char* kNoLongerHeld =
+    "The trade is no longer among the rows received from the server: the command is not sent";
+constexpr const char* kNoLongerAllocatable =
+    "The trade was allocated or changed after it was confirmed and can no longer be allocated: the command "
+    "is not sent";
+constexpr const char* kNoLongerGivenBack =
+    "The give-up was given back or changed after it was confirmed and can no longer be given back: the "
+    "command is not sent";
+constexpr const char* kNoLongerDeletable =
+    "The allocation was deleted or changed after it was confirmed and can no longer be deleted: the command "
+    "is not sent";
+
+std::string KeyDescription(const BaseKey& key)
+{
+    return "Trade " + key.GetString();
+}
+} // namespace
 
 bool TradeAllocationCommands::Confirm(const std::string& text, const std::string& caption) const
 {
@@ -15,83 +33,100 @@ const char* TradeAllocationCommands::SelectedOrDisplayed() const
     return mRows.IsActiveSelection() ? "selected" : "displayed";
 }
 
+std::vector<BaseKey> TradeAllocationCommands::CountedKeys(bool (TradeAllocationRows::*rule)(int32_t)
+                                                              const) const
+{
+    const bool selectedOnly = mRows.IsActiveSelection();
+    const int32_t count = mRows.DisplayedRowCount();
+    std::vector<BaseKey> keys;
+    for (int32_t row = 0; row < count; ++row)
+    {
+        if (selectedOnly && !mRows.IsRowSelected(row))
+            continue;
+        if ((mRows.*rule)(row))
+            keys.push_back(mRows.DisplayedRow(row).BaseKey);
+    }
+    return keys;
+}
+
 void TradeAllocationCommands::AcceptAllocation()
 {
-    const int32_t row = mRows.CurrentRow();
-    if (row < 0 || row >= mRows.DisplayedRowCount())
-        return;
-    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), false, AllocationKey())
-             .empty() ||
-        Confirm("You are about to allocate currently selected trade.\nPress OK button to proceed with the "
-                "allocation.",
-                AllocationCommands::Description(mRows.DisplayedRow(row))))
-        DefaultAllocation(row, false, AllocationKey());
+    AcceptOne(false);
 }
 
 void TradeAllocationCommands::AcceptGiveBack()
 {
+    AcceptOne(true);
+}
+
+void TradeAllocationCommands::AcceptOne(bool giveBack)
+{
     const int32_t row = mRows.CurrentRow();
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
-    // A give-back that cannot name its firm is refused at once, with no question before.
-    if (!AllocationCommands::GiveUpRefusal(mSession, mRows.DisplayedRow(row), true, AllocationKey())
-             .empty() ||
-        Confirm("You are about to give-back currently selected give-up.\nPress OK button to proceed with the "
-                "allocation.",
-                AllocationCommands::Description(mRows.DisplayedRow(row))))
-        DefaultAllocation(row, true, AllocationKey());
+    // The trade by key: the rows may move while the question is open.
+    const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
+    const BaseKey key = trade.BaseKey;
+    // A trade whose give-up (or giving) firm cannot be named is refused at once, with no
+    // question before.
+    if (AllocationCommands::GiveUpRefusal(mSession, trade, giveBack, AllocationKey()).empty() &&
+        !Confirm(giveBack ? "You are about to give-back currently selected give-up.\nPress OK button to "
+                            "proceed with the allocation."
+                          : "You are about to allocate currently selected trade.\nPress OK button to proceed "
+                            "with the allocation.",
+                 AllocationCommands::Description(trade)))
+        return;
+    AllocateTrade(key, giveBack, AllocationKey());
 }
 
 void TradeAllocationCommands::AcceptAllAllocation()
 {
+    const std::vector<BaseKey> trades = CountedKeys(&TradeAllocationRows::CanAllocate);
     const std::string caption =
         "Multiple Allocation - Total Volume " + std::to_string(mRows.GetTotalAllocatedVolume());
     const std::string text = std::string("You are about to allocate all currently ") + SelectedOrDisplayed() +
                              " trades.\nPress OK button to proceed with the allocation.";
     if (!Confirm(text, caption))
         return;
-    AcceptAll(AllocationKey());
+    AcceptAll(trades, AllocationKey());
 }
 
 void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
 {
-    const std::string caption = "QuickId Selection - Multiple Allocation - Total Volume " +
-                                std::to_string(mRows.GetTotalAllocatedVolume());
+    const std::vector<BaseKey> trades = CountedKeys(&TradeAllocationRows::CanAllocate);
+    const std::string total = std::to_string(mRows.GetTotalAllocatedVolume());
+    const std::string caption = "QuickId Selection - Multiple Allocation - Total Volume " + total;
     std::vector<std::string> quickIds;
     mSession.GetQuickIdList(quickIds);
     const std::optional<std::string> chosen = mRows.ChooseQuickId(quickIds, caption);
     if (!chosen)
         return;
+    const std::string quickId = chosen->substr(0, 20);
     AllocationKey key;
     // An unknown quick id leaves the key default: each trade then uses the key of its own.
-    mSession.GetAllocationKey(key, chosen->substr(0, 20));
-    // A key whose give-up firm is not stored gives no trade away: nothing is sent.
+    mSession.GetAllocationKey(key, quickId);
+    // A key whose give-up firm is not stored gives no trade away: nothing is sent, and the
+    // refusal has its history line.
     if (!CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
     {
-        const std::string advice =
-            "Allocation key " + *chosen + ": " +
-            CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
-            ": no command is sent";
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", advice.c_str());
-        Prompt::MessageBox(advice, "Command Refused", MB_OK | MB_ICONERROR, mRows.WindowHandle());
+        WindowSession::CommandBatch batch(mSession);
+        Refuse(EditBOCreate, "QuickId " + quickId + " - " + total,
+               "Allocation key " + quickId + ": " +
+                   CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
+                   ": no command is sent");
+        batch.Finish(mRows.WindowHandle());
         return;
     }
-    AcceptAll(key);
+    AcceptAll(trades, key);
 }
 
-void TradeAllocationCommands::AcceptAll(const AllocationKey& key)
+void TradeAllocationCommands::AcceptAll(const std::vector<BaseKey>& trades, const AllocationKey& key)
 {
-    const bool selectedOnly = mRows.IsActiveSelection();
-    const int32_t count = mRows.DisplayedRowCount();
-    for (int32_t row = 0; row < count; ++row)
-    {
-        if (selectedOnly && !mRows.IsRowSelected(row))
-            continue;
-        if (!mRows.CanAllocate(row))
-            continue;
-        DefaultAllocation(row, false, key);
-    }
+    WindowSession::CommandBatch batch(mSession);
+    for (const BaseKey& trade : trades)
+        AllocateTrade(trade, false, key);
     EndAll();
+    batch.Finish(mRows.WindowHandle());
 }
 
 void TradeAllocationCommands::EndAll()
@@ -101,16 +136,35 @@ void TradeAllocationCommands::EndAll()
         mRows.ResetActiveSelection();
 }
 
+int32_t TradeAllocationCommands::Refuse(EditBOMode mode, std::string_view description,
+                                        const std::string& reason)
+{
+    return mSession.RecordRefusedCommand(mRows.WindowHandle(),
+                                         AllocationCommands::HistoryLine(mode, description), reason);
+}
+
 int32_t TradeAllocationCommands::DefaultAllocation(int32_t row, bool giveBack, const AllocationKey& key)
 {
-    const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
-    const AllocationCommands::DescriptionText description(trade);
+    return AllocateTrade(mRows.DisplayedRow(row).BaseKey, giveBack, key);
+}
+
+int32_t TradeAllocationCommands::AllocateTrade(const BaseKey& tradeKey, bool giveBack,
+                                               const AllocationKey& key)
+{
+    // Checked as the trade stands now: an answer or a broadcast may have allocated it since
+    // the user confirmed it.
+    const SBroadcastTradeAllocation* trade = mRows.CurrentTrade(tradeKey);
+    if (trade == nullptr)
+        return Refuse(EditBOCreate, KeyDescription(tradeKey), kNoLongerHeld);
+    const AllocationCommands::DescriptionText description(*trade);
+    if (!mRows.StillAllows(*trade, giveBack ? TradeAllocationRows::Command::GiveBack
+                                            : TradeAllocationRows::Command::Allocate))
+        return Refuse(EditBOCreate, description.View(), giveBack ? kNoLongerGivenBack : kNoLongerAllocatable);
     // A give-up firm that is not stored would go out as none: the trade is not allocated.
-    if (const std::string refusal = AllocationCommands::GiveUpRefusal(mSession, trade, giveBack, key);
+    if (const std::string refusal = AllocationCommands::GiveUpRefusal(mSession, *trade, giveBack, key);
         !refusal.empty())
-        return mSession.RecordRefusedCommand(
-            mRows.WindowHandle(), AllocationCommands::HistoryLine(EditBOCreate, description.View()), refusal);
-    CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, trade, giveBack, key);
+        return Refuse(EditBOCreate, description.View(), refusal);
+    CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, *trade, giveBack, key);
     return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
 
@@ -119,35 +173,40 @@ void TradeAllocationCommands::DeleteAllocationActionExecute()
     const int32_t row = mRows.CurrentRow();
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
+    const BaseKey key = mRows.DisplayedRow(row).BaseKey;
     if (Confirm("You are about to delete currently selected allocation.\nPress OK button to proceed with the "
                 "deleting.",
                 AllocationCommands::Description(mRows.DisplayedRow(row))))
-        DeleteAllocation(row);
+        CancelAllocation(key);
 }
 
 int32_t TradeAllocationCommands::DeleteAllocation(int32_t row)
 {
-    const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
-    CommandCancelAllocation command = AllocationCommands::MakeCancelAllocation(mSession, trade);
-    const AllocationCommands::DescriptionText description(trade);
+    return CancelAllocation(mRows.DisplayedRow(row).BaseKey);
+}
+
+int32_t TradeAllocationCommands::CancelAllocation(const BaseKey& tradeKey)
+{
+    const SBroadcastTradeAllocation* trade = mRows.CurrentTrade(tradeKey);
+    if (trade == nullptr)
+        return Refuse(EditBODelete, KeyDescription(tradeKey), kNoLongerHeld);
+    const AllocationCommands::DescriptionText description(*trade);
+    if (!mRows.StillAllows(*trade, TradeAllocationRows::Command::Delete))
+        return Refuse(EditBODelete, description.View(), kNoLongerDeletable);
+    CommandCancelAllocation command = AllocationCommands::MakeCancelAllocation(mSession, *trade);
     return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
 
 void TradeAllocationCommands::DeleteAllAllocation()
 {
+    const std::vector<BaseKey> trades = CountedKeys(&TradeAllocationRows::CanDeleteAllocation);
     const std::string text = std::string("You are about to delete all currently ") + SelectedOrDisplayed() +
                              " allocations.\nPress OK button to proceed with the deleting.";
     if (!Confirm(text, "Multiple Delete"))
         return;
-    const bool selectedOnly = mRows.IsActiveSelection();
-    const int32_t count = mRows.DisplayedRowCount();
-    for (int32_t row = 0; row < count; ++row)
-    {
-        if (selectedOnly && !mRows.IsRowSelected(row))
-            continue;
-        if (!mRows.CanDeleteAllocation(row))
-            continue;
-        DeleteAllocation(row);
-    }
+    WindowSession::CommandBatch batch(mSession);
+    for (const BaseKey& trade : trades)
+        CancelAllocation(trade);
     EndAll();
+    batch.Finish(mRows.WindowHandle());
 }

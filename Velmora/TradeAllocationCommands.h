@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TradeAllocationRows
@@ -23,6 +24,18 @@ public:
     virtual bool IsRowSelected(int32_t row) const = 0;
     virtual bool CanAllocate(int32_t row) const = 0;
     virtual bool CanDeleteAllocation(int32_t row) const = 0;
+    // The trade of a key as it stands now (the session's stored row); null when none is held.
+    virtual const SBroadcastTradeAllocation* CurrentTrade(const BaseKey& key) const = 0;
+    // Whether the trade as it stands now still passes the row rule of the command: that of
+    // CanAllocate, of the give-back, or of CanDeleteAllocation. The rights of the session are
+    // the gate's, at the send.
+    enum class Command
+    {
+        Allocate,
+        GiveBack,
+        Delete,
+    };
+    virtual bool StillAllows(const SBroadcastTradeAllocation& trade, Command command) const = 0;
     // The current data row, -1 when there is none.
     virtual int32_t CurrentRow() const = 0;
     virtual bool IsActiveSelection() const = 0;
@@ -44,7 +57,11 @@ public:
     {
     }
 
-    // Each asks its confirmation first; Cancel sends nothing and keeps the selection.
+    // Each asks its confirmation first; Cancel sends nothing and keeps the selection. The rows
+    // are fixed by key when the question is asked: each of them, as it stands at its send, gets
+    // one command or one refusal with its history line, whatever the window shows by then, and
+    // no row that arrived later gets one. A multiple command opens no box between its commands:
+    // its refusals are summed up in one box at its end.
     void AcceptAllocation();
     void AcceptGiveBack();
     void AcceptAllAllocation();
@@ -52,14 +69,24 @@ public:
     void DeleteAllocationActionExecute();
     void DeleteAllAllocation();
 
-    // One command for a displayed row; returns its sequence number.
+    // One command for the trade of the key as it stands now, or its refusal (with its history
+    // line) when the trade is no longer held or no longer passes the command's rule; returns
+    // its sequence number.
+    int32_t AllocateTrade(const BaseKey& trade, bool giveBack, const AllocationKey& key);
+    int32_t CancelAllocation(const BaseKey& trade);
+    // The same for the trade of a displayed row.
     int32_t DefaultAllocation(int32_t row, bool giveBack, const AllocationKey& key);
     int32_t DeleteAllocation(int32_t row);
 
 private:
     bool Confirm(const std::string& text, const std::string& caption) const;
-    void AcceptAll(const AllocationKey& key);
+    // The keys of the counted rows (all displayed rows, or the selected ones while a selection
+    // is active) that pass the rule, in displayed order.
+    std::vector<BaseKey> CountedKeys(bool (TradeAllocationRows::*rule)(int32_t) const) const;
+    void AcceptOne(bool giveBack);
+    void AcceptAll(const std::vector<BaseKey>& trades, const AllocationKey& key);
     void EndAll();
+    int32_t Refuse(EditBOMode mode, std::string_view description, const std::string& reason);
     const char* SelectedOrDisplayed() const;
 
     TradeAllocationRows& mRows;

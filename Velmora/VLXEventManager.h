@@ -150,6 +150,7 @@ public:
                           BroadcastTradeAllocation& giveUp) const override;
     void FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
                                             std::vector<SBroadcastTradeAllocation>& list) const override;
+    const SBroadcastTradeAllocation* FindTradeAllocation(const BaseKey& key) const override;
     void ClearUserData(SBroadcastTradeAllocation& row) const;
     PendingRows<SBroadcastTradeAllocation>& GetTradesToUpdate() override;
     PendingRows<SAgreement>& GetAgreementsToUpdate() override;
@@ -172,10 +173,6 @@ public:
     const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
     int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
-    // True when the envelope went out on the active connection.
-    bool SendData(const ClearingSS& envelope);
-    bool SendServerText(HWND window, int32_t sequence, std::string_view text,
-                        const CommandHistory& row) override;
     int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason) override;
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
@@ -207,9 +204,14 @@ public:
 
 protected:
     bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
-                         const CommandNames& names) override;
+                         const CommandNames& names, const char* messageType) override;
+    void BeginCommandBatch() override;
+    std::size_t EndCommandBatch(HWND window, bool show) override;
 
 private:
+    // True when the envelope went out on the active connection. Only the command path
+    // (SendCommandText) calls it, after the gate.
+    bool SendData(const ClearingSS& envelope);
     // Writes the user's ini back now, while a box can still say so when that fails: with the
     // file's name and the reason.
     void WriteBackUserIni();
@@ -276,6 +278,11 @@ private:
     bool mResuming = false;
     // A command refusal was shown since the pump last ran.
     bool mFirmRefusalShown = false;
+    // The open command batches, the commands of the outermost one and its refusals (each
+    // reason with its count, in the order first met).
+    int mBatchDepth = 0;
+    std::size_t mBatchCommands = 0;
+    std::vector<std::pair<std::string, std::size_t>> mBatchRefusals;
     // Steady-clock time of the last message of the download (or of the login request).
     int64_t mLastDownloadNs = 0;
     int64_t mDownloadTimeOutNs = 60'000'000'000;

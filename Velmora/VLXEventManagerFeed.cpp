@@ -10,6 +10,7 @@
 #include "MSourcePath.h"
 #include "Prompt.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -106,8 +107,11 @@ const std::vector<const CommandHistory*>& VLXEventManager::GetCommandHistoryToUp
 }
 
 bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string_view text,
-                                      CommandHistory&& row, const CommandNames& names)
+                                      CommandHistory&& row, const CommandNames& names,
+                                      const char* messageType)
 {
+    if (mBatchDepth > 0)
+        ++mBatchCommands;
     SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
     // Checked now, not when the window's action was enabled: the rights, the data and the
@@ -118,7 +122,7 @@ bool VLXEventManager::SendCommandText(HWND window, int32_t sequence, std::string
             RefuseCommand(window, sequence, refusal);
             return false;
         }
-    ClearingSS envelope;
+    ClearingSS envelope(messageType);
     envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
     envelope.SetBody(text);
     return SendData(envelope);
@@ -132,13 +136,48 @@ void VLXEventManager::RefuseCommand(HWND window, int32_t sequence, const std::st
            reason.c_str());
     if (mLogger.IsActive())
         mLogger.LogError("Command not sent: " + reason);
-    // One box per user action: the commands of a multiple operation that follow are refused
-    // silently, each with its history line. The pump clears the mark.
+    // Within a batch the refusals are summed up at its end: no box opens between its commands.
+    if (mBatchDepth > 0)
+    {
+        const auto same = std::find_if(mBatchRefusals.begin(), mBatchRefusals.end(),
+                                       [&reason](const auto& counted) { return counted.first == reason; });
+        if (same != mBatchRefusals.end())
+            ++same->second;
+        else
+            mBatchRefusals.emplace_back(reason, 1);
+        return;
+    }
+    // Outside a batch, one box per user action: the commands that follow it before the pump
+    // runs are refused silently, each with its history line. The pump clears the mark.
     if (mFirmRefusalShown)
         return;
     mFirmRefusalShown = true;
     Prompt::MessageBox(reason, "Command Refused", MB_OK | MB_ICONERROR, window);
     mFirmRefusalShown = true; // the pump may have run under the box
+}
+
+void VLXEventManager::BeginCommandBatch()
+{
+    if (mBatchDepth++ == 0)
+    {
+        mBatchCommands = 0;
+        mBatchRefusals.clear();
+    }
+}
+
+std::size_t VLXEventManager::EndCommandBatch(HWND window, bool show)
+{
+    if (mBatchDepth == 0 || --mBatchDepth > 0)
+        return 0;
+    std::size_t refused = 0;
+    for (const auto& counted : mBatchRefusals)
+        refused += counted.second;
+    const std::string summary = CommandRules::RefusalSummary(mBatchCommands, mBatchRefusals);
+    mBatchRefusals.clear();
+    mBatchCommands = 0;
+    if (show && refused > 0)
+        Prompt::MessageBox(summary, "Command Refused", MB_OK | MB_ICONERROR, window);
+    return refused;
 }
 
 void VLXEventManager::MarkUnansweredCommands()
@@ -157,23 +196,14 @@ void VLXEventManager::MarkUnansweredCommands()
 
 int32_t VLXEventManager::RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason)
 {
+    if (mBatchDepth > 0)
+        ++mBatchCommands;
     const int32_t sequence = GetNextClientSequenceNumber();
     row.SequenceNumber = sequence;
     SetVLXCommandHistory(std::move(row));
     RegisterClientSequence(window, sequence);
     RefuseCommand(window, sequence, reason);
     return sequence;
-}
-
-bool VLXEventManager::SendServerText(HWND window, int32_t sequence, std::string_view text,
-                                     const CommandHistory& row)
-{
-    ClearingSS envelope("MS");
-    envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
-    envelope.SetBody(text);
-    SetVLXCommandHistory(row);
-    RegisterClientSequence(window, sequence);
-    return SendData(envelope);
 }
 
 bool VLXEventManager::SendData(const ClearingSS& envelope)

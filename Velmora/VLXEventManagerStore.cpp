@@ -250,3 +250,9 @@ void VLXEventManager::FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, boo
 {
     mStore.FindRelatedRecordsForGroupPriceMsg(key, deleting, list);
 }
+
+const SBroadcastTradeAllocation* VLXEventManager::FindTradeAllocation(const BaseKey& key) const
+{
+    const auto found = mStore.TradeAllocations().find(key);
+    return found == mStore.TradeAllocations().end() ? nullptr : &found->second;
+}

@@ -15,3 +15,11 @@ std::string_view WindowSession::TrimmedUserId() const
         --end;
     return std::string_view(id.data(), end);
 }
+
+bool WindowSession::SendTextMessage(HWND window, int32_t sequence, std::string_view text, CommandHistory row)
+{
+    CommandNames names;
+    names.item = CommandNames::Item::TextMessage;
+    row.SequenceNumber = sequence;
+    return SendCommandText(window, sequence, text, std::move(row), names, "MS");
+}

@@ -12,6 +12,7 @@
 #include "VLXClientData.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ struct CommandNames
         Allocation, // a trade's new allocation, give-up, give-back or cancellation
         Agreement,
         AllocationKey,
+        TextMessage, // a text to the server: it names no record
     };
     Item item = Item::Allocation;
     bool remove = false;      // a delete or a cancellation
@@ -105,6 +107,8 @@ public:
                                   BroadcastTradeAllocation& giveUp) const = 0;
     virtual void FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
                                                     std::vector<SBroadcastTradeAllocation>& list) const = 0;
+    // The stored trade allocation of the key as it stands now; null when none is stored.
+    virtual const SBroadcastTradeAllocation* FindTradeAllocation(const BaseKey& key) const = 0;
 
     // ---- Pending rows, pulled while handling WM_APP+1 --------------------------------------
     virtual PendingRows<SBroadcastTradeAllocation>& GetTradesToUpdate() = 0;
@@ -160,29 +164,61 @@ public:
         row.SequenceNumber = sequence;
         if (SendCommandText(window, sequence,
                             std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())),
-                            std::move(row), NamesOf(command)) &&
+                            std::move(row), NamesOf(command), "SS") &&
             GetLogger().IsActive())
             GetLogger().LogServerMsg(command, true, commandName);
         return sequence;
     }
 
     // A command that could not be built as the user meant it (a firm it would name is not
-    // stored): under the next number its history row is stored Failed with the reason, the
-    // refusal recorded and the user told, as the gate does; nothing is sent. Returns the number.
+    // stored, the row changed since the user confirmed it): under the next number its history
+    // row is stored Failed with the reason, the refusal recorded and the user told, as the gate
+    // does; nothing is sent. Returns the number.
     virtual int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason) = 0;
 
-    // A text message "MS" under the number: the history row, the tie to the window, the
-    // envelope sent. True when it went out.
-    virtual bool SendServerText(HWND window, int32_t sequence, std::string_view text,
-                                const CommandHistory& row) = 0;
+    // The text message "MS" under the number through the same gate as every command: the
+    // history row, the tie to the window, the envelope sent. True when it went out.
+    bool SendTextMessage(HWND window, int32_t sequence, std::string_view text, CommandHistory row);
+
+    // One user action over many rows. While a batch is open no refusal opens a box (a box runs
+    // the event loop, under which answers and broadcasts change the rows): the session counts
+    // the batch's commands and sums its refusals up, and Finish shows them in one "Command
+    // Refused" box owned by the window (none when nothing was refused). A batch left without
+    // Finish (an exception) shows nothing.
+    class CommandBatch
+    {
+    public:
+        explicit CommandBatch(WindowSession& session) : mSession(session) { mSession.BeginCommandBatch(); }
+        ~CommandBatch()
+        {
+            if (!mFinished)
+                mSession.EndCommandBatch(0, false);
+        }
+        CommandBatch(const CommandBatch&) = delete;
+        CommandBatch& operator=(const CommandBatch&) = delete;
+        // Returns the number of commands refused in the batch.
+        std::size_t Finish(HWND window)
+        {
+            mFinished = true;
+            return mSession.EndCommandBatch(window, true);
+        }
+
+    private:
+        WindowSession& mSession;
+        bool mFinished = false;
+    };
 
 protected:
     ~WindowSession() = default;
 
     // The user id without its trailing blanks, a view of the stored one.
     std::string_view TrimmedUserId() const;
-    // The envelope of a command text under its number: history row, tie to the window, the
-    // gate, send. True when it went out.
+    // The envelope (message type "SS" or "MS") of a command text under its number: history
+    // row, tie to the window, the gate, send. True when it went out. Every command of a window
+    // goes out here.
     virtual bool SendCommandText(HWND window, int32_t sequence, std::string_view text, CommandHistory&& row,
-                                 const CommandNames& names) = 0;
+                                 const CommandNames& names, const char* messageType) = 0;
+    // Batches nest; only the outermost one's end shows the box. Returns the refused commands.
+    virtual void BeginCommandBatch() = 0;
+    virtual std::size_t EndCommandBatch(HWND window, bool show) = 0;
 };

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -128,13 +129,24 @@ void StoreFirmAndKeyLists(VLXEventManager& session)
 class Rows : public TradeAllocationRows
 {
 public:
-    explicit Rows(const std::vector<SBroadcastTradeAllocation>& rows) : mRows(rows) {}
+    explicit Rows(const std::vector<SBroadcastTradeAllocation>& rows) : mRows(rows)
+    {
+        // By key, as the session's store finds a trade at its send.
+        for (const SBroadcastTradeAllocation& row : mRows)
+            mByKey.emplace(row.BaseKey, &row);
+    }
     HWND WindowHandle() const override { return 1000000; }
     int32_t DisplayedRowCount() const override { return static_cast<int32_t>(mRows.size()); }
     const SBroadcastTradeAllocation& DisplayedRow(int32_t row) const override { return mRows[row]; }
     bool IsRowSelected(int32_t) const override { return false; }
     bool CanAllocate(int32_t) const override { return true; }
     bool CanDeleteAllocation(int32_t) const override { return true; }
+    const SBroadcastTradeAllocation* CurrentTrade(const BaseKey& key) const override
+    {
+        const auto found = mByKey.find(key);
+        return found == mByKey.end() ? nullptr : found->second;
+    }
+    bool StillAllows(const SBroadcastTradeAllocation&, Command) const override { return true; }
     int32_t CurrentRow() const override { return 0; }
     bool IsActiveSelection() const override { return false; }
     void ResetActiveSelection() override {}
@@ -146,6 +158,7 @@ public:
 
 private:
     const std::vector<SBroadcastTradeAllocation>& mRows;
+    std::map<BaseKey, const SBroadcastTradeAllocation*> mByKey;
 };
 
 class AnswerOk : public PromptResponder

@@ -400,12 +400,13 @@ void TAllocationDialog::QuickIdListBoxClick()
     for (int i = 0; i < GiveUpToComboBox->count() && found < 0; ++i)
         if (mSession.GetFirmBaseKey(GiveUpToComboBox->Item(i)) == key.GiveUpFirmBaseKey)
             found = i;
+    // A give-up firm that is not stored leaves Give-Up To unchosen, without a box: a user going
+    // down the list is not stopped at the key, and the focus stays in the list. The give-up is
+    // still never dropped without a word: Accept asks for one (ValidateNewAllocation).
     if (found >= 0)
         GiveUpToComboBox->setCurrentIndex(found);
     else if (CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
         SelectComboBoxItem(GiveUpToComboBox, "<none>");
-    else // never dropped without a word: the user chooses (ValidateNewAllocation)
-        Warn(UnsendableGiveUpAdvice(quickId, key), GiveUpToComboBox);
     if (key.OverrideHedgeSpecCode)
         SelectComboBoxItem(HedgeSpecCodeComboBox, TypeHedgeSpecCode::Name(key.HedgeSpecCode.Get()));
     if (key.OverridePostingAction)

@@ -268,6 +268,8 @@ void TAllocationsForm::SaveAndExitActionExecute()
     if (!ApplyPendingEdit())
         return;
     CanClose = true;
+    // No box between the commands: the refusals are shown together once all is sent.
+    WindowSession::CommandBatch batch(mSession);
     for (GridEntry& row : GridData)
     {
         if (row.RowState == GridEntry::New)
@@ -283,4 +285,5 @@ void TAllocationsForm::SaveAndExitActionExecute()
                 AllocationCommands::Description(TradeAllocation, row.Allocation.AllocationVolume.Get()));
         }
     }
+    batch.Finish(OwnerWindow);
 }

@@ -22,6 +22,24 @@ public:
     bool IsRowSelected(int32_t row) const override { return mForm.IsSelected(row); }
     bool CanAllocate(int32_t row) const override { return mForm.CanAllocate(row); }
     bool CanDeleteAllocation(int32_t row) const override { return mForm.CanDeleteAllocation(row); }
+    const SBroadcastTradeAllocation* CurrentTrade(const BaseKey& key) const override
+    {
+        return mForm.mSession.FindTradeAllocation(key);
+    }
+    bool StillAllows(const SBroadcastTradeAllocation& trade, Command command) const override
+    {
+        const TypeFirmIdentification& firm = mForm.mSession.GetUserFirm();
+        switch (command)
+        {
+        case Command::Allocate:
+            return trade.CanBeAllocated(&firm) && trade.AllocationVolume.Get() > 0;
+        case Command::GiveBack:
+            return trade.CanBeGivedBack(&firm) && trade.AllocationVolume.Get() > 0;
+        case Command::Delete:
+            return trade.CanBeDeleted();
+        }
+        return false;
+    }
     int32_t CurrentRow() const override
     {
         const int row = mForm.CurrentRow();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -90,6 +91,23 @@ public:
     bool IsRowSelected(int32_t row) const override { return mSelected.at(row); }
     bool CanAllocate(int32_t row) const override { return mAllocatable.at(row); }
     bool CanDeleteAllocation(int32_t row) const override { return mDeletable.at(row); }
+    const SBroadcastTradeAllocation* CurrentTrade(const BaseKey& key) const override
+    {
+        const int32_t row = RowOf(key);
+        return row < 0 ? nullptr : &mRows[static_cast<std::size_t>(row)];
+    }
+    bool StillAllows(const SBroadcastTradeAllocation& trade, Command command) const override
+    {
+        const int32_t row = RowOf(trade.BaseKey);
+        return row >= 0 && (command == Command::Delete ? mDeletable.at(row) : mAllocatable.at(row));
+    }
+    int32_t RowOf(const BaseKey& key) const
+    {
+        for (std::size_t row = 0; row < mRows.size(); ++row)
+            if (mRows[row].BaseKey == key)
+                return static_cast<int32_t>(row);
+        return -1;
+    }
     int32_t CurrentRow() const override { return mCurrent; }
     bool IsActiveSelection() const override { return mActiveSelection; }
     void ResetActiveSelection() override
@@ -339,6 +357,108 @@ TEST_F(AllocationCommandsTest, SingleRowOperationsAndQuickIdChoice)
     commands.AcceptAllAllocationWithQuickId();
     EXPECT_EQ(Lines().size(), 3u);
     EXPECT_EQ(trades.mSelectionsRemoved, 2);
+}
+
+// The multiple commands take the rows confirmed, fixed by key when the question is asked: rows
+// that re-sort or arrive while it is open get nothing, and each confirmed row is checked as it
+// stands at its send: one allocated (or deleted) meanwhile is refused with its line. The
+// refusals are shown once, after the last command.
+TEST_F(AllocationCommandsTest, MultipleCommandsTakeTheConfirmedRowsAsTheyStandAtTheirSend)
+{
+    struct Case
+    {
+        const char* name;
+        bool remove;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Accept All", false,
+         "The trade was allocated or changed after it was confirmed and can no longer be allocated: the "
+         "command is not sent"},
+        {"Delete All", true,
+         "The allocation was deleted or changed after it was confirmed and can no longer be deleted: the "
+         "command is not sent"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Forget();
+        FakeAllocationRows rows;
+        for (const char* symbol : {"S1", "S2", "S3", "S4"})
+            rows.Add(AllocTrade(symbol[1] - '0', 10, symbol));
+        TradeAllocationCommands commands(rows, *session);
+        std::size_t commandsAtRefusal = 0;
+        const std::size_t boxes = prompt.Boxes().size();
+        prompt.onBox = [&]
+        {
+            const std::string caption = prompt.Boxes().back().caption;
+            if (caption == "Command Refused")
+                commandsAtRefusal = static_cast<std::size_t>(session->GetClientSequenceNumber());
+            if (caption != "Multiple Allocation - Total Volume 3000000000" && caption != "Multiple Delete")
+                return;
+            // Under the question: the view re-sorts, a row arrives on top, and trade 2 is
+            // allocated (or its allocation deleted) by another desk.
+            std::reverse(rows.mRows.begin(), rows.mRows.end());
+            rows.mRows.insert(rows.mRows.begin(), AllocTrade(9, 90, "S9"));
+            for (std::vector<bool>* flags : {&rows.mSelected, &rows.mAllocatable, &rows.mDeletable})
+                flags->insert(flags->begin(), !flags->empty() && flags->back());
+            (c.remove ? rows.mDeletable
+                      : rows.mAllocatable)[static_cast<std::size_t>(rows.RowOf(BaseKey(5, 2)))] = false;
+        };
+        const int32_t first = session->GetClientSequenceNumber() + 1;
+        if (c.remove)
+            commands.DeleteAllAllocation();
+        else
+            commands.AcceptAllAllocation();
+        prompt.onBox = nullptr;
+        // One line per confirmed row, in the confirmed order; nothing for S9.
+        ASSERT_EQ(Lines().size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(mLines[i].SequenceNumber.Get(), first + static_cast<int32_t>(i));
+            EXPECT_EQ(mLines[i].Description.GetString(), "S" + std::to_string(i + 1) + " - 10");
+            EXPECT_EQ(mLines[i].CommandAction.Get(), c.remove ? ActionDelete : ActionAdd);
+            EXPECT_EQ(mLines[i].CommandStatus.Get(), ActionStatusFailed);
+            // Not connected here: the others went the whole command path.
+            EXPECT_EQ(mLines[i].ErrorMessage.GetString(), i == 1 ? c.reason : "Not connected");
+        }
+        ASSERT_EQ(prompt.Boxes().size(), boxes + 2);
+        EXPECT_EQ(prompt.Boxes().back().caption, "Command Refused");
+        EXPECT_EQ(
+            prompt.Boxes().back().text,
+            std::string("1 of 4 commands was refused; the command history shows each refused command as "
+                        "Failed with its reason:\n1 command: ") +
+                c.reason);
+        EXPECT_EQ(prompt.Boxes().back().owner, 77);
+        EXPECT_EQ(commandsAtRefusal, static_cast<std::size_t>(first + 3));
+    }
+}
+
+// A quick id whose key's give-up firm is not stored sends nothing, and its refusal has its
+// history line and its box; the selection stays.
+TEST_F(AllocationCommandsTest, ARefusedQuickIdWritesItsHistoryLine)
+{
+    AllocationKey bad = AllocKey(7, "BADGU", BaseKey(26251, 97));
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(bad), 6);
+    FakeAllocationRows rows;
+    rows.Add(AllocTrade(1, 10), true);
+    rows.Add(AllocTrade(2, 20), true);
+    rows.mActiveSelection = true;
+    rows.mChoice = "BADGU";
+    TradeAllocationCommands(rows, *session).AcceptAllAllocationWithQuickId();
+    const std::string advice =
+        "Allocation key BADGU: The give-up firm 26251:97 of the record is not among the "
+        "firms received from the server: no command is sent";
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(mLines[0].CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(mLines[0].ErrorMessage.GetString(), advice);
+    EXPECT_EQ(mLines[0].Description.GetString(), "QuickId BADGU - 3000000000");
+    EXPECT_EQ(mLines[0].CommandAction.Get(), ActionAdd);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Command Refused");
+    EXPECT_EQ(prompt.Boxes()[0].text, advice);
+    EXPECT_EQ(trades.mSelectionsRemoved, 0);
+    EXPECT_TRUE(rows.mActiveSelection);
 }
 
 // The activity log: a command is logged as sent only when it went out.

@@ -97,6 +97,11 @@ struct OneRow : TradeAllocationRows
     bool IsRowSelected(int32_t) const override { return false; }
     bool CanAllocate(int32_t) const override { return true; }
     bool CanDeleteAllocation(int32_t) const override { return true; }
+    const SBroadcastTradeAllocation* CurrentTrade(const BaseKey& key) const override
+    {
+        return key == mRow.BaseKey ? &mRow : nullptr;
+    }
+    bool StillAllows(const SBroadcastTradeAllocation&, Command) const override { return true; }
     int32_t CurrentRow() const override { return 0; }
     bool IsActiveSelection() const override { return false; }
     void ResetActiveSelection() override {}
@@ -239,4 +244,26 @@ TEST_F(AllocationEndToEnd, TextMessageGoesAsMS)
     EXPECT_EQ(history[0].BusinessItem.Get(), BusinessItemTradeAllocation);
     EXPECT_EQ(history[0].SequenceNumber.Get(), 9);
     EXPECT_EQ(history[0].Description.GetString(), "Msg");
+}
+
+// A text message passes the session's gate like every command: a read-only user's is refused,
+// its line Failed with the reason, and nothing reaches the server.
+TEST_F(AllocationEndToEnd, TextMessageOfAReadOnlyUserIsRefused)
+{
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(1, "0042", "1"))
+        .Send(VlxTestServer::Business(1, 18, FirmBody(3, "0042")));
+    server.Start();
+    LogInAs("U1");
+    AllocationCommands::SendCommand(*session, historyWindow.Id(), "hello", 9, EditBOModify, "Msg");
+    PumpUntil([] { return false; }, 300); // a message sent would arrive meanwhile
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    EXPECT_EQ(server.Received().size(), 1u); // the login alone
+    ASSERT_EQ(HistoryNow().size(), 1u);
+    EXPECT_EQ(history[0].CommandStatus.Get(), ActionStatusFailed);
+    EXPECT_EQ(history[0].ErrorMessage.GetString(),
+              "The access mode of the session does not allow commands: the command is not sent");
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Command Refused");
 }

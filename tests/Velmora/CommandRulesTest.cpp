@@ -2,6 +2,7 @@
 // session to the VLX test server on 127.0.0.1; what reaches the server is exactly what the table
 // allows, and every refused command has its advice, its record and a Failed history row.
 
+#include "CommandRules.h"
 #include "AllocationCommands.h"
 #include "BusinessItemCommands.h"
 #include "FirmRulesTable.h"
@@ -15,6 +16,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace CommandRulesTests
 {
@@ -161,5 +164,28 @@ TEST_F(CommandRulesGate, EveryCommandOfTheTableGoesOutOnlyWhenTheRulesAllowIt)
         ASSERT_TRUE(server->Finish()) << server->Error();
         server.reset();
     }
+}
+// The one box of a multiple command: a single refusal says its reason; more say how many of the
+// commands were refused and why, the most frequent reasons first, at most ten of them.
+TEST(RefusalSummary, CountsAndReasons)
+{
+    using Reasons = std::vector<std::pair<std::string, std::size_t>>;
+    const std::string head =
+        " refused; the command history shows each refused command as Failed with its reason:";
+    EXPECT_EQ(CommandRules::RefusalSummary(0, {}), "");
+    EXPECT_EQ(CommandRules::RefusalSummary(1, {{"Why", 1}}), "Why");
+    EXPECT_EQ(CommandRules::RefusalSummary(5, {{"Why", 1}}),
+              "1 of 5 commands was" + head + "\n1 command: Why");
+    EXPECT_EQ(CommandRules::RefusalSummary(9, Reasons{{"A", 1}, {"B", 3}, {"C", 1}}),
+              "5 of 9 commands were" + head + "\n3 commands: B\n1 command: A\n1 command: C");
+    Reasons many;
+    for (int i = 0; i < 12; ++i)
+        many.emplace_back("R" + std::to_string(i), i < 2 ? 1 : 2);
+    const std::string text = CommandRules::RefusalSummary(30, many);
+    EXPECT_EQ(text.rfind("\n2 commands: other reasons"),
+              text.size() - std::string("\n2 commands: other reasons").size());
+    EXPECT_EQ(text.find("R0"), std::string::npos);
+    EXPECT_NE(text.find("\n2 commands: R11"), std::string::npos);
+    EXPECT_EQ(text.find("22 of 30 commands were"), 0u);
 }
 } // namespace CommandRulesTests

@@ -128,6 +128,11 @@ public:
     bool IsRowSelected(int32_t) const override { return mSelected; }
     bool CanAllocate(int32_t) const override { return true; }
     bool CanDeleteAllocation(int32_t) const override { return true; }
+    const SBroadcastTradeAllocation* CurrentTrade(const BaseKey& key) const override
+    {
+        return key == mRow.BaseKey ? &mRow : nullptr;
+    }
+    bool StillAllows(const SBroadcastTradeAllocation&, Command) const override { return true; }
     int32_t CurrentRow() const override { return 0; }
     bool IsActiveSelection() const override { return false; }
     void ResetActiveSelection() override {}

@@ -240,7 +240,7 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
 {
     server.Accept()
         .Expect("RS")
-        .Send(VlxTestServer::LoginAccepted(0, "0042", "2"))
+        .Send(VlxTestServer::LoginAccepted(0, "0042", "3"))
         .Expect("SS")
         .Reply([](const std::string& command) { return AnswerWith("00000", "", command); })
         .Expect("SS")
@@ -251,28 +251,17 @@ TEST_F(SessionStoreEndToEnd, CommandsAndTheirResponses)
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
 
     session->StartLogging(programDir / "activity.log");
-    // What an agreement window does to delete an agreement.
+    // What an agreement window does to delete an agreement, as a SuperUser (a ReadWrite user
+    // deletes none): through the session's one command path.
     RecordingWindow sender("Agreements");
     session->RegisterClient(sender.Id());
     for (int id : {4, 5})
     {
-        const int32_t sequence = session->GetNextClientSequenceNumber();
         CommandDeleteAgreement command;
-        command.UserId = "alice";
-        command.ClientSequenceNumber = std::to_string(sequence).c_str();
         command.Record = MakeAgreementSessionStoreEndToEnd(id);
-        char buffer[4096];
-        MMsgFormat writer(buffer, sizeof buffer, true);
-        command.ObjectIterator(writer);
         CommandHistory row;
-        row.SequenceNumber = sequence;
         row.CommandStatus = TypeActionStatusType(ActionStatusSent);
-        session->SetVLXCommandHistory(row);
-        session->RegisterClientSequence(sender.Id(), sequence);
-        ClearingSS envelope;
-        envelope.Header().SetSeqNumber(static_cast<uint32_t>(sequence));
-        envelope.SetBody(std::string_view(buffer, static_cast<std::size_t>(writer.GetPos())));
-        session->SendData(envelope);
+        session->SendCommand(sender.Id(), command, "CommandDeleteAgreement", row);
     }
     ClearingXR second;
     const std::string probe = VlxTestServer::Response(2, "", "");

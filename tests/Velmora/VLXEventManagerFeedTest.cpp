@@ -224,15 +224,12 @@ TEST_F(SessionFeed, SequenceZeroAndNumbersWithoutRow)
 // A command that cannot go out is never left as sent.
 TEST_F(SessionFeed, CommandsNotSentAreMarkedFailed)
 {
-    session->SetVLXCommandHistory(HistoryRow(3, ActionStatusSent));
-    session->SetVLXCommandHistory(HistoryRow(4, ActionStatusWaiting));
-    for (uint32_t sequence : {3u, 4u})
-    {
-        ClearingSS envelope;
-        envelope.Header().SetSeqNumber(sequence);
-        envelope.SetBody("body");
-        session->SendData(envelope);
-    }
+    RecordingWindow sender("Sender");
+    session->RegisterClient(sender.Id());
+    for (int32_t sequence : {3, 4})
+        EXPECT_FALSE(session->SendTextMessage(
+            sender.Id(), sequence, "body",
+            HistoryRow(sequence, sequence == 3 ? ActionStatusSent : ActionStatusWaiting)));
     Window<CommandHistory> history(*session, ChildCommandHistory);
     session->UpdateClientData();
     ASSERT_EQ(history.mView.mRows.size(), 2u);

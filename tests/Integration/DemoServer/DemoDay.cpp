@@ -40,7 +40,7 @@ std::string DemoDay::FirmCode(int32_t id)
     return text;
 }
 
-DemoDay::DemoDay(uint32_t trades, bool oddKeys)
+DemoDay::DemoDay(uint32_t trades, bool oddKeys, uint32_t unstoredGiveUpEvery)
 {
     // The server writes firm codes in their stored form.
     const bool saved = TrdFirmId::sMsgFormatOutputIn4DigitForm;
@@ -92,12 +92,16 @@ DemoDay::DemoDay(uint32_t trades, bool oddKeys)
         }
     }
     mPayloads.reserve(mPayloads.size() + trades);
+    uint32_t toAllocate = 0; // the trades of the day's default case, counted
     for (uint32_t i = 0; i < trades; ++i)
-        Add(MsgNumberTradeAllocation, TradeBody(i));
+    {
+        const bool counted = i % 10 < 7 && unstoredGiveUpEvery > 0;
+        Add(MsgNumberTradeAllocation, TradeBody(i, counted && ++toAllocate % unstoredGiveUpEvery == 0));
+    }
     TrdFirmId::sMsgFormatOutputIn4DigitForm = saved;
 }
 
-std::string DemoDay::TradeBody(uint32_t i)
+std::string DemoDay::TradeBody(uint32_t i, bool unstoredGiveUp)
 {
     static const char* const classes[] = {"OESX", "ODAX", "OGBL", "FDAX", "FESX"};
     const char* const cls = classes[i % 5];
@@ -138,6 +142,8 @@ std::string DemoDay::TradeBody(uint32_t i)
     default:
         row.ClearingType.Set(ClearingTypeTrade);
         row.ClearingStatus.Set(i % 3 == 0 ? StatusAccepted : StatusWaiting);
+        if (unstoredGiveUp)
+            row.GiveUpFirm = TypeFirmIdentification(kUnstoredGiveUpFirm);
         break;
     }
     return Body(row);

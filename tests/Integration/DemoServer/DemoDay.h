@@ -16,7 +16,10 @@ public:
     // oddKeys adds allocation keys that no command may name as they are: of firm 0:0 ("NOFIRM"),
     // of a firm that is not sent ("UNKNOWN", 26253:99), of another firm ("OTHER", 0102) and of the
     // user's firm with a give-up firm that is not sent ("BADGIVEUP", 26251:97).
-    explicit DemoDay(uint32_t trades, bool oddKeys = false);
+    // unstoredGiveUpEvery (n > 0) names on every n-th trade to allocate a give-up firm that is
+    // not sent (kUnstoredGiveUpFirm): the client refuses to allocate it as it is.
+    explicit DemoDay(uint32_t trades, bool oddKeys = false, uint32_t unstoredGiveUpEvery = 0);
+    static constexpr const char* kUnstoredGiveUpFirm = "0999";
 
     // Every payload of the download, in order; the last one carries the target sequence number.
     const std::vector<std::string>& Payloads() const { return mPayloads; }
@@ -36,7 +39,7 @@ public:
     static constexpr int32_t kFirms = 12;
     static std::string FirmCode(int32_t id);
     // The wire body of trade allocation number i (0-based) of a day.
-    static std::string TradeBody(uint32_t i);
+    static std::string TradeBody(uint32_t i, bool unstoredGiveUp = false);
 
 private:
     void Add(uint32_t messageNumber, const std::string& body);

@@ -86,8 +86,8 @@ uint32_t NumberOf(const std::string& payload)
 }
 } // namespace
 
-DemoDesk::DemoDesk(uint32_t trades, bool oddKeys)
-    : mDay(trades, oddKeys), mTrades(trades), mNextTrade(static_cast<int32_t>(trades))
+DemoDesk::DemoDesk(uint32_t trades, bool oddKeys, uint32_t unstoredGiveUpEvery)
+    : mDay(trades, oddKeys, unstoredGiveUpEvery), mTrades(trades), mNextTrade(static_cast<int32_t>(trades))
 {
     mFirstTrade = mDay.Payloads().size() - trades;
     for (const std::string& payload : mDay.Payloads())

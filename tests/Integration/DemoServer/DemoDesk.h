@@ -21,7 +21,7 @@
 class DemoDesk
 {
 public:
-    explicit DemoDesk(uint32_t trades, bool oddKeys = false);
+    explicit DemoDesk(uint32_t trades, bool oddKeys = false, uint32_t unstoredGiveUpEvery = 0);
 
     // A broadcast: its message number and record body.
     struct Broadcast

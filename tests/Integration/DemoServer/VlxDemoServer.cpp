@@ -5,12 +5,13 @@
 // the rows it changed.
 //
 //   velmora-demo-server --user ID --password TEXT [--port N] [--port-file FILE] [--trades N]
-//                       [--access C] [--odd-keys yes] [--refuse-every N] [--answer-delay-ms N]
-//                       [--cut-after N]
+//                       [--access C] [--odd-keys yes] [--unstored-give-up-every N]
+//                       [--refuse-every N] [--answer-delay-ms N] [--cut-after N]
 //
-// The last four try the client's refusals and losses: allocation keys that no command may name
-// as they are, every n-th command refused, late answers, and the connection closed once after
-// the n-th command's answer.
+// The last five try the client's refusals and losses: allocation keys that no command may name
+// as they are, every n-th trade to allocate naming a give-up firm that is not sent, every n-th
+// command refused, late answers, and the connection closed once after the n-th command's
+// answer.
 
 #include "DemoDesk.h"
 #include "MD5.h"
@@ -64,9 +65,10 @@ struct Settings
     std::string access = "2";
     uint32_t trades = 3000;
     bool oddKeys = false;
-    uint32_t refuseEvery = 0;   // every n-th command refused with error 00042
-    uint32_t answerDelayMs = 0; // each answer that late
-    uint32_t cutAfter = 0;      // the connection closed once after the n-th command's answer
+    uint32_t unstoredGiveUpEvery = 0; // every n-th trade to allocate names a give-up firm not sent
+    uint32_t refuseEvery = 0;         // every n-th command refused with error 00042
+    uint32_t answerDelayMs = 0;       // each answer that late
+    uint32_t cutAfter = 0;            // the connection closed once after the n-th command's answer
 };
 
 std::atomic<uint32_t> gCommands{0};
@@ -257,6 +259,8 @@ bool ParseArguments(int argc, char** argv, Settings& settings)
             settings.access = value.substr(0, 1);
         else if (name == "--odd-keys")
             settings.oddKeys = value == "yes";
+        else if (name == "--unstored-give-up-every")
+            settings.unstoredGiveUpEvery = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         else if (name == "--refuse-every")
             settings.refuseEvery = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         else if (name == "--answer-delay-ms")
@@ -286,14 +290,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s --user ID --password TEXT [--port N] [--port-file FILE] "
                      "[--trades N (at most 1000000)] [--access 1|2|3|4] [--odd-keys yes] "
-                     "[--refuse-every N] [--answer-delay-ms N] [--cut-after N]\n",
+                     "[--unstored-give-up-every N] [--refuse-every N] [--answer-delay-ms N] "
+                     "[--cut-after N]\n",
                      argv[0]);
         return 2;
     }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
 
-    DemoDesk desk(settings.trades, settings.oddKeys);
+    DemoDesk desk(settings.trades, settings.oddKeys, settings.unstoredGiveUpEvery);
     gDesk = &desk;
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // Stopped and started again on the same port, it binds at once.

@@ -516,39 +516,89 @@ TEST_F(AllocationFormsTest, EveryStepLeavesTheDialogFinishable)
         }
 }
 
-// A quick id whose key's give-up firm is not stored: the dialog says so as it is chosen, leaves
-// the give-up unchosen and adds no row without one; the give-up is never dropped silently.
-TEST_F(AllocationFormsTest, AQuickIdWhoseGiveUpFirmIsNotStoredIsNotTakenWithoutAChoice)
+// Going down the Quick Id list by keyboard: a key whose give-up firm is not stored leaves Give-Up
+// To unchosen, without a box, and the focus stays in the list, so the next arrows go on down the
+// list and never change the give-up firm behind it. The advice comes when the key is taken
+// (Accept), with the focus in Give-Up To; the give-up is never dropped silently.
+TEST_F(AllocationFormsTest, ArrowingThroughQuickIdsIsNotStoppedByAKeyWhoseGiveUpFirmIsNotStored)
 {
-    AllocationKey key(TypeQuickId("BAD"), session->GetUserFirmBaseKey(), TypeClassModel());
-    key.BaseKey = BaseKey(3, 9);
-    key.GiveUpFirmBaseKey = BaseKey(26251, 97);
-    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
+    struct KeyCase
+    {
+        const char* quickId;
+        BaseKey giveUp;
+        const char* account;
+    };
+    const KeyCase keys[] = {{"AGOOD", BaseKey(), "ACC-A"},
+                            {"BAD", BaseKey(26251, 97), "ACC-B"},
+                            {"CGOOD", BaseKey(), "ACC-C"},
+                            {"DBAD", BaseKey(26251, 98), "ACC-D"},
+                            {"EGOOD", BaseKey(), "ACC-E"}};
+    int32_t id = 9;
+    for (const KeyCase& k : keys)
+    {
+        AllocationKey key(TypeQuickId(k.quickId), session->GetUserFirmBaseKey(), TypeClassModel());
+        key.BaseKey = BaseKey(3, id++);
+        key.GiveUpFirmBaseKey = k.giveUp;
+        key.ClientAccountNumber = k.account;
+        Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
+    }
+    const auto caseOf = [&keys](const std::string& quickId) -> const KeyCase*
+    {
+        for (const KeyCase& k : keys)
+            if (quickId == k.quickId)
+                return &k;
+        return nullptr;
+    };
     TAllocationsForm form(nullptr, 77, *session, trade);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const std::size_t rows = form.GridData.size();
-    ASSERT_GE(SelectListBoxItem(form.QuickIdListBox, "BAD"), 0);
-    QListWidgetItem* item = form.QuickIdListBox->currentItem();
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(form.QuickIdListBox->viewport(), Qt::LeftButton, {},
-                      form.QuickIdListBox->visualItemRect(item).center());
+    form.QuickIdListBox->setFocus();
+    form.QuickIdListBox->SetItemIndex(0); // "<none>"
+    // The keys go to whatever control has the focus, as the user's do.
+    const auto press = [&form](Qt::Key key)
+    {
+        QWidget* focus = form.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    int visited = 0;
+    for (int step = 1; step < form.QuickIdListBox->count(); ++step)
+    {
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down));
+        SCOPED_TRACE("after Down number " + std::to_string(step));
+        EXPECT_EQ(form.focusWidget(), form.QuickIdListBox);
+        ASSERT_EQ(form.QuickIdListBox->ItemIndex(), step);
+        const KeyCase* k = caseOf(form.QuickIdListBox->Item(step));
+        ASSERT_NE(k, nullptr) << form.QuickIdListBox->Item(step);
+        ++visited;
+        EXPECT_EQ(form.ClientAccountNumberEdit->Text(), k->account);
+        if (k->giveUp == BaseKey())
+            EXPECT_EQ(form.GiveUpToComboBox->Text(), "<none>");
+        else
+            EXPECT_EQ(form.GiveUpToComboBox->currentIndex(), -1);
+    }
+    EXPECT_EQ(visited, 5);
+    EXPECT_TRUE(prompt.MessageBoxes().empty()) << prompt.MessageBoxes().front().text;
+
+    // Back up to BAD and take it: the advice, the focus in Give-Up To, no row without a give-up.
+    while (form.QuickIdListBox->Item(form.QuickIdListBox->ItemIndex()) != "BAD")
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Up));
+    EXPECT_TRUE(prompt.MessageBoxes().empty());
+    EXPECT_EQ(form.GiveUpToComboBox->currentIndex(), -1);
+    form.QuantityEdit->SetText("10");
+    form.AcceptAllocationAction->Update();
+    form.AcceptAllocationAction->Execute();
     const std::string advice = "Allocation key BAD: The give-up firm 26251:97 of the record is not among the "
                                "firms received from the server.\nChoose a give-up firm.";
     ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
     EXPECT_EQ(prompt.MessageBoxes()[0].text, advice);
-    EXPECT_EQ(form.GiveUpToComboBox->currentIndex(), -1);
-
-    form.QuantityEdit->SetText("10");
-    form.AcceptAllocationAction->Update();
-    form.AcceptAllocationAction->Execute();
-    ASSERT_EQ(prompt.MessageBoxes().size(), 2u);
-    EXPECT_EQ(prompt.MessageBoxes()[1].text, advice);
+    EXPECT_EQ(form.focusWidget(), form.GiveUpToComboBox);
     EXPECT_EQ(form.GridData.size(), rows);
 
     SelectComboBoxItem(form.GiveUpToComboBox, "<none>"); // the user's choice
     form.AcceptAllocationAction->Execute();
-    EXPECT_EQ(prompt.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompt.MessageBoxes().size(), 1u);
     ASSERT_EQ(form.GridData.size(), rows + 1);
     EXPECT_EQ(form.GridData.back().NewAllocation.GiveUpFirmBaseKey, BaseKey());
 }

@@ -114,7 +114,7 @@ TEST_F(MainFormEndToEnd, ACommandRefusedWhileTheServerIsDownShowsFailedAtOnce)
     CommandHistory signal;
     signal.CommandStatus = TypeActionStatusType(ActionStatusSent);
     ASSERT_TRUE(
-        session.SendServerText(history->Handle(), session.GetNextClientSequenceNumber(), "bye", signal));
+        session.SendTextMessage(history->Handle(), session.GetNextClientSequenceNumber(), "bye", signal));
     ASSERT_TRUE(WaitUntil([&]() { return !session.IsConnected(); }));
     ASSERT_TRUE(server.WaitScriptDone(5000)) << server.Error();
 

@@ -1,6 +1,7 @@
 // The allocation actions of the trade-allocation window: the commands go out through the
 // session, the dialogs open through the prompt interface.
 
+#include "BroadcastTradeAllocationUpdate.h"
 #include "QtTestApplication.h"
 #include "ScriptedPromptResponder.h"
 #include "StoreTestSupport.h"
@@ -158,4 +159,32 @@ TEST_F(TradeAllocationWindowCommandsTest, QuickIdChosenByKeyboardAllocates)
     window->AcceptAllWithQuickIdAction->Execute();
     EXPECT_EQ(chosen, "MAPL-CLIENT1");
     EXPECT_EQ(Descriptions().size(), 3u);
+}
+
+// Accept All takes the rows displayed when it asks: a trade allocated by another desk while the
+// question is open is checked as the session now holds it and refused with its line, and a
+// trade that arrived meanwhile gets nothing.
+TEST_F(TradeAllocationWindowCommandsTest, AcceptAllChecksEachConfirmedTradeAsItStandsAtItsSend)
+{
+    PromptResponder* scripted = Prompt::SetResponder(&prompt);
+    prompt.onBox = [this]
+    {
+        if (prompt.Boxes().back().caption.rfind("Multiple Allocation", 0) != 0)
+            return;
+        BroadcastTradeAllocation allocated = WindowTrade(2, 0);
+        allocated.ClearingStatus.Set(2); // Accepted
+        Deliver(*session, &VLXEventManager::ProcessUpdateBTAMessage,
+                WireBody(BroadcastTradeAllocationUpdate(allocated)));
+        Deliver(*session, &VLXEventManager::ProcessCreateBTAMessage, WireBody(WindowTrade(4, 40)));
+        session->UpdateClientData();
+    };
+    window->AcceptAllDisplayedAction->Update();
+    ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+    prompt.onBox = nullptr;
+    Prompt::SetResponder(scripted);
+    EXPECT_EQ(Descriptions(), (std::vector<std::string>{"T1 - 10", "T2 - 0", "T3 - 30"}));
+    ASSERT_GE(prompt.Boxes().size(), 2u);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Command Refused");
+    EXPECT_NE(prompt.Boxes().back().text.find("can no longer be allocated"), std::string::npos)
+        << prompt.Boxes().back().text;
 }
