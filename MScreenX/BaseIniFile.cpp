@@ -165,8 +165,9 @@ bool BaseIniFile::WriteBack()
     if (error == mRecordedError)
         return false;
     mRecordedError = error;
-    if (const int readError = mIni->GetReadError())
-        // Refused for what the copy lacks, whatever the file's state now.
+    const int readError = mIni->GetReadError();
+    if (readError != 0 && readError != MemIniFile::kNotRegularFile && readError != EFBIG)
+        // Refused for what the copy lacks, whatever the file's state now (a lock since let go).
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "The ini file %s could not be read when it was opened (%s): its changes are not written, so "
                "that they do not replace the settings it holds",

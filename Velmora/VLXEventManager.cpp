@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -145,10 +146,11 @@ void VLXEventManager::WriteBackUserIni()
     BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
     if (ini->Flush())
         return;
-    // Why it is refused now: an ini not read at login is never written, whatever its lock now.
+    // Why it is refused now: an ini not read at login (its lock held then) is never written,
+    // whatever its lock now. A file too large or no regular file is refused for what it still is.
     const int readError = ini->GetReadError();
     const std::string reason =
-        readError != 0
+        readError != 0 && readError != MemIniFile::kNotRegularFile && readError != EFBIG
             ? "It could not be read when the session started (" + MemIniFile::ErrorText(readError) +
                   "): the settings it holds were not loaded, and writing this session's would "
                   "replace them"
