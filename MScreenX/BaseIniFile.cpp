@@ -165,7 +165,14 @@ bool BaseIniFile::WriteBack()
     if (error == mRecordedError)
         return false;
     mRecordedError = error;
-    if (error == MemIniFile::kNotRegularFile)
+    const int readError = mIni->GetReadError();
+    if (readError != 0 && readError != MemIniFile::kNotRegularFile && readError != EFBIG)
+        // Refused for what the copy lacks, whatever the file's state now (a lock since let go).
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The ini file %s could not be read when it was opened (%s): its changes are not written, so "
+               "that they do not replace the settings it holds",
+               mFileName.c_str(), MemIniFile::ErrorText(readError).c_str());
+    else if (error == MemIniFile::kNotRegularFile)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
                "The ini file %s is not a regular file (a device, a FIFO or a folder): its changes are not "
                "written and it is left as it is",
@@ -518,4 +525,32 @@ void BaseIniFile::Reset()
                std::strerror(errno));
     // The file no longer holds what the copy was read from: the next write-back writes it whole.
     mIni->SetText(mIni->GetText());
+}
+
+int BaseIniFile::GetReadError() const
+{
+    return mIni->GetReadError();
+}
+
+int BaseIniFile::TakeKeysFromFile(const std::string& section, const std::vector<std::string>& keys)
+{
+    if (mFileName.empty())
+        return 0;
+    std::string content;
+    const int error = MemIniFile::ReadFile(mFileName, content);
+    if (error != 0 && error != ENOENT && error != ENOTDIR)
+        return error;
+    MemIniFile file{std::string()};
+    file.SetText(content);
+    mIni->TakeKeys(section, keys, file);
+    if (!mIni->HasChanges())
+        mChanged = false;
+    return 0;
+}
+
+void BaseIniFile::ForgetChanges(const std::string& section, const std::vector<std::string>& keys)
+{
+    mIni->ForgetChanges(section, keys);
+    if (!mIni->HasChanges())
+        mChanged = false;
 }

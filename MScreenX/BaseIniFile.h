@@ -99,6 +99,19 @@ public:
     // Truncates the file on disk; the copy in memory and the changed flag stay.
     void Reset();
 
+    // 0 when the file was read as this object was made, or did not exist; otherwise the error of
+    // that read (an errno, or MemIniFile's kNotRegularFile or kLocked): such an ini is never written
+    // back.
+    int GetReadError() const;
+    // Takes the keys of the section as the file holds them now (absent ones go), as read with it:
+    // they are no changes to write, and changes of them not yet written are forgotten. A missing
+    // file holds none; an ini without a name holds its keys in memory only and keeps them. 0, or
+    // the error of the read (an errno, MemIniFile's kNotRegularFile or kLocked): the keys stay then.
+    int TakeKeysFromFile(const std::string& section, const std::vector<std::string>& keys);
+    // Forgets the changes of the keys not yet written, so that no write-back puts them over the
+    // file's values; the values here stay.
+    void ForgetChanges(const std::string& section, const std::vector<std::string>& keys);
+
 private:
     // Writes the file back; a failure is recorded.
     bool WriteBack();

@@ -713,3 +713,32 @@ bool MemIniFile::WriteChanges(const std::string& target, int fd, bool readable)
         ChangesWritten();
     return written;
 }
+
+void MemIniFile::TakeKeys(const std::string& section, const std::vector<std::string>& keys,
+                          const MemIniFile& from)
+{
+    for (const std::string& key : keys)
+    {
+        if (from.ValueExists(section, key))
+            WriteString(section, key, from.ReadString(section, key, std::string()));
+        else
+            DeleteKey(section, key);
+    }
+    ForgetChanges(section, keys);
+}
+
+void MemIniFile::ForgetChanges(const std::string& section, const std::vector<std::string>& keys)
+{
+    const auto touched = mTouched.find(LowerName(section));
+    if (touched == mTouched.end())
+        return;
+    for (const std::string& key : keys)
+        touched->second.erase(LowerName(key));
+    if (touched->second.empty())
+        mTouched.erase(touched);
+}
+
+bool MemIniFile::HasChanges() const
+{
+    return mWhole || !mTouched.empty() || !mErased.empty();
+}

@@ -132,6 +132,16 @@ public:
     // Strict decimal conversion of the toolkit: optional sign and digits, within 32 bits.
     static bool ToInteger(const std::string& text, int& value);
 
+    // Gives the keys of the section the values that from (a read of the file) holds, absent ones
+    // going, as a read of the file would: they are no changes to write, and changes of them not
+    // yet written are forgotten.
+    void TakeKeys(const std::string& section, const std::vector<std::string>& keys, const MemIniFile& from);
+    // Forgets the changes of the keys of the section not yet written: the next write-back leaves
+    // the file's values of them as they are. The values here stay.
+    void ForgetChanges(const std::string& section, const std::vector<std::string>& keys);
+    // Whether the next write-back has anything to write.
+    bool HasChanges() const;
+
 private:
     struct Line
     {

@@ -686,3 +686,56 @@ void SyncFolderOf(const std::string& path)
         ::close(dirFd);
     }
 }
+
+std::string WholeFile::TemporaryName()
+{
+    if (mFd < 0)
+    {
+        errno = EBADF;
+        return std::string();
+    }
+    return GiveTemporaryName() ? mName : std::string();
+}
+
+void WholeFile::Leave()
+{
+    mName.clear();
+    Drop();
+}
+
+void RemoveUnlockedTemporaries(const std::string& stem)
+{
+    const std::size_t slash = stem.rfind('/');
+    const std::string prefix = slash == std::string::npos ? stem : stem.substr(slash + 1);
+    DIR* dir = ::opendir(FolderOf(stem).c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name, prefix))
+            continue;
+        struct stat named
+        {
+        };
+        if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_nlink != 1 || named.st_uid != user)
+            continue;
+        const int fd =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) == 0 && info.st_ino == named.st_ino && info.st_dev == named.st_dev &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
+            named.st_dev == info.st_dev)
+            ::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}

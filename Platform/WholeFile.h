@@ -73,6 +73,12 @@ public:
     int Create(const std::string& name);
     // Closes the file and removes its temporary name, if it has one; errno stays.
     void Drop();
+    // Gives the file its temporary name now, should it have none, so that others can tell it is
+    // there until Create or Replace gives it its own: the name, or empty (errno set).
+    std::string TemporaryName();
+    // Closes the file and leaves it under its temporary name, for a later look to find; errno
+    // stays.
+    void Leave();
 
 private:
     // The step of Replace once the existing target, open as fd, is locked and under its name.
@@ -137,3 +143,8 @@ bool WriteInPlace(int fd, bool readable, const std::string& text);
 
 // Syncs the folder of path, so that a rename or a new name in it reaches the disk.
 void SyncFolderOf(const std::string& path);
+
+// Removes the temporaries of the stem (a folder and a prefix) that no writer holds locked, whatever
+// their age, as the sweep does the stale ones: for an owner whose own lock keeps every other
+// writer of the stem out, so that each one left is a leftover of a writer that ended.
+void RemoveUnlockedTemporaries(const std::string& stem);

@@ -7,6 +7,7 @@
 #include "MTTimePoint.h"
 #include "MemIniFile.h"
 #include "Prompt.h"
+#include "ReportBookkeeping.h"
 
 #include <algorithm>
 #include <vector>
@@ -99,10 +100,33 @@ void ReportSettings::AdjustLastReportDate(IniLookup& lookup)
     // from the current time.
     mLastReportSequence = -1;
     mLastReportDate = today;
-    BaseIniFile* ini = lookup.ReturnIni("LastReportDate");
-    ini->SetKeyValue(mUserReportSection, "LastSequence", "-1");
-    ini->SetKeyValue(mUserReportSection, "LastReportDate", today);
     InitNextSchedule();
+    // Stored under the lock of the bookkeeping, from the file: another session of the user may
+    // have reported today already, and a reset left to a later write-back would go over that.
+    BaseIniFile* ini = lookup.ReturnIni("LastReportDate");
+    ReportBookkeeping bookkeeping(*ini, mUserReportSection);
+    std::string why;
+    if (bookkeeping.Begin(why))
+    {
+        int stored = -1;
+        if (ini->GetKeyValue(mUserReportSection, ReportBookkeeping::kLastReportDate, std::string()) != today)
+        {
+            ini->SetKeyValue(mUserReportSection, ReportBookkeeping::kLastSequence, "-1");
+            ini->SetKeyValue(mUserReportSection, ReportBookkeeping::kLastReportDate, today);
+            bookkeeping.Write(why); // a failure is recorded by the write-back, and forgotten
+        }
+        else if (MemIniFile::ToInteger(
+                     ini->GetKeyValue(mUserReportSection, ReportBookkeeping::kLastSequence, std::string()),
+                     stored))
+            mLastReportSequence = stored;
+        return;
+    }
+    // Not stored now: the copy holds the reset as the file would, and the next report of the
+    // user takes the bookkeeping from the file again.
+    const std::vector<std::string> keys{ReportBookkeeping::kLastSequence, ReportBookkeeping::kLastReportDate};
+    ini->SetKeyValue(mUserReportSection, keys[0], "-1");
+    ini->SetKeyValue(mUserReportSection, keys[1], today);
+    ini->ForgetChanges(mUserReportSection, keys);
 }
 
 void ReportSettings::StoreLastReportSequence(IniLookup& lookup)

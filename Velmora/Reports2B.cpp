@@ -6,6 +6,7 @@
 #include "MTTimePoint.h"
 #include "MemIniFile.h"
 #include "Prompt.h"
+#include "ReportBookkeeping.h"
 #include "ReportLines.h"
 #include "ReportSettings.h"
 #include "TradeAllocationIndexes.h"
@@ -23,6 +24,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -57,77 +59,99 @@ using TradeAllocationIndex::ClearingTypeGiveUp;
 using TradeAllocationIndex::StatusCancelAccepted;
 constexpr int32_t kLastLiveSequence = 999;
 constexpr int64_t kRetryDelay = int64_t{60} * 1000000000;
-// The start of the names of a report's temporary file, where the file system cannot make a
-// file without a name.
+// The start of the names of a historical report's temporary file, where the file system cannot
+// make a file without a name. A live report's are the bookkeeping's own.
 constexpr const char* kTemporaryPrefix = ".report-";
-constexpr const char* kLastTradeBaseKey = "LastTradeBaseKey";
-// The report under way: the inode and size of its file, the LastTradeBaseKey before it and the
-// file's name; set, synced, before the file takes its name, removed once it has.
-constexpr const char* kPendingReport = "PendingReport";
-// A value no key holds: the key is absent.
-const std::string kAbsent = std::string(1, '\0');
+constexpr const char* kLastTradeBaseKey = ReportBookkeeping::kLastTradeBaseKey;
+constexpr const char* kPendingReport = ReportBookkeeping::kPendingReport;
+// The mark of a report under way: this version, the temporary name of its file, the
+// LastTradeBaseKey, LastSequence and LastReportDate it records, and the file's name, each ended
+// by ';' but the name. Recorded, synced, before the file takes its name, removed with the
+// bookkeeping of the report once it has. While the mark is there, the temporary file tells
+// whether the file took its name: gone, it did (whatever became of it since); there, it did not.
+// Older clients recorded "inode,size,session,identifier,writer pid,writer start,name" instead,
+// after the bookkeeping of the report; they refuse a mark of this form as unreadable.
+constexpr const char* kMarkVersion = "2";
 
-// Holds the report folder's lock for one report.
-class ReportFolderLock
+// A mark of a report under way, as recorded.
+struct PendingMark
 {
-public:
-    ReportFolderLock() = default;
-    ~ReportFolderLock()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    ReportFolderLock(const ReportFolderLock&) = delete;
-    ReportFolderLock& operator=(const ReportFolderLock&) = delete;
-
-    bool Take(const std::string& folder)
-    {
-        mFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (mFd >= 0 && LockWithin(mFd, LOCK_EX))
-            return true;
-        mError = errno;
-        return false;
-    }
-    std::string Reason() const
-    {
-        return mError == kWholeFileLocked ? std::string("its lock is held") : std::strerror(mError);
-    }
-
-private:
-    int mFd = -1;
-    int mError = 0;
+    std::string temporary; // the temporary name in the report's folder
+    BaseKey key;
+    int32_t sequence = -1;
+    std::string date;
+    std::string name;
 };
 
-// Takes the report bookkeeping of the user's ini as its file holds it now: another session of
-// the user may have made or settled a report since this one read it. What the file cannot give
-// now stays as it is; the write-back says why.
-void TakeBookkeepingFromFile(IniLookup& lookup, ReportSettings& settings)
+std::string MarkText(const PendingMark& mark)
 {
-    BaseIniFile* ini = lookup.ReturnIni("Reporting");
-    const std::string& section = settings.GetUserReportSection();
-    std::string content;
-    if (MemIniFile::ReadFile(ini->GetFileName(), content) != 0)
-        return;
-    MemIniFile file{std::string()};
-    file.SetText(content);
-    for (const char* key : {kLastTradeBaseKey, "LastSequence", "LastReportDate", kPendingReport})
+    return std::string(kMarkVersion) + ";" + mark.temporary + ";" + std::to_string(mark.key.Session.Get()) +
+           "," + std::to_string(mark.key.Identifier.Get()) + ";" + std::to_string(mark.sequence) + ";" +
+           mark.date + ";" + mark.name;
+}
+
+// False when the text is no mark of this form.
+bool ReadMark(const std::string& text, PendingMark& mark)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (int i = 0; i < 5; ++i)
     {
-        const bool held = ini->GetKeyValue(section, key, kAbsent) != kAbsent;
-        if (file.ValueExists(section, key))
-        {
-            const std::string value = file.ReadString(section, key, std::string());
-            if (!held || ini->GetKeyValue(section, key, std::string()) != value)
-                ini->SetKeyValue(section, key, value);
-        }
-        else if (held && std::strcmp(key, kPendingReport) == 0)
-            ini->DeleteKey(section, key); // settled by the session that made it
+        const std::size_t end = text.find(';', from);
+        if (end == std::string::npos)
+            return false;
+        parts.push_back(text.substr(from, end - from));
+        from = end + 1;
     }
-    // The next number follows the last one the file names for the same day.
-    int sequence = -1;
-    if (ini->GetKeyValue(section, "LastReportDate", std::string()) == settings.GetLastReportDate() &&
-        MemIniFile::ToInteger(ini->GetKeyValue(section, "LastSequence", std::string()), sequence) &&
-        sequence > settings.GetLastReportSequence())
-        settings.SetLastReportSequence(sequence);
+    mark.name = text.substr(from);
+    mark.temporary = parts[1];
+    mark.date = parts[4];
+    const std::size_t comma = parts[2].find(',');
+    int session = 0;
+    int identifier = 0;
+    int sequence = 0;
+    if (parts[0] != kMarkVersion || mark.name.empty() || mark.temporary.empty() ||
+        mark.temporary.find('/') != std::string::npos || mark.temporary == "." || mark.temporary == ".." ||
+        comma == std::string::npos || !MemIniFile::ToInteger(parts[2].substr(0, comma), session) ||
+        !MemIniFile::ToInteger(parts[2].substr(comma + 1), identifier) ||
+        !MemIniFile::ToInteger(parts[3], sequence) || mark.date.size() != 8 ||
+        mark.date.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    mark.key = BaseKey(session, identifier);
+    mark.sequence = sequence;
+    return true;
+}
+
+std::string FolderOfReport(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameInFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+BaseKey ReadLastTradeBaseKey(const BaseIniFile& ini, const std::string& section)
+{
+    const std::string text = ini.GetKeyValue(section, kLastTradeBaseKey, std::string());
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return BaseKey();
+    int session = 0;
+    int identifier = 0;
+    if (!MemIniFile::ToInteger(text.substr(0, comma), session) ||
+        !MemIniFile::ToInteger(text.substr(comma + 1), identifier))
+        return BaseKey();
+    return BaseKey(std::max(session, 0), std::max(identifier, 0));
+}
+
+void WriteLastTradeBaseKey(BaseIniFile& ini, const std::string& section, const BaseKey& key)
+{
+    ini.SetKeyValue(section, kLastTradeBaseKey,
+                    std::to_string(key.Session.Get()) + "," + std::to_string(key.Identifier.Get()));
 }
 
 // The writer of a pending report: its process id and its start time in clock ticks since boot
@@ -707,6 +731,20 @@ bool ReportWalk::Write(int fd)
 }
 } // namespace
 
+namespace
+{
+std::function<void(const std::string&)>& NamedHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+} // namespace
+
+void Reports2B::SetNamedHook(std::function<void(const std::string& name)> hook)
+{
+    NamedHook() = std::move(hook);
+}
+
 Reports2B::Reports2B() = default;
 Reports2B::~Reports2B() = default;
 
@@ -776,28 +814,38 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
                scheduled, true);
         return false;
     }
-    // A report that a killed client left half recorded is settled before the next one starts
-    // from the bookkeeping.
-    // Every session of the user reports from the one bookkeeping into the one folder: a report
-    // is made while no other is, from the bookkeeping as the last report left it.
-    ReportFolderLock folderLock;
+    // Every session of the user reports from the one bookkeeping, whatever its folder: from
+    // reading it to naming the report and recording it, no other session of the user makes a
+    // report, and each starts from the bookkeeping as the file holds it, with the report that a
+    // killed client left half recorded settled first.
+    std::optional<ReportBookkeeping> bookkeeping;
     if (context.live)
     {
-        if (!folderLock.Take(schedule.ReportPath))
+        bookkeeping.emplace(*context.ini.ReturnIni("Reporting"), settings.GetUserReportSection());
+        std::string why;
+        if (!bookkeeping->Begin(why))
         {
-            Report(context,
-                   "Cannot make a report: another session of the user is making one in " +
-                       schedule.ReportPath + ": " + folderLock.Reason(),
-                   scheduled, true);
+            Report(context, "Cannot make a report: " + why, scheduled, true);
             return false;
         }
-        TakeBookkeepingFromFile(context.ini, settings);
         std::string unsettled;
-        if (!SettlePendingReport(context.ini, settings.GetUserReportSection(), unsettled))
+        if (!Settle(*bookkeeping, unsettled))
         {
             Report(context, unsettled, scheduled, true);
             return false;
         }
+        // What killed sessions of the user left in the folder: none of them is at work now.
+        RemoveUnlockedTemporaries(schedule.ReportPath + "/" + bookkeeping->TemporaryPrefix());
+        // The next number follows the last one the file names for the same day.
+        BaseIniFile& ini = bookkeeping->Ini();
+        const std::string& section = settings.GetUserReportSection();
+        int stored = -1;
+        if (ini.GetKeyValue(section, ReportBookkeeping::kLastReportDate, std::string()) ==
+                settings.GetLastReportDate() &&
+            MemIniFile::ToInteger(ini.GetKeyValue(section, ReportBookkeeping::kLastSequence, std::string()),
+                                  stored) &&
+            stored > settings.GetLastReportSequence())
+            settings.SetLastReportSequence(stored);
     }
     std::string prefix = schedule.ReportPath;
     if (prefix.back() != '/')
@@ -876,7 +924,7 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     // The report is written whole into a file without a name, which takes its name only when
     // whole on disk and recorded: a killed client leaves no part of a report under a name.
     WholeFile file;
-    if (!file.Open(name, kTemporaryPrefix))
+    if (!file.Open(name, bookkeeping ? bookkeeping->TemporaryPrefix() : std::string(kTemporaryPrefix)))
     {
         const int error = errno;
         Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
@@ -903,7 +951,7 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
             return false;
         }
     }
-    else if (!RecordAndName(context, file, name, sequence, last, highest, scheduled))
+    else if (!RecordAndName(context, *bookkeeping, file, name, sequence, last, highest, scheduled))
         return false;
     if (!scheduled)
         Report(context, "Report: " + name + " has been created", false, false);
@@ -940,58 +988,40 @@ bool Reports2B::NameIsFree(const std::string& name, std::string& refused)
     return false;
 }
 
-bool Reports2B::RecordAndName(const ReportContext& context, WholeFile& file, std::string& name,
-                              int32_t sequence, const BaseKey& last, const BaseKey& highest, bool scheduled)
+bool Reports2B::RecordAndName(const ReportContext& context, ReportBookkeeping& bookkeeping, WholeFile& file,
+                              std::string& name, int32_t sequence, const BaseKey& last,
+                              const BaseKey& highest, bool scheduled)
 {
     ReportSettings& settings = context.settings;
-    const std::string& section = settings.GetUserReportSection();
-    BaseIniFile* ini = context.ini.ReturnIni("Reporting");
-    // The keys as they were, given back when the report is not made.
-    const std::vector<std::string> keys{kLastTradeBaseKey, "LastSequence", "LastReportDate", kPendingReport};
-    std::vector<std::pair<bool, std::string>> kept;
-    for (const std::string& key : keys)
-        kept.emplace_back(ini->GetKeyValue(section, key, kAbsent) != kAbsent,
-                          ini->GetKeyValue(section, key, std::string()));
-    const auto giveBack = [&]
-    {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-        {
-            if (kept[i].first)
-                ini->SetKeyValue(section, keys[i], kept[i].second);
-            else
-                ini->DeleteKey(section, keys[i]);
-        }
-    };
-    const int32_t keptSequence = settings.GetLastReportSequence();
-    struct stat info;
-    if (::fstat(file.Fd(), &info) != 0)
+    BaseIniFile& ini = bookkeeping.Ini();
+    const std::string& section = bookkeeping.Section();
+    // The file is seen under its temporary name, on disk, before the mark names it: while the
+    // mark is there, the name tells whether the file took its own.
+    const std::string temporary = file.TemporaryName();
+    if (temporary.empty())
     {
         const int error = errno;
         Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled, true);
         return false;
     }
+    SyncFolderOf(temporary);
+    PendingMark mark;
+    mark.temporary = NameInFolder(temporary);
+    mark.key = last < highest ? highest : last;
+    mark.date = MDateTime().GetDateString(0);
+    std::string why;
     for (;;)
     {
-        // First the bookkeeping, synced, naming the file it expects: a client killed before
-        // the file has its name finds at its next login that the file is missing and gives the
-        // records back to the next delta report.
-        if (last < highest)
-            SetLastTradeBaseKey(context.ini, section, highest);
-        ini->SetKeyValue(section, kPendingReport,
-                         std::to_string(info.st_ino) + "," + std::to_string(info.st_size) + "," +
-                             std::to_string(last.Session.Get()) + "," +
-                             std::to_string(last.Identifier.Get()) + "," + std::to_string(::getpid()) + "," +
-                             std::to_string(ProcessStartTicks(::getpid())) + "," + name);
-        settings.SetLastReportSequence(sequence);
-        settings.StoreLastReportSequence(context.ini);
-        if (!ini->Flush())
+        // First the mark, synced: a client killed before the file has its name leaves the
+        // temporary, and the next settle gives the records back to the next delta report.
+        mark.sequence = sequence;
+        mark.name = name;
+        ini.SetKeyValue(section, kPendingReport, MarkText(mark));
+        if (!bookkeeping.Write(why))
         {
-            const int error = ini->GetWriteError();
-            giveBack();
-            settings.SetLastReportSequence(keptSequence);
             Report(context,
                    "Cannot write a report file: " + name + ": its bookkeeping cannot be written to " +
-                       ini->GetFileName() + ": " + MemIniFile::ErrorText(error),
+                       ini.GetFileName() + ": " + why,
                    scheduled, true);
             return false;
         }
@@ -1010,107 +1040,194 @@ bool Reports2B::RecordAndName(const ReportContext& context, WholeFile& file, std
         }
         if (next.empty())
         {
-            // Not made: the bookkeeping is given back. Should that fail, the next login still
-            // finds the file missing and gives it back.
-            giveBack();
-            settings.SetLastReportSequence(keptSequence);
-            ini->Flush();
+            // Not made: the mark goes first, then the file. Should the mark stay, so does the
+            // file, which tells the next settle that the report was not made.
+            ini.DeleteKey(section, kPendingReport);
+            if (!bookkeeping.Write(why))
+                file.Leave();
             Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
                    true);
             return false;
         }
         name = next;
     }
-    // Made and recorded. The mark of a report under way goes; if that write fails, the next
-    // login finds the file made and removes the mark then.
-    ini->DeleteKey(section, kPendingReport);
-    ini->Flush();
+    if (NamedHook())
+        NamedHook()(name);
+    // Made: its bookkeeping takes the mark's place.
+    if (last < highest)
+        SetLastTradeBaseKey(context.ini, section, highest);
+    settings.SetLastReportSequence(sequence);
+    settings.StoreLastReportSequence(context.ini);
+    ini.DeleteKey(section, kPendingReport);
+    if (!bookkeeping.Write(why))
+    {
+        // The mark stays in the file: the next report of the user, or its next login, settles it.
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "The bookkeeping of the report file %s cannot be written to %s: %s; it is settled before "
+               "the next report",
+               name.c_str(), ini.GetFileName().c_str(), why.c_str());
+        if (scheduled && context.publishErrors)
+            context.publishErrors();
+    }
     return true;
 }
 
 bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& section, std::string& unsettled)
 {
-    BaseIniFile* ini = lookup.ReturnIni("Reporting");
-    const std::string pending = ini->GetKeyValue(section, kPendingReport, std::string());
+    ReportBookkeeping bookkeeping(*lookup.ReturnIni("Reporting"), section);
+    std::string why;
+    if (!bookkeeping.Begin(why))
+    {
+        unsettled = "Cannot settle the report bookkeeping: " + why;
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
+        return false;
+    }
+    return Settle(bookkeeping, unsettled);
+}
+
+bool Reports2B::Settle(ReportBookkeeping& bookkeeping, std::string& unsettled)
+{
+    BaseIniFile& ini = bookkeeping.Ini();
+    const std::string& section = bookkeeping.Section();
+    const std::string pending = ini.GetKeyValue(section, kPendingReport, std::string());
     if (pending.empty())
         return true;
-    // inode,size,session,identifier,writer pid,writer start,name
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (int i = 0; i < 6; ++i)
+    PendingMark mark;
+    std::string name;
+    // The temporary file to remove once the mark is gone.
+    std::string leftover;
+    if (ReadMark(pending, mark))
     {
-        const std::size_t comma = pending.find(',', from);
-        if (comma == std::string::npos)
-            break;
-        parts.push_back(pending.substr(from, comma - from));
-        from = comma + 1;
-    }
-    const std::string name = pending.substr(std::min(from, pending.size()));
-    unsigned long long inode = 0;
-    long long size = 0;
-    int session = 0;
-    int identifier = 0;
-    long long writer = 0;
-    unsigned long long writerStart = 0;
-    const auto number = [](const std::string& text, auto& value)
-    {
-        if (text.empty() || text.find_first_not_of("0123456789-") != std::string::npos)
-            return false;
-        try
+        name = mark.name;
+        const std::string temporary = FolderOfReport(name) + "/" + mark.temporary;
+        struct stat left;
+        bool made = false;
+        if (::lstat(temporary.c_str(), &left) == 0)
         {
-            std::size_t used = 0;
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, unsigned long long>)
-                value = std::stoull(text, &used);
-            else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, long long>)
-                value = std::stoll(text, &used);
-            else
-                value = std::stoi(text, &used);
-            return used == text.size();
+            // Still there: the file did not take its name, unless the name was given as a second
+            // one and the client ended before it removed the first.
+            struct stat named;
+            made = ::lstat(name.c_str(), &named) == 0 && named.st_ino == left.st_ino &&
+                   named.st_dev == left.st_dev;
+            leftover = temporary;
         }
-        catch (const std::exception&)
+        else if (errno == ENOENT)
+            made = true;
+        else
         {
+            unsettled = "Cannot tell whether the report file " + name + " was made: " + std::strerror(errno) +
+                        ": no delta report is made until it can be told";
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
             return false;
         }
-    };
-    if (parts.size() != 6 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
-        !number(parts[2], session) || !number(parts[3], identifier) || !number(parts[4], writer) ||
-        !number(parts[5], writerStart))
-    {
-        unsettled = "The report bookkeeping of " + ini->GetFileName() + " holds an unreadable " +
-                    kPendingReport + " (" + pending + "): no delta report is made until it is mended";
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-        return false;
+        if (made)
+        {
+            // The bookkeeping it recorded, which no later report can have passed: none is made
+            // before this one is settled.
+            if (ReadLastTradeBaseKey(ini, section) < mark.key)
+                WriteLastTradeBaseKey(ini, section, mark.key);
+            const std::string date =
+                ini.GetKeyValue(section, ReportBookkeeping::kLastReportDate, std::string());
+            int stored = -1;
+            if (date < mark.date ||
+                (date == mark.date &&
+                 (!MemIniFile::ToInteger(
+                      ini.GetKeyValue(section, ReportBookkeeping::kLastSequence, std::string()), stored) ||
+                  stored < mark.sequence)))
+            {
+                ini.SetKeyValue(section, ReportBookkeeping::kLastSequence, std::to_string(mark.sequence));
+                ini.SetKeyValue(section, ReportBookkeeping::kLastReportDate, mark.date);
+            }
+        }
+        else
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "The report file %s was not made: its records go to the next delta report", name.c_str());
     }
-    // Another session of the user that is making this report right now names it itself.
-    if (WrittenByAnotherLiveProcess(static_cast<long>(writer), writerStart))
-        return true;
-    struct stat info;
-    bool made = false;
-    if (::stat(name.c_str(), &info) == 0)
-        made = static_cast<unsigned long long>(info.st_ino) == inode && info.st_size == size;
-    else if (errno != ENOENT)
+    else
     {
-        // Whether the report was made cannot be told: nothing is reported until it can.
-        unsettled = "Cannot tell whether the report file " + name + " was made: " + std::strerror(errno) +
-                    ": no delta report is made until it can be told";
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-        return false;
+        // A mark of an older client: inode,size,session,identifier,writer pid,writer start,name,
+        // recorded after the bookkeeping of its report.
+        std::vector<std::string> parts;
+        std::size_t from = 0;
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::size_t comma = pending.find(',', from);
+            if (comma == std::string::npos)
+                break;
+            parts.push_back(pending.substr(from, comma - from));
+            from = comma + 1;
+        }
+        name = pending.substr(std::min(from, pending.size()));
+        unsigned long long inode = 0;
+        long long size = 0;
+        int session = 0;
+        int identifier = 0;
+        long long writer = 0;
+        unsigned long long writerStart = 0;
+        const auto number = [](const std::string& text, auto& value)
+        {
+            if (text.empty() || text.find_first_not_of("0123456789-") != std::string::npos)
+                return false;
+            try
+            {
+                std::size_t used = 0;
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, unsigned long long>)
+                    value = std::stoull(text, &used);
+                else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, long long>)
+                    value = std::stoll(text, &used);
+                else
+                    value = std::stoi(text, &used);
+                return used == text.size();
+            }
+            catch (const std::exception&)
+            {
+                return false;
+            }
+        };
+        if (parts.size() != 6 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
+            !number(parts[2], session) || !number(parts[3], identifier) || !number(parts[4], writer) ||
+            !number(parts[5], writerStart))
+        {
+            unsettled = "The report bookkeeping of " + ini.GetFileName() + " holds an unreadable " +
+                        kPendingReport + " (" + pending + "): no delta report is made until it is mended";
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
+            return false;
+        }
+        // An older client of the user that is making this report right now names it itself.
+        if (WrittenByAnotherLiveProcess(static_cast<long>(writer), writerStart))
+            return true;
+        struct stat info;
+        bool made = false;
+        if (::stat(name.c_str(), &info) == 0)
+            made = static_cast<unsigned long long>(info.st_ino) == inode && info.st_size == size;
+        else if (errno != ENOENT)
+        {
+            unsettled = "Cannot tell whether the report file " + name + " was made: " + std::strerror(errno) +
+                        ": no delta report is made until it can be told";
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
+            return false;
+        }
+        if (!made)
+        {
+            // That client ended between the bookkeeping and the file's name: the records of that
+            // report go to the next one.
+            WriteLastTradeBaseKey(ini, section, BaseKey(session, identifier));
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                   "The report file %s was not made: its records go to the next delta report", name.c_str());
+        }
     }
-    if (!made)
-    {
-        // The client ended between the bookkeeping and the file's name: the records of that
-        // report go to the next one.
-        SetLastTradeBaseKey(lookup, section, BaseKey(session, identifier));
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
-               "The report file %s was not made: its records go to the next delta report", name.c_str());
-    }
-    ini->DeleteKey(section, kPendingReport);
-    if (!ini->Flush())
+    ini.DeleteKey(section, kPendingReport);
+    std::string why;
+    if (!bookkeeping.Write(why))
     {
         unsettled = "Cannot settle the report bookkeeping of the report file " + name + " in " +
-                    ini->GetFileName() + ": " + MemIniFile::ErrorText(ini->GetWriteError());
+                    ini.GetFileName() + ": " + why;
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
         return false;
     }
+    // Only once the mark is gone: until then the temporary file tells that the report was not made.
+    if (!leftover.empty())
+        ::unlink(leftover.c_str());
     return true;
 }
 
@@ -1135,7 +1252,8 @@ void Reports2B::Report(const ReportContext& context, const std::string& text, bo
 {
     if (scheduled)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", text.c_str());
+        // A report not made is an error, as the manual report's box says.
+        MError(M_SOURCE, __LINE__, failed ? ERROR_LEVEL_ERROR : ERROR_LEVEL_INFO, "%s", text.c_str());
         if (context.publishErrors)
             context.publishErrors();
         return;
@@ -1152,22 +1270,10 @@ void Reports2B::Report(const ReportContext& context, const std::string& text, bo
 
 BaseKey Reports2B::GetLastTradeBaseKey(IniLookup& ini, const std::string& section)
 {
-    const std::string text =
-        ini.ReturnIni("Reporting")->GetKeyValue(section, "LastTradeBaseKey", std::string());
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return BaseKey();
-    int session = 0;
-    int identifier = 0;
-    if (!MemIniFile::ToInteger(text.substr(0, comma), session) ||
-        !MemIniFile::ToInteger(text.substr(comma + 1), identifier))
-        return BaseKey();
-    return BaseKey(std::max(session, 0), std::max(identifier, 0));
+    return ReadLastTradeBaseKey(*ini.ReturnIni("Reporting"), section);
 }
 
 void Reports2B::SetLastTradeBaseKey(IniLookup& ini, const std::string& section, const BaseKey& key)
 {
-    ini.ReturnIni("Reporting")
-        ->SetKeyValue(section, "LastTradeBaseKey",
-                      std::to_string(key.Session.Get()) + "," + std::to_string(key.Identifier.Get()));
+    WriteLastTradeBaseKey(*ini.ReturnIni("Reporting"), section, key);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 class IniLookup;
+class ReportBookkeeping;
 class ReportSettings;
 class WholeFile;
 
@@ -61,13 +62,18 @@ public:
     // Bytes of memory kept between reports.
     std::size_t KeptScratchBytes() const;
 
+    // Runs, when set, once a live report has taken its name and before its bookkeeping takes the
+    // mark's place: tests see there what a client that ends or fails at that moment leaves.
+    static void SetNamedHook(std::function<void(const std::string& name)> hook);
+
     static BaseKey GetLastTradeBaseKey(IniLookup& ini, const std::string& section);
     static void SetLastTradeBaseKey(IniLookup& ini, const std::string& section, const BaseKey& key);
 
-    // Settles a report that a client ended while recording: its file made, the bookkeeping
-    // stays; its file missing, the bookkeeping goes back to before it, so that the next delta
-    // report holds its records. True when nothing is left unsettled; otherwise unsettled says
-    // why, and no live report may be made from the bookkeeping.
+    // Settles a report that a client ended while recording, under the lock of the user's report
+    // bookkeeping and from the bookkeeping as the file holds it now: its file took its name, the
+    // bookkeeping it recorded is kept; it did not, the bookkeeping stays as before it, so that the
+    // next delta report holds its records. True when nothing is left unsettled; otherwise
+    // unsettled says why, and no live report may be made from the bookkeeping.
     static bool SettlePendingReport(IniLookup& ini, const std::string& section, std::string& unsettled);
 
 private:
@@ -75,12 +81,15 @@ private:
     // highest key of the report that counts as reported goes to highest.
     bool WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced,
                      const BaseKey& last, BaseKey& highest);
-    // Records the live report written whole in file (the bookkeeping written through to the
-    // user's ini, synced), then gives the file its name, the next free one should the name have
-    // been taken meanwhile; false, said with the reason and the bookkeeping given back, when
-    // either cannot be done.
-    bool RecordAndName(const ReportContext& context, WholeFile& file, std::string& name, int32_t sequence,
-                       const BaseKey& last, const BaseKey& highest, bool scheduled);
+    // Records the live report written whole in file and gives it its name, the next free one
+    // should the name have been taken meanwhile, under the bookkeeping's lock: the mark of the
+    // report under way (synced), the name, then its bookkeeping in the mark's place. False, said
+    // with the reason and the bookkeeping as the file holds it, when the report is not made.
+    bool RecordAndName(const ReportContext& context, ReportBookkeeping& bookkeeping, WholeFile& file,
+                       std::string& name, int32_t sequence, const BaseKey& last, const BaseKey& highest,
+                       bool scheduled);
+    // SettlePendingReport with the bookkeeping's lock held and its keys taken from the file.
+    static bool Settle(ReportBookkeeping& bookkeeping, std::string& unsettled);
     // The first name from sequence on that no file has; empty with pastLast past the last
     // sequence, or with refused saying why a name could not be checked.
     static std::string FreeName(const std::string& prefix, int32_t& sequence, std::string& refused,

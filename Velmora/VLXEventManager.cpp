@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -38,6 +39,14 @@ int64_t SteadyNowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// A reason as a sentence of a box: its first letter capital.
+std::string Sentence(std::string text)
+{
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 void Wipe(std::string& secret)
@@ -137,9 +146,15 @@ void VLXEventManager::WriteBackUserIni()
     BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
     if (ini->Flush())
         return;
-    std::string reason = MemIniFile::ErrorText(ini->GetWriteError());
-    if (!reason.empty())
-        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    // Why it is refused now: an ini not read at login (its lock held then) is never written,
+    // whatever its lock now. A file too large or no regular file is refused for what it still is.
+    const int readError = ini->GetReadError();
+    const std::string reason =
+        readError != 0 && readError != MemIniFile::kNotRegularFile && readError != EFBIG
+            ? "It could not be read when the session started (" + MemIniFile::ErrorText(readError) +
+                  "): the settings it holds were not loaded, and writing this session's would "
+                  "replace them"
+            : Sentence(MemIniFile::ErrorText(ini->GetWriteError()));
     MessageBoxRequest request;
     request.owner = mMainWindow;
     request.text = "The settings of this session could not be written to the file\n" + ini->GetFileName() +
@@ -541,11 +556,32 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
     mIniLookup->SetUserIni(TrimRightBlanks(mUserId));
     mReport.InitUserReportSettings(*mIniLookup, "ReportConfig_" + TrimRightBlanks(mUserId), mLogger,
                                    mMainWindow);
-    // A report that a killed client left half recorded is settled now, so that the next delta
-    // report neither repeats nor skips its records (what cannot be settled is recorded, and the
-    // next live report says it again).
-    std::string unsettled;
-    Reports2B::SettlePendingReport(*mIniLookup, mReport.GetUserReportSection(), unsettled);
+    BaseIniFile* userIni = mIniLookup->ReturnIni("Reporting");
+    if (const int error = userIni->GetReadError())
+    {
+        // The session runs without the user's settings, and none of its changes is saved: said
+        // now, not first at the end.
+        MessageBoxRequest request;
+        request.owner = mMainWindow;
+        request.text =
+            "The settings of this session could not be read from the file\n" + userIni->GetFileName() +
+            "\n\n" + Sentence(MemIniFile::ErrorText(error)) +
+            ".\n\nThe session runs without them: no report is made, and the settings changed in this "
+            "session are not saved.";
+        request.caption = "Error - Reading User Settings";
+        request.flags = MB_OK | MB_ICONERROR;
+        request.fileSystemText = true;
+        Prompt::MessageBox(request);
+    }
+    // A report that a killed client left half recorded is settled now, under the bookkeeping's
+    // lock and from the file as it is then, so that the next delta report neither repeats nor
+    // skips its records (what cannot be settled is recorded, and the next live report says it
+    // again).
+    if (!userIni->GetKeyValue(mReport.GetUserReportSection(), "PendingReport", std::string()).empty())
+    {
+        std::string unsettled;
+        Reports2B::SettlePendingReport(*mIniLookup, mReport.GetUserReportSection(), unsettled);
+    }
     if (mTargetSequenceNumber != 0)
     {
         mLastDownloadNs = SteadyNowNs();

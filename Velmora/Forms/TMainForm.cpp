@@ -778,6 +778,9 @@ void TMainForm::InitUserReportConfiguration()
     for (const char* key :
          {"ReportPath", "LastTradeBaseKey", "LastSequence", "LastReportDate", "NumberOfDecimals", "Schedule"})
         ini->SetKeyValue(section, key, "");
+    // The report bookkeeping is written only by the reports, under its lock: empty, these keys
+    // read as absent, and a later write-back must not put them over another session's reports.
+    ini->ForgetChanges(section, {"LastTradeBaseKey", "LastSequence", "LastReportDate"});
 }
 
 // ---- Data windows ---------------------------------------------------------------------------

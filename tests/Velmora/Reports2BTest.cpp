@@ -389,6 +389,23 @@ TEST_F(ReportFiles, FailedWriteRemovesTheFile)
               "Cannot write a report file: " + (reports / "D123s000") + ": File too large");
     EXPECT_EQ(Key("LastTradeBaseKey"), "(none)");
     EXPECT_EQ(Key("LastSequence"), "-1");
+
+    // Scheduled, the report not made is an error record.
+    session->GetSchedule().Schedule = {"110000"};
+    session->InitNextSchedule();
+    At(11, 0);
+    reporttest::WithFileSizeLimit(500,
+                                  [&]
+                                  {
+                                      session->GenerateScheduledReports();
+                                      return 0;
+                                  });
+    std::vector<ERROR_LEVEL> levels;
+    for (const auto& record : records.Records())
+        if (record.second.find("Cannot write a report file: ") != std::string::npos)
+            levels.push_back(record.first);
+    EXPECT_EQ(levels, std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR});
+    EXPECT_EQ(session->GetNextSchedule(), "110000");
 }
 
 // A firm code that is not letters and digits never makes a file name.
@@ -538,6 +555,8 @@ struct KilledReportCase
     std::vector<long> calls; // the client is killed at the first of these
     bool linkedIni;          // the user's ini has a second name, so it is written in place
     bool reportMade;         // the killed client's report is on disk under its name
+    bool killedWhenNamed;    // killed once the report has its name, before its bookkeeping
+    bool collected;          // a collecting program moves the report away before the next login
 };
 
 void PrintTo(const KilledReportCase& c, std::ostream* out)
@@ -560,13 +579,19 @@ protected:
         session->AdjustLastReportDate();
         session->InitNextSchedule();
     }
-    // Every record of every report file, by kind and key, with the times it was reported.
+    SessionTempDir collector;
+    // Every record of every report file, collected or not, by kind and key, with the times it was
+    // reported.
     std::map<std::string, int> Reported() const
     {
         std::map<std::string, int> counted;
-        for (const auto& entry : std::filesystem::directory_iterator(reports.Path()))
-            for (const std::string& record : TrexRecords(entry.path().filename()))
-                ++counted[record];
+        for (const std::string& folder : {reports.Path(), collector.Path()})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+            {
+                std::ifstream in(entry.path(), std::ios::binary);
+                for (std::string line; std::getline(in, line);)
+                    ++counted[line.substr(24, 1) + std::to_string(std::stoi(line.substr(140, 6)))];
+            }
         return counted;
     }
 };
@@ -595,8 +620,21 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     }
     // No other thread runs while the client is copied into the process that is killed.
     ASSERT_TRUE(server.Finish());
-    ASSERT_TRUE(KilledAtSystemCalls(c.calls, false, [&] { session->GenerateReport(0, true, false); }));
+    ASSERT_TRUE(KilledAtSystemCalls(c.calls, false,
+                                    [&]
+                                    {
+                                        if (c.killedWhenNamed)
+                                            Reports2B::SetNamedHook([](const std::string&) { ::getppid(); });
+                                        session->GenerateReport(0, true, false);
+                                    }));
     EXPECT_EQ(File("D123s000") != "(missing)", c.reportMade);
+    if (c.collected)
+    {
+        ASSERT_EQ(::rename((reports / "D123s000").c_str(), (collector / "D123s000").c_str()), 0);
+        // The folder's next file may take the freed file number.
+        std::ofstream(reports / "other") << std::string(2000, 'x');
+        std::filesystem::remove(reports / "other");
+    }
 
     // A new client of the user: the rows of the day again, and one more.
     session.reset();
@@ -624,10 +662,34 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
 INSTANTIATE_TEST_SUITE_P(
     Reports2B, KilledReportClient,
     ::testing::Values(
-        KilledReportCase{"killed right after the report", {SYS_exit_group}, false, true},
-        KilledReportCase{"killed once the report is written", {SYS_fsync}, false, false},
-        KilledReportCase{"killed while the bookkeeping takes its place", {SYS_rename}, false, false},
-        KilledReportCase{"killed once recorded, before the report has its name", {SYS_linkat}, true, false}),
+        KilledReportCase{"killed right after the report", {SYS_exit_group}, false, true, false, false},
+        KilledReportCase{"killed once the report is written", {SYS_fsync}, false, false, false, false},
+        KilledReportCase{"killed as the report is seen under its temporary name",
+                         {SYS_linkat},
+                         false,
+                         false,
+                         false,
+                         false},
+        KilledReportCase{"killed while the mark takes its place", {SYS_rename}, false, false, false, false},
+        KilledReportCase{"killed once recorded, before the report has its name",
+                         {SYS_renameat2},
+                         false,
+                         false,
+                         false,
+                         false},
+        KilledReportCase{"killed once recorded in place, before the report has its name",
+                         {SYS_renameat2},
+                         true,
+                         false,
+                         false,
+                         false},
+        KilledReportCase{"killed once the report has its name", {SYS_getppid}, false, true, true, false},
+        KilledReportCase{"killed once the report has its name, which is then collected",
+                         {SYS_getppid},
+                         false,
+                         true,
+                         true,
+                         true}),
     [](const ::testing::TestParamInfo<KilledReportCase>& info) { return std::to_string(info.index); });
 
 namespace
@@ -670,22 +732,33 @@ TEST_F(UserIniWriteBack, WhenTheClientEnds)
     Check(false);
 }
 
-// Bookkeeping that cannot be written is said with the file and the reason, and the report is
-// not made: no file, the bookkeeping as it was; the next report holds its records.
-TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeWrittenIsNotMade)
+// Bookkeeping that cannot be read from the file makes no report: said with the file and the
+// reason, as a box or, scheduled, as an error record; no file, nothing stored. Once the file can
+// be read again, the report holds its records.
+TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeReadIsNotMade)
 {
-    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nSchedule=110000;\n");
     AddRow(101);
     const std::string userIni = Ini().GetFileName();
-    // The user's ini is no longer a regular file: the write-back refuses it.
+    // The user's ini is no longer a regular file: it cannot be read, nor written back.
     ASSERT_EQ(::rename(userIni.c_str(), (userIni + ".kept").c_str()), 0);
     ASSERT_EQ(::mkfifo(userIni.c_str(), 0600), 0);
+    const std::string text = "Cannot make a report: the report bookkeeping cannot be read from " + userIni +
+                             ": not a regular file";
     EXPECT_FALSE(session->GenerateReport(0, false, false));
     ASSERT_FALSE(prompt.Boxes().empty());
-    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000") +
-                                              ": its bookkeeping cannot be written to " + userIni +
-                                              ": not a regular file");
+    EXPECT_EQ(prompt.Boxes().back().text, text);
     EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
+    const std::size_t boxes = prompt.Boxes().size();
+    At(11, 0);
+    session->GenerateScheduledReports();
+    EXPECT_EQ(prompt.Boxes().size(), boxes);
+    std::vector<ERROR_LEVEL> levels;
+    for (const auto& record : records.Records())
+        if (record.second.find(text) != std::string::npos)
+            levels.push_back(record.first);
+    EXPECT_EQ(levels, std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR});
+    EXPECT_EQ(session->GetNextSchedule(), "110000");
     EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
     EXPECT_EQ(Key("PendingReport"), "(none)");
@@ -696,6 +769,49 @@ TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeWrittenIsNotMade)
     ASSERT_TRUE(session->GenerateReport(0, false, false));
     EXPECT_EQ(TrexRecords("D123s000"), std::vector<std::string>{"A101"});
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
+}
+
+// Bookkeeping that cannot be written is said with the file and the reason, and the report is
+// not made. What it would have written is forgotten: the file stays the truth, and the session's
+// later write-back leaves the bookkeeping another session wrote meanwhile as it is.
+TEST_F(ReportFiles, AReportWhoseBookkeepingCannotBeWrittenIsNotMadeAndForgotten)
+{
+    // A user's ini larger than the report, so that a file size limit refuses the ini only.
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nPadding=" + std::string(3000, 'p') + "\n");
+    AddRow(101);
+    AddRow(102);
+    const std::string userIni = Ini().GetFileName();
+    ASSERT_TRUE(Ini().Flush());
+    EXPECT_FALSE(
+        reporttest::WithFileSizeLimit(2000, [&] { return session->GenerateReport(0, false, false); }));
+    ASSERT_FALSE(prompt.Boxes().empty());
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s000") +
+                                              ": its bookkeeping cannot be written to " + userIni +
+                                              ": File too large");
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+
+    // Another session of the user reports 101 and 102 meanwhile.
+    {
+        MemIniFile other(userIni);
+        ASSERT_EQ(other.GetReadError(), 0);
+        other.WriteString(section, "LastTradeBaseKey", "5,102");
+        other.WriteString(section, "LastSequence", "0");
+        other.WriteString(section, "LastReportDate", kToday8);
+        ASSERT_TRUE(other.UpdateFile());
+    }
+    // This session's own changes are written back; its failed bookkeeping is not.
+    Ini().SetKeyValue(section, "ReportType", "0");
+    ASSERT_TRUE(Ini().Flush());
+    MemIniFile file(userIni);
+    EXPECT_EQ(file.ReadString(section, "LastTradeBaseKey", "(none)"), "5,102");
+    EXPECT_EQ(file.ReadString(section, "LastSequence", "(none)"), "0");
+    EXPECT_EQ(file.ReadString(section, "ReportType", "(none)"), "0");
+    EXPECT_FALSE(file.ValueExists(section, "PendingReport"));
+    session->Logout();
+    EXPECT_EQ(MemIniFile(userIni).ReadString(section, "LastTradeBaseKey", "(none)"), "5,102");
 }
 
 // A report another running session of the user is making right now (recorded, not yet named) is
@@ -720,9 +836,11 @@ TEST_F(ReportFiles, APendingReportIsSettledOnlyWhenItsWriterHasEnded)
         ::pause();
         ::_exit(0);
     }
+    // The mark of an older client, recorded in the file after the bookkeeping of its report.
     const std::string pending =
         "1,10,5,100," + std::to_string(writer) + "," + startTicks(writer) + "," + (reports / "D123s000");
     Ini().SetKeyValue(section, "PendingReport", pending);
+    ASSERT_TRUE(Ini().Flush());
     std::string unsettled;
     EXPECT_TRUE(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
@@ -752,19 +870,157 @@ TEST_F(ReportFiles, ASessionReportsFromWhereAnotherSessionsReportStopped)
         ASSERT_TRUE(other.UpdateFile());
     }
     {
-        // While the other session makes a report, none is made here.
-        const int folder = ::open(reports.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(folder, 0);
-        ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+        // While the other session makes a report, into whatever folder, none is made here.
+        const std::string lock = Ini().GetFileName() + ".report-lock";
+        const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
         EXPECT_FALSE(session->GenerateReport(0, false, false));
-        ::close(folder);
+        ::close(held);
         ASSERT_FALSE(prompt.Boxes().empty());
         EXPECT_EQ(prompt.Boxes().back().text,
-                  "Cannot make a report: another session of the user is making one in " + reports.Path() +
-                      ": its lock is held");
+                  "Cannot make a report: another session of the user is making one: the lock of the report "
+                  "bookkeeping " +
+                      lock + " is held");
         EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
     }
     ASSERT_TRUE(session->GenerateReport(0, false, false));
     EXPECT_EQ(TrexRecords("D123s001"), std::vector<std::string>{"A103"});
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
+}
+
+// A user's ini that cannot be read at login (another program holds its lock past the wait) is
+// said at login, with the reason; no report is made from it, and the write-back at the end says
+// why it is refused then, though the lock has gone.
+TEST_F(ReportFiles, AUserIniUnreadableAtLoginIsSaidAtLoginAndAtTheEnd)
+{
+    const std::string userIni = programDir / "Velmora.U1.qora.ini";
+    std::ofstream(userIni) << "[" << section << "]\nReportPath=" << reports.Path() << "\nReportType=1\n";
+    const int held = ::open(userIni.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    LoginWith("ReportType=1\n");
+    ::close(held);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Error - Reading User Settings");
+    EXPECT_EQ(
+        prompt.Boxes()[0].text,
+        "The settings of this session could not be read from the file\n" + userIni +
+            "\n\nLocked by another program.\n\nThe session runs without them: no report is made, and the "
+            "settings changed in this session are not saved.");
+    EXPECT_EQ(prompt.Boxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+
+    AddRow(101);
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
+
+    Ini().SetKeyValue(section, "Changed", "1");
+    session->Logout();
+    ASSERT_EQ(prompt.Boxes().size(), 3u);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Error - Saving User Settings");
+    EXPECT_EQ(
+        prompt.Boxes().back().text,
+        "The settings of this session could not be written to the file\n" + userIni +
+            "\n\nIt could not be read when the session started (locked by another program): the settings "
+            "it holds were not loaded, and writing this session's would replace them.");
+    EXPECT_EQ(MemIniFile(userIni).ReadString(section, "Changed", "(none)"), "(none)");
+}
+
+// Two sessions of one user, each reporting into a folder of its own, due at the same second,
+// while a write-back of the user's ini holds it a moment; the bookkeeping of one of them cannot be
+// written once (a file size limit of its own), and it tries again and logs out. Every record is
+// reported exactly once across both folders and the report that follows.
+TEST_F(ReportFiles, TwoSessionsOfOneUserReportEveryRecordOnce)
+{
+    SessionTempDir otherReports;
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nSchedule=110000;\nPadding=" + std::string(3000, 'p') +
+              "\n");
+    ASSERT_TRUE(Ini().Flush());
+    VlxTestServer otherServer;
+    std::unique_ptr<VLXEventManager> other;
+    {
+        std::unique_ptr<VLXEventManager> first = std::move(session);
+        WriteIni(std::to_string(otherServer.Port()), std::to_string(otherServer.Port()));
+        otherServer.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+        otherServer.Start();
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        session->Login("U1", "secret", MDate(), true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
+        At(10, 0);
+        session->AdjustLastReportDate();
+        session->InitNextSchedule();
+        // Its folder changed in its own report settings.
+        session->GetSchedule().ReportPath = otherReports.Path();
+        other = std::move(session);
+        session = std::move(first);
+    }
+    for (VLXEventManager* each : {session.get(), other.get()})
+        for (int32_t id : {101, 102, 103})
+        {
+            BroadcastTradeAllocation row = Row();
+            row.BaseKey = BaseKey(5, id);
+            Deliver(*each, &VLXEventManager::ProcessCreateBTAMessage, WireBody(row));
+        }
+    // No other thread runs while the sessions are copied into the processes.
+    ASSERT_TRUE(server.Finish());
+    ASSERT_TRUE(otherServer.Finish());
+
+    const std::string userIni = Ini().GetFileName();
+    const int held = ::open(userIni.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    At(11, 0);
+    const pid_t failing = ::fork();
+    ASSERT_GE(failing, 0);
+    if (failing == 0)
+    {
+        ::close(held); // the lock stays the parent's alone
+        reporttest::WithFileSizeLimit(2000,
+                                      [&]
+                                      {
+                                          session->GenerateScheduledReports();
+                                          return 0;
+                                      });
+        At(11, 1);
+        session->GenerateScheduledReports();
+        session->Logout();
+        ::_exit(0);
+    }
+    const pid_t reporting = ::fork();
+    ASSERT_GE(reporting, 0);
+    if (reporting == 0)
+    {
+        ::close(held);
+        other->GenerateScheduledReports();
+        ::_exit(0);
+    }
+    // Both sessions are under way before the write-back lets go.
+    ::usleep(500000);
+    ::close(held);
+    for (const pid_t child : {failing, reporting})
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // A report of the user afterwards, from this session's copy as it was before.
+    At(11, 2);
+    session->GenerateReport(0, true, false);
+
+    std::map<std::string, int> counted;
+    for (const std::string& folder : {reports.Path(), otherReports.Path()})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            EXPECT_EQ(entry.path().filename().string().rfind("D123s", 0), 0u) << entry.path();
+            std::ifstream in(entry.path(), std::ios::binary);
+            for (std::string line; std::getline(in, line);)
+                ++counted[line.substr(24, 1) + std::to_string(std::stoi(line.substr(140, 6)))];
+        }
+    EXPECT_EQ(counted, (std::map<std::string, int>{{"A101", 1}, {"A102", 1}, {"A103", 1}}));
+    const MemIniFile file(userIni);
+    EXPECT_EQ(file.ReadString(section, "LastTradeBaseKey", "(none)"), "5,103");
+    EXPECT_FALSE(file.ValueExists(section, "PendingReport"));
+    other.reset();
 }

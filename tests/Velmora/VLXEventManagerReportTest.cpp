@@ -1,4 +1,5 @@
 #include "MGlobalTime.h"
+#include "MemIniFile.h"
 #include "SessionFixture.h"
 
 #include <ctime>
@@ -201,4 +202,27 @@ TEST_F(ReportSession, FeedAdjustsTheReportDateOfLiveOrdinaryUsersOnly)
         session.reset();
         caseServer.Finish();
     }
+}
+
+// The start of a day is taken from the user's ini as it stands: another session of the user that
+// reported today already keeps its numbering, and the session's later write-back leaves it.
+TEST_F(ReportSession, DayChangeKeepsAnotherSessionsReportsOfTheDay)
+{
+    LoginWith("Schedule=090000;170000;\nLastSequence=12\nLastReportDate=20261215\n");
+    const std::string userIni = Ini("LastReportDate").GetFileName();
+    {
+        MemIniFile other(userIni);
+        ASSERT_EQ(other.GetReadError(), 0);
+        other.WriteString(section, "LastSequence", "2");
+        other.WriteString(section, "LastReportDate", "20261216");
+        ASSERT_TRUE(other.UpdateFile());
+    }
+    At(10, 0);
+    session->AdjustLastReportDate();
+    EXPECT_EQ(session->GetLastReportSequence(), 2);
+    EXPECT_EQ(session->GetLastReportDate(), "20261216");
+    session->Logout();
+    const MemIniFile file(userIni);
+    EXPECT_EQ(file.ReadString(section, "LastSequence", "(none)"), "2");
+    EXPECT_EQ(file.ReadString(section, "LastReportDate", "(none)"), "20261216");
 }

@@ -237,8 +237,10 @@ TEST_F(MainFormTest, NewUserGetsDefaultReportSettings)
     BaseIniFile* reporting = form->GetEventManager().GetIniLookup()->ReturnIni("Reporting");
     EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "ReportType", "?"), "1");
     EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "ReportGeneration", "?"), "0");
-    for (const char* key : {"ReportPath", "LastTradeBaseKey", "NumberOfDecimals", "Schedule"})
+    for (const char* key : {"ReportPath", "NumberOfDecimals", "Schedule"})
         EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", key, "?"), "") << key;
+    // No report yet: the bookkeeping, taken from the file by the feed, holds no key (0:0).
+    EXPECT_EQ(reporting->GetKeyValue("ReportConfig_USER03", "LastTradeBaseKey", ""), "");
     // The session's report bookkeeping fills these once the feed runs.
     for (const char* key : {"LastSequence", "LastReportDate"})
         EXPECT_NE(reporting->GetKeyValue("ReportConfig_USER03", key, "?"), "?") << key;
