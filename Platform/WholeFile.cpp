@@ -53,9 +53,10 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix)
 }
 
 // Removes the temporaries of a stem that writers left when they were killed. Only what is
-// unmistakably one: a name of ours, a regular file of this user with no other name, a minute old
-// and not locked (a writer holds a lock on its temporary until it is in place).
-void RemoveStaleTemporaries(const std::string& stem)
+// unmistakably one: a name of ours, a regular file of this user with no other name, older than
+// olderThan seconds (any age when it is negative) and not locked by a lock of either kind (a writer holds a
+// lock on its temporary until it is in place).
+void RemoveTemporariesOlderThan(const std::string& stem, time_t olderThan)
 {
     const std::size_t slash = stem.rfind('/');
     const std::string prefix = slash == std::string::npos ? stem : stem.substr(slash + 1);
@@ -75,7 +76,8 @@ void RemoveStaleTemporaries(const std::string& stem)
         {
         };
         if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_nlink != 1 || named.st_uid != user || !(named.st_mtime < now - kStaleAfterSeconds))
+            named.st_nlink != 1 || named.st_uid != user ||
+            (olderThan >= 0 && !(named.st_mtime < now - olderThan)))
             continue;
         // For writing where it may, so that its lock is a write lock.
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -97,6 +99,11 @@ void RemoveStaleTemporaries(const std::string& stem)
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+void RemoveStaleTemporaries(const std::string& stem)
+{
+    RemoveTemporariesOlderThan(stem, kStaleAfterSeconds);
 }
 
 // Random characters for a name: letters and digits.
@@ -705,37 +712,5 @@ void WholeFile::Leave()
 
 void RemoveUnlockedTemporaries(const std::string& stem)
 {
-    const std::size_t slash = stem.rfind('/');
-    const std::string prefix = slash == std::string::npos ? stem : stem.substr(slash + 1);
-    DIR* dir = ::opendir(FolderOf(stem).c_str());
-    if (dir == nullptr)
-        return;
-    const int dirFd = ::dirfd(dir);
-    const uid_t user = ::geteuid();
-    while (const dirent* entry = ::readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (!IsTemporaryName(name, prefix))
-            continue;
-        struct stat named
-        {
-        };
-        if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_nlink != 1 || named.st_uid != user)
-            continue;
-        const int fd =
-            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info
-        {
-        };
-        if (::fstat(fd, &info) == 0 && info.st_ino == named.st_ino && info.st_dev == named.st_dev &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
-            named.st_dev == info.st_dev)
-            ::unlinkat(dirFd, name.c_str(), 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
+    RemoveTemporariesOlderThan(stem, -1);
 }
