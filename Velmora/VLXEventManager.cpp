@@ -3,6 +3,7 @@
 #include "BaseIniFile.h"
 #include "ClearingCodes.h"
 #include "ClientWindowMessages.h"
+#include "FileSystemText.h"
 #include "InterfaceView.h"
 #include "MError.h"
 #include "MEventClientClearing.h"
@@ -81,15 +82,16 @@ bool VLXEventManager::InitEvents()
 
     std::vector<MIpService> liveServices, historicalServices;
     std::vector<std::string> liveHosts, historicalHosts;
-    if (!ReadHostList(liveServices, liveHosts, "Velmora", "Velmora.ini", "VelmoraConfig", "HostNameList",
-                      "PortList", true))
+    // Both connections' lists are read, so that the user learns at once all that is missing.
+    mHostListProblems = HostListProblems();
+    const bool liveRead = ReadHostList(liveServices, liveHosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                       "HostNameList", "PortList", true, &mHostListProblems);
+    const bool historicalRead =
+        ReadHostList(historicalServices, historicalHosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                     "HistoricalHostNameList", "HistoricalPortList", true, &mHostListProblems);
+    if (!liveRead || !historicalRead)
     {
-        PublishErrors();
-        return false;
-    }
-    if (!ReadHostList(historicalServices, historicalHosts, "Velmora", "Velmora.ini", "VelmoraConfig",
-                      "HistoricalHostNameList", "HistoricalPortList", true))
-    {
+        mHostListIniFound = IniLookup::GetIniFilePath("Velmora", "Velmora.ini", mHostListIniPath, "IniFile");
         PublishErrors();
         return false;
     }
@@ -353,6 +355,35 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
 void VLXEventManager::ReportDecodeFailure(const char* typeName)
 {
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s message decryption failed", typeName);
+}
+
+std::string VLXEventManager::GetStartupProblem() const
+{
+    if (AreEventsReady() || (mHostListProblems.missingKeys.empty() && mHostListProblems.faults.empty()))
+        return std::string();
+    std::string text;
+    if (!mHostListIniFound)
+        text = "The application ini file Velmora.ini was not found" +
+               (mHostListIniPath.empty() ? std::string() : " (looked for as " + mHostListIniPath + ")") +
+               ", so it names no VLX server.\n";
+    else
+        text =
+            "The application ini file\n" + mHostListIniPath + "\ndoes not name the VLX servers as it must.\n";
+    const std::vector<std::string>& missing = mHostListProblems.missingKeys;
+    if (mHostListIniFound && !missing.empty())
+    {
+        text += "\nMissing or empty in section [VelmoraConfig]: ";
+        for (std::size_t i = 0; i < missing.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+        text += ".\n";
+    }
+    for (const std::string& fault : mHostListProblems.faults)
+        text += "\n" + Latin1ToFileSystem(fault) + ".\n";
+    text += "\nLogin and Historical Login stay unavailable until section [VelmoraConfig] of the file gives "
+            "all four keys: HostNameList and PortList for Login, HistoricalHostNameList and "
+            "HistoricalPortList for Historical Login, each a comma-separated list (host names, and "
+            "their port numbers in the same order). Then start the client again.";
+    return text;
 }
 
 void VLXEventManager::AdvanceDownload(const OrboMsgHeader& header)

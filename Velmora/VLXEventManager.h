@@ -68,6 +68,9 @@ public:
     void StartLogging(const std::string& fileName) { mLogger.StartLogging(fileName); }
     void StopLogging() { mLogger.StopLogging(); }
     IniLookup* GetIniLookup() const { return mIniLookup.get(); }
+    // Why the session could not make its connections at start, for the user: the application
+    // ini and what its host lists lack; empty when they were read.
+    std::string GetStartupProblem() const;
 
     // Reads a record from a business message and hands it to the activity log as received.
     // A body that cannot be read is recorded under the record's class name and the message
@@ -281,4 +284,8 @@ private:
     int64_t mDownloadTimeOutNs = 60'000'000'000;
     LoggerBase mLogger;
     std::unique_ptr<IniLookup> mIniLookup;
+    // What the host lists lack, when the connections could not be made; the ini they were read from.
+    HostListProblems mHostListProblems;
+    std::string mHostListIniPath;
+    bool mHostListIniFound = false;
 };

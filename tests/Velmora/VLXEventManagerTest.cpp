@@ -572,3 +572,69 @@ TEST_F(VLXEventManagerTest, TimerEntryPointsRecordWhatIsThrownBelowAndGoOn)
     EXPECT_EQ(view.mAdded, 2);
     EXPECT_EQ(window.Received().size(), 1u);
 }
+
+// The lists written as an administrator writes them, with blanks after the commas: the first
+// host is down, and the session connects to the second one and logs in there.
+TEST_F(VLXEventManagerTest, HostListsWithBlanksFailOverToTheNextHost)
+{
+    // Nobody listens on a port of a server that is gone.
+    uint16_t downPort = 0;
+    {
+        VlxTestServer gone;
+        downPort = gone.Port();
+    }
+    live.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(std::to_string(downPort) + ", " + std::to_string(live.Port()),
+             " " + std::to_string(historical.Port()), "127.0.0.1, 127.0.0.1", " 127.0.0.1 ");
+    MakeSession();
+    ASSERT_TRUE(session->AreEventsReady());
+    EXPECT_TRUE(session->GetStartupProblem().empty());
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 15000));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 15000));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
+    EXPECT_FALSE(records.Contains("host entry"));
+}
+
+// An application ini without the historical lists: no connection is made, and what the user is
+// told at start names the file and every key that is missing.
+TEST_F(VLXEventManagerTest, MissingHistoricalListsAreNamedWithTheIni)
+{
+    std::ofstream(programDir / "Velmora.ini") << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=7001\n";
+    MakeSession();
+    EXPECT_FALSE(session->AreEventsReady());
+    EXPECT_FALSE(session->CanMakeLogin());
+    EXPECT_FALSE(session->CanMakeHistoricalLogin());
+    const std::string problem = session->GetStartupProblem();
+    EXPECT_NE(problem.find(programDir / "Velmora.ini"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Missing or empty in section [VelmoraConfig]: HistoricalHostNameList and "
+                           "HistoricalPortList."),
+              std::string::npos)
+        << problem;
+    EXPECT_TRUE(
+        records.Contains("(HistoricalHostNameList) and/or a list of its comm ports (HistoricalPortList)"));
+    session.reset();
+
+    // A bad item of the live list and the missing historical lists, both said at once.
+    std::ofstream(programDir / "Velmora.ini")
+        << "[VelmoraConfig]\nHostNameList=127.0.0.1, ,127.0.0.2\nPortList=7001,x,7002\n";
+    MakeSession();
+    const std::string both = session->GetStartupProblem();
+    EXPECT_NE(both.find("Item 2 of the list of host names (HostNameList) is empty."), std::string::npos)
+        << both;
+    EXPECT_NE(both.find("Item 2 of the list of comm ports (PortList), \"x\", is not a port number from 1 to "
+                        "65535."),
+              std::string::npos)
+        << both;
+    EXPECT_NE(both.find("HistoricalHostNameList and HistoricalPortList"), std::string::npos) << both;
+    session.reset();
+
+    // No application ini at all.
+    std::filesystem::remove(programDir / "Velmora.ini");
+    MakeSession();
+    EXPECT_NE(session->GetStartupProblem().find("Velmora.ini was not found"), std::string::npos)
+        << session->GetStartupProblem();
+}
