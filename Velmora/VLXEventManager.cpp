@@ -41,6 +41,29 @@ int64_t SteadyNowNs()
         .count();
 }
 
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Bytes from the server as they can be read in a record: other than printable characters as \xNN.
+std::string Printable(std::string_view bytes)
+{
+    std::string text;
+    for (unsigned char c : bytes)
+    {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+        {
+            text += static_cast<char>(c);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        text += escaped;
+    }
+    return text;
+}
+
 void Wipe(std::string& secret)
 {
     volatile char* p = secret.data();
@@ -194,6 +217,8 @@ void VLXEventManager::Process()
     if (IsStopped() || !AreEventsReady())
         return;
     RunGuarded("Process", &VLXEventManager::PumpEntries);
+    if (mServerRecords.HeldCount() != 0)
+        mServerRecords.Flush(ServerRecordLimiter::Now());
     PublishErrors();
 }
 
@@ -295,6 +320,13 @@ void VLXEventManager::PumpEntries()
                 ProcessServerText(data, size);
                 break;
             default:
+                // The other service types of the protocol are not for the client; a type that
+                // is none of them is a fault of the server's.
+                if (!OrboMsgHeader::IsServiceType(std::string_view(data, size)))
+                    ReportDroppedMessage("service",
+                                         "Server message with unknown service code \"" +
+                                             Printable(std::string_view(data, std::min<uint64_t>(size, 2))) +
+                                             "\" dropped");
                 break;
             }
         }
@@ -332,6 +364,24 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     ClearingAS message;
     if (!message.Read(std::string_view(data, size)))
         return;
+    // A number that is not all digits would read as another one.
+    const std::string_view sequenceText(data + 2, 9);
+    const std::string_view numberText(data + OrboMsgHeader::kSize,
+                                      ClearingAS::kFixedSize - OrboMsgHeader::kSize);
+    if (!AllDigits(sequenceText))
+    {
+        ReportDroppedMessage("sequence", "Business message with sequence number \"" +
+                                             Printable(sequenceText) + "\" dropped: not a number");
+        return;
+    }
+    if (!AllDigits(numberText))
+    {
+        ReportDroppedMessage("number text", "Business message " + std::string(sequenceText) +
+                                                " with message number \"" + Printable(numberText) +
+                                                "\" dropped: not a number");
+        AdvanceDownload(message.Header());
+        return;
+    }
 
     const std::string_view body = message.GetBody();
     char buffer[ClearingAS::kBodyWidth + 1];
@@ -352,9 +402,21 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     AdvanceDownload(message.Header());
 }
 
+void VLXEventManager::ReportDroppedMessage(const std::string& kind, const std::string& text)
+{
+    mServerRecords.Record(kind, text, ServerRecordLimiter::Now());
+}
+
 void VLXEventManager::ReportDecodeFailure(const char* typeName)
 {
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s message decryption failed", typeName);
+    ReportDroppedMessage(std::string("decode ") + typeName,
+                         std::string(typeName) + " message decryption failed");
+}
+
+void VLXEventManager::ReportNullKey(const char* typeName, const char* fault)
+{
+    ReportDroppedMessage(std::string("null key ") + typeName,
+                         std::string(typeName) + " message refused: " + fault);
 }
 
 std::string VLXEventManager::GetStartupProblem() const
@@ -451,6 +513,8 @@ void VLXEventManager::DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& re
         ProcessBTAGroupPriceMessage(reader);
         break;
     default:
+        ReportDroppedMessage("number", "Business message with unknown message number " +
+                                           std::to_string(msgNumber) + " dropped");
         break;
     }
 }
