@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <netdb.h>
 
 EventManager::EventManager()
     : mMediator(std::make_unique<MEventMediatorLegacy>()), mLastAlertCheck(),
@@ -84,35 +85,120 @@ bool EventManager::IsRegistered(HWND window) const
     return std::find(mClients.begin(), mClients.end(), window) != mClients.end();
 }
 
+namespace
+{
+bool IsListBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string TrimListItem(const std::string& item)
+{
+    std::size_t first = 0;
+    std::size_t last = item.size();
+    while (first < last && IsListBlank(item[first]))
+        ++first;
+    while (last > first && IsListBlank(item[last - 1]))
+        --last;
+    return item.substr(first, last - first);
+}
+
+// A name or a dotted address: printable characters without blanks, and none of the characters
+// that separate a host from its service in an address text.
+bool IsHostName(const std::string& item)
+{
+    if (item.empty())
+        return false;
+    for (unsigned char c : item)
+        if (c <= ' ' || c >= 0x7F || c == ',' || c == ';' || c == '#')
+            return false;
+    return true;
+}
+
+// A port number from 1 to 65535, or a TCP service name the system knows, as the connection takes
+// them.
+bool IsPort(const std::string& item)
+{
+    if (item.empty())
+        return false;
+    if (item.find_first_not_of("0123456789") == std::string::npos)
+        return item.size() <= 5 && std::stoi(item) >= 1 && std::stoi(item) <= 65535;
+    if (!IsHostName(item))
+        return false;
+    servent entry{};
+    servent* found = nullptr;
+    char buffer[1024];
+    ::getservbyname_r(item.c_str(), "tcp", &entry, buffer, sizeof(buffer), &found);
+    return found != nullptr && found->s_port != 0;
+}
+
+// The fault of an item, or nothing when it is a host name (or a port number).
+std::string ItemFault(const std::string& item, std::size_t number, const std::string& listName,
+                      const std::string& key, bool port)
+{
+    const std::string where =
+        "Item " + std::to_string(number) + " of the list of " + listName + " (" + key + ")";
+    if (item.empty())
+        return where + " is empty";
+    if (port ? IsPort(item) : IsHostName(item))
+        return std::string();
+    return where + ", \"" + item + "\", is not " +
+           (port ? "a port number from 1 to 65535 nor a service name" : "a host name");
+}
+} // namespace
+
 bool EventManager::ReadHostList(std::vector<MIpService>& services, std::vector<std::string>& hostNames,
                                 const std::string& programName, const std::string& iniFileName,
                                 const std::string& section, const std::string& hostKey,
-                                const std::string& portKey, bool reportErrors)
+                                const std::string& portKey, bool reportErrors, HostListProblems* problems)
 {
     std::string path;
     IniLookup::GetIniFilePath(programName, iniFileName, path, "IniFile");
+    std::vector<std::string> faults;
+    std::vector<std::string> missingKeys;
     {
         BaseIniFile ini(path);
         std::vector<KeyData> hosts;
         std::vector<KeyData> ports;
         ini.GetKeyData(section, hostKey, ",", hosts);
         ini.GetKeyData(section, portKey, ",", ports);
-        for (const KeyData& port : ports)
-            services.emplace_back(port.Key);
-        for (const KeyData& host : hosts)
-            hostNames.push_back(host.Key);
+        // An administrator writes "a, b": the blanks belong to the list, not to its items.
+        for (std::size_t i = 0; i < ports.size(); ++i)
+        {
+            std::string port = TrimListItem(ports[i].Key);
+            if (std::string fault = ItemFault(port, i + 1, "comm ports", portKey, true); !fault.empty())
+                faults.push_back(std::move(fault));
+            services.emplace_back(std::move(port));
+        }
+        for (std::size_t i = 0; i < hosts.size(); ++i)
+        {
+            std::string host = TrimListItem(hosts[i].Key);
+            if (std::string fault = ItemFault(host, i + 1, "host names", hostKey, false); !fault.empty())
+                faults.push_back(std::move(fault));
+            hostNames.push_back(std::move(host));
+        }
+        if (hosts.empty())
+            missingKeys.push_back(hostKey);
+        if (ports.empty())
+            missingKeys.push_back(portKey);
     }
-    std::string error;
-    if (hostNames.empty() || services.empty())
-        error = "The valid list of host names (" + hostKey + ") and/or a list of its comm ports (" + portKey +
-                ") are not provided";
+    if (!missingKeys.empty())
+        faults.assign(1, "The valid list of host names (" + hostKey + ") and/or a list of its comm ports (" +
+                             portKey + ") are not provided");
     else if (hostNames.size() != services.size())
-        error =
-            "The lists of host names (" + hostKey + ") and its comm ports (" + portKey + ") are not matching";
-    if (error.empty())
+        faults.push_back("The lists of host names (" + hostKey + ") and its comm ports (" + portKey +
+                         ") are not matching");
+    if (faults.empty())
         return true;
     if (reportErrors)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", error.c_str());
+        for (const std::string& fault : faults)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", fault.c_str());
+    if (problems != nullptr)
+    {
+        problems->missingKeys.insert(problems->missingKeys.end(), missingKeys.begin(), missingKeys.end());
+        if (missingKeys.empty())
+            problems->faults.insert(problems->faults.end(), faults.begin(), faults.end());
+    }
     return false;
 }
 

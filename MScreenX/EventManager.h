@@ -77,13 +77,22 @@ public:
     int32_t GetNextClientSequenceNumber() { return ++mClientSequenceNumber; }
     int32_t GetClientSequenceNumber() const { return mClientSequenceNumber; }
 
-    // Reads a connection's host and port lists from the section of the program's ini file.
-    // False, with the reason published at level error when asked, when either list is empty
-    // or the two differ in length.
+    // What is wrong with a connection's host and port lists, for the user at start: the keys
+    // that are absent or empty, and the other faults, each a sentence naming its key.
+    struct HostListProblems
+    {
+        std::vector<std::string> missingKeys;
+        std::vector<std::string> faults;
+    };
+    // Reads a connection's host and port lists from the section of the program's ini file; the
+    // blanks around each item are dropped. False, with each reason published at level error when
+    // asked (and added to problems when given), when either list is empty, an item is not a host
+    // name or not a port number from 1 to 65535 nor a TCP service name, or the two lists differ in length.
     static bool ReadHostList(std::vector<MIpService>& services, std::vector<std::string>& hostNames,
                              const std::string& programName, const std::string& iniFileName,
                              const std::string& section, const std::string& hostKey,
-                             const std::string& portKey, bool reportErrors);
+                             const std::string& portKey, bool reportErrors,
+                             HostListProblems* problems = nullptr);
 
     void SetAlertInterval(const MTimeDuration& interval) { mAlertInterval = interval; }
     bool IsTimeToCheckAlerts(const MDateTime& now) const;

@@ -99,6 +99,16 @@ ServiceMsgIndex OrboMsgHeader::Classify(std::string_view payload)
     return ServiceRequestAllNBBO;
 }
 
+bool OrboMsgHeader::IsServiceType(std::string_view payload)
+{
+    if (payload.size() < 2)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (payload[0] == ServiceMsgTypeNo[i][0] && payload[1] == ServiceMsgTypeNo[i][1])
+            return true;
+    return false;
+}
+
 ClearingRS::ClearingRS() : mHeader("RS")
 {
     std::memset(mUserId, ' ', sizeof(mUserId));

@@ -88,6 +88,8 @@ public:
     // Index of the service type named by the first two bytes of a payload; a payload that
     // matches no key (or is shorter than two bytes) classifies as 0, "RA".
     static ServiceMsgIndex Classify(std::string_view payload);
+    // Whether the payload starts with one of the eight service types.
+    static bool IsServiceType(std::string_view payload);
 };
 
 // The login request "RS", exactly 99 bytes. A fresh request holds "RS", "000000000", ten

@@ -3,6 +3,7 @@
 #include "BaseIniFile.h"
 #include "ClearingCodes.h"
 #include "ClientWindowMessages.h"
+#include "FileSystemText.h"
 #include "InterfaceView.h"
 #include "MError.h"
 #include "MEventClientClearing.h"
@@ -49,6 +50,29 @@ std::string Sentence(std::string text)
     return text;
 }
 
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Bytes from the server as they can be read in a record: other than printable characters as \xNN.
+std::string Printable(std::string_view bytes)
+{
+    std::string text;
+    for (unsigned char c : bytes)
+    {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+        {
+            text += static_cast<char>(c);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        text += escaped;
+    }
+    return text;
+}
+
 void Wipe(std::string& secret)
 {
     volatile char* p = secret.data();
@@ -90,15 +114,16 @@ bool VLXEventManager::InitEvents()
 
     std::vector<MIpService> liveServices, historicalServices;
     std::vector<std::string> liveHosts, historicalHosts;
-    if (!ReadHostList(liveServices, liveHosts, "Velmora", "Velmora.ini", "VelmoraConfig", "HostNameList",
-                      "PortList", true))
+    // Both connections' lists are read, so that the user learns at once all that is missing.
+    mHostListProblems = HostListProblems();
+    const bool liveRead = ReadHostList(liveServices, liveHosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                       "HostNameList", "PortList", true, &mHostListProblems);
+    const bool historicalRead =
+        ReadHostList(historicalServices, historicalHosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                     "HistoricalHostNameList", "HistoricalPortList", true, &mHostListProblems);
+    if (!liveRead || !historicalRead)
     {
-        PublishErrors();
-        return false;
-    }
-    if (!ReadHostList(historicalServices, historicalHosts, "Velmora", "Velmora.ini", "VelmoraConfig",
-                      "HistoricalHostNameList", "HistoricalPortList", true))
-    {
+        mHostListIniFound = IniLookup::GetIniFilePath("Velmora", "Velmora.ini", mHostListIniPath, "IniFile");
         PublishErrors();
         return false;
     }
@@ -207,6 +232,8 @@ void VLXEventManager::Process()
     if (IsStopped() || !AreEventsReady())
         return;
     RunGuarded("Process", &VLXEventManager::PumpEntries);
+    if (mServerRecords.HeldCount() != 0)
+        mServerRecords.Flush(ServerRecordLimiter::Now());
     PublishErrors();
 }
 
@@ -308,6 +335,13 @@ void VLXEventManager::PumpEntries()
                 ProcessServerText(data, size);
                 break;
             default:
+                // The other service types of the protocol are not for the client; a type that
+                // is none of them is a fault of the server's.
+                if (!OrboMsgHeader::IsServiceType(std::string_view(data, size)))
+                    ReportDroppedMessage("service",
+                                         "Server message with unknown service code \"" +
+                                             Printable(std::string_view(data, std::min<uint64_t>(size, 2))) +
+                                             "\" dropped");
                 break;
             }
         }
@@ -345,6 +379,24 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     ClearingAS message;
     if (!message.Read(std::string_view(data, size)))
         return;
+    // A number that is not all digits would read as another one.
+    const std::string_view sequenceText(data + 2, 9);
+    const std::string_view numberText(data + OrboMsgHeader::kSize,
+                                      ClearingAS::kFixedSize - OrboMsgHeader::kSize);
+    if (!AllDigits(sequenceText))
+    {
+        ReportDroppedMessage("sequence", "Business message with sequence number \"" +
+                                             Printable(sequenceText) + "\" dropped: not a number");
+        return;
+    }
+    if (!AllDigits(numberText))
+    {
+        ReportDroppedMessage("number text", "Business message " + std::string(sequenceText) +
+                                                " with message number \"" + Printable(numberText) +
+                                                "\" dropped: not a number");
+        AdvanceDownload(message.Header());
+        return;
+    }
 
     const std::string_view body = message.GetBody();
     char buffer[ClearingAS::kBodyWidth + 1];
@@ -365,9 +417,50 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     AdvanceDownload(message.Header());
 }
 
+void VLXEventManager::ReportDroppedMessage(const std::string& kind, const std::string& text)
+{
+    mServerRecords.Record(kind, text, ServerRecordLimiter::Now());
+}
+
 void VLXEventManager::ReportDecodeFailure(const char* typeName)
 {
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s message decryption failed", typeName);
+    ReportDroppedMessage(std::string("decode ") + typeName,
+                         std::string(typeName) + " message decryption failed");
+}
+
+void VLXEventManager::ReportNullKey(const char* typeName, const char* fault)
+{
+    ReportDroppedMessage(std::string("null key ") + typeName,
+                         std::string(typeName) + " message refused: " + fault);
+}
+
+std::string VLXEventManager::GetStartupProblem() const
+{
+    if (AreEventsReady() || (mHostListProblems.missingKeys.empty() && mHostListProblems.faults.empty()))
+        return std::string();
+    std::string text;
+    if (!mHostListIniFound)
+        text = "The application ini file Velmora.ini was not found" +
+               (mHostListIniPath.empty() ? std::string() : " (looked for as " + mHostListIniPath + ")") +
+               ", so it names no VLX server.\n";
+    else
+        text =
+            "The application ini file\n" + mHostListIniPath + "\ndoes not name the VLX servers as it must.\n";
+    const std::vector<std::string>& missing = mHostListProblems.missingKeys;
+    if (mHostListIniFound && !missing.empty())
+    {
+        text += "\nMissing or empty in section [VelmoraConfig]: ";
+        for (std::size_t i = 0; i < missing.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+        text += ".\n";
+    }
+    for (const std::string& fault : mHostListProblems.faults)
+        text += "\n" + Latin1ToFileSystem(fault) + ".\n";
+    text += "\nLogin and Historical Login stay unavailable until section [VelmoraConfig] of the file gives "
+            "all four keys: HostNameList and PortList for Login, HistoricalHostNameList and "
+            "HistoricalPortList for Historical Login, each a comma-separated list (host names, and "
+            "their port numbers in the same order). Then start the client again.";
+    return text;
 }
 
 void VLXEventManager::AdvanceDownload(const OrboMsgHeader& header)
@@ -435,6 +528,8 @@ void VLXEventManager::DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& re
         ProcessBTAGroupPriceMessage(reader);
         break;
     default:
+        ReportDroppedMessage("number", "Business message with unknown message number " +
+                                           std::to_string(msgNumber) + " dropped");
         break;
     }
 }

@@ -14,6 +14,7 @@
 #include "MTTimePoint.h"
 #include "ReportSettings.h"
 #include "Reports2B.h"
+#include "ServerRecordLimiter.h"
 #include "StartupProgress.h"
 #include "TypeFirmIdentification.h"
 #include "VLXClientData.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 class AllocationKey;
+class BroadcastTradeAllocationGroupPriceUpdate;
+class BroadcastTradeAllocationPriceUpdate;
 class MEventClientClearing;
 class MEventProcessWinMsg;
 
@@ -68,10 +71,13 @@ public:
     void StartLogging(const std::string& fileName) { mLogger.StartLogging(fileName); }
     void StopLogging() { mLogger.StopLogging(); }
     IniLookup* GetIniLookup() const { return mIniLookup.get(); }
+    // Why the session could not make its connections at start, for the user: the application
+    // ini and what its host lists lack; empty when they were read.
+    std::string GetStartupProblem() const;
 
     // Reads a record from a business message and hands it to the activity log as received.
-    // A body that cannot be read is recorded under the record's class name and the message
-    // dropped: false.
+    // A body that cannot be read, or a record under the null key (an empty body reads as one),
+    // is recorded as an error under the record's class name and the message dropped: false.
     template <class T> bool DecodeObject(T& record, MMsgFormat& reader, const char* typeName)
     {
         try
@@ -85,8 +91,23 @@ public:
         }
         if (mLogger.IsActive()) // no name built while the log is off
             mLogger.LogServerMsg(record, false, typeName);
+        if (const char* fault = RowKeyFault(record))
+        {
+            ReportNullKey(typeName, fault);
+            return false;
+        }
         return true;
     }
+    // Why a record names no row by the key it stores or changes a row under (the null key names
+    // none), or null. Price updates name their row by ParentTrade, group price updates by the
+    // keys of their trade list.
+    template <class T> static const char* RowKeyFault(const T& record)
+    {
+        return static_cast<const ::BaseKey&>(record.BaseKey) == ::BaseKey() ? "its key is the null key 0:0"
+                                                                            : nullptr;
+    }
+    static const char* RowKeyFault(const BroadcastTradeAllocationPriceUpdate& message);
+    static const char* RowKeyFault(const BroadcastTradeAllocationGroupPriceUpdate& message);
 
     // Connections, login and logout.
     void Connect(bool live);
@@ -243,7 +264,10 @@ private:
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
     void RefuseLogin(const std::string& text);
     void ProcessBusinessMessage(const char* data, uint64_t size, bool& continueLoop);
-    static void ReportDecodeFailure(const char* typeName);
+    void ReportDecodeFailure(const char* typeName);
+    void ReportNullKey(const char* typeName, const char* fault);
+    // A server message that is dropped: an error record, at most one a second of each kind.
+    void ReportDroppedMessage(const std::string& kind, const std::string& text);
     void ProcessServerText(const char* data, uint64_t size);
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
     // Counts a message of the initial download; the download ends at its target sequence number.
@@ -288,4 +312,9 @@ private:
     int64_t mDownloadTimeOutNs = 60'000'000'000;
     LoggerBase mLogger;
     std::unique_ptr<IniLookup> mIniLookup;
+    // What the host lists lack, when the connections could not be made; the ini they were read from.
+    HostListProblems mHostListProblems;
+    std::string mHostListIniPath;
+    bool mHostListIniFound = false;
+    ServerRecordLimiter mServerRecords;
 };

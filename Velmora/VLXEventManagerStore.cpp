@@ -137,6 +137,23 @@ void VLXEventManager::ProcessBTAGroupPriceMessage(MMsgFormat& reader)
                            [this](const SBroadcastTradeAllocation& row) { QueueTradeForWindows(row); });
 }
 
+const char* VLXEventManager::RowKeyFault(const BroadcastTradeAllocationPriceUpdate& message)
+{
+    return message.ParentTrade == BaseKey() ? "its ParentTrade is the null key 0:0" : nullptr;
+}
+
+// A null key in the list would take the rows of trade 0 and the give-ups of allocation 0 as
+// related.
+const char* VLXEventManager::RowKeyFault(const BroadcastTradeAllocationGroupPriceUpdate& message)
+{
+    if (message.TradeList.empty())
+        return "its TradeList names no trade";
+    for (const BaseKey& key : message.TradeList)
+        if (key == BaseKey())
+            return "its TradeList holds the null key 0:0";
+    return nullptr;
+}
+
 void VLXEventManager::ClearUserData(SBroadcastTradeAllocation& row) const
 {
     if (!IsSuperUser())

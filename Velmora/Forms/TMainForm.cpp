@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -177,6 +178,20 @@ TMainForm::TMainForm(QWidget* owner)
         mClearingTypeManager.Set(mApplicationIni, "VelmoraConfig");
     LogClientActivityAction->SetShortCut(16490);
     InitApplicationMainMenu();
+    // A session that could not make its connections says why where the user looks, in a box once
+    // the window is up; the records stay behind the tool bar's warning button as well.
+    if (std::string problem = mEventManager.GetStartupProblem(); !problem.empty())
+        QTimer::singleShot(0, this,
+                           [this, problem = std::move(problem)]()
+                           {
+                               MessageBoxRequest request;
+                               request.owner = Handle();
+                               request.text = problem;
+                               request.caption = "Velmora - No VLX Server";
+                               request.flags = MB_OK | MB_ICONERROR;
+                               request.fileSystemText = true;
+                               Prompt::MessageBox(request);
+                           });
 }
 
 TMainForm::~TMainForm()

@@ -60,7 +60,11 @@ TEST_F(HostListTest, ListsAreSplitAtCommasAndMustPairUp)
          false,
          {"vlx1", "vlx2"},
          "The lists of host names (HostNameList) and its comm ports (PortList) are not matching"},
-        {"vlx1,,vlx3", "7001,7002,7003", true, {"vlx1", "", "vlx3"}, nullptr},
+        {"vlx1,,vlx3",
+         "7001,7002,7003",
+         false,
+         {"vlx1", "", "vlx3"},
+         "Item 2 of the list of host names (HostNameList) is empty"},
         {"vlx1,", "7001", true, {"vlx1"}, nullptr},
         {"",
          "7001",
@@ -98,6 +102,99 @@ TEST_F(HostListTest, ListsAreSplitAtCommasAndMustPairUp)
         else
             EXPECT_TRUE(records.Records().empty());
     }
+}
+
+// An administrator writes "a, b": the blanks around the items do not count, for hosts and ports
+// alike; what is still not a host name, a port number or a service name is said, naming the key and the item.
+TEST_F(HostListTest, BlanksAroundItemsAreDroppedAndBadItemsAreSaid)
+{
+    struct Case
+    {
+        const char* hosts;
+        const char* ports;
+        std::vector<std::string> hostNames; // empty: the lists are refused
+        std::vector<std::string> portTexts;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"127.0.0.1, 127.0.0.1", "1, 7002", {"127.0.0.1", "127.0.0.1"}, {"1", "7002"}, {}},
+        // A service name, as the connection takes it.
+        {"vlx1", " http ", {"vlx1"}, {"http"}, {}},
+        {" vlx1 ,\tvlx2\t, vlx3",
+         "7001 ,7002\t,  7003 ",
+         {"vlx1", "vlx2", "vlx3"},
+         {"7001", "7002", "7003"},
+         {}},
+        {"vlx1, ,vlx3",
+         "7001,7002,7003",
+         {},
+         {},
+         {"Item 2 of the list of host names (HostNameList) is empty"}},
+        {"vlx 1,vlx2",
+         "7001,7002",
+         {},
+         {},
+         {"Item 1 of the list of host names (HostNameList), \"vlx 1\", is not a host name"}},
+        {"vlx1,vlx2,vlx3,vlx4,vlx5",
+         "nosuchservice,0,65536,7 001,65535",
+         {},
+         {},
+         {"Item 1 of the list of comm ports (PortList), \"nosuchservice\", is not a port number from 1 to "
+          "65535 nor a service name",
+          "Item 2 of the list of comm ports (PortList), \"0\", is not a port number from 1 to 65535 nor a "
+          "service name",
+          "Item 3 of the list of comm ports (PortList), \"65536\", is not a port number from 1 to 65535 nor "
+          "a service name",
+          "Item 4 of the list of comm ports (PortList), \"7 001\", is not a port number from 1 to 65535 nor "
+          "a service name"}},
+        {"vlx1,vlx2,vlx3", "7001, ,7003", {}, {}, {"Item 2 of the list of comm ports (PortList) is empty"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.hosts) + " / " + c.ports);
+        WriteFile(programDir / "Velmora.ini", "[VelmoraConfig]\nHostNameList=" + std::string(c.hosts) +
+                                                  "\nPortList=" + std::string(c.ports) + "\n");
+        RecordCollector records;
+        std::vector<MIpService> services;
+        std::vector<std::string> hosts;
+        EventManager::HostListProblems problems;
+        const bool read =
+            EventManager::ReadHostList(services, hosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                       "HostNameList", "PortList", true, &problems);
+        EXPECT_EQ(read, !c.hostNames.empty());
+        EXPECT_TRUE(problems.missingKeys.empty());
+        EXPECT_EQ(problems.faults, c.faults);
+        std::vector<std::string> published;
+        for (const auto& record : records.Records())
+        {
+            EXPECT_EQ(record.first, ERROR_LEVEL_ERROR);
+            published.push_back(record.second);
+        }
+        ASSERT_EQ(published.size(), c.faults.size());
+        for (std::size_t i = 0; i < published.size(); ++i)
+            EXPECT_NE(published[i].find(c.faults[i]), std::string::npos) << published[i];
+        if (!read)
+            continue;
+        EXPECT_EQ(hosts, c.hostNames);
+        std::vector<std::string> portTexts;
+        for (const MIpService& service : services)
+            portTexts.push_back(service.str());
+        EXPECT_EQ(portTexts, c.portTexts);
+    }
+
+    // Keys absent or empty are named as such.
+    WriteFile(programDir / "Velmora.ini", "[VelmoraConfig]\nHostNameList=vlx1\nPortList=\n");
+    RecordCollector records;
+    std::vector<MIpService> services;
+    std::vector<std::string> hosts;
+    EventManager::HostListProblems problems;
+    EXPECT_FALSE(EventManager::ReadHostList(services, hosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                            "HostNameList", "PortList", true, &problems));
+    EXPECT_FALSE(EventManager::ReadHostList(services, hosts, "Velmora", "Velmora.ini", "VelmoraConfig",
+                                            "HistoricalHostNameList", "HistoricalPortList", true, &problems));
+    EXPECT_EQ(problems.missingKeys,
+              (std::vector<std::string>{"PortList", "HistoricalHostNameList", "HistoricalPortList"}));
+    EXPECT_TRUE(problems.faults.empty());
 }
 
 TEST_F(HostListTest, ErrorsAreNotPublishedWhenNotAsked)

@@ -44,6 +44,13 @@ std::string BlanksVLXEventManager(std::size_t n)
 // version and the file description blank-padded to 64.
 const std::string kAliceLogin = "RS020240305alice     BjE31Hi0AGM=A3Velmora" + BlanksVLXEventManager(57);
 
+// A record under a key of its own (the null key is refused).
+template <class T> T KeyedVLXEventManager(T record)
+{
+    record.BaseKey = BaseKey(3, 1);
+    return record;
+}
+
 std::string ReadAllVLXEventManager(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -419,7 +426,7 @@ TEST_F(VLXEventManagerTest, BusinessMessagesAreDispatchedByTheirNumber)
         {"00162", WireBody(BroadcastTradeAllocationPriceUpdate()), "BroadcastTradeAllocationPriceUpdate"},
         {"00163", WireBody(BroadcastTradeAllocationGroupPriceUpdate()),
          "BroadcastTradeAllocationGroupPriceUpdate"},
-        {" 0 11", trade, "BroadcastTradeAllocation"}, // a character that is not a digit counts as 0
+        {" 0 11", trade, "-"}, // not all digits: dropped, never read as another number
         {"00000", firm, "-"},
         {"00004", firm, "-"},
         {"00007", firm, "-"},
@@ -473,7 +480,7 @@ TEST_F(VLXEventManagerTest, LostConnectionReconnectsOverTheListAndLogsInFirst)
     first->Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
-        .Send(VlxTestServer::Business(1, 6, WireBody(AllocationKey())))
+        .Send(VlxTestServer::Business(1, 6, WireBody(KeyedVLXEventManager(AllocationKey()))))
         .Hold(800)
         .CloseClient();
     second.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
@@ -549,7 +556,7 @@ TEST_F(VLXEventManagerTest, TimerEntryPointsRecordWhatIsThrownBelowAndGoOn)
     live.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(2, "123", "2"))
-        .Send(VlxTestServer::Business(1, 5, WireBody(Agreement())))
+        .Send(VlxTestServer::Business(1, 5, WireBody(KeyedVLXEventManager(Agreement()))))
         .Send(VlxTestServer::Business(2, 7, ""));
     live.Start();
     MakeConnectedSession();
@@ -571,4 +578,167 @@ TEST_F(VLXEventManagerTest, TimerEntryPointsRecordWhatIsThrownBelowAndGoOn)
     session->UpdateClientData(); // the full load is still due
     EXPECT_EQ(view.mAdded, 2);
     EXPECT_EQ(window.Received().size(), 1u);
+}
+
+// The lists written as an administrator writes them, with blanks after the commas: the first
+// host is down, and the session connects to the second one and logs in there.
+TEST_F(VLXEventManagerTest, HostListsWithBlanksFailOverToTheNextHost)
+{
+    // Nobody listens on a port of a server that is gone.
+    uint16_t downPort = 0;
+    {
+        VlxTestServer gone;
+        downPort = gone.Port();
+    }
+    live.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(std::to_string(downPort) + ", " + std::to_string(live.Port()),
+             " " + std::to_string(historical.Port()), "127.0.0.1, 127.0.0.1", " 127.0.0.1 ");
+    MakeSession();
+    ASSERT_TRUE(session->AreEventsReady());
+    EXPECT_TRUE(session->GetStartupProblem().empty());
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 15000));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 15000));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
+    EXPECT_FALSE(records.Contains("host entry"));
+}
+
+// An application ini without the historical lists: no connection is made, and what the user is
+// told at start names the file and every key that is missing.
+TEST_F(VLXEventManagerTest, MissingHistoricalListsAreNamedWithTheIni)
+{
+    std::ofstream(programDir / "Velmora.ini") << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=7001\n";
+    MakeSession();
+    EXPECT_FALSE(session->AreEventsReady());
+    EXPECT_FALSE(session->CanMakeLogin());
+    EXPECT_FALSE(session->CanMakeHistoricalLogin());
+    const std::string problem = session->GetStartupProblem();
+    EXPECT_NE(problem.find(programDir / "Velmora.ini"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Missing or empty in section [VelmoraConfig]: HistoricalHostNameList and "
+                           "HistoricalPortList."),
+              std::string::npos)
+        << problem;
+    EXPECT_TRUE(
+        records.Contains("(HistoricalHostNameList) and/or a list of its comm ports (HistoricalPortList)"));
+    session.reset();
+
+    // A bad item of the live list and the missing historical lists, both said at once.
+    std::ofstream(programDir / "Velmora.ini")
+        << "[VelmoraConfig]\nHostNameList=127.0.0.1, ,127.0.0.2\nPortList=7001,x,7002\n";
+    MakeSession();
+    const std::string both = session->GetStartupProblem();
+    EXPECT_NE(both.find("Item 2 of the list of host names (HostNameList) is empty."), std::string::npos)
+        << both;
+    EXPECT_NE(both.find("Item 2 of the list of comm ports (PortList), \"x\", is not a port number from 1 to "
+                        "65535."),
+              std::string::npos)
+        << both;
+    EXPECT_NE(both.find("HistoricalHostNameList and HistoricalPortList"), std::string::npos) << both;
+    session.reset();
+
+    // No application ini at all.
+    std::filesystem::remove(programDir / "Velmora.ini");
+    MakeSession();
+    EXPECT_NE(session->GetStartupProblem().find("Velmora.ini was not found"), std::string::npos)
+        << session->GetStartupProblem();
+}
+
+// What the server sends that the client cannot take leaves an error record and nothing else: a
+// trade allocation with an empty body (it would read as a row under the null key, dated 1970),
+// records under the null key, an unknown service code, an unknown message number, and numbers
+// that are not all digits. The session goes on with what follows. (Each of a kind of its own:
+// a second record of a kind within a second would be held back.)
+TEST_F(VLXEventManagerTest, EmptyAndUnknownServerMessagesAreRecordedAndNeverShown)
+{
+    live.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send(VlxTestServer::Business(1, 11, ""))
+        .Send(VlxTestServer::Business(2, 6, WireBody(AllocationKey())))
+        .Send(VlxTestServer::Business(3, 18, WireBody(Firm())))
+        .Send(VlxTestServer::Business(4, 77, WireBody(Firm())))
+        .Send("ZZ000000005whatever")
+        .Send(VlxTestServer::Header("AS", 6) + "0001x" + WireBody(Firm()))
+        .Send("AS00000000x00018" + WireBody(Firm()))
+        .Send(VlxTestServer::ServerText(8, "end"));
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    ASSERT_TRUE(session->IsReady());
+
+    std::vector<std::string> errors;
+    for (const auto& record : records.Records())
+        if (record.first == ERROR_LEVEL_ERROR && record.second.find("message") != std::string::npos)
+            errors.push_back(record.second);
+    const std::vector<std::string> expected = {
+        "BroadcastTradeAllocation message refused: its key is the null key 0:0",
+        "AllocationKey message refused: its key is the null key 0:0",
+        "Firm message refused: its key is the null key 0:0",
+        "Business message with unknown message number 77 dropped",
+        "Server message with unknown service code \"ZZ\" dropped",
+        "Business message 000000006 with message number \"0001x\" dropped: not a number",
+        "Business message with sequence number \"00000000x\" dropped: not a number",
+    };
+    ASSERT_EQ(errors.size(), expected.size()) << ::testing::PrintToString(errors);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
+
+    EXPECT_TRUE(session->GetTradesToUpdate().empty());
+    std::vector<SBroadcastTradeAllocation> rows;
+    session->FindRelatedRecordsForGroupPriceMsg(BaseKey(), true, rows);
+    EXPECT_TRUE(rows.empty());
+    std::vector<TypeFirmIdentification> firms;
+    session->GetFirmList(firms);
+    EXPECT_TRUE(firms.empty());
+    EXPECT_FALSE(session->HasAllocationKeys());
+}
+
+// A flood of messages the client cannot take: at most one record a second, and the count of
+// the others is said, also when the flood stops.
+TEST_F(VLXEventManagerTest, AFloodOfUnknownMessagesIsRecordedOnceASecondWithTheCount)
+{
+    constexpr int kFlood = 200;
+    std::vector<std::string> flood;
+    for (int i = 0; i < kFlood; ++i)
+        flood.push_back(VlxTestServer::Business(static_cast<uint32_t>(i + 1), 77, WireBody(Firm())));
+    live.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2")).SendAll(flood);
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+
+    // Each record stands for itself and the number it says were dropped since the one before.
+    auto said = [&]()
+    {
+        uint64_t total = 0;
+        for (const auto& record : records.Records())
+        {
+            const std::string& text = record.second;
+            if (text.find("unknown message number 77") == std::string::npos)
+                continue;
+            total += 1;
+            const std::size_t open = text.rfind(" (");
+            if (open != std::string::npos && text.find(" more since)", open) != std::string::npos)
+                total += std::stoull(text.substr(open + 2));
+        }
+        return total;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return said() == kFlood; }, 15000)) << said();
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    std::size_t recordCount = 0;
+    bool counted = false;
+    for (const auto& record : records.Records())
+        if (record.second.find("unknown message number 77") != std::string::npos)
+        {
+            ++recordCount;
+            EXPECT_EQ(record.first, ERROR_LEVEL_ERROR);
+            counted |= record.second.find(" more since)") != std::string::npos;
+        }
+    // The flood arrives at once: far fewer records than messages.
+    EXPECT_LT(recordCount, static_cast<std::size_t>(kFlood) / 4);
+    EXPECT_TRUE(counted);
 }

@@ -328,7 +328,7 @@ TEST_F(SessionTrades, UnreadableMessagesAreRecordedUnderTheirClassName)
         const std::size_t before = records.Records().size();
         c.deliver();
         ASSERT_EQ(records.Records().size(), before + 1);
-        EXPECT_EQ(records.Records().back(), std::make_pair(ERROR_LEVEL_INFO, std::string(c.text)));
+        EXPECT_EQ(records.Records().back(), std::make_pair(ERROR_LEVEL_ERROR, std::string(c.text)));
         EXPECT_TRUE(session->GetTradesToUpdate().empty());
     }
     std::vector<SBroadcastTradeAllocation> stored;
@@ -337,4 +337,84 @@ TEST_F(SessionTrades, UnreadableMessagesAreRecordedUnderTheirClassName)
     EXPECT_EQ(stored[0].AllocationVolume.Get(), 1);
     EXPECT_EQ(stored[0].ClearingNo.Get(), 0);
     EXPECT_EQ(stored[0].AllocationPrice.Get(), 0);
+}
+
+// A record that names no row, of any broadcast kind, is refused with an error record naming its
+// class: nothing is stored, changed or queued for the windows. An empty body reads as such a
+// record.
+TEST_F(SessionTrades, RecordsUnderTheNullKeyAreRefusedForEveryKind)
+{
+    BroadcastTradeAllocation nullKeyed = TradeRow({.id = 1, .tradeId = 10});
+    nullKeyed.BaseKey = BaseKey();
+    nullKeyed.AllocationPrice = 700;
+    BroadcastTradeAllocationPriceUpdate price; // its own key set, its ParentTrade null
+    price.BaseKey = BaseKey(5, 1);
+    price.AllocationPrice = 700;
+    BroadcastTradeAllocationGroupPriceUpdate nullInList;
+    nullInList.TradeList.push_back(BaseKey(5, 1));
+    nullInList.TradeList.push_back(BaseKey());
+    nullInList.AllocationGroupPrice = 700;
+    struct Case
+    {
+        const char* text;
+        std::function<void()> deliver;
+    };
+    using S = VLXEventManager;
+    const Case cases[] = {
+        {"BroadcastTradeAllocation message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessCreateBTAMessage, ""); }},
+        {"BroadcastTradeAllocation message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessCreateBTAMessage, WireBody(nullKeyed)); }},
+        {"BroadcastSubAllocation message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessCreateBTASubMessage, ""); }},
+        {"BroadcastTradeAllocationUpdate message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessUpdateBTAMessage, ""); }},
+        {"BroadcastTradeAllocationClearing message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessUpdateBTAClearingMessage, ""); }},
+        {"BroadcastTradeAllocationKill message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessUpdateBTAKillMessage, ""); }},
+        {"BroadcastTradeAllocationPriceUpdate message refused: its ParentTrade is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessBTAPriceUpdateMessage, WireBody(price)); }},
+        {"BroadcastTradeAllocationGroupPriceUpdate message refused: its TradeList names no trade",
+         [&] { Deliver(*session, &S::ProcessBTAGroupPriceMessage, ""); }},
+        {"BroadcastTradeAllocationGroupPriceUpdate message refused: its TradeList holds the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessBTAGroupPriceMessage, WireBody(nullInList)); }},
+        {"Agreement message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessAgreementMessage, "", 5); }},
+        {"Agreement message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessDeleteAgreement, "", 42); }},
+        {"AllocationKey message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessAllocationKey, "", 6); }},
+        {"AllocationKey message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessDeleteAllocationKey, "", 43); }},
+        {"Firm message refused: its key is the null key 0:0",
+         [&] { Deliver(*session, &S::ProcessFirmMessage, "", 18); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        // A session of its own: a second record of a kind within a second would be held back.
+        session.reset();
+        MakeSession();
+        LogIn(*session, "2");
+        Add(TradeRow({.id = 1, .tradeId = 10}));
+        session->UpdateClientData(); // empties the pending lists
+        const std::size_t before = records.Records().size();
+        c.deliver();
+        ASSERT_EQ(records.Records().size(), before + 1);
+        EXPECT_EQ(records.Records().back(), std::make_pair(ERROR_LEVEL_ERROR, std::string(c.text)));
+        EXPECT_TRUE(session->GetTradesToUpdate().empty());
+        EXPECT_TRUE(session->GetAgreementsToUpdate().empty());
+        EXPECT_TRUE(session->GetAllocationKeysToUpdate().empty());
+        std::vector<SBroadcastTradeAllocation> stored;
+        session->FindRelatedRecordsForGroupPriceMsg(BaseKey(), true, stored);
+        EXPECT_TRUE(stored.empty());
+        session->FindRelatedRecordsForGroupPriceMsg(BaseKey(5, 1), true, stored);
+        ASSERT_EQ(Keys(stored), (std::vector<std::string>{"5:1"}));
+        EXPECT_EQ(stored[0].AllocationPrice.Get(), 0);
+        std::vector<TypeFirmIdentification> firms;
+        session->GetFirmList(firms);
+        EXPECT_TRUE(firms.empty());
+        EXPECT_FALSE(session->HasAllocationKeys());
+    }
 }

@@ -100,6 +100,38 @@ TEST_F(MainFormTest, BeforeALoginOnlyTheSessionFreeCommandsAreOn)
     EXPECT_TRUE(form->CommStatusAction->Enabled());
 }
 
+// An application ini without the historical lists: the client cannot log in, and a box says so
+// at start, naming the keys that are missing and the file; a complete ini gives no box.
+TEST_F(MainFormTest, MissingHistoricalListsAreSaidInABoxAtStart)
+{
+    std::ofstream(programDir / "Velmora.ini")
+        << "[VelmoraConfig]\nHostNameList=127.0.0.1\nPortList=" << server.Port() << "\n";
+    form = std::make_unique<TMainForm>(nullptr);
+    form->show();
+    ASSERT_TRUE(WaitUntil([this]() { return !responder.MessageBoxes().empty(); }));
+    QTest::qWait(50);
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    const MessageBoxRequest& box = responder.MessageBoxes()[0];
+    EXPECT_EQ(box.owner, form->Handle());
+    EXPECT_EQ(box.caption, "Velmora - No VLX Server");
+    EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(box.fileSystemText);
+    EXPECT_NE(box.text.find("\n" + programDir / "Velmora.ini" + "\n"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("Missing or empty in section [VelmoraConfig]: HistoricalHostNameList and "
+                            "HistoricalPortList."),
+              std::string::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("Login and Historical Login stay unavailable"), std::string::npos) << box.text;
+    const std::set<std::string> enabled = EnabledActions();
+    EXPECT_EQ(enabled.count("LoginAction"), 0u);
+    EXPECT_EQ(enabled.count("HistoricalLoginAction"), 0u);
+    form.reset();
+
+    Open();
+    QTest::qWait(100);
+    EXPECT_EQ(responder.MessageBoxes().size(), 1u);
+}
+
 TEST_F(MainFormTest, DataWindowsAreNumberedAcrossKindsAndOnlyTwoKindsOpen)
 {
     Open();
