@@ -332,6 +332,8 @@ int AnswerWhileEnding(const std::string& what, const std::string& text, int answ
 // The notices waiting, in the order they came, and the one on screen.
 struct QtPromptResponder::Notices
 {
+    static constexpr const char* kNoticeProperty = "velmoraNotice";
+
     std::deque<MessageBoxRequest> waiting;
     QPointer<QMessageBox> shown;
     bool waitsForTick = false;
@@ -373,8 +375,14 @@ struct QtPromptResponder::Notices
         // be active could be hidden and take the notice out of sight with it.
         QWidget* owner = TForm::ApplicationMainForm();
         if (owner == nullptr || !owner->isVisible())
+        {
             owner = QApplication::activeWindow();
+            // A notice that was just closed is freed soon, and would take its child along.
+            while (owner != nullptr && owner->property(kNoticeProperty).toBool())
+                owner = owner->parentWidget() != nullptr ? owner->parentWidget()->window() : nullptr;
+        }
         auto* box = new QMessageBox(owner);
+        box->setProperty(kNoticeProperty, true);
         SetUpBox(*box, request);
         box->setWindowModality(Qt::ApplicationModal);
         notices->shown = box;
