@@ -4,6 +4,7 @@
 #include "MemIniFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,7 @@
 
 namespace
 {
+std::atomic<unsigned> sUnwrittenAtEnd{0};
 constexpr int kDefaultLineCount = 20;
 // A key line holds at most this many characters: name, "=" and value.
 constexpr std::size_t kMaxKeyLine = 1024;
@@ -137,8 +139,13 @@ BaseIniFile::BaseIniFile(const std::string& fileName, Content content)
 
 BaseIniFile::~BaseIniFile()
 {
-    if (mChanged && !mFileName.empty())
-        WriteBack();
+    if (mChanged && !mFileName.empty() && !WriteBack() && mWriteError != MemIniFile::kNotRegularFile)
+        sUnwrittenAtEnd.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned BaseIniFile::UnwrittenAtEnd()
+{
+    return sUnwrittenAtEnd.load(std::memory_order_relaxed);
 }
 
 bool BaseIniFile::Flush()

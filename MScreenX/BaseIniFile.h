@@ -25,6 +25,10 @@ public:
     explicit BaseIniFile(const std::string& fileName, Content content = Content::FromFile);
     // Writes the file back when something was changed and the name is not empty.
     ~BaseIniFile();
+    // How many ini files of the process ended with changes that could not be written (a device
+    // in a file's place, which keeps settings in memory by choice, left out): the program's exit
+    // status tells it.
+    static unsigned UnwrittenAtEnd();
     BaseIniFile(const BaseIniFile&) = delete;
     BaseIniFile& operator=(const BaseIniFile&) = delete;
 

@@ -1,8 +1,10 @@
 // Velmora: the clearing back-office client.
 #include "ApplicationLook.h"
 #include "AutomationSocket.h"
+#include "BaseIniFile.h"
 #include "CSVExport.h"
 #include "Dialogs.h"
+#include "EndSignals.h"
 #include "KeyRouter.h"
 #include "MEnumTable.h"
 #include "MError.h"
@@ -19,6 +21,10 @@
 
 int main(int argc, char** argv)
 {
+    // SIGTERM and SIGHUP (a desktop's logout or shut-down, kill, a closed terminal) end the client
+    // as File > Exit does, without questions: first of all, so that none meets the default action
+    // that ends the process without writing back what the session saved.
+    EndSignals::Install();
     // A write past the file size limit fails with an error that its caller reports (a save says
     // the file could not be written) instead of ending the client with its signal.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -42,6 +48,9 @@ int main(int argc, char** argv)
     WindowLayer::Install();
     QtPromptResponder prompts;
     KeyRouter::Install();
+    // At the first signal every box, dialog and loop is closed as cancelled; the end follows below,
+    // once the loops have returned.
+    EndSignals endSignals([](int) { WindowLayer::EndWithoutQuestions(); });
 
     // Other programs of the same user reach the data windows through this socket (scheduled CSV
     // exports run when one of them asks); when it cannot be made, the client runs without it.
@@ -55,11 +64,18 @@ int main(int argc, char** argv)
     // made shows in Communication Status Details.
     automation.Start();
     mainForm->show();
-    QApplication::exec();
+    // A signal during the start (while a box of the start was shown) has ended its loop already.
+    if (endSignals.Received() == 0)
+        QApplication::exec();
+    // Ended by a signal: closed as File > Exit closes it, the session's settings written back.
+    if (endSignals.Received() != 0 && mainForm)
+        mainForm->CloseWithoutQuestions();
     delete mainForm.data();
     // CSV exports still running finish their files before the process ends.
     TExportDataToCSV::WaitForAll();
     KeyRouter::Uninstall();
     WindowLayer::Uninstall();
-    return 0;
+    // 0 once everything the session changed is written; 1 when an ini file kept changes it could
+    // not write (each recorded), so that whoever ended the client learns it.
+    return BaseIniFile::UnwrittenAtEnd() == 0 ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <deque>
 #include <dirent.h>
 #include <fnmatch.h>
 
@@ -254,86 +256,197 @@ void KeepTitleWhole(QMessageBox& box)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-QtPromptResponder::QtPromptResponder() : mPrevious(Prompt::SetResponder(this)) {}
+namespace
+{
+struct BoxButton
+{
+    unsigned set;
+    QMessageBox::StandardButton button;
+    int answer;
+};
+constexpr BoxButton kBoxButtons[] = {
+    {MB_OK, QMessageBox::Ok, IDOK},
+    {MB_OKCANCEL, QMessageBox::Ok, IDOK},
+    {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+    {MB_ABORTRETRYIGNORE, QMessageBox::Abort, IDABORT},
+    {MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
+    {MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},
+    {MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+    {MB_YESNOCANCEL, QMessageBox::No, IDNO},
+    {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL},
+    {MB_YESNO, QMessageBox::Yes, IDYES},
+    {MB_YESNO, QMessageBox::No, IDNO},
+    {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
+    {MB_RETRYCANCEL, QMessageBox::Cancel, IDCANCEL},
+};
+
+// The answer of a box closed without a button of its own (Escape, the close box, the program's
+// end): OK for a box that only informs, Cancel otherwise.
+int Unanswered(unsigned buttons)
+{
+    return buttons == MB_OK ? IDOK : IDCANCEL;
+}
+
+void SetUpBox(QMessageBox& box, const MessageBoxRequest& request)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.fileSystemText ? ToQPath(request.text) : ToQ(request.text));
+    box.setWindowTitle(ToQ(request.caption));
+    switch (request.flags & MB_ICONMASK)
+    {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    // After the icon: setting one lays the box out anew, which drops what was added before.
+    KeepTitleWhole(box);
+    LineUpTabbedText(box);
+    const unsigned buttons = request.flags & MB_BUTTONMASK;
+    QMessageBox::StandardButtons standard;
+    for (const BoxButton& b : kBoxButtons)
+        if (b.set == buttons)
+            standard |= b.button;
+    box.setStandardButtons(standard);
+}
+
+// Nothing is shown once the program ends without questions; what is not shown is recorded.
+int AnswerWhileEnding(const std::string& what, const std::string& text, int answer)
+{
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s not shown, the program is ending: %s", what.c_str(),
+           text.c_str());
+    return answer;
+}
+} // namespace
+
+// The notices waiting, in the order they came, and the one on screen.
+struct QtPromptResponder::Notices
+{
+    static constexpr const char* kNoticeProperty = "velmoraNotice";
+
+    std::deque<MessageBoxRequest> waiting;
+    QPointer<QMessageBox> shown;
+    bool waitsForTick = false;
+
+    // Shows the next notice unless one is on screen; inside the session's tick it waits for the
+    // tick's end. Called again each time a notice closes.
+    static void ShowNext(const std::weak_ptr<Notices>& weak)
+    {
+        const std::shared_ptr<Notices> notices = weak.lock();
+        if (!notices || notices->shown)
+            return;
+        if (WindowLayer::Ending())
+        {
+            for (const MessageBoxRequest& request : notices->waiting)
+                AnswerWhileEnding("Message box", request.text, IDOK);
+            notices->waiting.clear();
+            return;
+        }
+        if (notices->waiting.empty())
+            return;
+        if (WindowLayer::InSessionTick())
+        {
+            if (!notices->waitsForTick)
+            {
+                notices->waitsForTick = true;
+                WindowLayer::RunAfterTick(
+                    [weak]()
+                    {
+                        if (const std::shared_ptr<Notices> after = weak.lock())
+                            after->waitsForTick = false;
+                        ShowNext(weak);
+                    });
+            }
+            return;
+        }
+        MessageBoxRequest request = std::move(notices->waiting.front());
+        notices->waiting.pop_front();
+        // The main window owns a notice: it stays for the session, where a dialog that happens to
+        // be active could be hidden and take the notice out of sight with it.
+        QWidget* owner = TForm::ApplicationMainForm();
+        if (owner == nullptr || !owner->isVisible())
+        {
+            owner = QApplication::activeWindow();
+            // A notice that was just closed is freed soon, and would take its child along.
+            while (owner != nullptr && owner->property(kNoticeProperty).toBool())
+                owner = owner->parentWidget() != nullptr ? owner->parentWidget()->window() : nullptr;
+        }
+        auto* box = new QMessageBox(owner);
+        box->setProperty(kNoticeProperty, true);
+        SetUpBox(*box, request);
+        box->setWindowModality(Qt::ApplicationModal);
+        notices->shown = box;
+        // Closed, or gone with its owner: the next one comes from the main loop.
+        QObject::connect(box, &QDialog::finished, box,
+                         [weak, box]()
+                         {
+                             if (const std::shared_ptr<Notices> now = weak.lock(); now && now->shown == box)
+                                 now->shown = nullptr;
+                             box->deleteLater();
+                             ShowNextLater(weak);
+                         });
+        QObject::connect(box, &QObject::destroyed, QCoreApplication::instance(),
+                         [weak]() { ShowNextLater(weak); });
+        box->show();
+    }
+
+    static void ShowNextLater(const std::weak_ptr<Notices>& weak)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [weak]() { ShowNext(weak); }, Qt::QueuedConnection);
+    }
+};
+
+QtPromptResponder::QtPromptResponder()
+    : mPrevious(Prompt::SetResponder(this)), mNotices(std::make_shared<Notices>())
+{
+}
 
 QtPromptResponder::~QtPromptResponder()
 {
     Prompt::SetResponder(mPrevious);
+    delete mNotices->shown.data();
+}
+
+std::size_t QtPromptResponder::WaitingNotices() const
+{
+    return mNotices->waiting.size();
 }
 
 int QtPromptResponder::MessageBox(const MessageBoxRequest& request)
 {
     const unsigned buttons = request.flags & MB_BUTTONMASK;
-    auto show = [request, buttons]() -> int
-    {
-        QMessageBox box(QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        box.setText(request.fileSystemText ? ToQPath(request.text) : ToQ(request.text));
-        box.setWindowTitle(ToQ(request.caption));
-        switch (request.flags & MB_ICONMASK)
-        {
-        case MB_ICONERROR:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MB_ICONQUESTION:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MB_ICONWARNING:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MB_ICONINFORMATION:
-            box.setIcon(QMessageBox::Information);
-            break;
-        default:
-            break;
-        }
-        // After the icon: setting one lays the box out anew, which drops what was added before.
-        KeepTitleWhole(box);
-        LineUpTabbedText(box);
-        struct Button
-        {
-            unsigned set;
-            QMessageBox::StandardButton button;
-            int answer;
-        };
-        static const Button kButtons[] = {
-            {MB_OK, QMessageBox::Ok, IDOK},
-            {MB_OKCANCEL, QMessageBox::Ok, IDOK},
-            {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-            {MB_ABORTRETRYIGNORE, QMessageBox::Abort, IDABORT},
-            {MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
-            {MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},
-            {MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
-            {MB_YESNOCANCEL, QMessageBox::No, IDNO},
-            {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL},
-            {MB_YESNO, QMessageBox::Yes, IDYES},
-            {MB_YESNO, QMessageBox::No, IDNO},
-            {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
-            {MB_RETRYCANCEL, QMessageBox::Cancel, IDCANCEL},
-        };
-        QMessageBox::StandardButtons standard;
-        for (const Button& b : kButtons)
-            if (b.set == buttons)
-                standard |= b.button;
-        box.setStandardButtons(standard);
-        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const Button& b : kButtons)
-            if (b.set == buttons && b.button == clicked)
-                return b.answer;
-        return buttons == MB_OK ? IDOK : IDCANCEL;
-    };
+    if (WindowLayer::Ending())
+        return AnswerWhileEnding("Message box", request.text, Unanswered(buttons));
     if (WindowLayer::InSessionTick())
     {
         if (buttons == MB_OK)
         {
-            WindowLayer::RunAfterTick([show]() { show(); });
+            mNotices->waiting.push_back(request);
+            Notices::ShowNext(mNotices);
             return IDOK;
         }
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Question refused during the session's tick: %s",
                request.text.c_str());
         return IDNONE;
     }
-    return show();
+    QMessageBox box(QApplication::activeWindow());
+    SetUpBox(box, request);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const BoxButton& b : kBoxButtons)
+        if (b.set == buttons && b.button == clicked)
+            return b.answer;
+    return Unanswered(buttons);
 }
 
 QStringList NameFiltersOf(const std::string& filter)
@@ -378,6 +491,11 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
 {
     if (WindowLayer::InSessionTick())
         return std::nullopt;
+    if (WindowLayer::Ending())
+    {
+        AnswerWhileEnding("File chooser", request.title, IDCANCEL);
+        return std::nullopt;
+    }
     const bool save = request.kind == FileChooserRequest::Kind::Save;
     NameAsTypedChooser dialog(QApplication::activeWindow(), ToQ(request.title),
                               ToQPath(request.initialDirectory), request.filter);
@@ -409,6 +527,8 @@ std::optional<std::string> QtPromptResponder::ChooseFile(const FileChooserReques
 
 int QtPromptResponder::ShowModal(ModalDialog& dialog)
 {
+    if (WindowLayer::Ending())
+        return AnswerWhileEnding("Modal window", dialog.DialogName(), mrCancel);
     return dialog.RunModal();
 }
 
@@ -420,6 +540,8 @@ int RunQtDialogModal(QWidget* dialog, const std::string& name)
                name.c_str());
         return mrNone;
     }
+    if (WindowLayer::Ending())
+        return AnswerWhileEnding("Modal window", name, mrCancel);
     auto* qtDialog = qobject_cast<QDialog*>(dialog);
     return qtDialog && qtDialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
 }

@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +24,13 @@ class TButton;
 class TEdit;
 
 // The prompt interface on Qt: message boxes (texts always plain), file choosers and modal runs.
-// Inside the session's tick no modal loop starts: a box that only informs (OK only) is shown
-// after the tick and answers IDOK; any other box is refused (IDNONE) with an error record.
+// Inside the session's tick no modal loop starts: a box that only informs (OK only) answers IDOK
+// at once and waits as a notice; any other box is refused (IDNONE) with an error record. Notices
+// are shown in the order they came, one at a time, each once the one before is closed: a box
+// modal to the application that runs no loop of its own, so the session goes on meanwhile.
+// Once the program ends without questions (WindowLayer::Ending) nothing is shown: a box answers
+// IDOK when it only informs and IDCANCEL otherwise, a chooser nothing, a dialog mrCancel, and the
+// notices still waiting are dropped.
 class QtPromptResponder : public PromptResponder
 {
 public:
@@ -37,8 +44,14 @@ public:
     std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
     int ShowModal(ModalDialog& dialog) override;
 
+    // The notices not yet shown, the one on screen left out.
+    std::size_t WaitingNotices() const;
+
+    struct Notices;
+
 private:
     PromptResponder* mPrevious;
+    std::shared_ptr<Notices> mNotices;
 };
 
 // Text whose lines are cells separated by tabs, drawn as columns that line up in any font: a run

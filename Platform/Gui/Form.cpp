@@ -219,6 +219,9 @@ int TForm::RunModal()
                mClassName.c_str());
         return mrNone;
     }
+    // The program ends without questions: the window is not shown, and answered as cancelled.
+    if (WindowLayer::Ending())
+        return mrCancel;
     if (mLoop)
         return mrNone;
     mModalResult = mrNone;
@@ -231,6 +234,9 @@ int TForm::RunModal()
     loop.exec(QEventLoop::DialogExec);
     mLoop = nullptr;
     setWindowModality(Qt::NonModal);
+    // Ended by the program's end without questions: cancelled.
+    if (mModalResult == mrNone && WindowLayer::Ending())
+        mModalResult = mrCancel;
     return mModalResult;
 }
 

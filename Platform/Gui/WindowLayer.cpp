@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -73,6 +74,8 @@ QPointer<Dispatcher>& TheDispatcher()
     static QPointer<Dispatcher> dispatcher;
     return dispatcher;
 }
+
+bool sEnding = false;
 } // namespace
 
 void WindowLayer::Install()
@@ -121,6 +124,7 @@ void WindowLayer::Uninstall()
     WindowRegistry::DiscardPostedMessages();
     delete TheDispatcher().data();
     TheDispatcher() = nullptr;
+    sEnding = false;
 }
 
 bool WindowLayer::InSessionTick()
@@ -136,6 +140,37 @@ void WindowLayer::RunAfterTick(std::function<void()> function)
         dispatcher->afterTick.push_back(std::move(function));
     else
         function();
+}
+
+void WindowLayer::EndWithoutQuestions()
+{
+    if (sEnding)
+        return;
+    sEnding = true;
+    // Menus and modal windows go out of sight at once; a dialog is answered as cancelled.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows.emplace_back(window);
+    for (const QPointer<QWidget>& window : windows)
+    {
+        if (!window || !window->isVisible() || window->windowModality() == Qt::NonModal)
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->hide();
+    }
+    // Every loop returns, the modal runs of forms and boxes among them: their callers see a
+    // cancel, and no new loop starts until the main function's own has returned.
+    QCoreApplication::exit(0);
+}
+
+bool WindowLayer::Ending()
+{
+    return sEnding;
 }
 
 SessionTickScope::SessionTickScope()

@@ -18,6 +18,14 @@ public:
     // Runs the function from the main loop once the current tick is over (at once when no tick
     // runs).
     static void RunAfterTick(std::function<void()> function);
+
+    // Ends the program without questions (a signal to end it): every modal window, box and menu
+    // open is closed as cancelled and every event loop, nested ones too, returns; from then on no
+    // box, chooser or modal window is shown, each is answered as cancelled. The caller's main
+    // function ends the session once its loop has returned.
+    static void EndWithoutQuestions();
+    // True once EndWithoutQuestions was called (until Uninstall).
+    static bool Ending();
 };
 
 // Marks the session's tick (pump or feed): posted window messages wait for the main loop, and a

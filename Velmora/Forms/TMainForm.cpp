@@ -675,7 +675,15 @@ void TMainForm::FormResize()
 
 void TMainForm::FormCloseQuery(bool& canClose)
 {
-    canClose = mClosing || mWorkspaceManager.GetUserActionWhenWorkspaceChanged();
+    canClose = mClosing || mWithoutQuestions || mWorkspaceManager.GetUserActionWhenWorkspaceChanged();
+}
+
+void TMainForm::CloseWithoutQuestions()
+{
+    if (mClosing)
+        return;
+    mWithoutQuestions = true;
+    Close();
 }
 
 void TMainForm::FormClose(TCloseAction& action)

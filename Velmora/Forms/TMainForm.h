@@ -46,6 +46,10 @@ public:
     std::string GetUserNameA() const;
     void Login(bool live);
     void Logout();
+    // Closes the window as File > Exit does, without questions: a changed workspace is left
+    // unsaved (as the answer No would), the session logs out and its settings are written back.
+    // Nothing when the window is closing already.
+    void CloseWithoutQuestions();
 
     // The workspace manager's host.
     bool CreateMDIChild(int32_t kind, const std::string& fileName, const std::string& section,
@@ -153,6 +157,7 @@ private:
     bool mHourglass = false;
     int32_t mDataWindowCount = 0;
     bool mClosing = false;
+    bool mWithoutQuestions = false;
     bool mReloadUserSettings = true;
     bool mPumpTurn = true;
     bool mCreatingWindow = false;

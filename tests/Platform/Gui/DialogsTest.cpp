@@ -20,10 +20,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,127 @@ TEST(DialogsTest, MessageBoxesShowPlainTextAndWaitForTheTick)
     QCoreApplication::processEvents();
     EXPECT_TRUE(shownAfter);
     WindowLayer::Uninstall();
+}
+
+// Notices that come in many ticks, most while one is on screen, are read in the order they came:
+// one box at a time, without a loop of its own, while the session's ticks go on.
+TEST(DialogsTest, NoticesAreShownOneAtATimeInTheOrderTheyCame)
+{
+    WindowLayer::Install();
+    QtPromptResponder responder;
+    constexpr int kTicks = 6;
+    constexpr int kPerTick = 7;
+    constexpr int kTotal = kTicks * kPerTick;
+    int sent = 0;
+    int ticksWhileShown = 0;
+    // The session: each shot is a tick whose messages ask for notices.
+    QTimer session;
+    QObject::connect(&session, &QTimer::timeout,
+                     [&]()
+                     {
+                         if (QApplication::activeModalWidget() != nullptr)
+                             ++ticksWhileShown;
+                         if (sent == kTotal)
+                             return;
+                         SessionTickScope tick;
+                         for (int i = 0; i < kPerTick; ++i, ++sent)
+                             EXPECT_EQ(Prompt::MessageBox("cycle " + std::to_string(sent) + " started",
+                                                          "Server Message", MB_OK | MB_ICONINFORMATION),
+                                       IDOK);
+                     });
+    // The user: once every notice has come, answers the box on top, noting what it says, how many
+    // boxes are on screen and how deep the event loops are nested.
+    std::vector<std::string> read;
+    int mostOnScreen = 0;
+    int deepestLoop = 0;
+    const int loopLevel = QThread::currentThread()->loopLevel();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout,
+                     [&]()
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (sent < kTotal || box == nullptr)
+                             return;
+                         int onScreen = 0;
+                         for (QWidget* window : QApplication::topLevelWidgets())
+                             onScreen += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
+                         mostOnScreen = std::max(mostOnScreen, onScreen);
+                         deepestLoop =
+                             std::max(deepestLoop, QThread::currentThread()->loopLevel() - loopLevel);
+                         read.push_back(box->text().toStdString());
+                         box->button(QMessageBox::Ok)->click();
+                     });
+    session.start(2);
+    user.start(2);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return read.size() >= kTotal; }, 60000)) << read.size();
+    session.stop();
+    user.stop();
+    std::vector<std::string> expected;
+    for (int i = 0; i < kTotal; ++i)
+        expected.push_back("cycle " + std::to_string(i) + " started");
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(mostOnScreen, 1);
+    EXPECT_EQ(deepestLoop, 0);
+    EXPECT_GT(ticksWhileShown, 0);
+    EXPECT_EQ(responder.WaitingNotices(), 0u);
+    WindowLayer::Uninstall();
+}
+
+// The program's end without questions closes what is open as cancelled, drops the notices still
+// waiting and shows nothing more.
+TEST(DialogsTest, TheEndWithoutQuestionsClosesWhatIsOpenAndShowsNothingMore)
+{
+    WindowLayer::Install();
+    QtPromptResponder responder;
+    {
+        SessionTickScope tick;
+        for (const char* text : {"first", "second", "third"})
+            Prompt::MessageBox(text, "Server Message", MB_OK);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([]() { return QApplication::activeModalWidget() != nullptr; }, 10000));
+    EXPECT_EQ(responder.WaitingNotices(), 2u);
+
+    // A question in a modal form's run, and the end while it is asked.
+    TForm form(nullptr, "TDialogForm");
+    int answer = -1;
+    QTimer::singleShot(0,
+                       [&answer]()
+                       {
+                           QTimer::singleShot(0, []() { WindowLayer::EndWithoutQuestions(); });
+                           answer = Prompt::MessageBox("Save it?", "Question", MB_YESNO | MB_ICONQUESTION);
+                       });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_TRUE(WindowLayer::Ending());
+    EXPECT_FALSE(form.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder.WaitingNotices(), 0u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // From now on every question is answered as cancelled without being shown.
+    TForm other(nullptr, "TOtherForm");
+    EXPECT_EQ(other.ShowModal(), mrCancel);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(Prompt::MessageBox("informs", "Info", MB_OK), IDOK);
+    EXPECT_EQ(Prompt::MessageBox("asks", "Question", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(Prompt::ChooseFile(FileChooserRequest{}), std::nullopt);
+    TColorDialog colour;
+    EXPECT_EQ(Prompt::ShowModal(colour), mrCancel);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    {
+        SessionTickScope tick;
+        Prompt::MessageBox("late", "Server Message", MB_OK);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(responder.WaitingNotices(), 0u);
+
+    WindowLayer::Uninstall();
+    EXPECT_FALSE(WindowLayer::Ending());
+    // The end asked every loop to return: the application's own loop, run once, takes that back
+    // for the tests that follow.
+    QTimer::singleShot(0, []() { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST(DialogsTest, AMessageBoxIsWideEnoughForItsTitle)

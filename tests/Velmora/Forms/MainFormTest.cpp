@@ -14,11 +14,13 @@
 #include "WindowDateTools.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +240,57 @@ TEST_F(MainFormTest, RefusedLoginShowsTheServerTextAndAsksAgainForTheSameKind)
     EXPECT_FALSE(form->GetEventManager().IsConnected(true));
     EXPECT_FALSE(form->GetEventManager().IsConnected(false));
     EXPECT_FALSE(form->GetEventManager().IsLoggedIn());
+    server.Finish();
+}
+
+// Server messages that come faster than they are read, over many ticks, are shown one at a time
+// in the order the server sent them.
+TEST_F(MainFormTest, ServerMessagesAreShownInTheOrderTheServerSentThem)
+{
+    constexpr int kGroups = 4;
+    constexpr int kPerGroup = 100;
+    constexpr std::size_t kTotal = kGroups * kPerGroup;
+    day = std::make_unique<DemoDay>(0);
+    // Time for the login to end before the first message.
+    server.Accept().Expect("RS").Send(day->LoginAccepted("2")).SendAll(day->Payloads()).Pause(4000);
+    for (int group = 0; group < kGroups; ++group)
+    {
+        std::vector<std::string> messages;
+        for (int i = 0; i < kPerGroup; ++i)
+            messages.push_back(
+                VlxTestServer::ServerText(0, "cycle " + std::to_string(group * kPerGroup + i) + " started"));
+        server.SendAll(std::move(messages)).Pause(100);
+    }
+    server.Start();
+    Open();
+    ASSERT_TRUE(LogInThroughDialog());
+    const std::size_t answeredBefore = responder.MessageBoxes().size();
+    QtPromptResponder shown;
+    // The user reads once the server has sent everything: each box on top, in turn.
+    std::vector<std::string> read;
+    int mostOnScreen = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout,
+                     [&]()
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (!server.ScriptDone() || box == nullptr)
+                             return;
+                         int onScreen = 0;
+                         for (QWidget* window : QApplication::topLevelWidgets())
+                             onScreen += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
+                         mostOnScreen = std::max(mostOnScreen, onScreen);
+                         read.push_back(box->text().toStdString());
+                         box->button(QMessageBox::Ok)->click();
+                     });
+    user.start(2);
+    EXPECT_TRUE(WaitUntil([&]() { return read.size() >= kTotal; }, 120000)) << read.size();
+    user.stop();
+    ASSERT_EQ(responder.MessageBoxes().size(), answeredBefore) << "messages came before the login ended";
+    ASSERT_EQ(read.size(), kTotal);
+    for (std::size_t i = 0; i < kTotal; ++i)
+        ASSERT_EQ(read[i], "cycle " + std::to_string(i) + " started") << i;
+    EXPECT_EQ(mostOnScreen, 1);
     server.Finish();
 }
 

@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# The real client ended as a desktop ends it: by SIGTERM (a logout, a shut-down, kill) or SIGHUP
+# (a closed terminal), on a private X display with a window manager and the demo server. What the
+# user saved in the session is in the user's ini afterwards, and the process ends by itself with
+# status 0 within 10 seconds:
+#  1. Report Settings, Generation Global, OK, "Yes" to save; SIGTERM.
+#  2. The next login: Report Settings, Format Trex, OK, "Yes"; SIGHUP. The ini holds Global and
+#     Trex: the dialog of this login opened with Global, as the settings were read back.
+#  3. SIGTERM while a dialog and its question box are open, and again during the end: they are
+#     closed, nothing is asked, and the settings saved before the dialog opened are written.
+#  4. Two clients of the same user, each with its own change (Report Settings' class model in one,
+#     the clearing types' colours in the other), both ended by one SIGTERM at the same moment, as a
+#     desktop's logout ends them: both changes are in the ini.
+#
+# usage: client-ended-by-signal.sh VELMORA DEMO-SERVER
+# VELMORA_E2E_SHOTS=DIR keeps screenshots of each step in DIR.
+set -uo pipefail
+
+client="$1"
+server="$2"
+shots="${VELMORA_E2E_SHOTS:-}"
+
+fail() {
+  echo "FAILED: $*" >&2
+  shot failed
+  [ -n "${ini:-}" ] && [ -f "$ini" ] && { echo "--- $ini" >&2; cat "$ini" >&2; }
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+
+# Missing tools are a failure, never a skip: scripts/setup installs them.
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+chmod 700 "$work"
+pids=()
+cleanup() {
+  # Only what this script started, newest first.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+  local seconds="$1"
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
+shot() {
+  [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null
+  return 0
+}
+
+# A display of our own; Xvfb picks a free number and tells it. Other programs may be starting
+# displays at the same moment: a display that does not answer is tried again.
+for attempt in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=($xvfb_pid)
+  if wait_for 10 test -s "$work/display"; then
+    export DISPLAY=":$(head -n1 "$work/display")"
+    wait_for 10 xprop -root && break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  ((attempt < 3)) || fail "Xvfb did not start"
+done
+# The client talks to this display, not to the offscreen platform the other tests use; its
+# settings, runtime files and home stay in the work folder.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/OrboTools" "$XDG_RUNTIME_DIR" "$work/demo/logs"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  pids+=($openbox_pid)
+  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && break
+  kill "$openbox_pid" 2>/dev/null
+  ((attempt < 3)) || fail "openbox did not start"
+done
+
+user="E2E02"
+password="e2e-$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')"
+"$server" --user "$user" --password "$password" --port-file "$work/port" --trades 200 >"$work/server.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/port" || fail "the demo server did not start"
+port="$(cat "$work/port")"
+cat >"$work/demo/Velmora.ini" <<INI
+[VelmoraConfig]
+HostNameList=127.0.0.1
+PortList=$port
+HistoricalHostNameList=127.0.0.1
+HistoricalPortList=$port
+LoggingDir=$work/demo/logs
+INI
+cat >"$XDG_CONFIG_HOME/OrboTools/registry.ini" <<INI
+[OrboTools/Velmora]
+IniFile=$work/demo
+INI
+# The user's ini, in the folder of the application's: colours of the clearing types that the
+# fourth case resets.
+ini="$work/demo/Velmora.$user.qora.ini"
+cat >"$ini" <<INI
+[VelmoraConfig]
+ClearingType=Allocation(255);Give-Up(65280);
+INI
+
+# Starts a client logged in; sets $started to its process id and $main to its main window.
+start_logged_in() {
+  local log="$1" before
+  before="$(xdotool search --onlyvisible --name '^Velmora' 2>/dev/null | sort)"
+  "$client" >"$work/$log.log" 2>&1 &
+  started=$!
+  pids+=($started)
+  main=""
+  local i
+  for i in $(seq 200); do
+    main="$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '^Velmora' 2>/dev/null | sort) | head -n1)"
+    [ -n "$main" ] && break
+    sleep 0.1
+  done
+  [ -n "$main" ] || fail "$log: no main window"
+  xdotool windowactivate --sync "$main"
+  xdotool key --clearmodifiers F9
+  local login
+  login="$(timeout 10 xdotool search --sync --onlyvisible --name '^Login Information' | head -n1)"
+  [ -n "$login" ] || fail "$log: no login dialog"
+  xdotool windowactivate --sync "$login"
+  xdotool type --delay 20 "$user"
+  xdotool key Tab
+  xdotool type --delay 20 "$password"
+  xdotool key Return
+  wait_for 20 sh -c "xdotool getwindowname $main | grep -q 'User: $user'" || fail "$log: not logged in"
+  # The download of 200 trades ends well within this.
+  sleep 2
+}
+
+# The dialog of the given title once it is shown, activated; fails the test otherwise.
+dialog() {
+  local window
+  window="$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1)"
+  [ -n "$window" ] || fail "no window '$1'"
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+  echo "$window"
+}
+
+# Presses the key until a window of the title shows (an action's button is enabled only a moment
+# after the change that enables it), at most 5 times.
+press_until() {
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool key --clearmodifiers "$2"
+    wait_for 2 xdotool search --onlyvisible --name "$1" && return 0
+  done
+  return 1
+}
+
+# Class model All in the open Report Settings, clicked: 45,44 from the dialog's corner (its layout
+# is of a fixed size). Moved by the arrow keys the class model's checked item stays where it is.
+click_class_model_all() {
+  local settings left top
+  settings="$(xdotool search --onlyvisible --name '^Report Settings Form' | head -n1)"
+  read -r left top < <(xwininfo -id "$settings" |
+    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+  xdotool mousemove $((left + 45)) $((top + 44)) click 1
+  sleep 0.4
+}
+
+# Business Item > QUARLO Reports > Settings... in the main window $main.
+open_report_settings() {
+  xdotool windowactivate --sync "$main"
+  xdotool key --clearmodifiers alt+b
+  sleep 0.4
+  xdotool key q
+  sleep 0.4
+  xdotool key s
+  dialog '^Report Settings Form' >/dev/null
+}
+
+# In the open Report Settings: the radio group of mnemonic $1 moved one item down, or class model
+# All for "all"; then OK and "Yes" to save a schedule without times.
+change_report_settings() {
+  if [ "$1" = all ]; then
+    click_class_model_all
+  else
+    xdotool key --clearmodifiers "alt+$1"
+    sleep 0.6
+    xdotool key Down
+    sleep 0.4
+  fi
+  shot "$2-settings"
+  press_until '^Schedule Data Validation' alt+k || fail "$2: OK asks nothing"
+  dialog '^Schedule Data Validation' >/dev/null
+  shot "$2-question"
+  xdotool key --clearmodifiers alt+y
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Report Settings Form'" ||
+    fail "$2: the Report Settings stay open"
+}
+
+# Sends the signal $1 to the clients $2...; each must end by itself with status 0 within 10 s.
+# With again=1 the signal is sent a second time, during the end.
+again=0
+end_by() {
+  local signal="$1" pid status
+  shift
+  kill "-$signal" "$@"
+  if ((again)); then
+    sleep 0.05
+    kill "-$signal" "$@" 2>/dev/null
+  fi
+  for pid in "$@"; do
+    if ! wait_for 10 sh -c "! kill -0 $pid"; then
+      shot "end-$pid"
+      fail "client $pid still runs 10 s after $signal"
+    fi
+    wait "$pid"
+    status=$?
+    ((status == 0)) || fail "client $pid ended by $signal with status $status"
+  done
+}
+
+# The value of the key in the user's ini (any section: the report settings have the user's own).
+value_of() {
+  awk -v key="$1" 'index($0, key "=") == 1 {print substr($0, length(key) + 2); exit}' "$ini"
+}
+
+# 1. Generation Global, saved; SIGTERM.
+start_logged_in first
+first=$started
+open_report_settings
+change_report_settings g 1-global
+shot 1-saved
+end_by TERM "$first"
+[ "$(value_of ReportGeneration)" = 1 ] || fail "SIGTERM: Generation Global was not written back"
+echo "SIGTERM after Report Settings: the user's ini holds ReportGeneration=1"
+
+# 2. The next login has it: Format Trex, saved by the dialog that opened with what was read; SIGHUP.
+start_logged_in second
+second=$started
+open_report_settings
+change_report_settings o 2-trex
+end_by HUP "$second"
+[ "$(value_of ReportType)" = 1 ] || fail "SIGHUP: Format Trex was not written back"
+[ "$(value_of ReportGeneration)" = 1 ] || fail "the next login did not have Generation Global"
+echo "SIGHUP after the next login's Report Settings: ReportType=1, ReportGeneration=1 kept"
+
+# 3. Class model Equity Option saved, then the dialog open again with its question box: SIGTERM.
+start_logged_in third
+third=$started
+open_report_settings
+change_report_settings l 3-equity
+open_report_settings
+click_class_model_all
+press_until '^Schedule Data Validation' alt+k || fail "3: OK asks nothing"
+dialog '^Schedule Data Validation' >/dev/null
+shot 3-question-open
+again=1 end_by TERM "$third"
+[ "$(value_of ClassModel)" = 1 ] || fail "SIGTERM with a dialog open: Equity Option was not written back"
+echo "SIGTERM with a dialog and its question open: no question, ClassModel=1 written back"
+
+# 4. Two clients of the user, one logout.
+start_logged_in fourth
+fourth=$started
+fourth_main=$main
+start_logged_in fifth
+fifth=$started
+fifth_main=$main
+# The fourth: class model All (one up from Equity Option).
+main=$fourth_main
+open_report_settings
+change_report_settings all 4-all
+# The fifth: Business Item > Clearing Types... (the menu's last item), Reset All, OK.
+main=$fifth_main
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+b
+sleep 0.4
+xdotool key Up
+sleep 0.2
+xdotool key Return
+dialog '^ClearingType Visual Representation' >/dev/null
+xdotool key --clearmodifiers alt+r
+sleep 0.3
+shot 4-clearing-types
+xdotool key --clearmodifiers alt+k
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^ClearingType Visual Representation'" ||
+  fail "the clearing types stay open"
+shot 4-both-saved
+end_by TERM "$fourth" "$fifth"
+[ "$(value_of ClassModel)" = 0 ] || fail "two clients ended together: the class model of one was lost"
+grep -qx 'ClearingType=' "$ini" || fail "two clients ended together: the clearing types of the other were lost"
+echo "two clients of one user ended by one SIGTERM: both changes written back"
+exit 0
