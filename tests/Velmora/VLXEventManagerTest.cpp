@@ -633,7 +633,7 @@ TEST_F(VLXEventManagerTest, MissingHistoricalListsAreNamedWithTheIni)
     EXPECT_NE(both.find("Item 2 of the list of host names (HostNameList) is empty."), std::string::npos)
         << both;
     EXPECT_NE(both.find("Item 2 of the list of comm ports (PortList), \"x\", is not a port number from 1 to "
-                        "65535."),
+                        "65535 nor a service name."),
               std::string::npos)
         << both;
     EXPECT_NE(both.find("HistoricalHostNameList and HistoricalPortList"), std::string::npos) << both;
