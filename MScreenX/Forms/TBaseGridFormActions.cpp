@@ -6,9 +6,9 @@
 
 #include "ColumnAccessManager.h"
 #include "Dialogs.h"
+#include "ExportText.h"
 #include "FilterEditing.h"
 #include "GridPrinting.h"
-#include "GridText.h"
 #include "MdiHost.h"
 #include "Printers.h"
 #include "Prompt.h"
@@ -747,7 +747,7 @@ void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
 // for, made a slice at a time, then turned into the UTF-8 bytes that the clipboard hands out.
 struct TBaseGridForm::ClipboardExport
 {
-    std::unique_ptr<GridText> text;
+    std::unique_ptr<ExportText> text;
     // Once the text is made: its blocks, the next one to count or convert, and the bytes.
     std::vector<std::string> blocks;
     std::size_t block = 0;
@@ -804,7 +804,8 @@ void TBaseGridForm::ExportActionExecute(TAction*)
     // The rows and columns shown now are exported, whatever the window does meanwhile: the texts
     // are made from the copy in slices, with the window's events handled between them.
     auto job = std::make_shared<ClipboardExport>();
-    job->text = std::make_unique<GridText>(ClipboardTextFormat(), titles, std::move(copy), std::move(fields));
+    job->text =
+        std::make_unique<ExportText>(ClipboardTextFormat(), titles, std::move(copy), std::move(fields));
     mClipboardExport = std::move(job);
     ContinueClipboardExport();
 }

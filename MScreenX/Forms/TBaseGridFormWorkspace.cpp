@@ -4,7 +4,7 @@
 #include "TBaseGridForm.h"
 
 #include "EventManager.h"
-#include "GridText.h"
+#include "ExportText.h"
 #include "MdiHost.h"
 #include "Prompt.h"
 #include "TScheduleCSVExportForm.h"
@@ -504,7 +504,7 @@ constexpr auto kCSVSlice = std::chrono::milliseconds(20);
 // started once they are whole. It needs nothing of its window.
 struct CSVExportJob
 {
-    std::unique_ptr<GridText> text;
+    std::unique_ptr<ExportText> text;
     std::unique_ptr<TExportDataToCSV> writer;
     WaitCursor wait;
 };
@@ -602,7 +602,7 @@ void TBaseGridForm::ExportDataToCSV(bool tellUser)
         fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(column)) - 1);
     }
     auto job = std::make_shared<CSVExportJob>();
-    job->text = std::make_unique<GridText>(CSVTextFormat(), titles, std::move(rows), std::move(fields));
+    job->text = std::make_unique<ExportText>(CSVTextFormat(), titles, std::move(rows), std::move(fields));
     job->writer = std::move(writer);
     ++gCSVExportsMakingLines;
     ContinueCSVExport(job);

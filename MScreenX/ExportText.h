@@ -18,7 +18,7 @@
 void QuoteClipboardCell(std::string& text, std::size_t from);
 
 // How the cells and lines of a text are written.
-struct GridTextFormat
+struct ExportTextFormat
 {
     char Separator;           // between cells
     bool SeparatorAfterLast;  // after the last cell of a line too
@@ -28,9 +28,9 @@ struct GridTextFormat
 };
 
 // CSV file lines: every cell followed by ";", every line by CRLF, cells quoted as QuoteCSVCell says.
-const GridTextFormat& CSVTextFormat();
+const ExportTextFormat& CSVTextFormat();
 // Clipboard table: cells separated by tabs, lines by line feeds, none after the last.
-const GridTextFormat& ClipboardTextFormat();
+const ExportTextFormat& ClipboardTextFormat();
 
 // A text in blocks of about kBlockBytes: it grows without ever copying what it holds, so that
 // a text of hundreds of megabytes costs no long copy anywhere.
@@ -57,11 +57,11 @@ private:
 
 // The lines of a grid: the title line given at the request, then the copied rows in their order,
 // their cells the fields given (-1: the row number), in the format given.
-class GridText
+class ExportText
 {
 public:
-    GridText(const GridTextFormat& format, const std::vector<std::string>& titles,
-             std::unique_ptr<InterfaceViewSnapshot> rows, std::vector<int64_t> fields);
+    ExportText(const ExportTextFormat& format, const std::vector<std::string>& titles,
+               std::unique_ptr<InterfaceViewSnapshot> rows, std::vector<int64_t> fields);
 
     // Makes lines until the clock passes until (at least a few rows); true once every line is made,
     // when the copy of the rows is let go.
@@ -73,7 +73,7 @@ public:
 private:
     void AddCell(std::string& out, const char* text, std::size_t length, bool first);
 
-    const GridTextFormat& mFormat;
+    const ExportTextFormat& mFormat;
     std::unique_ptr<InterfaceViewSnapshot> mRows;
     std::vector<int64_t> mFields;
     uint64_t mRow = 0;

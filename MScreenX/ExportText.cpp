@@ -1,4 +1,4 @@
-#include "GridText.h"
+#include "ExportText.h"
 
 #include "CSVExport.h"
 
@@ -21,15 +21,15 @@ void QuoteClipboardCell(std::string& text, std::size_t from)
     text.replace(from, std::string::npos, quoted);
 }
 
-const GridTextFormat& CSVTextFormat()
+const ExportTextFormat& CSVTextFormat()
 {
-    static const GridTextFormat format{';', true, "\r\n", true, QuoteCSVCell};
+    static const ExportTextFormat format{';', true, "\r\n", true, QuoteCSVCell};
     return format;
 }
 
-const GridTextFormat& ClipboardTextFormat()
+const ExportTextFormat& ClipboardTextFormat()
 {
-    static const GridTextFormat format{'\t', false, "\n", false, QuoteClipboardCell};
+    static const ExportTextFormat format{'\t', false, "\n", false, QuoteClipboardCell};
     return format;
 }
 
@@ -61,8 +61,8 @@ std::vector<std::string> TextBlocks::TakeBlocks()
 
 // ---------------------------------------------------------------------------------------------
 
-GridText::GridText(const GridTextFormat& format, const std::vector<std::string>& titles,
-                   std::unique_ptr<InterfaceViewSnapshot> rows, std::vector<int64_t> fields)
+ExportText::ExportText(const ExportTextFormat& format, const std::vector<std::string>& titles,
+                       std::unique_ptr<InterfaceViewSnapshot> rows, std::vector<int64_t> fields)
     : mFormat(format), mRows(std::move(rows)), mFields(std::move(fields))
 {
     std::string& out = mText.Tail();
@@ -78,7 +78,7 @@ GridText::GridText(const GridTextFormat& format, const std::vector<std::string>&
     mText.Grew(out.size() - before);
 }
 
-void GridText::AddCell(std::string& out, const char* text, std::size_t length, bool first)
+void ExportText::AddCell(std::string& out, const char* text, std::size_t length, bool first)
 {
     if (!first && !mFormat.SeparatorAfterLast)
         out += mFormat.Separator;
@@ -89,7 +89,7 @@ void GridText::AddCell(std::string& out, const char* text, std::size_t length, b
         out += mFormat.Separator;
 }
 
-bool GridText::Make(std::chrono::steady_clock::time_point until)
+bool ExportText::Make(std::chrono::steady_clock::time_point until)
 {
     if (!mRows)
         return true;
