@@ -403,14 +403,15 @@ TEST_F(GridWorkspaceTest, ExportWritesTheDisplayedCellsWithUserTitles)
 }
 
 // Each export of a large window leaves the window thread its events: a timer ticking every 20 ms
-// never waits long, while Ctrl+B, a scheduled export and Export to Clipboard run over 200,000 rows.
-// The bound is a fraction of the plain loop reading the same cells in the same run (at least 0.3 s),
-// so that it holds on a slow machine and under the thread sanitizer, where an export that reads
-// every cell at once waits longer than that loop. The file holds the bytes the cells make as the
+// never waits long while Ctrl+B, a scheduled export and Export to Clipboard run over 600,000 rows
+// (six columns: as many cells as the trade window shows in some 45,000 rows; an export that reads
+// them at once stalls 0.3 to 0.9 s). The bound is 0.25 s, or an eighth of the plain loop over the
+// same cells in the same run where that is longer (the thread sanitizer): the exports' slices stay
+// near 20 ms. The file holds the bytes the cells make as the
 // grid shows them, and the clipboard one line per row.
 TEST_F(GridWorkspaceTest, ExportsOfManyRowsLeaveTheWindowItsEvents)
 {
-    constexpr int kRows = 200000;
+    constexpr int kRows = 600000;
     auto window = Open();
     for (int id = 1; id <= kRows; ++id)
         Arrive(*window, id, "n" + std::to_string(id % 977) + (id % 1000 == 0 ? ";x" : ""), id);
