@@ -1,5 +1,7 @@
 #include "Printers.h"
 
+#include "ClipboardHandOver.h"
+
 #include "Form.h"
 #include "MemIniFile.h"
 
@@ -266,6 +268,7 @@ void ClipboardSetUtf8(const QByteArray& bytes)
     data->setData("text/plain", bytes);
     data->setData("text/plain;charset=utf-8", bytes);
     QGuiApplication::clipboard()->setMimeData(data);
+    ClipboardHandOver::Offer(data, bytes);
 }
 
 std::size_t Latin1ToUtf8Size(std::string_view text)
