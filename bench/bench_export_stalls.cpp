@@ -5,7 +5,8 @@
 // Export to Clipboard ("clipboard_gap_ms") and, on an X display with xclip installed, another
 // program pasting that text ("handover_gap_ms", with "handover_bytes"); each divided by the time of
 // reading every cell through the data source into one buffer ("plain_ms"; the ratios "*_ratio").
-// "copy_ms" is the copy of the displayed rows that each export takes when asked for.
+// "copy_ms" is what each export takes of the displayed rows when asked for (their references), and
+// "record_copy_ms" a copy of every displayed record for comparison (what the print takes).
 // Offscreen unless QT_QPA_PLATFORM or DISPLAY says otherwise; with DISPLAY=:n QT_QPA_PLATFORM=xcb
 // the hand-over is measured.
 
@@ -121,7 +122,7 @@ void BM_ExportStalls(benchmark::State& state)
     const uint64_t columns = static_cast<uint64_t>(window.BusinessObjectGrid->ColCount());
     const bool handover =
         QGuiApplication::platformName() == "xcb" && !QStandardPaths::findExecutable("xclip").isEmpty();
-    double plain = 0, copy = 0, csv = 0, scheduled = 0, clipboard = 0, pasted = 0;
+    double plain = 0, copy = 0, recordCopy = 0, csv = 0, scheduled = 0, clipboard = 0, pasted = 0;
     qint64 pastedBytes = 0;
     std::string buffer;
     for (auto _ : state)
@@ -145,6 +146,9 @@ void BM_ExportStalls(benchmark::State& state)
         start = Clock::now();
         benchmark::DoNotOptimize(view.TakeRowReferences().get());
         copy += Seconds(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(view.TakeSnapshot().get());
+        recordCopy += Seconds(start);
 
         csv = std::max(csv, LargestGapMs([&] { window.ExportToCSVAction->Execute(); },
                                          [&] { return trades.Written(); }));
@@ -172,6 +176,7 @@ void BM_ExportStalls(benchmark::State& state)
     const double plainMs = 1e3 * plain / n;
     state.counters["plain_ms"] = plainMs;
     state.counters["copy_ms"] = 1e3 * copy / n;
+    state.counters["record_copy_ms"] = 1e3 * recordCopy / n;
     state.counters["csv_gap_ms"] = csv;
     state.counters["csv_ratio"] = csv / plainMs;
     state.counters["scheduled_gap_ms"] = scheduled;
