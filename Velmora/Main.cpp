@@ -7,6 +7,7 @@
 #include "MEnumTable.h"
 #include "MError.h"
 #include "MGlobalTime.h"
+#include "TBaseGridForm.h"
 #include "TMainForm.h"
 #include "WindowLayer.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     QApplication::exec();
     delete mainForm.data();
     // CSV exports still running finish their files before the process ends.
+    TBaseGridForm::FinishCSVExports();
     TExportDataToCSV::WaitForAll();
     KeyRouter::Uninstall();
     WindowLayer::Uninstall();

@@ -339,8 +339,9 @@ public:
     // recorded with its reason, and shown in a message box when tellUser (an export the user asked
     // for).
     void ExportDataToCSV(bool tellUser = true);
-    // The CSV exports of every window whose lines are still being made.
-    static int CSVExportsMakingLines();
+    // The exports whose lines are still being made make the rest at once and start their writers
+    // (the event loop has ended).
+    static void FinishCSVExports();
     LRESULT WMCSVExport(WPARAM wParam, LPARAM lParam);
     void ExportToCSVActionExecute(TAction*);
     void ExportToCSVActionUpdate(TAction* action);

@@ -509,24 +509,35 @@ struct CSVExportJob
     WaitCursor wait;
 };
 
-int gCSVExportsMakingLines = 0;
-
-void ContinueCSVExport(const std::shared_ptr<CSVExportJob>& job)
+// The exports whose lines are being made, for the end of the program.
+std::vector<std::weak_ptr<CSVExportJob>>& LinesBeingMade()
 {
-    if (!job->text->Make(std::chrono::steady_clock::now() + kCSVSlice))
+    static std::vector<std::weak_ptr<CSVExportJob>> jobs;
+    return jobs;
+}
+
+// Makes the lines for a slice of time, or all of them; starts the writer once they are whole.
+void ContinueCSVExport(const std::shared_ptr<CSVExportJob>& job, bool all = false)
+{
+    if (!job->writer)
+        return;
+    if (!job->text->Make(all ? std::chrono::steady_clock::time_point::max()
+                             : std::chrono::steady_clock::now() + kCSVSlice))
     {
         QTimer::singleShot(0, QCoreApplication::instance(), [job] { ContinueCSVExport(job); });
         return;
     }
     job->writer->AddBlocks(job->text->Text().TakeBlocks());
     TExportDataToCSV::Start(job->writer.release());
-    --gCSVExportsMakingLines;
 }
 } // namespace
 
-int TBaseGridForm::CSVExportsMakingLines()
+void TBaseGridForm::FinishCSVExports()
 {
-    return gCSVExportsMakingLines;
+    for (const std::weak_ptr<CSVExportJob>& pending : LinesBeingMade())
+        if (const std::shared_ptr<CSVExportJob> job = pending.lock())
+            ContinueCSVExport(job, true);
+    LinesBeingMade().clear();
 }
 
 void TBaseGridForm::ExportDataToCSV(bool tellUser)
@@ -604,7 +615,8 @@ void TBaseGridForm::ExportDataToCSV(bool tellUser)
     auto job = std::make_shared<CSVExportJob>();
     job->text = std::make_unique<ExportText>(CSVTextFormat(), titles, std::move(rows), std::move(fields));
     job->writer = std::move(writer);
-    ++gCSVExportsMakingLines;
+    std::erase_if(LinesBeingMade(), [](const std::weak_ptr<CSVExportJob>& j) { return j.expired(); });
+    LinesBeingMade().push_back(job);
     ContinueCSVExport(job);
 }
 

@@ -49,6 +49,15 @@ public:
         mData = data;
         mBytes = bytes;
     }
+    // The clipboard changed: the bytes go with the data they belong to.
+    void Changed()
+    {
+        if (mData != nullptr && QGuiApplication::clipboard()->mimeData() != mData)
+        {
+            mData = nullptr;
+            mBytes = QByteArray();
+        }
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
@@ -204,6 +213,8 @@ HandOver* Instance()
             return nullptr;
         auto* filter = new HandOver(x11->connection());
         QCoreApplication::instance()->installNativeEventFilter(filter);
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                         [filter] { filter->Changed(); });
         return filter;
     }();
     return handOver;

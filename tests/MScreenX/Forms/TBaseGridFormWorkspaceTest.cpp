@@ -493,6 +493,20 @@ TEST_F(GridWorkspaceTest, ExportsOfManyRowsLeaveTheWindowItsEvents)
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)),
               "BaseKey.Session\tBaseKey.Identifier\tName\tAmount\tTime\tColour\n1\t1\tn1\t1\t" +
                   window->GetCelValue(5, 1) + "\t" + window->GetCelValue(6, 1));
+
+    // An export goes on when its window closes meanwhile, and the end of the program finishes one
+    // whose lines are still being made: each file holds every line.
+    window->ExportToCSVAction->Execute();
+    window.reset();
+    EXPECT_TRUE(QTest::qWaitFor(written, 300000));
+    EXPECT_TRUE(fileText() == expected.Text()) << "window closed";
+    auto second = Open();
+    for (const ViewRow& row : store)
+        static_cast<RowView*>(second->GetDataSource())->AddData(row);
+    SendMessage(second->Handle(), WM_APP + 1, 0, 0);
+    second->ExportToCSVAction->Execute();
+    TBaseGridForm::FinishCSVExports();
+    EXPECT_TRUE(fileText() == expected.Text()) << "program ended";
 }
 
 // An export onto a full disk leaves no file under its name. The user who pressed Ctrl+B is told
