@@ -87,6 +87,27 @@ int GiveName(WholeFile& file, std::string& fileName)
     }
     return EEXIST;
 }
+
+// Writes the bytes at offset of the file fd; false (errno set) when a write failed.
+bool WriteAt(int fd, const char* data, std::size_t size, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 } // namespace
 
 void QuoteCSVCell(std::string& text, size_t from)
@@ -108,6 +129,12 @@ void QuoteCSVCell(std::string& text, size_t from)
 
 TExportDataToCSV::TExportDataToCSV(std::string fileName) : mFileName(std::move(fileName)) {}
 
+void TExportDataToCSV::AddBlocks(std::vector<std::string> blocks)
+{
+    for (std::string& block : blocks)
+        mBlocks.push_back(std::move(block));
+}
+
 void TExportDataToCSV::AddLine(const std::string& line)
 {
     for (size_t i = 0; i < line.size(); ++i)
@@ -126,10 +153,22 @@ std::string TExportDataToCSV::Execute()
     if (!file.Open(mFileName, ".csv-export-"))
         return Fail("create", errno);
     // The file size limit refuses the export as a full disk does, before a byte is written.
-    int error = WithinFileSizeLimit(mText.size()) && WriteAllAt(file.Fd(), mText) ? 0 : errno;
+    std::size_t size = mText.size();
+    for (const std::string& block : mBlocks)
+        size += block.size();
+    bool written = WithinFileSizeLimit(size) && WriteAt(file.Fd(), mText.data(), mText.size(), 0);
+    off_t offset = static_cast<off_t>(mText.size());
+    for (std::size_t i = 0; written && i < mBlocks.size(); ++i)
+    {
+        written = WriteAt(file.Fd(), mBlocks[i].data(), mBlocks[i].size(), offset);
+        offset += static_cast<off_t>(mBlocks[i].size());
+        std::string().swap(mBlocks[i]);
+    }
+    int error = written ? 0 : errno;
     if (error == 0 && ::fsync(file.Fd()) != 0)
         error = errno;
     std::string().swap(mText);
+    std::vector<std::string>().swap(mBlocks);
     if (error != 0)
     {
         file.Drop();
@@ -151,6 +190,7 @@ std::string TExportDataToCSV::Fail(const char* what, int error)
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot %s %s: %s", what, mFileName.c_str(),
            reason.c_str());
     std::string().swap(mText);
+    std::vector<std::string>().swap(mBlocks);
     if (mOnFailure)
         mOnFailure(mFileName, reason);
     return {};

@@ -50,6 +50,8 @@ public:
     void AddLine(const std::string& line);
     // The file's text as collected so far, lines ending in CRLF.
     std::string& Text() { return mText; }
+    // Text that follows the collected text in the file, in blocks written in order.
+    void AddBlocks(std::vector<std::string> blocks);
     // Hands the object to a detached worker thread, which frees it when done.
     static void Start(TExportDataToCSV* thread);
     void SetOnFailure(FailureHandler handler) { mOnFailure = std::move(handler); }
@@ -63,6 +65,7 @@ private:
 
     std::string mFileName;
     std::string mText;
+    std::vector<std::string> mBlocks;
     FailureHandler mOnFailure;
 };
 

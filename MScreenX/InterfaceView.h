@@ -45,6 +45,8 @@ public:
     virtual uint64_t Rows() const = 0;
     // Cell text of a field of a row (from 0); empty outside the rows.
     virtual const char* get_Value(uint64_t field, uint64_t row, uint64_t& length) = 0;
+    // The rows before this count will not be read again.
+    virtual void Done(uint64_t) {}
 };
 
 // The abstract data source. Rows are displayed row indexes from 0, grid rows count from 1
@@ -113,6 +115,11 @@ public:
     virtual bool IsAllDataLessThan(uint64_t field, uint64_t n, const std::string& text) = 0;
     // A copy of the displayed records; null from a data source that cannot copy them.
     virtual std::unique_ptr<InterfaceViewSnapshot> TakeSnapshot() const { return nullptr; }
+    // The displayed records by reference, for a reader on this thread that reads each row once, in
+    // order, between the events of the thread: the rows, their order and the columns of now, each
+    // row's texts as its record has them when read, or as it had them when the data source let go
+    // of it. Costs a pointer per row where TakeSnapshot copies every record. By default TakeSnapshot.
+    virtual std::unique_ptr<InterfaceViewSnapshot> TakeRowReferences() { return TakeSnapshot(); }
 
     // The text the grid shows in a cell: row numbers in display column 0, titles in grid row 0.
     const char* get_Value(uint64_t column, uint64_t gridRow, uint64_t& length);

@@ -11,6 +11,8 @@
 #include "MCSVWriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +120,99 @@ private:
     MInterfaceFormat mFormat;
 };
 
+// The displayed records of a data source by reference, as TakeRowReferences hands them out: the
+// rows, their order and the columns are those of the moment taken, and taking them costs one pointer
+// per row. A row's texts are those of its record when read; a record that the data source lets go of
+// meanwhile (removed, replaced, made private, cleared, the data source gone) is copied first, so its
+// texts stay those it had then and no row ever points to a freed record. Rows before Done's count are
+// never read again and are not copied. Read on the data source's thread only.
+template <class T> class TInterfaceViewReferences : public InterfaceViewSnapshot
+{
+public:
+    using List = std::vector<TInterfaceViewReferences*>;
+
+    TInterfaceViewReferences(std::vector<const T*> rows, const std::shared_ptr<List>& list)
+        : mRows(std::move(rows)), mList(list)
+    {
+        list->push_back(this);
+        if (mRows.empty())
+            return;
+        T first(*mRows[0]); // the walk takes a record it may change
+        first.ObjectIterator(mFormat);
+        mFormat.AdjustOffSet(&first);
+    }
+    ~TInterfaceViewReferences() override
+    {
+        if (const std::shared_ptr<List> list = mList.lock())
+            std::erase(*list, this);
+    }
+    TInterfaceViewReferences(const TInterfaceViewReferences&) = delete;
+    TInterfaceViewReferences& operator=(const TInterfaceViewReferences&) = delete;
+
+    uint64_t Rows() const override { return mRows.size(); }
+    const char* get_Value(uint64_t field, uint64_t row, uint64_t& length) override
+    {
+        length = 0;
+        return row < mRows.size() ? mFormat.get_Value(mRows[row], field, length) : "";
+    }
+    void Done(uint64_t rows) override { mDone = std::max<uint64_t>(mDone, rows); }
+
+    // The record is about to be let go of: the rows still to be read that show it get a copy.
+    void Keep(const T* record)
+    {
+        if (mDone >= mRows.size())
+            return;
+        const auto address = reinterpret_cast<uintptr_t>(record);
+        if (mIndex.empty())
+        {
+            // Built on the first need, once for all the following.
+            mIndex.reserve(mRows.size() - mDone);
+            for (size_t row = mDone; row < mRows.size(); ++row)
+                mIndex.emplace_back(reinterpret_cast<uintptr_t>(mRows[row]), static_cast<uint32_t>(row));
+            std::sort(mIndex.begin(), mIndex.end());
+        }
+        for (auto it =
+                 std::lower_bound(mIndex.begin(), mIndex.end(), std::pair<uintptr_t, uint32_t>(address, 0));
+             it != mIndex.end() && it->first == address; ++it)
+            if (it->second >= mDone && !Kept(it->second))
+                KeepRow(it->second);
+    }
+    // The records of the addresses given, sorted, are about to be let go of.
+    void Keep(const std::vector<uintptr_t>& records)
+    {
+        for (size_t row = mDone; row < mRows.size(); ++row)
+            if (!Kept(row) &&
+                std::binary_search(records.begin(), records.end(), reinterpret_cast<uintptr_t>(mRows[row])))
+                KeepRow(row);
+    }
+    // Every record is about to be let go of.
+    void KeepAll()
+    {
+        for (size_t row = mDone; row < mRows.size(); ++row)
+            if (!Kept(row))
+                KeepRow(row);
+    }
+
+private:
+    bool Kept(size_t row) const { return !mKept.empty() && mKept[row]; }
+    void KeepRow(size_t row)
+    {
+        if (mKept.empty())
+            mKept.resize(mRows.size());
+        mRows[row] = &mCopies.emplace_back(*mRows[row]);
+        mKept[row] = true;
+    }
+
+    std::vector<const T*> mRows;
+    std::deque<T> mCopies;
+    std::vector<bool> mKept;
+    // The addresses of the records of the rows not yet read when first needed, sorted, with their rows.
+    std::vector<std::pair<uintptr_t, uint32_t>> mIndex;
+    uint64_t mDone = 0;
+    std::weak_ptr<List> mList;
+    MInterfaceFormat mFormat;
+};
+
 template <class T, class Key = BaseKey, class Data = TInterfaceViewData<T>>
 class TInterfaceViewBase : public InterfaceView
 {
@@ -137,7 +232,11 @@ public:
         if constexpr (std::is_default_constructible_v<T>)
             BuildFormat(T());
     }
-    ~TInterfaceViewBase() override { FreePrivateCopies(); }
+    ~TInterfaceViewBase() override
+    {
+        KeepAllForReferences();
+        FreePrivateCopies();
+    }
 
     // Stores a new record or a new version of a stored one and updates the displayed rows.
     // The record is referenced, not copied: it must live until it is replaced, deleted or
@@ -242,6 +341,7 @@ public:
     }
     void ClearAllData() override
     {
+        KeepAllForReferences();
         FreePrivateCopies();
         mRows.clear();
         mStates.clear();
@@ -389,6 +489,14 @@ public:
         if (records.size() == indexes.size())
             mFormat.SortOrder(records, ColumnVector{MInterfaceSortingData(field, true)}, order);
         return order;
+    }
+    std::unique_ptr<InterfaceViewSnapshot> TakeRowReferences() override
+    {
+        std::vector<const T*> records;
+        records.reserve(mDisplayed.size());
+        for (size_t r = 0; r < mDisplayed.size(); ++r)
+            records.push_back(mRows[mDisplayed[r]]);
+        return std::make_unique<TInterfaceViewReferences<T>>(std::move(records), mReferences);
     }
     std::unique_ptr<InterfaceViewSnapshot> TakeSnapshot() const override
     {
@@ -656,10 +764,22 @@ private:
     {
         if ((mStates[i] & kPrivate) == 0)
         {
+            KeepForReferences(mRows[i]);
             mRows[i] = new T(*mRows[i]);
             mStates[i] |= kPrivate;
         }
         return const_cast<T*>(mRows[i]);
+    }
+    // A record is about to be let go of: the row references still reading it copy it first.
+    void KeepForReferences(const T* record)
+    {
+        for (TInterfaceViewReferences<T>* references : *mReferences)
+            references->Keep(record);
+    }
+    void KeepAllForReferences()
+    {
+        for (TInterfaceViewReferences<T>* references : *mReferences)
+            references->KeepAll();
     }
     void FreePrivateCopies()
     {
@@ -699,6 +819,7 @@ private:
             {
                 if (mRows[i] != row)
                 {
+                    KeepForReferences(mRows[i]);
                     if ((mStates[i] & kPrivate) != 0)
                         delete mRows[i];
                     mRows[i] = row;
@@ -741,6 +862,16 @@ private:
     {
         if (gone.empty())
             return;
+        if (!mReferences->empty())
+        {
+            std::vector<uintptr_t> records;
+            records.reserve(gone.size());
+            for (const uint32_t i : gone)
+                records.push_back(reinterpret_cast<uintptr_t>(mRows[i]));
+            std::sort(records.begin(), records.end());
+            for (TInterfaceViewReferences<T>* references : *mReferences)
+                references->Keep(records);
+        }
         const size_t n = mRows.size();
         std::vector<uint32_t> remap(n, 0);
         for (const uint32_t i : gone)
@@ -788,6 +919,9 @@ private:
     }
 
     ChunkedVector<const T*> mRows;
+    // The row references taken and still alive.
+    std::shared_ptr<typename TInterfaceViewReferences<T>::List> mReferences =
+        std::make_shared<typename TInterfaceViewReferences<T>::List>();
     BaseKey mLastPushedKey{};
     size_t mLastPushedCount = 0;
     ChunkedVector<uint8_t> mStates;

@@ -9,6 +9,7 @@
 #include "MEnumTable.h"
 #include "MError.h"
 #include "MGlobalTime.h"
+#include "TBaseGridForm.h"
 #include "TMainForm.h"
 #include "WindowLayer.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
         mainForm->CloseWithoutQuestions();
     delete mainForm.data();
     // CSV exports still running finish their files before the process ends.
+    TBaseGridForm::FinishCSVExports();
     TExportDataToCSV::WaitForAll();
     KeyRouter::Uninstall();
     WindowLayer::Uninstall();

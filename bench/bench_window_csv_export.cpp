@@ -1,8 +1,8 @@
 // LIBS: MScreenXForms
-// Exporting a 200,000-row data window to CSV (offscreen): the GUI thread's part (collecting the
-// lines, cells read through the data source) against reading the same cells through the data
-// source into one buffer; the bytes of the collected lines, held until the worker has written
-// them, as the counter line_bytes.
+// Exporting a 200,000-row data window to CSV (offscreen): the GUI thread's part (the lines made
+// from the rows, cells read through their references, here all at once instead of in slices between
+// events) against reading the same cells through the data source into one buffer; the bytes of the
+// lines, held until the worker has written them, as the counter line_bytes.
 
 #include "GridBenchRow.h"
 #include "OffscreenApp.h"
@@ -67,6 +67,7 @@ void BM_WindowExportCollect(benchmark::State& state)
     for (auto _ : state)
     {
         fixture.window->ExportDataToCSV();
+        TBaseGridForm::FinishCSVExports();
         state.PauseTiming();
         bytes = fixture.Finish();
         state.ResumeTiming();

@@ -214,8 +214,9 @@ public:
     void HideColumnsActionUpdate(TAction*);
     void EditRowActionExecute(TAction*);
     void EditRowActionUpdate(TAction*);
-    // Builds the text of the shown cells a slice at a time between the window's events and puts
-    // it on the clipboard when it is whole; a change of the rows meanwhile starts it again.
+    // Copies the rows shown and makes their text a slice at a time between the window's events,
+    // then puts it on the clipboard as prebuilt UTF-8 bytes; the rows changing meanwhile do not
+    // touch it. Cells holding a line break or a tab are quoted as spreadsheets quote them.
     void ExportActionExecute(TAction*);
     bool IsExportingToClipboard() const { return mClipboardExport != nullptr; }
     void ExportActionUpdate(TAction*);
@@ -332,9 +333,15 @@ public:
     void SetGridColumns(const std::map<std::string, ColumnOption>& options,
                         const std::vector<std::string>& names);
 
-    // Writes the displayed rows to a CSV file on a worker thread. A failure is recorded with its
-    // reason, and shown in a message box when tellUser (an export the user asked for).
+    // Writes the displayed rows to a CSV file: the rows are copied when asked for, their lines made
+    // a slice at a time between the events of the window thread (the first slice at once), and the
+    // file written on a worker thread; the export goes on when the window closes. A failure is
+    // recorded with its reason, and shown in a message box when tellUser (an export the user asked
+    // for).
     void ExportDataToCSV(bool tellUser = true);
+    // The exports whose lines are still being made make the rest at once and start their writers
+    // (the event loop has ended).
+    static void FinishCSVExports();
     LRESULT WMCSVExport(WPARAM wParam, LPARAM lParam);
     void ExportToCSVActionExecute(TAction*);
     void ExportToCSVActionUpdate(TAction* action);

@@ -6,6 +6,7 @@
 
 #include "ColumnAccessManager.h"
 #include "Dialogs.h"
+#include "ExportText.h"
 #include "FilterEditing.h"
 #include "GridPrinting.h"
 #include "MdiHost.h"
@@ -25,7 +26,6 @@
 #include "TTitleManagerForm.h"
 #include "WaitCursor.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -743,24 +743,25 @@ void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
 
 // ---- Clipboard, print, import, dump -----------------------------------------------------------
 
-// An export to the clipboard under way: a copy of the rows shown when it was asked for, the text
-// so far and the next row of the copy.
+// An export to the clipboard under way: the text of a copy of the rows shown when it was asked
+// for, made a slice at a time, then turned into the UTF-8 bytes that the clipboard hands out.
 struct TBaseGridForm::ClipboardExport
 {
-    std::unique_ptr<InterfaceViewSnapshot> rows;
-    // The field each column shows.
-    std::vector<int64_t> fields;
-    // The text of the rows read so far, taken into the clipboard's text at the end of each slice.
-    std::string text;
-    QString shown;
-    uint64_t row = 0;
+    std::unique_ptr<ExportText> text;
+    // Once the text is made: its blocks, the next one to count or convert, and the bytes.
+    std::vector<std::string> blocks;
+    std::size_t block = 0;
+    bool counted = false;
+    std::size_t size = 0;
+    QByteArray bytes;
+    char* end = nullptr;
     WaitCursor wait;
 };
 
 namespace
 {
 // The time one slice of a clipboard export may take before the window handles its events.
-constexpr auto kClipboardSlice = std::chrono::milliseconds(25);
+constexpr auto kClipboardSlice = std::chrono::milliseconds(20);
 } // namespace
 
 void TBaseGridForm::ExportActionExecute(TAction*)
@@ -769,29 +770,42 @@ void TBaseGridForm::ExportActionExecute(TAction*)
     const int cols = BusinessObjectGrid->ColCount();
     // A second request starts over; the first one's slices end with it.
     mClipboardExport.reset();
-    auto job = std::make_shared<ClipboardExport>();
+    std::unique_ptr<InterfaceViewSnapshot> copy;
     if (IsValidData() && mDataSource != nullptr && rows > 1)
-        job->rows = mDataSource->TakeSnapshot();
-    if (!job->rows)
+        copy = mDataSource->TakeRowReferences();
+    std::vector<std::string> titles;
+    std::vector<int64_t> fields;
+    for (int col = 1; col < cols; ++col)
+    {
+        titles.push_back(GetCelValue(col, 0));
+        if (copy)
+            fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(col)) - 1);
+    }
+    if (!copy)
     {
         // Nothing to copy row by row: the few rows the grid shows, at once.
+        std::string text;
         for (int row = 0; row < rows; ++row)
         {
             if (row > 0)
-                job->text += '\n';
+                text += '\n';
             for (int col = 1; col < cols; ++col)
-                job->text += (col > 1 ? "\t" : "") + GetCelValue(col, row);
+            {
+                if (col > 1)
+                    text += '\t';
+                const std::size_t from = text.size();
+                text += row == 0 ? titles[static_cast<std::size_t>(col - 1)] : GetCelValue(col, row);
+                QuoteClipboardCell(text, from);
+            }
         }
-        QGuiApplication::clipboard()->setText(ToQ(job->text));
+        ClipboardSetText(text);
         return;
     }
     // The rows and columns shown now are exported, whatever the window does meanwhile: the texts
-    // are read from the copy in slices, with the window's events handled between them.
-    for (int col = 1; col < cols; ++col)
-    {
-        job->text += (col > 1 ? "\t" : "") + GetCelValue(col, 0);
-        job->fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(col)) - 1);
-    }
+    // are made from the copy in slices, with the window's events handled between them.
+    auto job = std::make_shared<ClipboardExport>();
+    job->text =
+        std::make_unique<ExportText>(ClipboardTextFormat(), titles, std::move(copy), std::move(fields));
     mClipboardExport = std::move(job);
     ContinueClipboardExport();
 }
@@ -801,51 +815,45 @@ void TBaseGridForm::ContinueClipboardExport()
     const std::shared_ptr<ClipboardExport> job = mClipboardExport;
     if (!job)
         return;
-    InterfaceViewSnapshot& rows = *job->rows;
-    const uint64_t count = rows.Rows();
     const auto end = std::chrono::steady_clock::now() + kClipboardSlice;
-    char number[24];
-    while (job->row < count)
+    const auto late = [end] { return std::chrono::steady_clock::now() >= end; };
+    bool more = !job->text->Make(end);
+    if (!more && job->blocks.empty() && job->text->Text().Size() > 0)
+        job->blocks = job->text->Text().TakeBlocks();
+    // The clipboard keeps the text as UTF-8 bytes, made here a block at a time: first their
+    // count, then the bytes, each block let go once it is in.
+    while (!more && !job->counted)
     {
-        const uint64_t row = job->row++;
-        if (job->text.capacity() - job->text.size() <= 999)
-            job->text.reserve(job->text.size() + 1024000);
-        job->text += '\n';
-        bool first = true;
-        for (const int64_t field : job->fields)
+        if (job->block == job->blocks.size())
         {
-            if (!first)
-                job->text += '\t';
-            first = false;
-            if (field < 0)
-            {
-                const int length =
-                    std::snprintf(number, sizeof number, "%llu", static_cast<unsigned long long>(row + 1));
-                job->text.append(number, static_cast<std::size_t>(length));
-                continue;
-            }
-            uint64_t length = 0;
-            const char* text = rows.get_Value(static_cast<uint64_t>(field), row, length);
-            job->text.append(text, length);
+            job->counted = true;
+            job->block = 0;
+            job->bytes = QByteArray(static_cast<qsizetype>(job->size), Qt::Uninitialized);
+            job->end = job->bytes.data();
+            break;
         }
-        if ((row & 63) == 63 && job->row < count && std::chrono::steady_clock::now() >= end)
-        {
-            job->shown += ToQ(job->text);
-            job->text.clear();
-            // The window handles its events before the next slice.
-            QTimer::singleShot(0, this,
-                               [this, job]
-                               {
-                                   if (mClipboardExport == job)
-                                       ContinueClipboardExport();
-                               });
-            return;
-        }
+        job->size += Latin1ToUtf8Size(job->blocks[job->block++]);
+        more = late();
+    }
+    while (!more && job->block < job->blocks.size())
+    {
+        job->end = Latin1ToUtf8(job->blocks[job->block], job->end);
+        std::string().swap(job->blocks[job->block++]);
+        more = late() && job->block < job->blocks.size();
+    }
+    if (more || !job->counted)
+    {
+        // The window handles its events before the next slice.
+        QTimer::singleShot(0, this,
+                           [this, job]
+                           {
+                               if (mClipboardExport == job)
+                                   ContinueClipboardExport();
+                           });
+        return;
     }
     mClipboardExport.reset();
-    job->rows.reset();
-    job->shown += ToQ(job->text);
-    QGuiApplication::clipboard()->setText(job->shown);
+    ClipboardSetUtf8(job->bytes);
 }
 
 void TBaseGridForm::ExportActionUpdate(TAction* action)
@@ -855,7 +863,10 @@ void TBaseGridForm::ExportActionUpdate(TAction* action)
 
 void TBaseGridForm::CopyCellActionExecute(TAction*)
 {
-    ClipboardSetText(GetCelValue(BusinessObjectGrid->Col(), BusinessObjectGrid->Row()));
+    // One grid cell pastes as one cell of a spreadsheet.
+    std::string text = GetCelValue(BusinessObjectGrid->Col(), BusinessObjectGrid->Row());
+    QuoteClipboardCell(text, 0);
+    ClipboardSetText(text);
 }
 
 void TBaseGridForm::CopyRowActionExecute(TAction*)
@@ -866,7 +877,9 @@ void TBaseGridForm::CopyRowActionExecute(TAction*)
     {
         if (col > 1)
             text += '\t';
+        const std::size_t from = text.size();
         text += GetCelValue(col, row);
+        QuoteClipboardCell(text, from);
     }
     ClipboardSetText(text);
 }

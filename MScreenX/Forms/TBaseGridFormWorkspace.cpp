@@ -4,6 +4,7 @@
 #include "TBaseGridForm.h"
 
 #include "EventManager.h"
+#include "ExportText.h"
 #include "MdiHost.h"
 #include "Prompt.h"
 #include "TScheduleCSVExportForm.h"
@@ -12,8 +13,10 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace
@@ -491,6 +494,52 @@ void TBaseGridForm::ScheduleCSVExportActionExecute(TAction*)
         ConfigIsChanged();
 }
 
+namespace
+{
+// The time one slice of making a CSV export's lines may take before the window thread handles
+// its events.
+constexpr auto kCSVSlice = std::chrono::milliseconds(20);
+
+// A CSV export whose lines are being made: from the copy of the rows, into the writer that is
+// started once they are whole. It needs nothing of its window.
+struct CSVExportJob
+{
+    std::unique_ptr<ExportText> text;
+    std::unique_ptr<TExportDataToCSV> writer;
+    WaitCursor wait;
+};
+
+// The exports whose lines are being made, for the end of the program.
+std::vector<std::weak_ptr<CSVExportJob>>& LinesBeingMade()
+{
+    static std::vector<std::weak_ptr<CSVExportJob>> jobs;
+    return jobs;
+}
+
+// Makes the lines for a slice of time, or all of them; starts the writer once they are whole.
+void ContinueCSVExport(const std::shared_ptr<CSVExportJob>& job, bool all = false)
+{
+    if (!job->writer)
+        return;
+    if (!job->text->Make(all ? std::chrono::steady_clock::time_point::max()
+                             : std::chrono::steady_clock::now() + kCSVSlice))
+    {
+        QTimer::singleShot(0, QCoreApplication::instance(), [job] { ContinueCSVExport(job); });
+        return;
+    }
+    job->writer->AddBlocks(job->text->Text().TakeBlocks());
+    TExportDataToCSV::Start(job->writer.release());
+}
+} // namespace
+
+void TBaseGridForm::FinishCSVExports()
+{
+    for (const std::weak_ptr<CSVExportJob>& pending : LinesBeingMade())
+        if (const std::shared_ptr<CSVExportJob> job = pending.lock())
+            ContinueCSVExport(job, true);
+    LinesBeingMade().clear();
+}
+
 void TBaseGridForm::ExportDataToCSV(bool tellUser)
 {
     // The title saved in the window's section of its configuration file (the workspace it was
@@ -498,38 +547,11 @@ void TBaseGridForm::ExportDataToCSV(bool tellUser)
     // window's section, or another program's change of the file, never names this export.
     const std::string title = mSavedTitle.value_or(mWindowTitle);
     const std::string fileName = CSVExportFileName(mCSVExportDir, title, LocalStamp::Now());
-    WaitCursor wait;
-    auto* thread = new TExportDataToCSV(fileName);
-    // The cells as the grid shows them, read straight into the file's text: the titles through
-    // the title manager, the data cells from the data source (hidden columns lie beyond the grid).
-    // Without data the grid's one empty row is left out: the file holds the title line alone.
-    const bool data = IsValidData();
-    const int rows = data ? BusinessObjectGrid->RowCount() : 1;
-    const int columns = BusinessObjectGrid->ColCount();
-    CollectCSVLines(*thread, rows, columns,
-                    [this, data](int64_t row, int64_t column, std::string& out)
-                    {
-                        if (!mDataSource)
-                            return;
-                        uint64_t length = 0;
-                        if (row == 0)
-                        {
-                            const char* text =
-                                mDataSource->get_Value(static_cast<uint64_t>(column), 0, length);
-                            if (mTitleManager)
-                                out += mTitleManager->GetTitle(std::string(text, length));
-                            return;
-                        }
-                        if (!data)
-                            return;
-                        const char* text = mDataSource->get_Value(static_cast<uint64_t>(column),
-                                                                  static_cast<uint64_t>(row), length);
-                        out.append(text, length);
-                    });
+    auto writer = std::make_unique<TExportDataToCSV>(fileName);
     // The user who asked for the export learns at once when it fails, also after the window has
     // closed; a scheduled export leaves its record only.
     if (tellUser)
-        thread->SetOnFailure(
+        writer->SetOnFailure(
             [owner = Handle()](const std::string& file, const std::string& reason)
             {
                 // On the worker thread: the message waits for the GUI thread's event loop.
@@ -552,7 +574,50 @@ void TBaseGridForm::ExportDataToCSV(bool tellUser)
                     },
                     Qt::QueuedConnection);
             });
-    TExportDataToCSV::Start(thread);
+    // The cells as the grid shows them: the titles through the title manager, the data cells of
+    // the displayed rows (hidden columns lie beyond the grid). Without data the grid's one empty
+    // row is left out: the file holds the title line alone.
+    const bool data = IsValidData();
+    const int columns = BusinessObjectGrid->ColCount();
+    std::unique_ptr<InterfaceViewSnapshot> rows;
+    if (data && mDataSource)
+        rows = mDataSource->TakeRowReferences();
+    if (!rows)
+    {
+        // A data source that cannot copy its rows: they are read at once.
+        WaitCursor wait;
+        CollectCSVLines(*writer, data ? BusinessObjectGrid->RowCount() : 1, columns,
+                        [this](int64_t row, int64_t column, std::string& out)
+                        {
+                            if (!mDataSource)
+                                return;
+                            uint64_t length = 0;
+                            const char* text = mDataSource->get_Value(static_cast<uint64_t>(column),
+                                                                      static_cast<uint64_t>(row), length);
+                            if (row > 0)
+                                out.append(text, length);
+                            else if (mTitleManager)
+                                out += mTitleManager->GetTitle(std::string(text, length));
+                        });
+        TExportDataToCSV::Start(writer.release());
+        return;
+    }
+    // The rows and columns shown now are exported, whatever the window does meanwhile.
+    std::vector<std::string> titles;
+    std::vector<int64_t> fields;
+    for (int column = 1; column < columns; ++column)
+    {
+        uint64_t length = 0;
+        const char* text = mDataSource->get_Value(static_cast<uint64_t>(column), 0, length);
+        titles.push_back(mTitleManager ? mTitleManager->GetTitle(std::string(text, length)) : std::string());
+        fields.push_back(mDataSource->get_ColumnOrder(static_cast<uint64_t>(column)) - 1);
+    }
+    auto job = std::make_shared<CSVExportJob>();
+    job->text = std::make_unique<ExportText>(CSVTextFormat(), titles, std::move(rows), std::move(fields));
+    job->writer = std::move(writer);
+    std::erase_if(LinesBeingMade(), [](const std::weak_ptr<CSVExportJob>& j) { return j.expired(); });
+    LinesBeingMade().push_back(job);
+    ContinueCSVExport(job);
 }
 
 LRESULT TBaseGridForm::WMCSVExport(WPARAM, LPARAM)

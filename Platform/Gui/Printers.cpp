@@ -1,5 +1,7 @@
 #include "Printers.h"
 
+#include "ClipboardHandOver.h"
+
 #include "Form.h"
 #include "MemIniFile.h"
 
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -252,7 +255,44 @@ TPrinter& Printer()
 
 void ClipboardSetText(const std::string& text)
 {
-    QGuiApplication::clipboard()->setText(ToQ(text));
+    QByteArray bytes(static_cast<qsizetype>(Latin1ToUtf8Size(text)), Qt::Uninitialized);
+    Latin1ToUtf8(text, bytes.data());
+    ClipboardSetUtf8(bytes);
+}
+
+void ClipboardSetUtf8(const QByteArray& bytes)
+{
+    // Under both names programs ask for plain text by, sharing the one buffer: the X11 clipboard
+    // hands out the bytes of either as they are.
+    auto* data = new QMimeData;
+    data->setData("text/plain", bytes);
+    data->setData("text/plain;charset=utf-8", bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    ClipboardHandOver::Offer(data, bytes);
+}
+
+std::size_t Latin1ToUtf8Size(std::string_view text)
+{
+    std::size_t size = text.size();
+    for (const char c : text)
+        size += static_cast<unsigned char>(c) >> 7;
+    return size;
+}
+
+char* Latin1ToUtf8(std::string_view text, char* out)
+{
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            *out++ = c;
+        else
+        {
+            *out++ = static_cast<char>(0xC0 | (byte >> 6));
+            *out++ = static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
 }
 
 std::string ClipboardText()

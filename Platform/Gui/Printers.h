@@ -3,10 +3,13 @@
 #include "Canvas.h"
 #include "WholeFile.h"
 
+#include <QByteArray>
 #include <QPrinter>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QIODevice;
 class QPagedPaintDevice;
@@ -82,3 +85,11 @@ TPrinter& Printer();
 // The clipboard's text, byte for byte (Latin-1 at Qt's side).
 void ClipboardSetText(const std::string& text);
 std::string ClipboardText();
+// Puts text already in UTF-8 on the clipboard. The clipboard keeps these bytes as they are, so that
+// another program pasting the text gets them without a conversion on the window thread, however
+// long the text.
+void ClipboardSetUtf8(const QByteArray& bytes);
+// The bytes of Latin-1 text in UTF-8.
+std::size_t Latin1ToUtf8Size(std::string_view text);
+// Writes Latin-1 text at out in UTF-8; the end of what it wrote.
+char* Latin1ToUtf8(std::string_view text, char* out);

@@ -467,6 +467,52 @@ TEST_F(ViewTest, KeysArrivingBackwardsAreFoundAndOrdered)
     EXPECT_EQ(Cell(view, FieldName, 2999), "n3000");
 }
 
+// Row references hold the displayed rows in display order as taken, for the price of a pointer
+// each: a row shows its record as it is when read, and a record the data source lets go of (removed,
+// replaced by another version, made private for an edit, cleared, the data source gone) keeps the
+// texts it had then, even once its owner has freed it. Rows already read are not copied.
+TEST_F(ViewTest, RowReferencesKeepTheRecordsTheDataSourceLetsGo)
+{
+    auto source = std::make_unique<RowView>("ViewRow");
+    auto store = std::make_unique<std::deque<ViewRow>>();
+    for (int id = 1; id <= 8; ++id)
+        source->AddData(store->emplace_back(id, "n" + std::to_string(id), id));
+    SortSelectionVector criteria = {{"Amount", false}};
+    source->UpdateSortCriteria(criteria);
+    source->SortDataValue();
+    const std::unique_ptr<InterfaceViewSnapshot> rows = source->TakeRowReferences();
+    ASSERT_EQ(rows->Rows(), 8u);
+    const auto cell = [&rows](uint64_t field, uint64_t row)
+    {
+        uint64_t length = 0;
+        const char* text = rows->get_Value(field, row, length);
+        return std::string(text, length);
+    };
+    const auto name = [&cell](uint64_t row) { return cell(FieldName, row); };
+    EXPECT_EQ(name(0), "n8");
+    rows->Done(1); // row 0 is read: what becomes of its record no longer matters
+
+    (*store)[6].Name = "changed in place"; // shown as it is when read
+    source->DeleteDataByKey(BaseKey(1, 6));
+    ViewRow replacement(5, "replacement", 5);
+    source->AddData(replacement);
+    source->SetRecordEditState(RecordModified, 4, false); // displayed row 4: record 4, made private
+    source->GetRecordForChange(4)->Name = "edited";
+    source->AddDataCopy(ViewRow(9, "late", 9));
+    EXPECT_EQ(name(1), "changed in place");
+    criteria.clear();
+    source->UpdateSortCriteria(criteria);
+    source->SortDataValue();
+    source->ClearAllData();
+    source.reset();
+    store.reset();
+    const std::vector<std::string> expected = {"n8", "changed in place", "n6", "n5", "n4", "n3", "n2", "n1"};
+    for (uint64_t row = 1; row < expected.size(); ++row)
+        EXPECT_EQ(name(row), expected[row]) << row;
+    EXPECT_EQ(cell(FieldAmount, 3), "5");
+    EXPECT_EQ(name(8), "");
+}
+
 // A snapshot holds the displayed rows in display order as they were taken: the stored rows
 // changed in place, the display re-sorted and the data source gone leave its texts as they were.
 // Small and large (copied on several threads) alike.

@@ -550,6 +550,58 @@ TEST_F(GridCommandsTest, ClipboardExportAndCopies)
     EXPECT_EQ(printed.Row(1), (std::vector<std::string>{"a", "7", window->GetCelValue(3, 1)}));
 }
 
+// Cells that hold a line feed, a carriage return or a tab reach the clipboard as spreadsheets write
+// them: between double quotes, inner quotes doubled, so that a spreadsheet pasting the text reads one
+// row per grid row and one cell per column. Other cells, quotes and semicolons among them, stay as
+// they are. Export to Clipboard, Copy Row and Copy Cell alike.
+TEST_F(GridCommandsTest, ClipboardCellsWithLineBreaksOrTabsAreQuotedAsSpreadsheetsQuoteThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"two\nlines", "\"two\nlines\""},
+        {"carriage\rreturn", "\"carriage\rreturn\""},
+        {"crlf\r\nend", "\"crlf\r\nend\""},
+        {"tab\there", "\"tab\there\""},
+        {"say \"hi\"\nthen", "\"say \"\"hi\"\"\nthen\""},
+        {"say \"hi\"", "say \"hi\""},
+        {"semi;colon", "semi;colon"},
+        {"", ""},
+    };
+    std::map<std::string, bool>& visible = View().GetTitleFormat().get_TitlesVisibility();
+    for (const char* hidden : {"BaseKey.Session", "BaseKey.Identifier", "Time", "Colour"})
+        visible[hidden] = false;
+    window->HideColumns(visible);
+    View().ClearAllData();
+    int id = 0;
+    for (const Case& c : cases)
+        View().AddDataCopy(ViewRow(++id, c.name, id));
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    ASSERT_EQ(Grid().ColCount(), 3);
+
+    std::string expected = "Name\tAmount";
+    id = 0;
+    for (const Case& c : cases)
+        expected += "\n" + std::string(c.pasted) + "\t" + std::to_string(++id);
+    window->ExportAction->Execute();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsExportingToClipboard(); }, 60000));
+    EXPECT_EQ(ClipboardText(), expected);
+
+    for (size_t row = 1; row <= std::size(cases); ++row)
+    {
+        SCOPED_TRACE(cases[row - 1].name);
+        Grid().FocusCell(1, static_cast<int>(row));
+        window->CopyRowAction->Execute();
+        EXPECT_EQ(ClipboardText(), std::string(cases[row - 1].pasted) + "\t" + std::to_string(row));
+        window->CopyCellAction->Execute();
+        EXPECT_EQ(ClipboardText(), cases[row - 1].pasted);
+    }
+}
+
 TEST_F(GridCommandsTest, DoubleClicksFitTitlesAndEditRows)
 {
     // The second press of a double click comes at the place of the first.
