@@ -579,7 +579,10 @@ TEST_F(GridCommandsTest, ClipboardCellsWithLineBreaksOrTabsAreQuotedAsSpreadshee
     View().ClearAllData();
     int id = 0;
     for (const Case& c : cases)
-        View().AddDataCopy(ViewRow(++id, c.name, id));
+    {
+        ++id;
+        View().AddDataCopy(ViewRow(id, c.name, id));
+    }
     SendMessage(window->Handle(), WM_APP + 1, 0, 0);
     ASSERT_EQ(Grid().ColCount(), 3);
 
