@@ -459,7 +459,7 @@ std::string VLXEventManager::GetStartupProblem() const
     text += "\nLogin and Historical Login stay unavailable until section [VelmoraConfig] of the file gives "
             "all four keys: HostNameList and PortList for Login, HistoricalHostNameList and "
             "HistoricalPortList for Historical Login, each a comma-separated list (host names, and "
-            "their port numbers in the same order). Then start the client again.";
+            "their ports in the same order). Then start the client again.";
     return text;
 }
 
