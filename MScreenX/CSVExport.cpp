@@ -87,27 +87,6 @@ int GiveName(WholeFile& file, std::string& fileName)
     }
     return EEXIST;
 }
-
-// Writes the bytes at offset of the file fd; false (errno set) when a write failed.
-bool WriteAt(int fd, const char* data, std::size_t size, off_t offset)
-{
-    std::size_t done = 0;
-    while (done < size)
-    {
-        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-        {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 void QuoteCSVCell(std::string& text, size_t from)
@@ -156,11 +135,11 @@ std::string TExportDataToCSV::Execute()
     std::size_t size = mText.size();
     for (const std::string& block : mBlocks)
         size += block.size();
-    bool written = WithinFileSizeLimit(size) && WriteAt(file.Fd(), mText.data(), mText.size(), 0);
+    bool written = WithinFileSizeLimit(size) && WriteAllAt(file.Fd(), mText.data(), mText.size(), 0);
     off_t offset = static_cast<off_t>(mText.size());
     for (std::size_t i = 0; written && i < mBlocks.size(); ++i)
     {
-        written = WriteAt(file.Fd(), mBlocks[i].data(), mBlocks[i].size(), offset);
+        written = WriteAllAt(file.Fd(), mBlocks[i].data(), mBlocks[i].size(), offset);
         offset += static_cast<off_t>(mBlocks[i].size());
         std::string().swap(mBlocks[i]);
     }

@@ -600,10 +600,19 @@ bool MemIniFile::UpdateFile()
             errno = error;
             return false;
         }
-        struct stat info
-        {
-        };
-        if (::lstat(target.c_str(), &info) != 0)
+        // Whatever the road, another program's lock is waited for before the file is read,
+        // replaced or written, and the lock is held until it is done: readers see one whole
+        // version, and no other write-back comes between the read of the file and the write of
+        // the changes. The lock counts only on the file under the name: another write-back may
+        // have put its new file there while this one waited, which is then opened anew. A device
+        // or a FIFO (a link to the null device keeps settings from being saved) is never replaced
+        // by a regular file, nor written through; a file the process may not open for writing
+        // (read-only, another's, on a read-only mount) is left alone.
+        bool readable = true;
+        const int fd = OpenLockedUnderName(target, readable, deadline);
+        if (fd < 0 && errno == kWholeFileReplaced)
+            continue;
+        if (fd < 0)
         {
             if (errno != ENOENT)
                 return false;
@@ -625,34 +634,7 @@ bool MemIniFile::UpdateFile()
             ChangesWritten();
             return true;
         }
-        // A device or a FIFO (a link to the null device keeps settings from being saved) is never
-        // replaced by a regular file, nor written through.
-        if (!S_ISREG(info.st_mode))
-        {
-            errno = kNotRegularFile;
-            return false;
-        }
-        // Only what the process could do by writing the file itself: a file it may not open for
-        // writing (read-only, another's, on a read-only mount) is left alone.
-        bool readable = true;
-        const int fd = OpenForWriting(target, readable);
-        if (fd < 0)
-            return false;
-        // Whatever the road, another program's lock is waited for before the file is read,
-        // replaced or written, and the lock is held until it is done: readers see one whole
-        // version, and no other write-back comes between the read of the file and the write of
-        // the changes. The lock counts only on the file under the name: another write-back may
-        // have put its new file there while this one waited, which is then opened anew.
-        const bool locked = LockBy(fd, LOCK_EX, deadline);
-        if (locked && !IsUnderName(fd, target, false))
-        {
-            ::close(fd);
-            if (std::chrono::steady_clock::now() < deadline)
-                continue;
-            errno = kLocked;
-            return false;
-        }
-        const bool written = locked && WriteChanges(target, fd, readable);
+        const bool written = WriteChanges(target, fd, readable);
         const int saved = errno;
         ::close(fd);
         errno = saved;

@@ -295,33 +295,13 @@ bool WholeFile::Replace(const std::string& target)
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kWholeFileLockWaitMilliseconds);
     for (;;)
     {
-        struct stat info
-        {
-        };
-        if (::lstat(target.c_str(), &info) != 0)
-            return errno == ENOENT && PutInPlace(target);
-        if (!S_ISREG(info.st_mode))
-        {
-            errno = kWholeFileNotRegular;
-            return false;
-        }
-        // Only what the process could do by writing the file itself.
         bool readable = true;
-        const int fd = OpenForWriting(target, readable);
+        const int fd = OpenLockedUnderName(target, readable, deadline);
+        if (fd < 0 && errno == kWholeFileReplaced)
+            continue;
         if (fd < 0)
-            return false;
-        const bool locked = LockBy(fd, LOCK_EX, deadline);
-        if (locked && !IsUnderName(fd, target, false))
-        {
-            // Another writer put its file in place while this one waited: the lock held is on
-            // a file no longer under the name.
-            ::close(fd);
-            if (std::chrono::steady_clock::now() < deadline)
-                continue;
-            errno = kWholeFileLocked;
-            return false;
-        }
-        const bool done = locked && ReplaceLocked(target, fd, readable);
+            return errno == ENOENT && PutInPlace(target);
+        const bool done = ReplaceLocked(target, fd, readable);
         const int saved = errno;
         ::close(fd);
         errno = saved;
@@ -551,6 +531,41 @@ bool IsUnderName(int fd, const std::string& path, bool followLinks)
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+int OpenLockedUnderName(const std::string& path, bool& readable,
+                        std::chrono::steady_clock::time_point deadline)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0)
+        return -1;
+    if (!S_ISREG(info.st_mode))
+    {
+        errno = kWholeFileNotRegular;
+        return -1;
+    }
+    // Only what the process could do by writing the file itself.
+    const int fd = OpenForWriting(path, readable);
+    if (fd < 0)
+        return -1;
+    if (!LockBy(fd, LOCK_EX, deadline))
+    {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    if (!IsUnderName(fd, path, false))
+    {
+        // Another writer put its file in place while this one waited: the lock held is on a
+        // file no longer under the name.
+        ::close(fd);
+        errno = std::chrono::steady_clock::now() < deadline ? kWholeFileReplaced : kWholeFileLocked;
+        return -1;
+    }
+    return fd;
+}
+
 bool CopyAttributes(int from, int to)
 {
     std::vector<std::string> names;
@@ -653,12 +668,12 @@ bool WriteInPlace(int fd, bool readable, const std::string& text)
                         });
 }
 
-bool WriteAllAt(int fd, const std::string& text)
+bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset)
 {
     std::size_t done = 0;
-    while (done < text.size())
+    while (done < size)
     {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -671,6 +686,11 @@ bool WriteAllAt(int fd, const std::string& text)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool WriteAllAt(int fd, const std::string& text)
+{
+    return WriteAllAt(fd, text.data(), text.size(), 0);
 }
 
 bool WithinFileSizeLimit(std::size_t size)

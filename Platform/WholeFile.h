@@ -12,6 +12,7 @@ struct stat;
 // Errors of the replacing road that are no errno values.
 constexpr int kWholeFileNotRegular = -1; // the file in the target's place is not a regular file
 constexpr int kWholeFileLocked = -2;     // another program kept the target locked for the whole wait
+constexpr int kWholeFileReplaced = -3;   // another writer renamed its file over the name meanwhile
 constexpr int kWholeFileLockWaitMilliseconds = 2000;
 
 // A new file in the folder of its target, written through Fd() and synced by its owner, which
@@ -95,6 +96,8 @@ private:
 
 // Writes the whole text from the start of the file fd; false (errno set) when a write failed.
 bool WriteAllAt(int fd, const std::string& text);
+// Writes the size bytes of data at offset of the file fd; false (errno set) when a write failed.
+bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset);
 
 // A file may grow to size bytes under the process's file size limit; false (errno EFBIG) when it
 // may not. Checked before a byte is written, so that no write of the process meets the limit's
@@ -128,6 +131,13 @@ bool IsUnderName(int fd, const std::string& path, bool followLinks);
 // waiting on a FIFO: for reading and writing where it may read it, else for writing only
 // (readable false). -1 (errno set) when it may not write it.
 int OpenForWriting(const std::string& path, bool& readable);
+
+// Opens the regular file under path for writing, as the process could write it itself, and takes
+// its exclusive lock by the deadline: the descriptor, or -1 with errno (ENOENT when the name is
+// free, kWholeFileNotRegular, kWholeFileLocked, or kWholeFileReplaced when another writer renamed
+// its file over the name while this one waited, which the caller opens anew).
+int OpenLockedUnderName(const std::string& path, bool& readable,
+                        std::chrono::steady_clock::time_point deadline);
 
 // Gives the file to the extended attributes of the file from (its access control list among
 // them) and takes from it those that from has not; false when one could not be copied or removed.
