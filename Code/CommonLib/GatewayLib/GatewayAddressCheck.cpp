@@ -81,24 +81,10 @@ const char* ConnectServiceProblem(const MIpService& service)
     return "neither a port from 1 to 65535 nor a known service name";
 }
 
-const char* HostProblem(const std::string& host)
+namespace
 {
-    if (host.empty())
-        return "no host";
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
-    if (code == 0 && result != nullptr)
-    {
-        ::freeaddrinfo(result);
-        return nullptr;
-    }
-    return ResolverProblem(code);
-}
-
-const char* LocalHostProblem(const std::string& host)
+// Resolves the host to its first IPv4 address, the one a server binds: nullptr, or the problem.
+const char* ResolveFirst(const std::string& host, sockaddr_in* first)
 {
     if (host.empty())
         return "no host";
@@ -109,9 +95,24 @@ const char* LocalHostProblem(const std::string& host)
     const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
     if (code != 0 || result == nullptr)
         return ResolverProblem(code);
-    // The first address, the one the server binds, probed by binding a socket to it.
-    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(result->ai_addr);
+    if (first != nullptr)
+        *first = *reinterpret_cast<const sockaddr_in*>(result->ai_addr);
     ::freeaddrinfo(result);
+    return nullptr;
+}
+} // namespace
+
+const char* HostProblem(const std::string& host)
+{
+    return ResolveFirst(host, nullptr);
+}
+
+const char* LocalHostProblem(const std::string& host)
+{
+    sockaddr_in address{};
+    if (const char* problem = ResolveFirst(host, &address))
+        return problem;
+    // Probed by binding a socket to it.
     address.sin_port = 0;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
