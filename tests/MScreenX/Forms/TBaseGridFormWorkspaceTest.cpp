@@ -536,16 +536,20 @@ TEST_F(GridWorkspaceTest, ExportsShowTheRowsAsAtTheRequestWhateverIsChangedInPla
         return text.Text();
     };
     const std::string before = cells();
-    // The owner changes the last rows' records in place, as the session's store does.
+    // The owner changes records in place, as the session's store does, one message at a time: the
+    // longest a message waits is the first's, which sorts the rows' addresses once.
     int round = 0;
-    const auto changeInPlace = [&]
+    std::chrono::steady_clock::duration longest{};
+    const auto changeInPlace = [&](size_t rows)
     {
         ++round;
-        for (auto row = store.end() - 1000; row != store.end(); ++row)
+        for (auto row = store.end() - static_cast<std::ptrdiff_t>(rows); row != store.end(); ++row)
         {
+            const auto start = std::chrono::steady_clock::now();
             InterfaceView::RecordChanging(&*row);
             row->Name = ("changed" + std::to_string(round)).c_str();
             row->Amount = -round;
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
         }
     };
     const auto exportFile = [this]
@@ -560,7 +564,7 @@ TEST_F(GridWorkspaceTest, ExportsShowTheRowsAsAtTheRequestWhateverIsChangedInPla
 
     window->ActionList->UpdateActions();
     window->ExportToCSVAction->Execute();
-    changeInPlace();
+    changeInPlace(1000);
     TBaseGridForm::FinishCSVExports();
     EXPECT_TRUE(exportFile() == before) << "Ctrl+B";
     const std::string changed = cells();
@@ -569,15 +573,16 @@ TEST_F(GridWorkspaceTest, ExportsShowTheRowsAsAtTheRequestWhateverIsChangedInPla
     ClipboardSetText("before");
     window->ExportAction->Execute();
     ASSERT_TRUE(window->IsExportingToClipboard());
-    changeInPlace();
+    changeInPlace(store.size()); // a flood over every row
+    EXPECT_LT(longest, std::chrono::milliseconds(300));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsExportingToClipboard(); }, 300000));
     const std::string text = ClipboardText();
     const std::string lastLine = text.substr(text.rfind('\n') + 1);
     const std::string atRequest = "1\t" + std::to_string(kRows) + "\tchanged1\t-1\t";
     EXPECT_EQ(lastLine.substr(0, atRequest.size()), atRequest) << "the rows as at the clipboard's request";
 
-    // With no export under way, a change in place costs nothing and copies nothing.
-    changeInPlace();
+    // With no export under way, a change in place copies nothing.
+    changeInPlace(1000);
     EXPECT_FALSE(cells() == changed);
 }
 
