@@ -216,6 +216,36 @@ void InterfaceView::SetAllFilterData(const std::string& name)
     mValueLists.Filters.push_back(std::move(filter));
 }
 
+namespace
+{
+// The snapshots of this thread that read records by reference.
+thread_local std::vector<InterfaceViewSnapshot*> gChangeListeners;
+} // namespace
+
+void InterfaceViewSnapshot::RegisterForChanges()
+{
+    if (mChangeList != nullptr)
+        return;
+    gChangeListeners.push_back(this);
+    mChangeList = &gChangeListeners;
+}
+
+void InterfaceViewSnapshot::UnregisterForChanges()
+{
+    if (mChangeList == nullptr)
+        return;
+    std::erase(*mChangeList, this);
+    mChangeList = nullptr;
+}
+
+void InterfaceView::RecordChanging(const void* record)
+{
+    if (gChangeListeners.empty())
+        return;
+    for (InterfaceViewSnapshot* snapshot : gChangeListeners)
+        snapshot->KeepAddress(record);
+}
+
 const char* InterfaceView::get_RecordEditState(RecordEditState state)
 {
     static const char* const names[] = {"Fetched", "New", "Modified", "Deleted", "Selected"};

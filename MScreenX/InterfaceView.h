@@ -47,6 +47,19 @@ public:
     virtual const char* get_Value(uint64_t field, uint64_t row, uint64_t& length) = 0;
     // The rows before this count will not be read again.
     virtual void Done(uint64_t) {}
+    // The record at this address is about to be changed in place: a snapshot that reads records by
+    // reference copies the rows still to be read that show it.
+    virtual void KeepAddress(const void*) {}
+
+protected:
+    // A snapshot reading records by reference registers for the changes made in place on its thread
+    // while it lives (InterfaceView::RecordChanging).
+    void RegisterForChanges();
+    void UnregisterForChanges();
+
+private:
+    // The list of the thread registered on, while registered.
+    std::vector<InterfaceViewSnapshot*>* mChangeList = nullptr;
 };
 
 // The abstract data source. Rows are displayed row indexes from 0, grid rows count from 1
@@ -140,6 +153,9 @@ public:
     // sorts its values.
     void SetAllFilterData(const std::string& name);
     static const char* get_RecordEditState(RecordEditState state);
+    // A record that a data source may reference is about to be changed in place: the snapshots of
+    // this thread still to read it copy it first. One empty-list check while none is taken.
+    static void RecordChanging(const void* record);
     static const char* get_RecordProcessState(RecordProcessState state);
 
     uint64_t get_ColumnCount() const { return mColumnOrder.size(); }

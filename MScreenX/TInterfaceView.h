@@ -19,6 +19,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // The key of a record of type T: its GetViewKey() when it has one, else its BaseKey member.
@@ -123,9 +124,10 @@ private:
 // The displayed records of a data source by reference, as TakeRowReferences hands them out: the
 // rows, their order and the columns are those of the moment taken, and taking them costs one pointer
 // per row. A row's texts are those of its record when read; a record that the data source lets go of
-// meanwhile (removed, replaced, made private, cleared, the data source gone) is copied first, so its
-// texts stay those it had then and no row ever points to a freed record. Rows before Done's count are
-// never read again and are not copied. Read on the data source's thread only.
+// meanwhile (removed, replaced, made private, cleared, the data source gone) or that its owner changes
+// in place (InterfaceView::RecordChanging) is copied first, so its texts stay those it had then and no
+// row ever points to a freed record. Rows before Done's count are never read again and are not copied.
+// Taken, read and destroyed on the data source's thread only.
 template <class T> class TInterfaceViewReferences : public InterfaceViewSnapshot
 {
 public:
@@ -135,6 +137,7 @@ public:
         : mRows(std::move(rows)), mList(list)
     {
         list->push_back(this);
+        RegisterForChanges();
         if (mRows.empty())
             return;
         T first(*mRows[0]); // the walk takes a record it may change
@@ -143,6 +146,7 @@ public:
     }
     ~TInterfaceViewReferences() override
     {
+        UnregisterForChanges();
         if (const std::shared_ptr<List> list = mList.lock())
             std::erase(*list, this);
     }
@@ -158,25 +162,9 @@ public:
     void Done(uint64_t rows) override { mDone = std::max<uint64_t>(mDone, rows); }
 
     // The record is about to be let go of: the rows still to be read that show it get a copy.
-    void Keep(const T* record)
-    {
-        if (mDone >= mRows.size())
-            return;
-        const auto address = reinterpret_cast<uintptr_t>(record);
-        if (mIndex.empty())
-        {
-            // Built on the first need, once for all the following.
-            mIndex.reserve(mRows.size() - mDone);
-            for (size_t row = mDone; row < mRows.size(); ++row)
-                mIndex.emplace_back(reinterpret_cast<uintptr_t>(mRows[row]), static_cast<uint32_t>(row));
-            std::sort(mIndex.begin(), mIndex.end());
-        }
-        for (auto it =
-                 std::lower_bound(mIndex.begin(), mIndex.end(), std::pair<uintptr_t, uint32_t>(address, 0));
-             it != mIndex.end() && it->first == address; ++it)
-            if (it->second >= mDone && !Kept(it->second))
-                KeepRow(it->second);
-    }
+    void Keep(const T* record) { KeepAt(reinterpret_cast<uintptr_t>(record)); }
+    // The record is about to be changed in place: the same.
+    void KeepAddress(const void* record) override { KeepAt(reinterpret_cast<uintptr_t>(record)); }
     // The records of the addresses given, sorted, are about to be let go of.
     void Keep(const std::vector<uintptr_t>& records)
     {
@@ -194,6 +182,46 @@ public:
     }
 
 private:
+    void KeepAt(uintptr_t address)
+    {
+        if (mDone >= mRows.size())
+            return;
+        if (mIndex.empty())
+        {
+            // Built on the first need, once for all the following.
+            mIndex.reserve(mRows.size() - mDone);
+            for (size_t row = mDone; row < mRows.size(); ++row)
+                mIndex.emplace_back(reinterpret_cast<uintptr_t>(mRows[row]), static_cast<uint32_t>(row));
+            SortByAddress(mIndex);
+        }
+        for (auto it =
+                 std::lower_bound(mIndex.begin(), mIndex.end(), std::pair<uintptr_t, uint32_t>(address, 0));
+             it != mIndex.end() && it->first == address; ++it)
+            if (it->second >= mDone && !Kept(it->second))
+                KeepRow(it->second);
+    }
+    // Sorts the pairs by address, rows in ascending order among equal addresses as filled: a radix
+    // sort by 16 bits at a time, passing over the digits all the addresses share (a few milliseconds
+    // for 200,000 rows, where a comparison sort of addresses in no order takes ten times as long).
+    static void SortByAddress(std::vector<std::pair<uintptr_t, uint32_t>>& pairs)
+    {
+        std::vector<std::pair<uintptr_t, uint32_t>> other(pairs.size());
+        std::vector<uint32_t> counts(size_t(1) << 16);
+        for (unsigned shift = 0; shift < sizeof(uintptr_t) * 8; shift += 16)
+        {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const auto& pair : pairs)
+                ++counts[(pair.first >> shift) & 0xFFFF];
+            if (counts[(pairs.front().first >> shift) & 0xFFFF] == pairs.size())
+                continue; // one digit for all
+            uint32_t start = 0;
+            for (uint32_t& count : counts)
+                start += std::exchange(count, start);
+            for (const auto& pair : pairs)
+                other[counts[(pair.first >> shift) & 0xFFFF]++] = pair;
+            pairs.swap(other);
+        }
+    }
     bool Kept(size_t row) const { return !mKept.empty() && mKept[row]; }
     void KeepRow(size_t row)
     {

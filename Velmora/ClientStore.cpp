@@ -6,6 +6,7 @@
 #include "BroadcastSubAllocation.h"
 #include "BroadcastTradeAllocationGroupPriceUpdate.h"
 #include "BroadcastTradeAllocationPriceUpdate.h"
+#include "InterfaceView.h"
 #include "TradeAllocationIndexes.h"
 
 #include <algorithm>
@@ -127,7 +128,13 @@ const SAgreement& ClientStore::StoreAgreement(SAgreement&& row)
     row.FirmSymbol = GetFirmSymbol(row.FirmBaseKey);
     row.SourceFirmSymbol = GetFirmSymbol(row.SourceFirmBaseKey);
     const BaseKey key = row.BaseKey;
-    return mAgreements.insert_or_assign(key, std::move(row)).first->second;
+    const auto [position, inserted] = mAgreements.try_emplace(key, std::move(row));
+    if (!inserted)
+    {
+        InterfaceView::RecordChanging(&position->second);
+        position->second = std::move(row);
+    }
+    return position->second;
 }
 
 bool ClientStore::EraseAgreement(const BaseKey& key)
@@ -146,6 +153,7 @@ const SAllocationKey& ClientStore::StoreAllocationKey(SAllocationKey&& row)
     if (!inserted)
     {
         RemoveKey(mAllocationKeysByQuickId, position->second.QuickId, key);
+        InterfaceView::RecordChanging(&position->second);
         position->second = std::move(row);
     }
     AddKey(mAllocationKeysByQuickId, position->second.QuickId, key);
@@ -175,7 +183,10 @@ SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllo
     const BaseKey key = static_cast<const BaseKey&>(row.BaseKey);
     auto [position, inserted] = mTradeAllocations.try_emplace(key, std::move(row));
     if (!inserted)
+    {
+        InterfaceView::RecordChanging(&position->second);
         position->second = std::move(row);
+    }
     else if (++mNewTrades % mTradeRunRows == 0)
         mTradeCuts.push_back(key);
     return position->second;

@@ -3,6 +3,7 @@
 #include "BaseKey.h"
 #include "BlockArena.h"
 #include "Firm.h"
+#include "InterfaceView.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
 #include "SBroadcastTradeAllocation.h"
@@ -23,7 +24,8 @@ class BroadcastTradeAllocationPriceUpdate;
 
 // The session's store of the business items it received: firms, agreements, allocation keys
 // and trade allocations, each by record key, with the lookups the windows and dialogs make.
-// It changes rows and answers questions; it neither reads messages nor tells windows.
+// It changes rows and answers questions; it neither reads messages nor tells windows. The data
+// windows reference its rows: a row is changed in place only after InterfaceView::RecordChanging.
 class ClientStore
 {
 public:
@@ -151,6 +153,7 @@ const SBroadcastTradeAllocation* ClientStore::UpdateTradeAllocation(const Messag
     const auto row = mTradeAllocations.find(RowKeyOf(message));
     if (row == mTradeAllocations.end())
         return nullptr;
+    InterfaceView::RecordChanging(&row->second);
     row->second.Update(message);
     return &row->second;
 }
@@ -168,6 +171,7 @@ void ClientStore::ApplyGroupPrice(const BroadcastTradeAllocationGroupPriceUpdate
         CollectRelated(trades[i], deleting, related);
         for (SBroadcastTradeAllocation* row : related)
         {
+            InterfaceView::RecordChanging(row);
             ApplyGroupPriceTo(*row, message, deleting);
             changed(static_cast<const SBroadcastTradeAllocation&>(*row));
         }

@@ -1,5 +1,7 @@
 #include "CommandHistoryStore.h"
 
+#include "InterfaceView.h"
+
 #include <utility>
 
 CommandHistoryStore::CommandHistoryStore(const CommandHistoryStore& other)
@@ -16,10 +18,14 @@ CommandHistoryStore& CommandHistoryStore::operator=(CommandHistoryStore other) n
     return *this;
 }
 
-CommandHistory* CommandHistoryStore::Find(int32_t sequence)
+CommandHistory* CommandHistoryStore::Change(int32_t sequence)
 {
     const uint32_t* place = mIndex.Find(sequence);
-    return place == nullptr ? nullptr : const_cast<CommandHistory*>(&Line(*place));
+    if (place == nullptr)
+        return nullptr;
+    auto* line = const_cast<CommandHistory*>(&Line(*place));
+    InterfaceView::RecordChanging(line);
+    return line;
 }
 
 const CommandHistory* CommandHistoryStore::Find(int32_t sequence) const
@@ -31,7 +37,7 @@ const CommandHistory* CommandHistoryStore::Find(int32_t sequence) const
 void CommandHistoryStore::Set(CommandHistory&& row)
 {
     const int32_t sequence = row.SequenceNumber.Get();
-    if (CommandHistory* line = Find(sequence))
+    if (CommandHistory* line = Change(sequence))
     {
         *line = std::move(row);
         return;

@@ -9,7 +9,8 @@
 
 // The command-history lines by client sequence number. A line stays where it was first stored
 // until the store is cleared (the history window's data source points at it); a line stored again
-// under its number is replaced in place. Lines sit in blocks of a fixed count, each allocated once.
+// under its number is replaced in place, a line is changed only through Change. Lines sit in blocks of a
+// fixed count, each allocated once.
 class CommandHistoryStore
 {
 public:
@@ -19,8 +20,10 @@ public:
     CommandHistoryStore& operator=(CommandHistoryStore other) noexcept;
 
     // The line of the number; null when none is stored.
-    CommandHistory* Find(int32_t sequence);
     const CommandHistory* Find(int32_t sequence) const;
+    // The line of the number to be changed in place, after the data windows' snapshots still to
+    // read it have copied it; null when none is stored.
+    CommandHistory* Change(int32_t sequence);
     // Stores the row under its own number.
     void Set(CommandHistory&& row);
     void Set(const CommandHistory& row) { Set(CommandHistory(row)); }

@@ -29,7 +29,7 @@ void CommandTracker::SetVLXCommandHistory(CommandHistory&& row)
 
 void CommandTracker::MarkNotSent(int32_t sequenceNumber, std::string_view reason)
 {
-    CommandHistory* row = mCommandHistory.Find(sequenceNumber);
+    CommandHistory* row = mCommandHistory.Change(sequenceNumber);
     if (row == nullptr)
         return;
     row->ExecutionTime.SetNow();
@@ -64,7 +64,7 @@ CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingX
     const int32_t sequence = ClientSequenceOf(response.Header());
     if (SenderOf(sequence) == nullptr)
         return ResponseOutcome::Unregistered;
-    CommandHistory* row = mCommandHistory.Find(sequence);
+    CommandHistory* row = mCommandHistory.Change(sequence);
     if (row == nullptr)
         return ResponseOutcome::Dropped;
     CommandHistory& history = *row;

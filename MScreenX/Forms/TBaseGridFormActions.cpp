@@ -912,11 +912,12 @@ void TBaseGridForm::PrintBOData()
         dialog.SetProposedFile(folder + (folder.back() == '/' ? "" : "/") + "print.pdf");
     if (Prompt::ShowModal(dialog) != mrOk)
         return;
-    // The rows and columns shown now are printed, whatever the window does while the pages are
-    // drawn: the displayed records are copied at once, and turned into texts while the windows go on.
+    // The rows and columns shown now are printed as they are now, whatever the window does while the
+    // pages are drawn: the displayed records are taken by reference at once (a record let go of or
+    // changed meanwhile is copied first), and turned into texts while the windows go on.
     GridPrintJob job;
     const int cols = BusinessObjectGrid->ColCount();
-    if (IsValidData() && mDataSource != nullptr && (job.Rows = mDataSource->TakeSnapshot()) != nullptr)
+    if (IsValidData() && mDataSource != nullptr && (job.Rows = mDataSource->TakeRowReferences()) != nullptr)
     {
         job.Table.AddRow();
         for (int col = 1; col < cols; ++col)

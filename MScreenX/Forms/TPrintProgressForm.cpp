@@ -88,6 +88,8 @@ void TPrintProgressForm::CollectSlice()
         if (mCollected % 32 == 0 && clock.elapsed() >= kSliceMilliseconds)
             break;
     }
+    // The rows read are not read again: nothing need keep them as they were.
+    rows.Done(mCollected);
     mProgress.RowsMeasured.store(static_cast<int>(mCollected));
     if (mCollected < count)
         return;

@@ -3,6 +3,7 @@
 
 #include "CommandTracker.h"
 
+#include "TInterfaceView.h"
 #include "VlxTestServer.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,45 @@ TEST(CommandTracker, KeepsTheLastResponsesAndCountsTheOthers)
     EXPECT_STREQ(kept.GetErrorMessage(), "text 26");
     ClearingXR last = Response(total, "", "");
     EXPECT_TRUE(tracker.GetResponse(last));
+}
+
+// The history window's data source references the history lines: lines taken by reference (an
+// export's) read as they were when taken while answers, failures and new versions change them in
+// place; the data source shows the changes.
+TEST(CommandTracker, RowReferencesKeepTheLinesAsTakenWhileAnswersChangeThem)
+{
+    CommandTracker tracker;
+    for (int32_t sequence : {1, 2, 3, 4})
+    {
+        tracker.SetVLXCommandHistory(Row(sequence));
+        tracker.RegisterClientSequence(kOpen, sequence);
+    }
+    TInterfaceView<CommandHistory> view("CommandHistory");
+    tracker.History().ForEach([&](const CommandHistory& line) { view.AddData(line); });
+    const uint64_t fields = view.GetTitleFormat().get_Titles().size();
+    const auto texts = [fields](InterfaceViewSnapshot& rows)
+    {
+        std::vector<std::vector<std::string>> all(rows.Rows());
+        for (uint64_t row = 0; row < rows.Rows(); ++row)
+            for (uint64_t field = 0; field < fields; ++field)
+            {
+                uint64_t length = 0;
+                const char* text = rows.get_Value(field, row, length);
+                all[row].emplace_back(text, length);
+            }
+        return all;
+    };
+    const std::unique_ptr<InterfaceViewSnapshot> rows = view.TakeRowReferences();
+    const auto taken = texts(*rows);
+    ASSERT_EQ(taken.size(), 4u);
+
+    EXPECT_EQ(tracker.RegisterResponse(Response(1, "00000", "")), CommandTracker::ResponseOutcome::Marked);
+    EXPECT_EQ(tracker.RegisterResponse(Response(2, "10042", "refused")),
+              CommandTracker::ResponseOutcome::Marked);
+    tracker.MarkNotSent(3, "no connection");
+    tracker.SetVLXCommandHistory(Row(4, ActionStatusDone));
+    EXPECT_EQ(texts(*rows), taken);
+    const auto now = texts(*view.TakeRowReferences());
+    for (size_t row = 0; row < 4; ++row)
+        EXPECT_NE(now[row], taken[row]) << row;
 }

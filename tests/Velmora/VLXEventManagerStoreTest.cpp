@@ -174,3 +174,44 @@ TEST_F(SessionStore, AllocationKeysAndTheirLookups)
     EXPECT_TRUE(deleted.GiveUpFirmSymbol.IsEmpty()); // "000*" in the store
     EXPECT_EQ(session->GetAllocationKeyBaseKey("Q1").GetString(), "0:0");
 }
+
+// The agreement and allocation-key windows' data sources reference the stored rows: rows taken by
+// reference (an export's) read as they were when taken while a new version of a row replaces it in
+// place; the data sources show the new versions.
+TEST_F(SessionStore, RowReferencesKeepAgreementsAndKeysAsTakenWhenReplacedInPlace)
+{
+    AddFirm(1, "0042");
+    AddFirm(2, "0100");
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage,
+            WireBody(MakeAgreementVLXEventManagerStore(1, BaseKey(1, 1), BaseKey(1, 2))), 5);
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey,
+            WireBody(MakeKey(1, "Q1", BaseKey(1, 1), BaseKey(1, 2))), 6);
+    TInterfaceView<SAgreement> agreements("SAgreement");
+    agreements.AddData(session->GetAgreementsToUpdate()[0]);
+    TInterfaceView<SAllocationKey> keys("SAllocationKey");
+    keys.AddData(session->GetAllocationKeysToUpdate()[0]);
+    const auto texts = [](InterfaceView& view, InterfaceViewSnapshot& rows)
+    {
+        std::vector<std::string> all;
+        for (uint64_t field = 0; field < view.GetTitleFormat().get_Titles().size(); ++field)
+        {
+            uint64_t length = 0;
+            const char* text = rows.get_Value(field, 0, length);
+            all.emplace_back(text, length);
+        }
+        return all;
+    };
+    const std::unique_ptr<InterfaceViewSnapshot> agreementRows = agreements.TakeRowReferences();
+    const std::unique_ptr<InterfaceViewSnapshot> keyRows = keys.TakeRowReferences();
+    const auto agreementTaken = texts(agreements, *agreementRows);
+    const auto keyTaken = texts(keys, *keyRows);
+
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage,
+            WireBody(MakeAgreementVLXEventManagerStore(1, BaseKey(1, 2), BaseKey(1, 1), 1)), 5);
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey,
+            WireBody(MakeKey(1, "Q7", BaseKey(1, 2), BaseKey(1, 1))), 6);
+    EXPECT_EQ(texts(agreements, *agreementRows), agreementTaken);
+    EXPECT_EQ(texts(keys, *keyRows), keyTaken);
+    EXPECT_NE(texts(agreements, *agreements.TakeRowReferences()), agreementTaken);
+    EXPECT_NE(texts(keys, *keys.TakeRowReferences()), keyTaken);
+}

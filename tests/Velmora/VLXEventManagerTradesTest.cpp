@@ -418,3 +418,100 @@ TEST_F(SessionTrades, RecordsUnderTheNullKeyAreRefusedForEveryKind)
         EXPECT_FALSE(session->HasAllocationKeys());
     }
 }
+
+namespace
+{
+// Every cell text of a snapshot's rows, row by row.
+std::vector<std::vector<std::string>> Texts(InterfaceViewSnapshot& rows, uint64_t fields)
+{
+    std::vector<std::vector<std::string>> texts(rows.Rows());
+    for (uint64_t row = 0; row < rows.Rows(); ++row)
+        for (uint64_t field = 0; field < fields; ++field)
+        {
+            uint64_t length = 0;
+            const char* text = rows.get_Value(field, row, length);
+            texts[row].emplace_back(text, length);
+        }
+    return texts;
+}
+} // namespace
+
+// The trade window's data source references the stored rows: rows taken by reference before a
+// message changes their stored row in place (an export's) read as they were when taken, while the
+// data source shows the change.
+TEST_F(SessionTrades, RowReferencesKeepTheRowsAsTakenWhateverChangesThemInPlace)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(int32_t)> deliver; // over the rows from base + 1
+    };
+    const Case cases[] = {
+        {"update",
+         [&](int32_t base)
+         {
+             BroadcastTradeAllocationUpdate message;
+             message.BaseKey = BaseKey(5, base + 2);
+             message.AllocationVolume = 9;
+             Deliver(*session, &VLXEventManager::ProcessUpdateBTAMessage, WireBody(message));
+         }},
+        {"clearing",
+         [&](int32_t base)
+         {
+             BroadcastTradeAllocationClearing message;
+             message.BaseKey = BaseKey(5, base + 2);
+             message.ClearingNo = 77;
+             Deliver(*session, &VLXEventManager::ProcessUpdateBTAClearingMessage, WireBody(message));
+         }},
+        {"kill",
+         [&](int32_t base)
+         {
+             BroadcastTradeAllocationKill message;
+             message.BaseKey = BaseKey(5, base + 2);
+             message.TradeStatus.Set(1);
+             Deliver(*session, &VLXEventManager::ProcessUpdateBTAKillMessage, WireBody(message));
+         }},
+        {"price update",
+         [&](int32_t base)
+         {
+             BroadcastTradeAllocationPriceUpdate message;
+             message.BaseKey = BaseKey(8, 8);
+             message.ParentTrade = BaseKey(5, base + 2);
+             message.AllocationPrice = 12345;
+             Deliver(*session, &VLXEventManager::ProcessBTAPriceUpdateMessage, WireBody(message));
+         }},
+        {"group price update",
+         [&](int32_t base)
+         {
+             BroadcastTradeAllocationGroupPriceUpdate message;
+             message.TradeList.push_back(BaseKey(5, base + 1));
+             message.TradeList.push_back(BaseKey(5, base + 3));
+             message.AllocationGroupPrice = 500;
+             message.AllocationGroupName = "G1";
+             message.AllocationGroupAction.Set('A');
+             Deliver(*session, &VLXEventManager::ProcessBTAGroupPriceMessage, WireBody(message));
+         }},
+        {"the same key again",
+         [&](int32_t base) { Add(TradeRow({.id = base + 2, .tradeId = base + 10, .volume = 40})); }},
+    };
+    int32_t base = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        base += 100;
+        AddAll({{.id = base + 1, .tradeId = base + 10, .clearingType = kGiveUp},
+                {.id = base + 2, .tradeId = base + 10, .clearingType = kGiveUp},
+                {.id = base + 3, .tradeId = base + 20}});
+        TInterfaceView<SBroadcastTradeAllocation> view("SBroadcastTradeAllocation");
+        for (const int32_t id : {base + 1, base + 2, base + 3})
+            view.AddData(*session->FindTradeAllocation(BaseKey(5, id)));
+        const uint64_t fields = view.GetTitleFormat().get_Titles().size();
+        const std::unique_ptr<InterfaceViewSnapshot> rows = view.TakeRowReferences();
+        const auto taken = Texts(*rows, fields);
+        rows->Done(1); // an export that has read the first row
+        c.deliver(base);
+        EXPECT_EQ(Texts(*rows, fields)[1], taken[1]);
+        EXPECT_EQ(Texts(*rows, fields)[2], taken[2]);
+        EXPECT_NE(Texts(*view.TakeRowReferences(), fields), taken) << "the change is in place";
+    }
+}

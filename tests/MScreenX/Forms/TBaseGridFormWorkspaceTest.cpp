@@ -509,6 +509,83 @@ TEST_F(GridWorkspaceTest, ExportsOfManyRowsLeaveTheWindowItsEvents)
     EXPECT_TRUE(fileText() == expected.Text()) << "program ended";
 }
 
+// Records that their owner changes in place after the request (InterfaceView::RecordChanging first)
+// are exported as they were at the request, by Ctrl+B and by Export to Clipboard alike.
+TEST_F(GridWorkspaceTest, ExportsShowTheRowsAsAtTheRequestWhateverIsChangedInPlaceMeanwhile)
+{
+    constexpr int kRows = 200000;
+    auto window = Open();
+    for (int id = 1; id <= kRows; ++id)
+        Arrive(*window, id, "n" + std::to_string(id), id);
+    SendMessage(window->Handle(), WM_APP + 1, 0, 0);
+    ASSERT_EQ(window->BusinessObjectGrid->RowCount(), kRows + 1);
+    InterfaceView& view = *window->GetDataSource();
+    const int columns = window->BusinessObjectGrid->ColCount();
+    const auto cells = [&]
+    {
+        TExportDataToCSV text("");
+        CollectCSVLines(text, kRows + 1, columns,
+                        [&](int64_t row, int64_t column, std::string& out)
+                        {
+                            uint64_t length = 0;
+                            const char* cell = view.get_Value(static_cast<uint64_t>(column),
+                                                              static_cast<uint64_t>(row), length);
+                            out += row == 0 ? titles->GetTitle(std::string(cell, length))
+                                            : std::string(cell, length);
+                        });
+        return text.Text();
+    };
+    const std::string before = cells();
+    // The owner changes records in place, as the session's store does, one message at a time: the
+    // longest a message waits is the first's, which sorts the rows' addresses once.
+    int round = 0;
+    std::chrono::steady_clock::duration longest{};
+    const auto changeInPlace = [&](size_t rows)
+    {
+        ++round;
+        for (auto row = store.end() - static_cast<std::ptrdiff_t>(rows); row != store.end(); ++row)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            InterfaceView::RecordChanging(&*row);
+            row->Name = ("changed" + std::to_string(round)).c_str();
+            row->Amount = -round;
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        }
+    };
+    const auto exportFile = [this]
+    {
+        const std::vector<std::string> files = ExportFiles();
+        EXPECT_EQ(files.size(), 1u);
+        const std::string text = files.empty() ? std::string() : ReadFile(dir / files[0]);
+        for (const std::string& file : files)
+            std::filesystem::remove(dir / file);
+        return text;
+    };
+
+    window->ActionList->UpdateActions();
+    window->ExportToCSVAction->Execute();
+    changeInPlace(1000);
+    TBaseGridForm::FinishCSVExports();
+    EXPECT_TRUE(exportFile() == before) << "Ctrl+B";
+    const std::string changed = cells();
+    EXPECT_FALSE(changed == before);
+
+    ClipboardSetText("before");
+    window->ExportAction->Execute();
+    ASSERT_TRUE(window->IsExportingToClipboard());
+    changeInPlace(store.size()); // a flood over every row
+    EXPECT_LT(longest, std::chrono::milliseconds(300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsExportingToClipboard(); }, 300000));
+    const std::string text = ClipboardText();
+    const std::string lastLine = text.substr(text.rfind('\n') + 1);
+    const std::string atRequest = "1\t" + std::to_string(kRows) + "\tchanged1\t-1\t";
+    EXPECT_EQ(lastLine.substr(0, atRequest.size()), atRequest) << "the rows as at the clipboard's request";
+
+    // With no export under way, a change in place copies nothing.
+    changeInPlace(1000);
+    EXPECT_FALSE(cells() == changed);
+}
+
 // An export onto a full disk leaves no file under its name. The user who pressed Ctrl+B is told
 // why in a message box, shown by the GUI thread's event loop; a scheduled export leaves its
 // record only.

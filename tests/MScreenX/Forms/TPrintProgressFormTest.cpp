@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -245,6 +246,41 @@ TEST_F(PrintProgressTest, ThePagesHoldTheRowsShownAtConfirm)
     EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
+// Records that their owner changes in place while the rows are collected (InterfaceView::RecordChanging
+// first) print as they were at the confirm.
+TEST_F(PrintProgressTest, RecordsChangedInPlaceMeanwhilePrintAsAtConfirm)
+{
+    std::deque<ViewRow> store;
+    BaseGridConfig otherConfig = config;
+    TBaseGridForm other(nullptr, new RowView("ViewRow"), titles.get(), &otherConfig);
+    auto& rows = *static_cast<RowView*>(other.GetDataSource());
+    for (int id = 1; id <= kRows; ++id)
+        rows.AddData(store.emplace_back(id, Name(id), id % 97));
+    SendMessage(other.Handle(), WM_APP + 1, 0, 0);
+    const PrintTable shown = other.CollectPrintTable();
+    ASSERT_EQ(shown.Rows(), static_cast<std::size_t>(kRows + 1));
+    Printer().Canvas().ClearRecords();
+    Printer().Canvas().SetRecording(true);
+
+    prompts.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    other.PrintAction->Execute();
+    ASSERT_NE(TPrintProgressForm::Running(), nullptr);
+    for (ViewRow& row : store)
+    {
+        InterfaceView::RecordChanging(&row);
+        row.Name = "changed";
+        row.Amount = -1;
+    }
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    const std::map<int, std::vector<std::string>> lines = PrintedLines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
+    for (const auto& [record, texts] : lines)
+    {
+        ASSERT_EQ(texts, shown.Row(static_cast<std::size_t>(record))) << record;
+    }
+}
+
 // The texts are collected once the print dialog is confirmed, not before it (a cancelled dialog
 // collects nothing), and freed when the print ends or is cancelled.
 TEST_F(PrintProgressTest, TheTextsAreHeldOnlyWhileThePrintRuns)
@@ -276,10 +312,11 @@ TEST_F(PrintProgressTest, TheTextsAreHeldOnlyWhileThePrintRuns)
     EXPECT_LT(atDialog, before + tableBytes / 4);
     EXPECT_LT(HeapInUse(), before + tableBytes / 4);
 
-    // Held while the print runs, gone when it has ended.
+    // Held while the print runs (collected a slice at a time from the confirm on), gone when it has
+    // ended.
     TPrintProgressForm* form = StartPrint();
     ASSERT_NE(form, nullptr);
-    EXPECT_GT(HeapInUse(), before + tableBytes / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HeapInUse() > before + tableBytes / 2; }, 120000));
     ASSERT_TRUE(WaitForEnd());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_LT(HeapInUse(), before + tableBytes / 4);
