@@ -14,6 +14,8 @@ inline QApplication& OffscreenApp(const char* programName)
     static char* argv[] = {name.data(), nullptr};
     static const bool offscreen = ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
     (void)offscreen;
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at the end of the process its windows and devices would otherwise go after
+    // statics of the toolkit they still refer to.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
