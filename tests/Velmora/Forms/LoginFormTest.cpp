@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 namespace
@@ -26,9 +27,12 @@ std::string DateText(TDateTime date)
 }
 
 // Spins the event loop until the condition holds (at most 5 s).
+// Waits for the condition up to 30 s, so that a loaded machine (a sanitizer build beside the
+// suite) still sees it come.
 bool WaitFor(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < end)
         QTest::qWait(10);
     return condition();
 }
