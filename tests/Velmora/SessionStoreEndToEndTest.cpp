@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,7 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
     orphan.BroadcastAllocationBaseKey = BaseKey(5, 77);
     BroadcastTradeAllocationUpdate lost;
     lost.BaseKey = BaseKey(5, 77);
+    std::atomic<bool> windowsLoaded{false};
     server.Accept()
         .Expect("RS")
         .Send(VlxTestServer::LoginAccepted(4, "0042", "2"))
@@ -161,7 +163,8 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
         .Send(VlxTestServer::Business(2, 5, WireBody(MakeAgreementSessionStoreEndToEnd(1))))
         .Send(VlxTestServer::Business(3, 11, WireBody(MakeTrade(1, 3))))
         .Send(VlxTestServer::Business(4, 11, WireBody(MakeTrade(2, 4))))
-        .Pause(300)
+        // The broadcasts come once the windows have their full load of the download.
+        .WaitUntil([&] { return windowsLoaded.load(); })
         .Send(VlxTestServer::Business(5, 11, WireBody(changed)))
         .Send(VlxTestServer::Business(6, 42, WireBody(MakeAgreementSessionStoreEndToEnd(1))))
         .Send(VlxTestServer::Business(7, 43, WireBody(MakeAgreementSessionStoreEndToEnd(8)))) // no such key
@@ -178,7 +181,10 @@ TEST_F(SessionStoreEndToEnd, DownloadThenBroadcasts)
         [&](int32_t) { return std::make_unique<PendingAtStartupEnd>(*session, pendingAtStartupEnd); });
 
     session->StartLogging(programDir / "activity.log");
-    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return trades.Loaded().size() == 2 && agreements.Loaded().size() == 1; }, 30000));
+    windowsLoaded = true;
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }, 30000));
     session->UpdateClientData();
     session->StopLogging();
     ASSERT_TRUE(server.Finish()) << server.Error();

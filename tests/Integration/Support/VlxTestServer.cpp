@@ -144,6 +144,26 @@ VlxTestServer& VlxTestServer::Pause(int milliseconds)
     return *this;
 }
 
+VlxTestServer& VlxTestServer::WaitUntil(std::function<bool()> condition, int timeoutMs)
+{
+    mSteps.push_back(
+        [this, condition = std::move(condition), timeoutMs]
+        {
+            const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+            while (!condition())
+            {
+                if (mStop || RemainingMs(deadline) <= 0)
+                    return false;
+                if (mClientFd < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                else
+                    ReadSome(std::min(20, RemainingMs(deadline)));
+            }
+            return true;
+        });
+    return *this;
+}
+
 VlxTestServer& VlxTestServer::Hold(int milliseconds)
 {
     mSteps.push_back(

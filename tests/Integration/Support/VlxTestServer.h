@@ -37,6 +37,9 @@ public:
     // Sends bytes exactly as given, without framing.
     VlxTestServer& SendRaw(const std::string& bytes);
     VlxTestServer& Pause(int milliseconds);
+    // Waits, recording what the client sends, until the condition (read on the server's thread:
+    // an atomic of the test, say) holds; fails after timeoutMs.
+    VlxTestServer& WaitUntil(std::function<bool()> condition, int timeoutMs = 30000);
     // Waits without reading, so that what the client sends piles up in its buffers.
     VlxTestServer& Hold(int milliseconds);
     // Closes the client's connection (a lost connection); Accept may take the next one. Frames
