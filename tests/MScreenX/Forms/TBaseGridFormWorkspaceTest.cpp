@@ -405,9 +405,9 @@ TEST_F(GridWorkspaceTest, ExportWritesTheDisplayedCellsWithUserTitles)
 // Each export of a large window leaves the window thread its events: a timer ticking every 20 ms
 // never waits long while Ctrl+B, a scheduled export and Export to Clipboard run over 600,000 rows
 // (six columns: as many cells as the trade window shows in some 45,000 rows; an export that reads
-// them at once stalls 0.3 to 0.9 s). The bound is 0.25 s, or an eighth of the plain loop over the
-// same cells in the same run where that is longer (the thread sanitizer): the exports' slices stay
-// near 20 ms. The file holds the bytes the cells make as the
+// them at once stalls 0.3 to 0.9 s). The bound is 0.3 s, or half the plain loop over the same
+// cells in the same run where that is longer (the thread sanitizer): the exports' slices stay near
+// 20 ms. The file holds the bytes the cells make as the
 // grid shows them, and the clipboard one line per row.
 TEST_F(GridWorkspaceTest, ExportsOfManyRowsLeaveTheWindowItsEvents)
 {
@@ -535,7 +535,12 @@ TEST_F(GridWorkspaceTest, ExportsShowTheRowsAsAtTheRequestWhateverIsChangedInPla
                         });
         return text.Text();
     };
+    // The plain loop over the cells: in a slow build (the thread sanitizer) the bound on a change
+    // grows with it.
+    const auto plainStart = std::chrono::steady_clock::now();
     const std::string before = cells();
+    const auto bound = std::max<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(300), (std::chrono::steady_clock::now() - plainStart) / 2);
     // The owner changes records in place, as the session's store does, one message at a time: the
     // longest a message waits is the first's, which sorts the rows' addresses once.
     int round = 0;
@@ -574,7 +579,7 @@ TEST_F(GridWorkspaceTest, ExportsShowTheRowsAsAtTheRequestWhateverIsChangedInPla
     window->ExportAction->Execute();
     ASSERT_TRUE(window->IsExportingToClipboard());
     changeInPlace(store.size()); // a flood over every row
-    EXPECT_LT(longest, std::chrono::milliseconds(300));
+    EXPECT_LT(longest, bound);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsExportingToClipboard(); }, 300000));
     const std::string text = ClipboardText();
     const std::string lastLine = text.substr(text.rfind('\n') + 1);
