@@ -415,7 +415,8 @@ TEST_F(TgwOneHostPair, RestartedMasterFarAheadOfItsSlaveIsRefusedWithWhatToDo)
 TEST_F(TgwOneHostPair, LateAcceptAfterThePausedMasterIsHeardAgainLeavesOneMaster)
 {
     configure(dirA, 'M', false);
-    manager.SetMasterAnswerDelay(8000);
+    // Late enough that the continued master is heard first on a loaded machine as well.
+    manager.SetMasterAnswerDelay(15000);
     Process a(dirA, {"-t", "1", "-N", "-M"});
     ASSERT_TRUE(feeder.Accept()) << a.Output();
     Process b(dirB, {"-t", "1", "-M"});
