@@ -64,8 +64,10 @@ std::string ReportBookkeeping::TemporaryPrefix() const
     return prefix;
 }
 
-bool ReportBookkeeping::Begin(std::string& why)
+bool ReportBookkeeping::Begin(std::string& why, int milliseconds)
 {
+    mLockWasHeld = false;
+    mKeysFromFile = false;
     const std::string& file = mIni.GetFileName();
     if (const int error = mIni.GetReadError())
     {
@@ -93,10 +95,11 @@ bool ReportBookkeeping::Begin(std::string& why)
                   " cannot be opened: " + std::strerror(errno);
             return false;
         }
-        if (!LockWithin(fd, LOCK_EX))
+        if (!LockWithin(fd, LOCK_EX, milliseconds))
         {
             const int error = errno;
             ::close(fd);
+            mLockWasHeld = error == kWholeFileLocked;
             why = error == kWholeFileLocked
                       ? "another session of the user is making one: the lock of the report bookkeeping " +
                             mLockName + " is held"
@@ -111,6 +114,7 @@ bool ReportBookkeeping::Begin(std::string& why)
         why = "the report bookkeeping cannot be read from " + file + ": " + MemIniFile::ErrorText(error);
         return false;
     }
+    mKeysFromFile = true;
     mTaken.clear();
     for (const std::string& key : Keys())
     {
@@ -131,7 +135,8 @@ bool ReportBookkeeping::Write(std::string& why)
 
 void ReportBookkeeping::Forget()
 {
-    if (mIni.TakeKeysFromFile(mSection, Keys()) == 0)
+    mKeysFromFile = mIni.TakeKeysFromFile(mSection, Keys()) == 0;
+    if (mKeysFromFile)
         return;
     // The file cannot be read now: the keys as they were taken, which the file held then.
     const std::vector<std::string>& keys = Keys();

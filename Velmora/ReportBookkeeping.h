@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WholeFile.h"
+
 #include <string>
 #include <vector>
 
@@ -28,16 +30,21 @@ public:
     ReportBookkeeping(const ReportBookkeeping&) = delete;
     ReportBookkeeping& operator=(const ReportBookkeeping&) = delete;
 
-    // Takes the lock, waiting a short while for another session's, then the keys as the file
-    // holds them now. False, with why (a clause that follows "Cannot make a report: "), when
+    // Takes the lock, waiting for another session's milliseconds at most, then the keys as the
+    // file holds them now. False, with why (a clause that follows "Cannot make a report: "), when
     // either cannot be done: nothing may be made from the bookkeeping then.
-    bool Begin(std::string& why);
+    bool Begin(std::string& why, int milliseconds = kWholeFileLockWaitMilliseconds);
+    // Whether the last Begin failed only because another holder kept the lock.
+    bool LockWasHeld() const { return mLockWasHeld; }
     // Writes the ini's changes through. False, with why, when they could not be written: the
     // bookkeeping's changes are then forgotten (see Forget), the other changes stay pending.
     bool Write(std::string& why);
     // Forgets the bookkeeping's changes not yet written: the keys take what the file holds now,
     // or, when it cannot be read, what they held at Begin.
     void Forget();
+    // Whether the keys are the file's as last read (after Begin or Forget); false when the file
+    // could not be read then, so that what it holds now is not known.
+    bool KeysFromFile() const { return mKeysFromFile; }
 
     BaseIniFile& Ini() const { return mIni; }
     const std::string& Section() const { return mSection; }
@@ -53,6 +60,8 @@ private:
     std::string mSection;
     std::string mLockName;
     int mLockFd = -1;
+    bool mLockWasHeld = false;
+    bool mKeysFromFile = false;
     // The keys as Begin took them (the second false: absent).
     std::vector<std::pair<bool, std::string>> mTaken;
 };

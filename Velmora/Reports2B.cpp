@@ -64,19 +64,46 @@ constexpr int64_t kRetryDelay = int64_t{60} * 1000000000;
 constexpr const char* kTemporaryPrefix = ".report-";
 constexpr const char* kLastTradeBaseKey = ReportBookkeeping::kLastTradeBaseKey;
 constexpr const char* kPendingReport = ReportBookkeeping::kPendingReport;
-// The mark of a report under way: this version, the temporary name of its file, the
-// LastTradeBaseKey, LastSequence and LastReportDate it records, and the file's name, each ended
-// by ';' but the name. Recorded, synced, before the file takes its name, removed with the
-// bookkeeping of the report once it has. While the mark is there, the temporary file tells
-// whether the file took its name: gone, it did (whatever became of it since); there, it did not.
-// Older clients recorded "inode,size,session,identifier,writer pid,writer start,name" instead,
-// after the bookkeeping of the report; they refuse a mark of this form as unreadable.
-constexpr const char* kMarkVersion = "2";
+// The mark of a report under way: this version, the temporary name of its file, the file's
+// identity (inode, size and modification time in nanoseconds), the LastTradeBaseKey, LastSequence
+// and LastReportDate it records, and the file's name, each ended by ';' but the name. Recorded,
+// synced, before the file takes its name, removed with the bookkeeping of the report once it has.
+// While the mark is there, what is seen tells the report's fate, never what is missing: the file
+// of that identity under the name, it was made; the temporary still there, it was not; neither,
+// nobody can tell (its folder unseen, nobody can tell yet). The identity leaves out the device,
+// which a share mounted again may change; an inode number freed by a collector may be given to
+// another file, but not with the same size and modification time to the nanosecond.
+// Version 2 marks, of the previous client, lack the identity; older clients recorded
+// "inode,size,session,identifier,writer pid,writer start,name" instead, after the bookkeeping of
+// the report.
+constexpr const char* kMarkVersion = "3";
+constexpr const char* kMarkVersionWithoutIdentity = "2";
+
+// What a report file is known by: it keeps all three from its write to its name and after.
+struct FileIdentity
+{
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modified = 0; // nanoseconds since 1970
+};
+
+FileIdentity IdentityOf(const struct stat& info)
+{
+    return {static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool operator==(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.inode == b.inode && a.size == b.size && a.modified == b.modified;
+}
 
 // A mark of a report under way, as recorded.
 struct PendingMark
 {
-    std::string temporary; // the temporary name in the report's folder
+    std::string temporary;   // the temporary name in the report's folder
+    bool identified = false; // false for a mark of version 2
+    FileIdentity identity;
     BaseKey key;
     int32_t sequence = -1;
     std::string date;
@@ -85,17 +112,51 @@ struct PendingMark
 
 std::string MarkText(const PendingMark& mark)
 {
-    return std::string(kMarkVersion) + ";" + mark.temporary + ";" + std::to_string(mark.key.Session.Get()) +
-           "," + std::to_string(mark.key.Identifier.Get()) + ";" + std::to_string(mark.sequence) + ";" +
-           mark.date + ";" + mark.name;
+    return std::string(kMarkVersion) + ";" + mark.temporary + ";" + std::to_string(mark.identity.inode) +
+           "," + std::to_string(mark.identity.size) + "," + std::to_string(mark.identity.modified) + ";" +
+           std::to_string(mark.key.Session.Get()) + "," + std::to_string(mark.key.Identifier.Get()) + ";" +
+           std::to_string(mark.sequence) + ";" + mark.date + ";" + mark.name;
 }
 
-// False when the text is no mark of this form.
+// A whole decimal number of the type, without sign unless it may be negative; false otherwise.
+template <typename Number> bool ReadNumber(const std::string& text, Number& value)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789-") != std::string::npos)
+        return false;
+    try
+    {
+        std::size_t used = 0;
+        if constexpr (std::is_same_v<Number, unsigned long long>)
+        {
+            if (text[0] == '-')
+                return false;
+            value = std::stoull(text, &used);
+        }
+        else if constexpr (std::is_same_v<Number, long long>)
+            value = std::stoll(text, &used);
+        else
+            value = std::stoi(text, &used);
+        return used == text.size();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+// False when the text is no mark of version 2 or 3.
 bool ReadMark(const std::string& text, PendingMark& mark)
 {
+    const std::size_t first = text.find(';');
+    if (first == std::string::npos)
+        return false;
+    const std::string version = text.substr(0, first);
+    mark.identified = version == kMarkVersion;
+    if (!mark.identified && version != kMarkVersionWithoutIdentity)
+        return false;
     std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (int i = 0; i < 5; ++i)
+    std::size_t from = first + 1;
+    for (int i = 0; i < (mark.identified ? 5 : 4); ++i)
     {
         const std::size_t end = text.find(';', from);
         if (end == std::string::npos)
@@ -103,16 +164,28 @@ bool ReadMark(const std::string& text, PendingMark& mark)
         parts.push_back(text.substr(from, end - from));
         from = end + 1;
     }
+    if (!mark.identified)
+        parts.insert(parts.begin() + 1, std::string());
     mark.name = text.substr(from);
-    mark.temporary = parts[1];
+    mark.temporary = parts[0];
     mark.date = parts[4];
+    if (mark.identified)
+    {
+        const std::string& identity = parts[1];
+        const std::size_t comma = identity.find(',');
+        const std::size_t second = comma == std::string::npos ? comma : identity.find(',', comma + 1);
+        if (second == std::string::npos || !ReadNumber(identity.substr(0, comma), mark.identity.inode) ||
+            !ReadNumber(identity.substr(comma + 1, second - comma - 1), mark.identity.size) ||
+            !ReadNumber(identity.substr(second + 1), mark.identity.modified))
+            return false;
+    }
     const std::size_t comma = parts[2].find(',');
     int session = 0;
     int identifier = 0;
     int sequence = 0;
-    if (parts[0] != kMarkVersion || mark.name.empty() || mark.temporary.empty() ||
-        mark.temporary.find('/') != std::string::npos || mark.temporary == "." || mark.temporary == ".." ||
-        comma == std::string::npos || !MemIniFile::ToInteger(parts[2].substr(0, comma), session) ||
+    if (mark.name.empty() || mark.temporary.empty() || mark.temporary.find('/') != std::string::npos ||
+        mark.temporary == "." || mark.temporary == ".." || comma == std::string::npos ||
+        !MemIniFile::ToInteger(parts[2].substr(0, comma), session) ||
         !MemIniFile::ToInteger(parts[2].substr(comma + 1), identifier) ||
         !MemIniFile::ToInteger(parts[3], sequence) || mark.date.size() != 8 ||
         mark.date.find_first_not_of("0123456789") != std::string::npos)
@@ -342,6 +415,8 @@ public:
     bool Write(int fd);
     // The highest key of the report that counts as reported.
     const BaseKey& Highest() const { return mHighest; }
+    // The waiting row an ordinary report stopped at; null when it stopped at none.
+    const BaseKey* StoppedAt() const { return mOptions.forced ? nullptr : mBound; }
 
 private:
     struct Run
@@ -804,6 +879,28 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
         ~Restore() { flag = value; }
     } restore{mManualRunning, wasRunning};
 
+    const bool made = MakeReport(context, generation, scheduled, forced, reportType);
+    // Every lock of the files is let go by now: the boxes may wait for the user, while other
+    // sessions of the user report and this one's day starts.
+    for (const Box& box : std::exchange(mBoxes, {}))
+    {
+        MessageBoxRequest request;
+        request.owner = context.owner;
+        request.text = box.text;
+        request.caption = box.kind == Told::Failed ? "Report generation failed" : "Report generation";
+        request.flags = MB_OK | (box.kind == Told::Failed    ? MB_ICONERROR
+                                 : box.kind == Told::Warning ? MB_ICONWARNING
+                                                             : MB_ICONINFORMATION);
+        // The texts name report files and folders, apart from which they are plain ASCII.
+        request.fileSystemText = true;
+        Prompt::MessageBox(request);
+    }
+    return made;
+}
+
+bool Reports2B::MakeReport(const ReportContext& context, int32_t generation, bool scheduled, bool forced,
+                           int32_t reportType)
+{
     ReportSettings& settings = context.settings;
     const ScheduleData& schedule = settings.GetSchedule();
     if (!IsDirectory(schedule.ReportPath))
@@ -811,7 +908,7 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
         Report(context,
                "The report directory: " + schedule.ReportPath +
                    " does not exist or it has not been defined in QUARLO reports' settings",
-               scheduled, true);
+               scheduled, Told::Failed);
         return false;
     }
     // Every session of the user reports from the one bookkeeping, whatever its folder: from
@@ -825,15 +922,18 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
         std::string why;
         if (!bookkeeping->Begin(why))
         {
-            Report(context, "Cannot make a report: " + why, scheduled, true);
+            Report(context, "Cannot make a report: " + why, scheduled, Told::Failed);
             return false;
         }
-        std::string unsettled;
-        if (!Settle(*bookkeeping, unsettled))
+        std::string said;
+        const Settlement settled = Settle(*bookkeeping, said);
+        if (settled == Settlement::Unsettled)
         {
-            Report(context, unsettled, scheduled, true);
+            Report(context, said, scheduled, Told::Failed);
             return false;
         }
+        if (settled == Settlement::Untold)
+            Report(context, said, scheduled, Told::Warning);
         // What killed sessions of the user left in the folder: none of them is at work now.
         RemoveUnlockedTemporaries(schedule.ReportPath + "/" + bookkeeping->TemporaryPrefix());
         // The next number follows the last one the file names for the same day.
@@ -870,7 +970,7 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
             Report(context,
                    "Cannot create a report file: " + name +
                        (refused.empty() ? ": " + std::string(std::strerror(EEXIST)) : refused),
-                   scheduled, true);
+                   scheduled, Told::Failed);
             return false;
         }
     }
@@ -884,14 +984,10 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
             const std::string text = "Cannot create a report file: the last report sequence " +
                                      std::to_string(last) + " is outside -1 to " +
                                      std::to_string(kLastLiveSequence);
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
-            if (scheduled)
-            {
-                if (context.publishErrors)
-                    context.publishErrors();
-            }
-            else
-                Report(context, text, false, true);
+            // Recorded also when a box says it: the file holds what no client writes.
+            if (!scheduled)
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
+            Report(context, text, scheduled, Told::Failed);
             return false;
         }
         sequence = last + 1;
@@ -902,22 +998,13 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     }
     if (!firmOk)
     {
-        Report(context, "Cannot create a report file: " + name, scheduled, true);
+        Report(context, "Cannot create a report file: " + name, scheduled, Told::Failed);
         return false;
     }
     if (name.empty() || pastLast)
     {
-        const std::string text =
-            "Cannot create a report file: " + (pastLast ? prefix + SequenceText(sequence) : name + refused);
-        if (scheduled && pastLast)
-        {
-            // Refused for its sequence: an error, as the manual report's box says.
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", text.c_str());
-            if (context.publishErrors)
-                context.publishErrors();
-        }
-        else
-            Report(context, text, scheduled, true);
+        Report(context, pastLast ? NumbersUsedUp(prefix) : "Cannot create a report file: " + name + refused,
+               scheduled, Told::Failed);
         return false;
     }
 
@@ -928,17 +1015,20 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
     {
         const int error = errno;
         Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
-               true);
+               Told::Failed);
         return false;
     }
     const bool bsi = (reportType == kSettingsReportType ? schedule.ReportType : reportType) == kBsiReportType;
     const BaseKey last =
         context.live ? GetLastTradeBaseKey(context.ini, settings.GetUserReportSection()) : BaseKey();
     BaseKey highest;
-    if (!WriteReport(context, file.Fd(), generation, bsi, forced, last, highest) || ::fsync(file.Fd()) != 0)
+    std::string stoppedAt;
+    if (!WriteReport(context, file.Fd(), generation, bsi, forced, last, highest, stoppedAt) ||
+        ::fsync(file.Fd()) != 0)
     {
         const int error = errno;
-        Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled, true);
+        Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled,
+               Told::Failed);
         return false;
     }
     if (!context.live)
@@ -947,15 +1037,30 @@ bool Reports2B::GenerateReport(const ReportContext& context, int32_t generation,
         if (error != 0)
         {
             Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
-                   true);
+                   Told::Failed);
             return false;
         }
     }
     else if (!RecordAndName(context, *bookkeeping, file, name, sequence, last, highest, scheduled))
         return false;
     if (!scheduled)
-        Report(context, "Report: " + name + " has been created", false, false);
+    {
+        std::string text = "Report: " + name + " has been created";
+        if (!stoppedAt.empty())
+            text += "\n\nIt stops at the " + stoppedAt +
+                    ", which waits for the clearing house: that trade allocation and the changes after it go "
+                    "into a later report.";
+        Report(context, text, false, Told::Done);
+    }
     return true;
+}
+
+std::string Reports2B::NumbersUsedUp(const std::string& prefix)
+{
+    return "Cannot create a report file: the report numbers of the day are used up, " + prefix +
+           SequenceText(kLastLiveSequence) + " being the last name a report of the day can take (" +
+           NameInFolder(prefix) + "000 to " + NameInFolder(prefix) + SequenceText(kLastLiveSequence) +
+           "). Reports can be made again tomorrow, when the numbers start again at 000.";
 }
 
 std::string Reports2B::FreeName(const std::string& prefix, int32_t& sequence, std::string& refused,
@@ -988,6 +1093,34 @@ bool Reports2B::NameIsFree(const std::string& name, std::string& refused)
     return false;
 }
 
+namespace
+{
+// Whether the mark that the bookkeeping holds, as last taken from the file, may name the
+// temporary: also when the file could not be read, or holds a mark that cannot be read.
+bool MarkMayName(const ReportBookkeeping& bookkeeping, const std::string& temporary)
+{
+    if (!bookkeeping.KeysFromFile())
+        return true;
+    const std::string text =
+        bookkeeping.Ini().GetKeyValue(bookkeeping.Section(), kPendingReport, std::string());
+    if (text.empty())
+        return false;
+    PendingMark mark;
+    return !ReadMark(text, mark) || mark.temporary == temporary;
+}
+
+std::function<void(const std::string&)>& MarkedHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+} // namespace
+
+void Reports2B::SetMarkedHook(std::function<void(const std::string& name)> hook)
+{
+    MarkedHook() = std::move(hook);
+}
+
 bool Reports2B::RecordAndName(const ReportContext& context, ReportBookkeeping& bookkeeping, WholeFile& file,
                               std::string& name, int32_t sequence, const BaseKey& last,
                               const BaseKey& highest, bool scheduled)
@@ -996,19 +1129,30 @@ bool Reports2B::RecordAndName(const ReportContext& context, ReportBookkeeping& b
     BaseIniFile& ini = bookkeeping.Ini();
     const std::string& section = bookkeeping.Section();
     // The file is seen under its temporary name, on disk, before the mark names it: while the
-    // mark is there, the name tells whether the file took its own.
+    // mark is there, the name and the file's identity tell whether the file took its own.
     const std::string temporary = file.TemporaryName();
-    if (temporary.empty())
+    struct stat info;
+    if (temporary.empty() || ::fstat(file.Fd(), &info) != 0)
     {
         const int error = errno;
-        Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled, true);
+        Report(context, "Cannot write a report file: " + name + ": " + std::strerror(error), scheduled,
+               Told::Failed);
         return false;
     }
     SyncFolderOf(temporary);
     PendingMark mark;
     mark.temporary = NameInFolder(temporary);
+    mark.identified = true;
+    mark.identity = IdentityOf(info);
     mark.key = last < highest ? highest : last;
     mark.date = MDateTime().GetDateString(0);
+    // While a mark on disk names the temporary, the temporary stays: after a failed write of the
+    // bookkeeping, unless the file, read again, holds no mark of it.
+    const auto keepWhileMarked = [&]
+    {
+        if (MarkMayName(bookkeeping, mark.temporary))
+            file.Leave();
+    };
     std::string why;
     for (;;)
     {
@@ -1019,12 +1163,15 @@ bool Reports2B::RecordAndName(const ReportContext& context, ReportBookkeeping& b
         ini.SetKeyValue(section, kPendingReport, MarkText(mark));
         if (!bookkeeping.Write(why))
         {
+            keepWhileMarked();
             Report(context,
                    "Cannot write a report file: " + name + ": its bookkeeping cannot be written to " +
                        ini.GetFileName() + ": " + why,
-                   scheduled, true);
+                   scheduled, Told::Failed);
             return false;
         }
+        if (MarkedHook())
+            MarkedHook()(name);
         const int error = file.Create(name);
         if (error == 0)
             break;
@@ -1044,9 +1191,13 @@ bool Reports2B::RecordAndName(const ReportContext& context, ReportBookkeeping& b
             // file, which tells the next settle that the report was not made.
             ini.DeleteKey(section, kPendingReport);
             if (!bookkeeping.Write(why))
-                file.Leave();
-            Report(context, "Cannot create a report file: " + name + ": " + std::strerror(error), scheduled,
-                   true);
+                keepWhileMarked();
+            Report(context,
+                   pastLast ? NumbersUsedUp(name.substr(0, name.size() - 3))
+                            : "Cannot create a report file: " + name + ": " + std::strerror(error) +
+                                  (refused.empty() ? std::string()
+                                                   : "; the next name cannot be looked at" + refused),
+                   scheduled, Told::Failed);
             return false;
         }
         name = next;
@@ -1072,59 +1223,138 @@ bool Reports2B::RecordAndName(const ReportContext& context, ReportBookkeeping& b
     return true;
 }
 
-bool Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& section, std::string& unsettled)
+Reports2B::Settlement Reports2B::SettlePendingReport(IniLookup& lookup, const std::string& section,
+                                                     std::string& said)
 {
+    said.clear();
     ReportBookkeeping bookkeeping(*lookup.ReturnIni("Reporting"), section);
     std::string why;
     if (!bookkeeping.Begin(why))
     {
-        unsettled = "Cannot settle the report bookkeeping: " + why;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-        return false;
+        said = "Cannot settle the report bookkeeping: " + why + "; it is settled before the next report";
+        return Settlement::NotLooked;
     }
-    return Settle(bookkeeping, unsettled);
+    return Settle(bookkeeping, said);
 }
 
-bool Reports2B::Settle(ReportBookkeeping& bookkeeping, std::string& unsettled)
+namespace
 {
+std::string KeyText(const BaseKey& key)
+{
+    return std::to_string(key.Session.Get()) + ":" + std::to_string(key.Identifier.Get());
+}
+
+// What becomes of the records of a report under way whose fate nobody can tell: those of report
+// keys after `after` (the bookkeeping's) up to `upTo` (the mark's).
+std::string RecordsOfUntoldReport(const BaseKey& after, const BaseKey& upTo)
+{
+    if (!(after < upTo))
+        return "Nothing is lost: it held no record past report key " + KeyText(after) +
+               ", where the next delta report starts as before.";
+    return "Nothing is lost: its records, those of report keys after " + KeyText(after) + " up to " +
+           KeyText(upTo) +
+           ", go into the next delta report; should the file have been made, they are reported twice and "
+           "are found by their keys.";
+}
+
+// 0 when the folder can be seen, else why not.
+int FolderUnseen(const std::string& folder)
+{
+    struct stat seen;
+    if (::stat(folder.c_str(), &seen) != 0)
+        return errno;
+    return S_ISDIR(seen.st_mode) ? 0 : ENOTDIR;
+}
+
+// Looks at a name without following it: 0, or the errno.
+int LookAt(const std::string& path, struct stat& info)
+{
+    return ::lstat(path.c_str(), &info) == 0 ? 0 : errno;
+}
+
+// A report under way whose fate cannot be seen yet: what hides it, and what the user can do.
+std::string CannotTellYet(const std::string& name, const std::string& what, int error, const BaseKey& after,
+                          const BaseKey& upTo)
+{
+    return "Cannot tell yet whether the report file " + name + " was made: " + what + " cannot be seen (" +
+           std::strerror(error) +
+           "). No report is made until it can be told: make the folder available again (mount it, give it "
+           "back its name or its rights). Should it be gone for good, create it empty: the report is then "
+           "one nobody can tell of. " +
+           RecordsOfUntoldReport(after, upTo);
+}
+} // namespace
+
+Reports2B::Settlement Reports2B::Settle(ReportBookkeeping& bookkeeping, std::string& said)
+{
+    said.clear();
     BaseIniFile& ini = bookkeeping.Ini();
     const std::string& section = bookkeeping.Section();
     const std::string pending = ini.GetKeyValue(section, kPendingReport, std::string());
     if (pending.empty())
-        return true;
+        return Settlement::Settled;
+    enum class Fate
+    {
+        Made,
+        NotMade,
+        Untold
+    };
+    Fate fate = Fate::Untold;
     PendingMark mark;
     std::string name;
     // The temporary file to remove once the mark is gone.
     std::string leftover;
+    // The records of the report: report keys after `after` up to `upTo`.
+    BaseKey after = ReadLastTradeBaseKey(ini, section);
+    BaseKey upTo;
+    std::string untold;
     if (ReadMark(pending, mark))
     {
         name = mark.name;
-        const std::string temporary = FolderOfReport(name) + "/" + mark.temporary;
+        upTo = mark.key;
+        const std::string folder = FolderOfReport(name);
+        const std::string temporary = folder + "/" + mark.temporary;
+        if (const int unseen = FolderUnseen(folder))
+        {
+            said = CannotTellYet(name, "its folder " + folder, unseen, after, upTo);
+            return Settlement::Unsettled;
+        }
         struct stat left;
-        bool made = false;
-        if (::lstat(temporary.c_str(), &left) == 0)
+        struct stat named;
+        const int leftError = LookAt(temporary, left);
+        const int namedError = leftError == 0 || leftError == ENOENT ? LookAt(name, named) : 0;
+        if ((leftError != 0 && leftError != ENOENT) || (namedError != 0 && namedError != ENOENT))
         {
-            // Still there: the file did not take its name, unless the name was given as a second
-            // one and the client ended before it removed the first.
-            struct stat named;
-            made = ::lstat(name.c_str(), &named) == 0 && named.st_ino == left.st_ino &&
-                   named.st_dev == left.st_dev;
+            said = leftError != 0 && leftError != ENOENT
+                       ? CannotTellYet(name, "its temporary file " + temporary, leftError, after, upTo)
+                       : CannotTellYet(name, "the file", namedError, after, upTo);
+            return Settlement::Unsettled;
+        }
+        // The temporary, still there: the file never took its name, unless it took it as a second
+        // name and the client ended before it removed the first.
+        const bool leftThere =
+            leftError == 0 &&
+            (!mark.identified || static_cast<unsigned long long>(left.st_ino) == mark.identity.inode);
+        bool namedOurs = false;
+        if (namedError == 0)
+            namedOurs = mark.identified ? IdentityOf(named) == mark.identity
+                                        // Without the identity: the temporary's file, or, with the
+                                        // temporary gone, the file of the name.
+                                        : !leftThere || named.st_ino == left.st_ino;
+        if (leftThere)
             leftover = temporary;
-        }
-        else if (errno == ENOENT)
-            made = true;
-        else
-        {
-            unsettled = "Cannot tell whether the report file " + name + " was made: " + std::strerror(errno) +
-                        ": no delta report is made until it can be told";
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-            return false;
-        }
-        if (made)
+        fate = namedOurs ? Fate::Made : leftThere ? Fate::NotMade : Fate::Untold;
+        if (fate == Fate::Untold)
+            untold = "Cannot tell whether the report file " + name +
+                     " was made: neither it nor its temporary file " + mark.temporary + " is in " + folder +
+                     ", as another program may have moved or removed them. " +
+                     RecordsOfUntoldReport(after, upTo);
+        if (fate != Fate::NotMade)
         {
             // The bookkeeping it recorded, which no later report can have passed: none is made
-            // before this one is settled.
-            if (ReadLastTradeBaseKey(ini, section) < mark.key)
+            // before this one is settled. A report nobody can tell of keeps its records for the
+            // next delta report, and its number, which its file may have taken.
+            if (fate == Fate::Made && ReadLastTradeBaseKey(ini, section) < mark.key)
                 WriteLastTradeBaseKey(ini, section, mark.key);
             const std::string date =
                 ini.GetKeyValue(section, ReportBookkeeping::kLastReportDate, std::string());
@@ -1139,9 +1369,6 @@ bool Reports2B::Settle(ReportBookkeeping& bookkeeping, std::string& unsettled)
                 ini.SetKeyValue(section, ReportBookkeeping::kLastReportDate, mark.date);
             }
         }
-        else
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
-                   "The report file %s was not made: its records go to the next delta report", name.c_str());
     }
     else
     {
@@ -1164,75 +1391,77 @@ bool Reports2B::Settle(ReportBookkeeping& bookkeeping, std::string& unsettled)
         int identifier = 0;
         long long writer = 0;
         unsigned long long writerStart = 0;
-        const auto number = [](const std::string& text, auto& value)
+        if (parts.size() != 6 || name.empty() || !ReadNumber(parts[0], inode) ||
+            !ReadNumber(parts[1], size) || !ReadNumber(parts[2], session) ||
+            !ReadNumber(parts[3], identifier) || !ReadNumber(parts[4], writer) ||
+            !ReadNumber(parts[5], writerStart))
         {
-            if (text.empty() || text.find_first_not_of("0123456789-") != std::string::npos)
-                return false;
-            try
-            {
-                std::size_t used = 0;
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, unsigned long long>)
-                    value = std::stoull(text, &used);
-                else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, long long>)
-                    value = std::stoll(text, &used);
-                else
-                    value = std::stoi(text, &used);
-                return used == text.size();
-            }
-            catch (const std::exception&)
-            {
-                return false;
-            }
-        };
-        if (parts.size() != 6 || name.empty() || !number(parts[0], inode) || !number(parts[1], size) ||
-            !number(parts[2], session) || !number(parts[3], identifier) || !number(parts[4], writer) ||
-            !number(parts[5], writerStart))
-        {
-            unsettled = "The report bookkeeping of " + ini.GetFileName() + " holds an unreadable " +
-                        kPendingReport + " (" + pending + "): no delta report is made until it is mended";
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-            return false;
+            said = "The report bookkeeping in " + ini.GetFileName() + ", section [" + section +
+                   "], holds a " + kPendingReport + " that cannot be read (" + pending +
+                   "). No report of the user is made while it is there. Look in the report folder whether "
+                   "that report was made; then, with no session of the user running, remove the key " +
+                   kPendingReport + " from that section: the next delta report holds the records after " +
+                   kLastTradeBaseKey + "=" + std::to_string(after.Session.Get()) + "," +
+                   std::to_string(after.Identifier.Get()) + ".";
+            return Settlement::Unsettled;
         }
         // An older client of the user that is making this report right now names it itself.
         if (WrittenByAnotherLiveProcess(static_cast<long>(writer), writerStart))
-            return true;
+            return Settlement::Settled;
+        // Its bookkeeping is recorded already: the records of the report are those after the key
+        // before it.
+        upTo = after;
+        after = BaseKey(std::max(session, 0), std::max(identifier, 0));
+        const std::string folder = FolderOfReport(name);
+        if (const int unseen = FolderUnseen(folder))
+        {
+            said = CannotTellYet(name, "its folder " + folder, unseen, after, upTo);
+            return Settlement::Unsettled;
+        }
         struct stat info;
-        bool made = false;
-        if (::stat(name.c_str(), &info) == 0)
-            made = static_cast<unsigned long long>(info.st_ino) == inode && info.st_size == size;
-        else if (errno != ENOENT)
+        if (const int error = ::stat(name.c_str(), &info) == 0 ? 0 : errno)
         {
-            unsettled = "Cannot tell whether the report file " + name + " was made: " + std::strerror(errno) +
-                        ": no delta report is made until it can be told";
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-            return false;
+            if (error != ENOENT)
+            {
+                said = CannotTellYet(name, "the file", error, after, upTo);
+                return Settlement::Unsettled;
+            }
+            fate = Fate::Untold;
+            untold = "Cannot tell whether the report file " + name + " was made: it is not in " + folder +
+                     ", as another program may have moved it, or the client ended before it made it. " +
+                     RecordsOfUntoldReport(after, upTo);
         }
-        if (!made)
-        {
-            // That client ended between the bookkeeping and the file's name: the records of that
-            // report go to the next one.
-            WriteLastTradeBaseKey(ini, section, BaseKey(session, identifier));
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
-                   "The report file %s was not made: its records go to the next delta report", name.c_str());
-        }
+        else
+            fate = static_cast<unsigned long long>(info.st_ino) == inode && info.st_size == size
+                       ? Fate::Made
+                       : Fate::NotMade;
+        // That client ended between the bookkeeping and the file's name, or nobody can tell: the
+        // records of that report go to the next one.
+        if (fate != Fate::Made)
+            WriteLastTradeBaseKey(ini, section, after);
     }
     ini.DeleteKey(section, kPendingReport);
     std::string why;
     if (!bookkeeping.Write(why))
     {
-        unsettled = "Cannot settle the report bookkeeping of the report file " + name + " in " +
-                    ini.GetFileName() + ": " + why;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s", unsettled.c_str());
-        return false;
+        said = "Cannot settle the report bookkeeping of the report file " + name + " in " +
+               ini.GetFileName() + ": " + why + "; it is settled before the next report";
+        return Settlement::Unsettled;
     }
     // Only once the mark is gone: until then the temporary file tells that the report was not made.
     if (!leftover.empty())
         ::unlink(leftover.c_str());
-    return true;
+    if (fate == Fate::NotMade)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "The report file %s was not made: its records go to the next delta report", name.c_str());
+    if (fate != Fate::Untold)
+        return Settlement::Settled;
+    said = untold;
+    return Settlement::Untold;
 }
 
 bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t generation, bool bsi, bool forced,
-                            const BaseKey& last, BaseKey& highest)
+                            const BaseKey& last, BaseKey& highest, std::string& stoppedAt)
 {
     ReportSettings& settings = context.settings;
     if (!mScratch)
@@ -1244,28 +1473,35 @@ bool Reports2B::WriteReport(const ReportContext& context, int fd, int32_t genera
     if (!walk.Write(fd))
         return false;
     highest = walk.Highest();
+    stoppedAt.clear();
+    if (const BaseKey* stop = walk.StoppedAt())
+    {
+        const auto found = context.store.TradeAllocations().find(*stop);
+        stoppedAt = "trade allocation " + KeyText(*stop);
+        if (found != context.store.TradeAllocations().end())
+        {
+            const BroadcastTradeAllocation& row = found->second;
+            stoppedAt += std::string(" (") + row.ClassSymbol.c_str() + ", " +
+                         row.ClearingStatus.Name(row.ClearingStatus.Get()) + ")";
+        }
+    }
     return true;
 }
 
-void Reports2B::Report(const ReportContext& context, const std::string& text, bool scheduled,
-                       bool failed) const
+void Reports2B::Report(const ReportContext& context, const std::string& text, bool scheduled, Told kind)
 {
     if (scheduled)
     {
-        // A report not made is an error, as the manual report's box says.
-        MError(M_SOURCE, __LINE__, failed ? ERROR_LEVEL_ERROR : ERROR_LEVEL_INFO, "%s", text.c_str());
+        // A report not made is an error, as the manual report's box says; so is one whose
+        // records may be reported twice.
+        MError(M_SOURCE, __LINE__, kind == Told::Done ? ERROR_LEVEL_INFO : ERROR_LEVEL_ERROR, "%s",
+               text.c_str());
         if (context.publishErrors)
             context.publishErrors();
         return;
     }
-    // The texts name report files and folders, apart from which they are plain ASCII.
-    MessageBoxRequest request;
-    request.owner = context.owner;
-    request.text = text;
-    request.caption = failed ? "Report generation failed" : "Report generation";
-    request.flags = MB_OK | (failed ? MB_ICONERROR : MB_ICONINFORMATION);
-    request.fileSystemText = true;
-    Prompt::MessageBox(request);
+    // Shown once the report's locks are let go.
+    mBoxes.push_back({text, kind});
 }
 
 BaseKey Reports2B::GetLastTradeBaseKey(IniLookup& ini, const std::string& section)

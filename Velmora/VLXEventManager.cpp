@@ -668,15 +668,7 @@ void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool
         request.fileSystemText = true;
         Prompt::MessageBox(request);
     }
-    // A report that a killed client left half recorded is settled now, under the bookkeeping's
-    // lock and from the file as it is then, so that the next delta report neither repeats nor
-    // skips its records (what cannot be settled is recorded, and the next live report says it
-    // again).
-    if (!userIni->GetKeyValue(mReport.GetUserReportSection(), "PendingReport", std::string()).empty())
-    {
-        std::string unsettled;
-        Reports2B::SettlePendingReport(*mIniLookup, mReport.GetUserReportSection(), unsettled);
-    }
+    SettlePendingReport();
     if (mTargetSequenceNumber != 0)
     {
         mLastDownloadNs = SteadyNowNs();

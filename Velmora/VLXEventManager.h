@@ -216,6 +216,9 @@ public:
     const std::string& GetLastReportDate() const { return mReport.GetLastReportDate(); }
     int32_t GetLastReportSequence() const { return mReport.GetLastReportSequence(); }
     void GenerateScheduledReports();
+    // Settles, at login, a report that a killed client of the user left half recorded; what
+    // cannot be told of it is said in a box.
+    void SettlePendingReport();
     // Writes one clearing report (generation 0 delta, 1 global) in the given layout, the
     // settings' one by default; true when the file was written.
     bool GenerateReport(int32_t generation, bool scheduled, bool forced,

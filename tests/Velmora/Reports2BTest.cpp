@@ -70,6 +70,33 @@ protected:
         session->InitNextSchedule();
     }
 
+    // A new client of the user, after the session ended (or was killed): logged in on a server
+    // of its own, at 10:00 today.
+    void LogInAgain(VlxTestServer& again)
+    {
+        session.reset();
+        WriteIni(std::to_string(again.Port()), std::to_string(again.Port()));
+        again.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
+        again.Start();
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        session->Login("U1", "secret", MDate(), true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
+        At(10, 0);
+        session->AdjustLastReportDate();
+        session->InitNextSchedule();
+    }
+    // The levels of the records that hold the text.
+    std::vector<ERROR_LEVEL> LevelsOf(const std::string& text) const
+    {
+        std::vector<ERROR_LEVEL> levels;
+        for (const auto& record : records.Records())
+            if (record.second.find(text) != std::string::npos)
+                levels.push_back(record.first);
+        return levels;
+    }
+
     static void At(int hours, int minutes, int seconds = 0)
     {
         MGlobalTime::SetTimeNow((kToday + hours * 3600 + minutes * 60 + seconds) * kNano);
@@ -112,6 +139,14 @@ protected:
 };
 
 const std::string kToday8 = "20261216";
+
+// The refusal of a report once the day's numbers are used up.
+std::string NumbersUsedUp(const std::string& folder)
+{
+    return "Cannot create a report file: the report numbers of the day are used up, " + folder +
+           "/D123s999 being the last name a report of the day can take (D123s000 to D123s999). Reports can "
+           "be made again tomorrow, when the numbers start again at 000.";
+}
 } // namespace
 
 // A Global BSI report of an Allocation, a Give-Up and an Allocation that received it, then a
@@ -236,29 +271,40 @@ TEST_F(ReportFiles, DeltaReportsContinueWhereTheLastOneStopped)
 }
 
 // A waiting row bounds what counts as reported: a change at or past it waits for a later
-// report, which then writes it.
+// report, which then writes it. The box of a report that stopped at it says so and names it.
 TEST_F(ReportFiles, WaitingRowsHoldBackLaterChanges)
 {
     LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
     AddRow(50, kCancelAccepted, BaseKey(5, 120));
     AddRow(101, kSent);
     AddRow(110);
+    const auto stopped = [&](const std::string& name)
+    {
+        return "Report: " + (reports / name) +
+               " has been created\n\nIt stops at the trade allocation 5:101 (AB, Sent), which waits for the "
+               "clearing house: that trade allocation and the changes after it go into a later report.";
+    };
     ASSERT_TRUE(session->GenerateReport(0, false, false));
     EXPECT_EQ(File("D123s000"), "");
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(prompt.Boxes().back().text, stopped("D123s000"));
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation");
 
     // Global forced skips the waiting row and goes on, yet stores nothing past it.
     ASSERT_TRUE(session->GenerateReport(1, false, true));
     EXPECT_EQ(TrexRecords("D123s001"), (std::vector<std::string>{"A110"}));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_EQ(prompt.Boxes().back().text, "Report: " + (reports / "D123s001") + " has been created");
     // Not forced, Global stops at it.
     ASSERT_TRUE(session->GenerateReport(1, false, false));
     EXPECT_EQ(File("D123s002"), "");
+    EXPECT_EQ(prompt.Boxes().back().text, stopped("D123s002"));
 
     AddRow(101, kAccepted);
     ASSERT_TRUE(session->GenerateReport(0, false, false));
     EXPECT_EQ(TrexRecords("D123s003"), (std::vector<std::string>{"D50", "A101", "A110"}));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,120");
+    EXPECT_EQ(prompt.Boxes().back().text, "Report: " + (reports / "D123s003") + " has been created");
 }
 
 // A cancel found before the waiting row yet keyed past it leaves its row out, while the rows
@@ -356,7 +402,7 @@ TEST_F(ReportFiles, FailuresWriteNothingAndKeepTheBookkeeping)
                                                        : "") +
                                  std::to_string(i)));
     EXPECT_FALSE(session->GenerateReport(1, false, false));
-    EXPECT_EQ(prompt.Boxes().back().text, "Cannot create a report file: " + (reports / "D123s1000"));
+    EXPECT_EQ(prompt.Boxes().back().text, NumbersUsedUp(reports.Path()));
     EXPECT_EQ(session->GetLastReportSequence(), 1);
     EXPECT_EQ(Key("LastSequence"), "1");
 
@@ -521,7 +567,7 @@ TEST_P(StoredSequence, NamesOnlyWhatTheFileNameHolds)
     const std::string text = bySequence
                                  ? std::string("Cannot create a report file: the last report sequence ") +
                                        c.stored + " is outside -1 to 999"
-                                 : "Cannot create a report file: " + (reports / "D123s1000");
+                                 : NumbersUsedUp(reports.Path());
     if (c.scheduled)
     {
         EXPECT_TRUE(prompt.Boxes().empty());
@@ -549,6 +595,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace
 {
+// What a collecting program takes from the report folder before the next login.
+enum class Collected
+{
+    Nothing,
+    Report,    // the report file, whose inode number the folder's next file may take
+    Everything // every file, hidden ones and those ending with ~ too
+};
+
 struct KilledReportCase
 {
     const char* what;
@@ -556,7 +610,10 @@ struct KilledReportCase
     bool linkedIni;          // the user's ini has a second name, so it is written in place
     bool reportMade;         // the killed client's report is on disk under its name
     bool killedWhenNamed;    // killed once the report has its name, before its bookkeeping
-    bool collected;          // a collecting program moves the report away before the next login
+    Collected collected;
+    // Nobody can tell whether the killed client's report was made: said in a box at the next
+    // login, and its records 101 and 102 go into the next report, twice when they were made.
+    bool untold;
 };
 
 void PrintTo(const KilledReportCase& c, std::ostream* out)
@@ -588,6 +645,8 @@ protected:
         for (const std::string& folder : {reports.Path(), collector.Path()})
             for (const auto& entry : std::filesystem::directory_iterator(folder))
             {
+                if (entry.path().filename().string().rfind("D123s", 0) != 0)
+                    continue;
                 std::ifstream in(entry.path(), std::ios::binary);
                 for (std::string line; std::getline(in, line);)
                     ++counted[line.substr(24, 1) + std::to_string(std::stoi(line.substr(140, 6)))];
@@ -628,12 +687,21 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
                                         session->GenerateReport(0, true, false);
                                     }));
     EXPECT_EQ(File("D123s000") != "(missing)", c.reportMade);
-    if (c.collected)
+    if (c.collected == Collected::Report)
     {
         ASSERT_EQ(::rename((reports / "D123s000").c_str(), (collector / "D123s000").c_str()), 0);
         // The folder's next file may take the freed file number.
         std::ofstream(reports / "other") << std::string(2000, 'x');
         std::filesystem::remove(reports / "other");
+    }
+    else if (c.collected == Collected::Everything)
+    {
+        std::vector<std::string> taken;
+        for (const auto& entry : std::filesystem::directory_iterator(reports.Path()))
+            taken.push_back(entry.path().filename().string());
+        ASSERT_FALSE(taken.empty());
+        for (const std::string& name : taken)
+            ASSERT_EQ(::rename((reports / name).c_str(), (collector / name).c_str()), 0) << name;
     }
 
     // A new client of the user: the rows of the day again, and one more.
@@ -644,12 +712,33 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     second.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
     second.Start();
     LogInClient();
+    std::vector<std::string> told;
+    for (const MessageBoxRequest& box : prompt.Boxes())
+        told.push_back(box.text);
+    if (c.untold)
+    {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind("Cannot tell whether the report file " + (reports / "D123s000") +
+                                    " was made: neither it nor its temporary file .report-",
+                                0),
+                  0u)
+            << told[0];
+        EXPECT_NE(
+            told[0].find("Nothing is lost: its records, those of report keys after 5:100 up to 5:102, go "
+                         "into the next delta report;"),
+            std::string::npos)
+            << told[0];
+        EXPECT_EQ(prompt.Boxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONWARNING));
+    }
+    else
+        EXPECT_TRUE(told.empty()) << told[0];
     AddRow(90);
     AddRow(101);
     AddRow(102);
     AddRow(103);
     ASSERT_TRUE(session->GenerateReport(0, true, false));
-    EXPECT_EQ(Reported(), (std::map<std::string, int>{{"A101", 1}, {"A102", 1}, {"A103", 1}}));
+    const int times = c.untold && c.reportMade ? 2 : 1;
+    EXPECT_EQ(Reported(), (std::map<std::string, int>{{"A101", times}, {"A102", times}, {"A103", 1}}));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
     EXPECT_EQ(Key("PendingReport"), "(none)");
     // Nothing but reports is left in the folder.
@@ -662,33 +751,65 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
 INSTANTIATE_TEST_SUITE_P(
     Reports2B, KilledReportClient,
     ::testing::Values(
-        KilledReportCase{"killed right after the report", {SYS_exit_group}, false, true, false, false},
-        KilledReportCase{"killed once the report is written", {SYS_fsync}, false, false, false, false},
+        KilledReportCase{
+            "killed right after the report", {SYS_exit_group}, false, true, false, Collected::Nothing, false},
+        KilledReportCase{
+            "killed once the report is written", {SYS_fsync}, false, false, false, Collected::Nothing, false},
         KilledReportCase{"killed as the report is seen under its temporary name",
                          {SYS_linkat},
                          false,
                          false,
                          false,
+                         Collected::Nothing,
                          false},
-        KilledReportCase{"killed while the mark takes its place", {SYS_rename}, false, false, false, false},
+        KilledReportCase{"killed while the mark takes its place",
+                         {SYS_rename},
+                         false,
+                         false,
+                         false,
+                         Collected::Nothing,
+                         false},
         KilledReportCase{"killed once recorded, before the report has its name",
                          {SYS_renameat2},
                          false,
                          false,
                          false,
+                         Collected::Nothing,
                          false},
         KilledReportCase{"killed once recorded in place, before the report has its name",
                          {SYS_renameat2},
                          true,
                          false,
                          false,
+                         Collected::Nothing,
                          false},
-        KilledReportCase{"killed once the report has its name", {SYS_getppid}, false, true, true, false},
+        KilledReportCase{"killed once recorded, before the report has its name, then every file is collected",
+                         {SYS_renameat2},
+                         false,
+                         false,
+                         false,
+                         Collected::Everything,
+                         true},
+        KilledReportCase{"killed once the report has its name",
+                         {SYS_getppid},
+                         false,
+                         true,
+                         true,
+                         Collected::Nothing,
+                         false},
         KilledReportCase{"killed once the report has its name, which is then collected",
                          {SYS_getppid},
                          false,
                          true,
                          true,
+                         Collected::Report,
+                         true},
+        KilledReportCase{"killed once the report has its name, then every file is collected",
+                         {SYS_getppid},
+                         false,
+                         true,
+                         true,
+                         Collected::Everything,
                          true}),
     [](const ::testing::TestParamInfo<KilledReportCase>& info) { return std::to_string(info.index); });
 
@@ -842,13 +963,24 @@ TEST_F(ReportFiles, APendingReportIsSettledOnlyWhenItsWriterHasEnded)
     Ini().SetKeyValue(section, "PendingReport", pending);
     ASSERT_TRUE(Ini().Flush());
     std::string unsettled;
-    EXPECT_TRUE(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled));
+    EXPECT_EQ(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled),
+              Reports2B::Settlement::Settled);
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,101");
     EXPECT_EQ(Key("PendingReport"), pending);
 
     ::kill(writer, SIGKILL);
     ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
-    EXPECT_TRUE(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled)) << unsettled;
+    // Its file is nowhere: nobody can tell whether it was made, and its records go to the next
+    // report.
+    EXPECT_EQ(Reports2B::SettlePendingReport(*session->GetIniLookup(), section, unsettled),
+              Reports2B::Settlement::Untold)
+        << unsettled;
+    EXPECT_EQ(unsettled, "Cannot tell whether the report file " + (reports / "D123s000") +
+                             " was made: it is not in " + reports.Path() +
+                             ", as another program may have moved it, or the client ended before it made it. "
+                             "Nothing is lost: its records, those of report keys after 5:100 up to 5:101, go "
+                             "into the next delta report; should the file have been made, they are reported "
+                             "twice and are found by their keys.");
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
     EXPECT_EQ(Key("PendingReport"), "(none)");
 }
@@ -1023,4 +1155,212 @@ TEST_F(ReportFiles, TwoSessionsOfOneUserReportEveryRecordOnce)
     EXPECT_EQ(file.ReadString(section, "LastTradeBaseKey", "(none)"), "5,103");
     EXPECT_FALSE(file.ValueExists(section, "PendingReport"));
     other.reset();
+}
+
+// A report folder that cannot be seen when a report under way is settled (a share not mounted
+// yet, a folder renamed) hides what became of the report: nobody can tell yet. That is said at
+// login, and again, once, by each report refused until the folder is back; then the report's
+// temporary file tells that it was not made, and its records go into the next delta report.
+TEST_F(ReportFiles, AReportFolderThatCannotBeSeenHoldsBackReportsUntilItIsBack)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nSchedule=110000;\n");
+    AddRow(101);
+    AddRow(102);
+    ASSERT_TRUE(Ini().Flush());
+    // No other thread runs while the client is copied into the process that is killed.
+    ASSERT_TRUE(server.Finish());
+    // Killed once the report is recorded, before its file has its name.
+    ASSERT_TRUE(
+        KilledAtSystemCalls({SYS_renameat2}, false, [&] { session->GenerateReport(0, true, false); }));
+    ASSERT_TRUE(MemIniFile(Ini().GetFileName()).ValueExists(section, "PendingReport"));
+    const std::string away = reports.Path() + ".away";
+    ASSERT_EQ(::rename(reports.Path().c_str(), away.c_str()), 0);
+
+    VlxTestServer again;
+    LogInAgain(again);
+    const std::string text =
+        "Cannot tell yet whether the report file " + (reports / "D123s000") + " was made: its folder " +
+        reports.Path() +
+        " cannot be seen (No such file or directory). No report is made until it can be told: make the "
+        "folder "
+        "available again (mount it, give it back its name or its rights). Should it be gone for good, create "
+        "it empty: the report is then one nobody can tell of. Nothing is lost: its records, those of report "
+        "keys after 5:100 up to 5:102, go into the next delta report; should the file have been made, they "
+        "are reported twice and are found by their keys.";
+    ASSERT_FALSE(prompt.Boxes().empty());
+    EXPECT_EQ(prompt.Boxes().back().text, text);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation");
+    EXPECT_EQ(prompt.Boxes().back().flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+
+    // The folder of the settings is missing too, and replaced by the program's: each report is
+    // refused with the reason, a box or, scheduled, one error record.
+    AddRow(101);
+    AddRow(102);
+    AddRow(103);
+    const std::size_t boxes = prompt.Boxes().size();
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().text, text);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Report generation failed");
+    At(11, 0);
+    session->GenerateScheduledReports();
+    EXPECT_EQ(prompt.Boxes().size(), boxes + 1);
+    // Once at login, once for the scheduled report.
+    EXPECT_EQ(LevelsOf(text), (std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR, ERROR_LEVEL_ERROR}));
+    EXPECT_EQ(session->GetNextSchedule(), "110000");
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,100");
+    EXPECT_NE(Key("PendingReport"), "(none)");
+
+    ASSERT_EQ(::rename(away.c_str(), reports.Path().c_str()), 0);
+    session->GetSchedule().ReportPath = reports.Path();
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    EXPECT_EQ(TrexRecords("D123s000"), (std::vector<std::string>{"A101", "A102", "A103"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(reports.Path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"D123s000"});
+    session.reset();
+    EXPECT_TRUE(again.Finish());
+}
+
+// The name taken by another program just as the report takes it, and the mark of the next name
+// that cannot be written (here a file size limit; a full disk or a lock alike): the mark on disk
+// still names the report's temporary file, which stays. The next report finds it there, so that
+// the report was not made, and holds its records.
+TEST_F(ReportFiles, ATakenNameAndAMarkNotWrittenKeepTheTemporaryTheFileNames)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nPadding=" + std::string(3000, 'p') + "\n");
+    AddRow(101);
+    AddRow(102);
+    const std::string userIni = Ini().GetFileName();
+    ASSERT_TRUE(Ini().Flush());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    Reports2B::SetMarkedHook(
+        [&](const std::string& name)
+        {
+            if (name != reports / "D123s000")
+                return;
+            std::ofstream(name) << "another program's";
+            const rlimit limit{2000, saved.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    Reports2B::SetMarkedHook(nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(prompt.Boxes().empty());
+    EXPECT_EQ(prompt.Boxes().back().text, "Cannot write a report file: " + (reports / "D123s001") +
+                                              ": its bookkeeping cannot be written to " + userIni +
+                                              ": File too large");
+    // The file holds the first mark, and its temporary is there.
+    const std::string mark = MemIniFile(userIni).ReadString(section, "PendingReport", "");
+    ASSERT_EQ(mark.rfind("3;", 0), 0u) << mark;
+    const std::string temporary = mark.substr(2, mark.find(';', 2) - 2);
+    EXPECT_EQ(mark.substr(mark.rfind(';') + 1), reports / "D123s000");
+    EXPECT_TRUE(std::filesystem::exists(reports / temporary)) << temporary;
+
+    const std::size_t boxes = prompt.Boxes().size();
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().text, "Report: " + (reports / "D123s001") + " has been created");
+    EXPECT_EQ(File("D123s000"), "another program's");
+    EXPECT_EQ(TrexRecords("D123s001"), (std::vector<std::string>{"A101", "A102"}));
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,102");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    EXPECT_FALSE(std::filesystem::exists(reports / temporary));
+}
+
+// While the box of a manual report waits for the user, no lock of the user's files is held: a
+// second session of the user, a process of its own, makes its report from where this one stopped,
+// and the start of a new day, which this session's feed runs under the box, is stored at once.
+TEST_F(ReportFiles, NoLockIsHeldWhileAReportsBoxWaits)
+{
+    SessionTempDir otherReports;
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\n");
+    ASSERT_TRUE(Ini().Flush());
+    const std::string userIni = Ini().GetFileName();
+    VlxTestServer otherServer;
+    std::unique_ptr<VLXEventManager> other;
+    {
+        std::unique_ptr<VLXEventManager> first = std::move(session);
+        LogInAgain(otherServer);
+        session->GetSchedule().ReportPath = otherReports.Path();
+        other = std::move(session);
+        session = std::move(first);
+    }
+    for (VLXEventManager* each : {session.get(), other.get()})
+        for (int32_t id : {101, 102})
+        {
+            BroadcastTradeAllocation row = Row();
+            row.BaseKey = BaseKey(5, id);
+            Deliver(*each, &VLXEventManager::ProcessCreateBTAMessage, WireBody(row));
+        }
+    BroadcastTradeAllocation row = Row();
+    row.BaseKey = BaseKey(5, 103);
+    Deliver(*other, &VLXEventManager::ProcessCreateBTAMessage, WireBody(row));
+    // No other thread runs while the other session is copied into its process.
+    ASSERT_TRUE(server.Finish());
+    ASSERT_TRUE(otherServer.Finish());
+
+    int otherStatus = -1;
+    std::string dayUnderTheBox;
+    prompt.onBox = [&]
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(other->GenerateReport(0, true, false) ? 0 : 1);
+        ::waitpid(child, &otherStatus, 0);
+        // Past midnight, the feed runs under the box.
+        At(24, 0, 30);
+        session->UpdateClientData();
+        const MemIniFile file(userIni);
+        dayUnderTheBox = file.ReadString(section, "LastReportDate", "") + "," +
+                         file.ReadString(section, "LastSequence", "");
+    };
+    ASSERT_TRUE(session->GenerateReport(0, false, false));
+    prompt.onBox = nullptr;
+    EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0) << otherStatus;
+    EXPECT_EQ(dayUnderTheBox, "20261217,-1");
+    EXPECT_EQ(TrexRecords("D123s000"), (std::vector<std::string>{"A101", "A102"}));
+    std::ifstream in(otherReports / "D123s001", std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.substr(24, 1) + std::to_string(std::stoi(line.substr(140, 6))), "A103");
+    EXPECT_FALSE(std::getline(in, line));
+    EXPECT_EQ(MemIniFile(userIni).ReadString(section, "LastTradeBaseKey", ""), "5,103");
+    other.reset();
+}
+
+// A PendingReport that cannot be read holds back every report of the user: said at login in a
+// box, and by each report refused once (a box, or one error record), with what the user can do.
+TEST_F(ReportFiles, AnUnreadablePendingReportIsSaidOnceWithWhatToDo)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nSchedule=110000;\nPendingReport=5;x\n");
+    const std::string text = "The report bookkeeping in " + Ini().GetFileName() +
+                             ", section [ReportConfig_U1], holds a PendingReport that cannot be read (5;x). No "
+                             "report of the user is made while it is there. Look in the report folder whether "
+                             "that report was made; then, with no session of the user running, remove the key "
+                             "PendingReport from that section: the next delta report holds the records after "
+                             "LastTradeBaseKey=5,100.";
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, text);
+    EXPECT_EQ(prompt.Boxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(LevelsOf(text), std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR});
+
+    AddRow(101);
+    EXPECT_FALSE(session->GenerateReport(0, false, false));
+    ASSERT_EQ(prompt.Boxes().size(), 2u);
+    EXPECT_EQ(prompt.Boxes()[1].text, text);
+    EXPECT_EQ(prompt.Boxes()[1].caption, "Report generation failed");
+    EXPECT_EQ(LevelsOf(text).size(), 1u);
+    At(11, 0);
+    session->GenerateScheduledReports();
+    EXPECT_EQ(prompt.Boxes().size(), 2u);
+    EXPECT_EQ(LevelsOf(text), (std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR, ERROR_LEVEL_ERROR}));
+    EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
 }
