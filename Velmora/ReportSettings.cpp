@@ -10,6 +10,7 @@
 #include "ReportBookkeeping.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace
@@ -68,6 +69,9 @@ void ReportSettings::InitUserReportSettings(IniLookup& lookup, const std::string
 
 void ReportSettings::ResetUserReportSettings()
 {
+    mDayToStore = false;
+    mDayRetryAfter = {};
+    mDayNotStoredSaid = false;
     mSchedule.Reset();
     mNextSchedule.clear();
     mLastReportDate.clear();
@@ -94,39 +98,79 @@ void ReportSettings::UpdateNextSchedule()
 void ReportSettings::AdjustLastReportDate(IniLookup& lookup)
 {
     const std::string today = LocalDateText();
-    if (today == mLastReportDate)
-        return;
-    // A new day: the report files' sequence starts again and the day's schedule is taken up
-    // from the current time.
-    mLastReportSequence = -1;
-    mLastReportDate = today;
-    InitNextSchedule();
+    if (today != mLastReportDate)
+    {
+        // A new day: the report files' sequence starts again and the day's schedule is taken up
+        // from the current time.
+        mLastReportSequence = -1;
+        mLastReportDate = today;
+        InitNextSchedule();
+        mDayToStore = true;
+        mDayNotStoredSaid = false;
+    }
+    if (mDayToStore && std::chrono::steady_clock::now() >= mDayRetryAfter)
+        StoreNewDay(lookup);
+}
+
+void ReportSettings::StoreNewDay(IniLookup& lookup)
+{
     // Stored under the lock of the bookkeeping, from the file: another session of the user may
-    // have reported today already, and a reset left to a later write-back would go over that.
+    // have reported today already, and a reset left to a later write-back would go over that. The
+    // lock is not waited for: a session that holds it is tried again on the next pass, so that
+    // the window never stalls on it.
     BaseIniFile* ini = lookup.ReturnIni("LastReportDate");
     ReportBookkeeping bookkeeping(*ini, mUserReportSection);
     std::string why;
-    if (bookkeeping.Begin(why))
+    if (bookkeeping.Begin(why, 0))
     {
         int stored = -1;
-        if (ini->GetKeyValue(mUserReportSection, ReportBookkeeping::kLastReportDate, std::string()) != today)
+        if (ini->GetKeyValue(mUserReportSection, ReportBookkeeping::kLastReportDate, std::string()) !=
+            mLastReportDate)
         {
             ini->SetKeyValue(mUserReportSection, ReportBookkeeping::kLastSequence, "-1");
-            ini->SetKeyValue(mUserReportSection, ReportBookkeeping::kLastReportDate, today);
-            bookkeeping.Write(why); // a failure is recorded by the write-back, and forgotten
+            ini->SetKeyValue(mUserReportSection, ReportBookkeeping::kLastReportDate, mLastReportDate);
+            if (!bookkeeping.Write(why))
+            {
+                NewDayNotStored(ini->GetFileName(), why, false);
+                return;
+            }
         }
         else if (MemIniFile::ToInteger(
                      ini->GetKeyValue(mUserReportSection, ReportBookkeeping::kLastSequence, std::string()),
                      stored))
-            mLastReportSequence = stored;
+            mLastReportSequence = std::max(mLastReportSequence, stored);
+        mDayToStore = false;
+        if (mDayNotStoredSaid)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "The start of the report day %s is stored in %s now",
+                   mLastReportDate.c_str(), ini->GetFileName().c_str());
         return;
     }
     // Not stored now: the copy holds the reset as the file would, and the next report of the
     // user takes the bookkeeping from the file again.
     const std::vector<std::string> keys{ReportBookkeeping::kLastSequence, ReportBookkeeping::kLastReportDate};
     ini->SetKeyValue(mUserReportSection, keys[0], "-1");
-    ini->SetKeyValue(mUserReportSection, keys[1], today);
+    ini->SetKeyValue(mUserReportSection, keys[1], mLastReportDate);
     ini->ForgetChanges(mUserReportSection, keys);
+    if (bookkeeping.LockWasHeld())
+        why = "another session of the user is making a report (the lock of the report bookkeeping " +
+              ReportBookkeeping::LockFileName(ini->GetFileName()) + " is held)";
+    NewDayNotStored(ini->GetFileName(), why, bookkeeping.LockWasHeld());
+}
+
+void ReportSettings::NewDayNotStored(const std::string& file, const std::string& why, bool lockWasHeld)
+{
+    // Tried again on the next pass of the window feed while another session of the user holds the
+    // lock, which costs no wait; after a failure of the file itself (a lock of another program is
+    // waited for) a minute later.
+    mDayRetryAfter = lockWasHeld ? std::chrono::steady_clock::time_point()
+                                 : std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    if (!mDayNotStoredSaid)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+               "The start of the report day %s (report numbers from 000 again) cannot be stored in %s now: "
+               "%s. It is stored as soon as it can be; reports of this session are numbered from 000 "
+               "meanwhile",
+               mLastReportDate.c_str(), file.c_str(), why.c_str());
+    mDayNotStoredSaid = true;
 }
 
 void ReportSettings::StoreLastReportSequence(IniLookup& lookup)

@@ -3,6 +3,7 @@
 #include "ScheduleData.h"
 #include "WindowMessages.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,9 @@ public:
     void SaveSchedule(IniLookup& ini);
     void InitNextSchedule();
     void UpdateNextSchedule();
-    // On a new day the sequence starts again and the day's schedule from now.
+    // On a new day the sequence starts again and the day's schedule from now; the start of the
+    // day is stored in the user's bookkeeping, now or, when that cannot be done now (said once),
+    // on a later call.
     void AdjustLastReportDate(IniLookup& ini);
     int16_t GetRequiredDecimals(const IniLookup& ini) const;
 
@@ -40,9 +43,18 @@ public:
     void StoreLastReportSequence(IniLookup& ini);
 
 private:
+    // Stores the start of the day, unless its bookkeeping cannot be taken or written now.
+    void StoreNewDay(IniLookup& ini);
+    void NewDayNotStored(const std::string& file, const std::string& why, bool lockWasHeld);
+
     ScheduleData mSchedule;
     std::string mNextSchedule;
     std::string mLastReportDate;
     std::string mUserReportSection;
     int32_t mLastReportSequence = -1;
+    // The start of the day is still to be stored, from this time of the steady clock on; its
+    // failure has been said.
+    bool mDayToStore = false;
+    std::chrono::steady_clock::time_point mDayRetryAfter;
+    bool mDayNotStoredSaid = false;
 };

@@ -1336,17 +1336,55 @@ TEST_F(ReportFiles, NoLockIsHeldWhileAReportsBoxWaits)
     other.reset();
 }
 
+// A start of the day that cannot be stored now (another holder keeps the lock of the user's report
+// bookkeeping) costs the window no wait, is said once, and is stored on a later pass of the feed,
+// once the lock is free.
+TEST_F(ReportFiles, AStartOfTheDayNotStoredNowIsStoredLater)
+{
+    LoginWith("ReportType=1\nLastSequence=4\nLastReportDate=" + kToday8 + "\n");
+    ASSERT_TRUE(Ini().Flush());
+    const std::string userIni = Ini().GetFileName();
+    const std::string lock = userIni + ".report-lock";
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    At(24, 0, 1);
+    for (int pass = 0; pass < 3; ++pass)
+        session->AdjustLastReportDate();
+    EXPECT_EQ(session->GetLastReportDate(), "20261217");
+    EXPECT_EQ(session->GetLastReportSequence(), -1);
+    EXPECT_EQ(MemIniFile(userIni).ReadString(section, "LastReportDate", ""), kToday8);
+    const std::string notStored =
+        "The start of the report day 20261217 (report numbers from 000 again) cannot "
+        "be stored in " +
+        userIni +
+        " now: another session of the user is making a report (the lock of the report "
+        "bookkeeping " +
+        lock + " is held). It is stored as soon as it can be";
+    EXPECT_EQ(LevelsOf(notStored), std::vector<ERROR_LEVEL>{ERROR_LEVEL_WARNING});
+
+    ::close(held);
+    At(24, 0, 2);
+    session->AdjustLastReportDate();
+    const MemIniFile file(userIni);
+    EXPECT_EQ(file.ReadString(section, "LastReportDate", ""), "20261217");
+    EXPECT_EQ(file.ReadString(section, "LastSequence", ""), "-1");
+    EXPECT_EQ(LevelsOf("The start of the report day 20261217 is stored in " + userIni + " now"),
+              std::vector<ERROR_LEVEL>{ERROR_LEVEL_INFO});
+}
+
 // A PendingReport that cannot be read holds back every report of the user: said at login in a
 // box, and by each report refused once (a box, or one error record), with what the user can do.
 TEST_F(ReportFiles, AnUnreadablePendingReportIsSaidOnceWithWhatToDo)
 {
     LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nSchedule=110000;\nPendingReport=5;x\n");
-    const std::string text = "The report bookkeeping in " + Ini().GetFileName() +
-                             ", section [ReportConfig_U1], holds a PendingReport that cannot be read (5;x). No "
-                             "report of the user is made while it is there. Look in the report folder whether "
-                             "that report was made; then, with no session of the user running, remove the key "
-                             "PendingReport from that section: the next delta report holds the records after "
-                             "LastTradeBaseKey=5,100.";
+    const std::string text =
+        "The report bookkeeping in " + Ini().GetFileName() +
+        ", section [ReportConfig_U1], holds a PendingReport that cannot be read (5;x). No "
+        "report of the user is made while it is there. Look in the report folder whether "
+        "that report was made; then, with no session of the user running, remove the key "
+        "PendingReport from that section: the next delta report holds the records after "
+        "LastTradeBaseKey=5,100.";
     ASSERT_EQ(prompt.Boxes().size(), 1u);
     EXPECT_EQ(prompt.Boxes()[0].text, text);
     EXPECT_EQ(prompt.Boxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
