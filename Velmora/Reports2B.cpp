@@ -1278,9 +1278,9 @@ std::string CannotTellYet(const std::string& name, const std::string& what, int 
 {
     return "Cannot tell yet whether the report file " + name + " was made: " + what + " cannot be seen (" +
            std::strerror(error) +
-           "). No report is made until it can be told: make the folder available again (mount it, give it "
-           "back its name or its rights). Should it be gone for good, create it empty: the report is then "
-           "one nobody can tell of. " +
+           "). No report on live data is made until it can be told: make the folder available again "
+           "(mount it, give it back its name or its rights). Should it be gone for good, create it empty: "
+           "the report is then one nobody can tell of. " +
            RecordsOfUntoldReport(after, upTo);
 }
 } // namespace
@@ -1345,10 +1345,17 @@ Reports2B::Settlement Reports2B::Settle(ReportBookkeeping& bookkeeping, std::str
             leftover = temporary;
         fate = namedOurs ? Fate::Made : leftThere ? Fate::NotMade : Fate::Untold;
         if (fate == Fate::Untold)
-            untold = "Cannot tell whether the report file " + name +
-                     " was made: neither it nor its temporary file " + mark.temporary + " is in " + folder +
-                     ", as another program may have moved or removed them. " +
+        {
+            const std::string seen =
+                namedError == 0
+                    ? "the file of that name is not the one the client wrote, and its temporary file " +
+                          mark.temporary + " is not in " + folder +
+                          " any more, as another program may have moved, removed or replaced them. "
+                    : "neither it nor its temporary file " + mark.temporary + " is in " + folder +
+                          ", as another program may have moved or removed them. ";
+            untold = "Cannot tell whether the report file " + name + " was made: " + seen +
                      RecordsOfUntoldReport(after, upTo);
+        }
         if (fate != Fate::NotMade)
         {
             // The bookkeeping it recorded, which no later report can have passed: none is made
@@ -1398,8 +1405,9 @@ Reports2B::Settlement Reports2B::Settle(ReportBookkeeping& bookkeeping, std::str
         {
             said = "The report bookkeeping in " + ini.GetFileName() + ", section [" + section +
                    "], holds a " + kPendingReport + " that cannot be read (" + pending +
-                   "). No report of the user is made while it is there. Look in the report folder whether "
-                   "that report was made; then, with no session of the user running, remove the key " +
+                   "). No report of the user on live data is made while it is there. Look in the report "
+                   "folder whether that report was made; then, with no session of the user running, remove "
+                   "the key " +
                    kPendingReport + " from that section: the next delta report holds the records after " +
                    kLastTradeBaseKey + "=" + std::to_string(after.Session.Get()) + "," +
                    std::to_string(after.Identifier.Get()) + ".";

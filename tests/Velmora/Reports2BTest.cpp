@@ -599,8 +599,9 @@ namespace
 enum class Collected
 {
     Nothing,
-    Report,    // the report file, whose inode number the folder's next file may take
-    Everything // every file, hidden ones and those ending with ~ too
+    Report,     // the report file, whose inode number the folder's next file may take
+    Everything, // every file, hidden ones and those ending with ~ too
+    Replaced    // the report file, copied and removed, and a copy of it written under its name
 };
 
 struct KilledReportCase
@@ -612,8 +613,10 @@ struct KilledReportCase
     bool killedWhenNamed;    // killed once the report has its name, before its bookkeeping
     Collected collected;
     // Nobody can tell whether the killed client's report was made: said in a box at the next
-    // login, and its records 101 and 102 go into the next report, twice when they were made.
-    bool untold;
+    // login (what was seen, after "was made: "; none when it can be told), and its records 101 and
+    // 102 go into the next report too.
+    const char* untold;
+    int times; // how many report files hold 101 and 102 in the end
 };
 
 void PrintTo(const KilledReportCase& c, std::ostream* out)
@@ -694,6 +697,13 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
         std::ofstream(reports / "other") << std::string(2000, 'x');
         std::filesystem::remove(reports / "other");
     }
+    else if (c.collected == Collected::Replaced)
+    {
+        const std::string original = File("D123s000");
+        std::filesystem::copy_file(reports / "D123s000", collector / "D123s000");
+        ASSERT_EQ(::unlink((reports / "D123s000").c_str()), 0);
+        std::ofstream(reports / "D123s000", std::ios::binary) << original;
+    }
     else if (c.collected == Collected::Everything)
     {
         std::vector<std::string> taken;
@@ -719,7 +729,7 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].rfind("Cannot tell whether the report file " + (reports / "D123s000") +
-                                    " was made: neither it nor its temporary file .report-",
+                                    " was made: " + c.untold,
                                 0),
                   0u)
             << told[0];
@@ -737,8 +747,7 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
     AddRow(102);
     AddRow(103);
     ASSERT_TRUE(session->GenerateReport(0, true, false));
-    const int times = c.untold && c.reportMade ? 2 : 1;
-    EXPECT_EQ(Reported(), (std::map<std::string, int>{{"A101", times}, {"A102", times}, {"A103", 1}}));
+    EXPECT_EQ(Reported(), (std::map<std::string, int>{{"A101", c.times}, {"A102", c.times}, {"A103", 1}}));
     EXPECT_EQ(Key("LastTradeBaseKey"), "5,103");
     EXPECT_EQ(Key("PendingReport"), "(none)");
     // Nothing but reports is left in the folder.
@@ -751,66 +760,95 @@ TEST_P(KilledReportClient, TheNextDeltaReportHoldsNoRecordTwice)
 INSTANTIATE_TEST_SUITE_P(
     Reports2B, KilledReportClient,
     ::testing::Values(
-        KilledReportCase{
-            "killed right after the report", {SYS_exit_group}, false, true, false, Collected::Nothing, false},
-        KilledReportCase{
-            "killed once the report is written", {SYS_fsync}, false, false, false, Collected::Nothing, false},
+        KilledReportCase{"killed right after the report",
+                         {SYS_exit_group},
+                         false,
+                         true,
+                         false,
+                         Collected::Nothing,
+                         nullptr,
+                         1},
+        KilledReportCase{"killed once the report is written",
+                         {SYS_fsync},
+                         false,
+                         false,
+                         false,
+                         Collected::Nothing,
+                         nullptr,
+                         1},
         KilledReportCase{"killed as the report is seen under its temporary name",
                          {SYS_linkat},
                          false,
                          false,
                          false,
                          Collected::Nothing,
-                         false},
+                         nullptr,
+                         1},
         KilledReportCase{"killed while the mark takes its place",
                          {SYS_rename},
                          false,
                          false,
                          false,
                          Collected::Nothing,
-                         false},
+                         nullptr,
+                         1},
         KilledReportCase{"killed once recorded, before the report has its name",
                          {SYS_renameat2},
                          false,
                          false,
                          false,
                          Collected::Nothing,
-                         false},
+                         nullptr,
+                         1},
         KilledReportCase{"killed once recorded in place, before the report has its name",
                          {SYS_renameat2},
                          true,
                          false,
                          false,
                          Collected::Nothing,
-                         false},
+                         nullptr,
+                         1},
         KilledReportCase{"killed once recorded, before the report has its name, then every file is collected",
                          {SYS_renameat2},
                          false,
                          false,
                          false,
                          Collected::Everything,
-                         true},
+                         "neither it nor its temporary file .report-",
+                         1},
         KilledReportCase{"killed once the report has its name",
                          {SYS_getppid},
                          false,
                          true,
                          true,
                          Collected::Nothing,
-                         false},
+                         nullptr,
+                         1},
         KilledReportCase{"killed once the report has its name, which is then collected",
                          {SYS_getppid},
                          false,
                          true,
                          true,
                          Collected::Report,
-                         true},
+                         "neither it nor its temporary file .report-",
+                         2},
         KilledReportCase{"killed once the report has its name, then every file is collected",
                          {SYS_getppid},
                          false,
                          true,
                          true,
                          Collected::Everything,
-                         true}),
+                         "neither it nor its temporary file .report-",
+                         2},
+        KilledReportCase{
+            "killed once the report has its name, which is then replaced by a copy",
+            {SYS_getppid},
+            false,
+            true,
+            true,
+            Collected::Replaced,
+            "the file of that name is not the one the client wrote, and its temporary file .report-",
+            3}),
     [](const ::testing::TestParamInfo<KilledReportCase>& info) { return std::to_string(info.index); });
 
 namespace
@@ -1181,12 +1219,11 @@ TEST_F(ReportFiles, AReportFolderThatCannotBeSeenHoldsBackReportsUntilItIsBack)
     const std::string text =
         "Cannot tell yet whether the report file " + (reports / "D123s000") + " was made: its folder " +
         reports.Path() +
-        " cannot be seen (No such file or directory). No report is made until it can be told: make the "
-        "folder "
-        "available again (mount it, give it back its name or its rights). Should it be gone for good, create "
-        "it empty: the report is then one nobody can tell of. Nothing is lost: its records, those of report "
-        "keys after 5:100 up to 5:102, go into the next delta report; should the file have been made, they "
-        "are reported twice and are found by their keys.";
+        " cannot be seen (No such file or directory). No report on live data is made until it can be told: "
+        "make the folder available again (mount it, give it back its name or its rights). Should it be gone "
+        "for good, create it empty: the report is then one nobody can tell of. Nothing is lost: its records, "
+        "those of report keys after 5:100 up to 5:102, go into the next delta report; should the file have "
+        "been made, they are reported twice and are found by their keys.";
     ASSERT_FALSE(prompt.Boxes().empty());
     EXPECT_EQ(prompt.Boxes().back().text, text);
     EXPECT_EQ(prompt.Boxes().back().caption, "Report generation");
@@ -1381,7 +1418,7 @@ TEST_F(ReportFiles, AnUnreadablePendingReportIsSaidOnceWithWhatToDo)
     const std::string text =
         "The report bookkeeping in " + Ini().GetFileName() +
         ", section [ReportConfig_U1], holds a PendingReport that cannot be read (5;x). No "
-        "report of the user is made while it is there. Look in the report folder whether "
+        "report of the user on live data is made while it is there. Look in the report folder whether "
         "that report was made; then, with no session of the user running, remove the key "
         "PendingReport from that section: the next delta report holds the records after "
         "LastTradeBaseKey=5,100.";
