@@ -1439,3 +1439,33 @@ TEST_F(ReportFiles, AnUnreadablePendingReportIsSaidOnceWithWhatToDo)
     EXPECT_EQ(LevelsOf(text), (std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR, ERROR_LEVEL_ERROR}));
     EXPECT_TRUE(std::filesystem::is_empty(reports.Path()));
 }
+
+// A report that another session of the user left half recorded, whose files nobody can find, is
+// settled by the next scheduled report: one error record names it and its records, which that
+// report holds, and its number is not taken again.
+TEST_F(ReportFiles, AScheduledReportSaysWhatNobodyCanTellInAnErrorRecord)
+{
+    LoginWith("ReportType=1\nLastTradeBaseKey=5,100\nSchedule=110000;\n");
+    AddRow(101);
+    AddRow(102);
+    Ini().SetKeyValue(section, "PendingReport",
+                      "3;.report-0badc0de-Ab12Cd.velmora~;4242,370,1797400000000000000;5,102;0;" + kToday8 +
+                          ";" + (reports / "D123s000"));
+    ASSERT_TRUE(Ini().Flush());
+    At(11, 0);
+    session->GenerateScheduledReports();
+    EXPECT_TRUE(prompt.Boxes().empty());
+    const std::string text =
+        "Cannot tell whether the report file " + (reports / "D123s000") +
+        " was made: neither it nor its temporary file .report-0badc0de-Ab12Cd.velmora~ is in " +
+        reports.Path() +
+        ", as another program may have moved or removed them. Nothing is lost: its records, "
+        "those of report keys after 5:100 up to 5:102, go into the next delta report; should "
+        "the file have been made, they are reported twice and are found by their keys.";
+    EXPECT_EQ(LevelsOf(text), std::vector<ERROR_LEVEL>{ERROR_LEVEL_ERROR});
+    EXPECT_EQ(TrexRecords("D123s001"), (std::vector<std::string>{"A101", "A102"}));
+    EXPECT_EQ(File("D123s000"), "(missing)");
+    EXPECT_EQ(Key("LastTradeBaseKey"), "5,102");
+    EXPECT_EQ(Key("PendingReport"), "(none)");
+    EXPECT_EQ(session->GetNextSchedule(), "");
+}
