@@ -332,6 +332,48 @@ TEST_F(MainFormTest, NewUserGetsDefaultReportSettings)
     server.Finish();
 }
 
+// A new user's first session reports in the layout its file names from the first report on: the
+// defaults given at the first login (Trex) are what the session reads, and the next session, with
+// nothing changed, makes the same report.
+TEST_F(MainFormTest, ANewUsersFirstAndSecondSessionsReportInTheSameLayout)
+{
+    day = std::make_unique<DemoDay>(100);
+    for (int login = 0; login < 2; ++login)
+        server.Accept().Expect("RS").Send(day->LoginAccepted("2")).SendAll(day->Payloads());
+    server.Start();
+    Open();
+    const auto reportFiles = [this]()
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(programDir.Path()))
+            if (entry.path().filename().string().rfind("D002s", 0) == 0)
+                names.insert(entry.path().string());
+        return names;
+    };
+    std::vector<std::string> reports;
+    for (int session = 0; session < 2; ++session)
+    {
+        ASSERT_TRUE(LogInThroughDialog("USER05")) << session;
+        VLXEventManager& manager = form->GetEventManager();
+        BaseIniFile* ini = manager.GetIniLookup()->ReturnIni("Reporting");
+        EXPECT_EQ(ini->GetKeyValue("ReportConfig_USER05", "ReportType", "?"), "1") << session;
+        EXPECT_EQ(manager.GetSchedule().ReportType, 1) << session;
+        const std::set<std::string> before = reportFiles();
+        ASSERT_TRUE(manager.GenerateReport(1, true, false)) << session;
+        std::set<std::string> made = reportFiles();
+        for (const std::string& name : before)
+            made.erase(name);
+        ASSERT_EQ(made.size(), 1u) << session;
+        std::ifstream in(*made.begin(), std::ios::binary);
+        reports.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(form->LogoutAction->Execute()) << session;
+    }
+    // Trex: records only, no BSI header line.
+    EXPECT_EQ(reports[0].rfind("000000H", 0), std::string::npos);
+    EXPECT_EQ(reports[0], reports[1]);
+    server.Finish();
+}
+
 TEST_F(MainFormTest, SuperUserSeesSettingsButNotGenerateReport)
 {
     ServeLogin("3");
