@@ -368,7 +368,8 @@ TEST_F(MainFormTest, ANewUsersFirstAndSecondSessionsReportInTheSameLayout)
         reports.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ASSERT_TRUE(form->LogoutAction->Execute()) << session;
     }
-    // Trex: records only, no BSI header line.
+    // Trex: the records of the day's settled trades, no BSI header line.
+    EXPECT_FALSE(reports[0].empty());
     EXPECT_EQ(reports[0].rfind("000000H", 0), std::string::npos);
     EXPECT_EQ(reports[0], reports[1]);
     server.Finish();
