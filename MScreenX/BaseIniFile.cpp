@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <string_view>
 #include <strings.h>
 #include <unistd.h>
@@ -16,6 +17,12 @@
 namespace
 {
 std::atomic<unsigned> sUnwrittenAtEnd{0};
+std::mutex sUnwrittenMutex;
+std::vector<std::string>& UnwrittenList()
+{
+    static std::vector<std::string> list;
+    return list;
+}
 constexpr int kDefaultLineCount = 20;
 // A key line holds at most this many characters: name, "=" and value.
 constexpr std::size_t kMaxKeyLine = 1024;
@@ -140,12 +147,47 @@ BaseIniFile::BaseIniFile(const std::string& fileName, Content content)
 BaseIniFile::~BaseIniFile()
 {
     if (mChanged && !mFileName.empty() && !WriteBack() && mWriteError != MemIniFile::kNotRegularFile)
-        sUnwrittenAtEnd.fetch_add(1, std::memory_order_relaxed);
+        RecordUnwritten();
 }
 
 unsigned BaseIniFile::UnwrittenAtEnd()
 {
     return sUnwrittenAtEnd.load(std::memory_order_relaxed);
+}
+
+std::vector<std::string> BaseIniFile::UnwrittenReasons()
+{
+    const std::lock_guard<std::mutex> lock(sUnwrittenMutex);
+    return UnwrittenList();
+}
+
+void BaseIniFile::RecordUnwritten() const
+{
+    sUnwrittenAtEnd.fetch_add(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(sUnwrittenMutex);
+    UnwrittenList().push_back(mFileName + ": " + WriteFailure());
+}
+
+void BaseIniFile::GiveUpChanges()
+{
+    if (!mChanged || mFileName.empty())
+        return;
+    mChanged = false;
+    // A device in the file's place keeps settings in memory by choice: nothing is lost.
+    if (mWriteError != MemIniFile::kNotRegularFile)
+        RecordUnwritten();
+}
+
+std::string BaseIniFile::WriteFailure() const
+{
+    const int readError = mIni->GetReadError();
+    if (readError != 0 && readError != MemIniFile::kNotRegularFile && readError != EFBIG)
+        return "it could not be read when it was opened (" + MemIniFile::ErrorText(readError) +
+               "), and writing it would replace the settings it holds";
+    if (mWriteError == MemIniFile::kLocked)
+        return "it stayed locked by another program for " +
+               std::to_string(MemIniFile::kLockWaitMilliseconds) + " ms";
+    return MemIniFile::ErrorText(mWriteError != 0 ? mWriteError : EIO);
 }
 
 bool BaseIniFile::Flush()

@@ -29,6 +29,9 @@ public:
     // in a file's place, which keeps settings in memory by choice, left out): the program's exit
     // status tells it.
     static unsigned UnwrittenAtEnd();
+    // Each of those files with the reason its changes were not written, "file: reason", in the
+    // order they ended or were given up (see GiveUpChanges).
+    static std::vector<std::string> UnwrittenReasons();
     BaseIniFile(const BaseIniFile&) = delete;
     BaseIniFile& operator=(const BaseIniFile&) = delete;
 
@@ -99,6 +102,13 @@ public:
     // Drops the changes not yet written: the file stays as it is and the destructor writes
     // nothing. For a file written by one Flush whose failure the caller reports itself.
     void DiscardChanges() { mChanged = false; }
+    // Gives up the changes that the last Flush could not write, once that failure has been told
+    // as final: no later write-back makes a second attempt, and they count among the files that
+    // kept changes they could not write (UnwrittenAtEnd, UnwrittenReasons).
+    void GiveUpChanges();
+    // Why the last write-back failed, as a sentence without its end: the error, or that the file
+    // could not be read when it was opened and so is never written.
+    std::string WriteFailure() const;
 
     // Truncates the file on disk; the copy in memory and the changed flag stay.
     void Reset();
@@ -119,6 +129,8 @@ public:
 private:
     // Writes the file back; a failure is recorded.
     bool WriteBack();
+    // Counts the changes as not written, with the reason.
+    void RecordUnwritten() const;
     // Marks the content changed since the last write-back.
     void Changed();
     // Marks the change of a key, or records that it was refused for a line break; the result is

@@ -18,6 +18,8 @@
 #include <QPointer>
 
 #include <csignal>
+#include <cstdio>
+#include <string>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -78,6 +80,11 @@ int main(int argc, char** argv)
     KeyRouter::Uninstall();
     WindowLayer::Uninstall();
     // 0 once everything the session changed is written; 1 when an ini file kept changes it could
-    // not write (each recorded), so that whoever ended the client learns it.
+    // not write, each named with its reason on standard error, so that whoever ended the client
+    // (a desktop's logout, a script's kill) learns it: no box is seen then.
+    for (const std::string& unwritten : BaseIniFile::UnwrittenReasons())
+        std::fprintf(stderr, "Velmora: the settings could not be written to the ini file %s\n",
+                     unwritten.c_str());
+    std::fflush(stderr);
     return BaseIniFile::UnwrittenAtEnd() == 0 ? 0 : 1;
 }

@@ -40,9 +40,28 @@ std::string FirstTimeAfter(const std::vector<std::string>& schedule, const std::
 }
 } // namespace
 
+void ReportSettings::InitUserReportConfiguration(IniLookup& lookup, const std::string& section)
+{
+    if (section.empty() || !lookup.HasUserIni())
+        return;
+    BaseIniFile* ini = lookup.ReturnIni("Reporting");
+    // An ini that could not be read may hold the section: it is not given one that would differ.
+    if (ini->GetReadError() != 0 || ini->SectionExists(section))
+        return;
+    ini->SetKeyValue(section, "ReportType", "1");
+    ini->SetKeyValue(section, "ReportGeneration", "0");
+    for (const char* key :
+         {"ReportPath", "LastTradeBaseKey", "LastSequence", "LastReportDate", "NumberOfDecimals", "Schedule"})
+        ini->SetKeyValue(section, key, "");
+    // The report bookkeeping is written only by the reports, under its lock: empty, these keys
+    // read as absent, and a later write-back must not put them over another session's reports.
+    ini->ForgetChanges(section, {"LastTradeBaseKey", "LastSequence", "LastReportDate"});
+}
+
 void ReportSettings::InitUserReportSettings(IniLookup& lookup, const std::string& section, LoggerBase& logger,
                                             HWND ownerWindow)
 {
+    InitUserReportConfiguration(lookup, section);
     mUserReportSection = section;
     BaseIniFile* ini = lookup.ReturnIni("Reporting");
     mSchedule.SetScheduleData(*ini, mUserReportSection);

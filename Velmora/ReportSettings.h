@@ -16,8 +16,15 @@ class LoggerBase;
 class ReportSettings
 {
 public:
-    // Loads the settings of the section; a last sequence that is no number restarts at -1
-    // with a warning: an error record, an activity-log error and a message box over the owner.
+    // Writes the report settings of a user who has none into the user's ini: "ReportType" 1
+    // (Trex), "ReportGeneration" 0 and the other keys empty. Nothing is written while no user's
+    // ini is open, into an ini that could not be read, or when the section exists. The one
+    // place these defaults come from: the session writes them before it reads its settings, so
+    // that its first report is in the layout its file names.
+    static void InitUserReportConfiguration(IniLookup& lookup, const std::string& section);
+    // Loads the settings of the section, once InitUserReportConfiguration has given a new user
+    // the defaults; a last sequence that is no number restarts at -1 with a warning: an error
+    // record, an activity-log error and a message box over the owner.
     void InitUserReportSettings(IniLookup& ini, const std::string& section, LoggerBase& logger,
                                 HWND ownerWindow);
     void ResetUserReportSettings();

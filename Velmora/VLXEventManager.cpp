@@ -180,6 +180,12 @@ void VLXEventManager::WriteBackUserIni()
                   "): the settings it holds were not loaded, and writing this session's would "
                   "replace them"
             : Sentence(MemIniFile::ErrorText(ini->GetWriteError()));
+    // What the box says is what happens: this was the one attempt, and no later write-back (when
+    // the ini closes after the box) writes them behind it. The program's exit status and its
+    // standard error tell it too, and so does the activity log when it runs.
+    ini->GiveUpChanges();
+    mLogger.LogError("The settings of this session could not be written to the file " + ini->GetFileName() +
+                     ": " + ini->WriteFailure());
     MessageBoxRequest request;
     request.owner = mMainWindow;
     request.text = "The settings of this session could not be written to the file\n" + ini->GetFileName() +

@@ -11,6 +11,7 @@
 #include "MStringUtil.h"
 #include "MdiHost.h"
 #include "Prompt.h"
+#include "ReportSettings.h"
 #include "TAboutBox.h"
 #include "TAgreementGridForm.h"
 #include "TAlocationKeyGridForm.h"
@@ -790,20 +791,10 @@ LRESULT TMainForm::WMLoginEnded(WPARAM wParam, LPARAM)
 
 void TMainForm::InitUserReportConfiguration()
 {
-    if (mIniLookup == nullptr)
-        return;
-    const std::string section = mEventManager.GetUserReportSection();
-    BaseIniFile* ini = mIniLookup->ReturnIni("Reporting");
-    if (ini == nullptr || ini->SectionExists(section))
-        return;
-    ini->SetKeyValue(section, "ReportType", "1");
-    ini->SetKeyValue(section, "ReportGeneration", "0");
-    for (const char* key :
-         {"ReportPath", "LastTradeBaseKey", "LastSequence", "LastReportDate", "NumberOfDecimals", "Schedule"})
-        ini->SetKeyValue(section, key, "");
-    // The report bookkeeping is written only by the reports, under its lock: empty, these keys
-    // read as absent, and a later write-back must not put them over another session's reports.
-    ini->ForgetChanges(section, {"LastTradeBaseKey", "LastSequence", "LastReportDate"});
+    // The session has given a new user the defaults before it read its settings (one decision,
+    // so that its first report is in the layout the file names); here only when it has not.
+    if (mIniLookup != nullptr)
+        ReportSettings::InitUserReportConfiguration(*mIniLookup, mEventManager.GetUserReportSection());
 }
 
 // ---- Data windows ---------------------------------------------------------------------------

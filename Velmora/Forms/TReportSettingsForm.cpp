@@ -4,6 +4,7 @@
 #include "EntryValidation.h"
 #include "Prompt.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTime>
 
@@ -116,6 +117,9 @@ TReportSettingsForm::TReportSettingsForm(QWidget* owner, ScheduleData& schedule)
     pathLabel->SetFocusControl(ReportDirectoryListBox);
     connect(ReportDirectoryListBox, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { DirectoryActivated(ReportDirectoryListBox->row(item)); });
+    // Return in the list opens the folder and goes no further: the list would pass it on to the
+    // dialog, whose default button would confirm the folder just opened.
+    ReportDirectoryListBox->installEventFilter(this);
 
     auto* atLabel = new TLabel(this, "ScheduleTimeLabel", "A&t");
     atLabel->setGeometry(280, 112, 40, 16);
@@ -254,6 +258,21 @@ void TReportSettingsForm::FillDirectoryList()
         mDirectoryPaths.push_back((std::filesystem::path(mDirectory) / child).string());
     }
     ReportDirectoryListBox->SetItemIndex(current);
+}
+
+bool TReportSettingsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ReportDirectoryListBox && event->type() == QEvent::KeyPress)
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier)
+        {
+            DirectoryActivated(ReportDirectoryListBox->currentRow());
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 void TReportSettingsForm::DirectoryActivated(int index)

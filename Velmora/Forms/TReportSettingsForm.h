@@ -63,6 +63,9 @@ public:
     TAction* RemoveAllAction;
     TAction* OKAction;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The directory list: the path's folders from the root, then the subfolders of the
     // directory; activating an entry opens it.

@@ -12,8 +12,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -94,7 +96,25 @@ protected:
         return PumpUntil([&] { return session->IsReady() || !session->GetLoginErrorMsg().empty(); }, 20000);
     }
 
+    // The lines of the report file that the last report made in the program's folder (where a
+    // new user's reports go), without their line ends; empty when it made none.
+    std::vector<std::string> NewReportLines()
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : std::filesystem::directory_iterator(programDir.Path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("D002s", 0) != 0 || !mReports.insert(name).second)
+                continue;
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line.substr(0, line.find('\r')));
+        }
+        return lines;
+    }
+
     pid_t mServer = 0;
+    std::set<std::string> mReports;
 };
 } // namespace
 
@@ -246,4 +266,76 @@ TEST_F(DemoServerTest, CommandsAreFollowedByTheBroadcastsOfWhatTheyChanged)
     CommandDeleteAgreement remove;
     remove.Record = agreements.mRows.rbegin()->second;
     ASSERT_TRUE(Run(agreements.mWindow.Id(), remove, "CommandDeleteAgreement"));
+}
+
+// The generated day shows a newcomer what a report holds: its first hundred trades are settled,
+// so the first delta report has their allocations and give-ups (it stops at the first trade
+// still waiting for the clearing house), and the next one repeats none of them.
+TEST_F(DemoServerTest, ANewcomersFirstDeltaReportHasRecords)
+{
+    ASSERT_TRUE(LogIn("DEMO01", "demo-pass"));
+    ASSERT_TRUE(session->GenerateReport(0, true, false));
+    const std::vector<std::string> lines = NewReportLines();
+    // 20 allocations and 10 give-ups, in the Trex layout of a new user.
+    ASSERT_EQ(lines.size(), 30u);
+    std::size_t giveUps = 0;
+    for (const std::string& line : lines)
+    {
+        ASSERT_TRUE(line.size() == 185 || line.size() == 242) << line;
+        EXPECT_EQ(line.substr(0, 3), "AUD") << line;
+        EXPECT_LE(std::stoi(line.substr(140, 6)), 100) << line;
+        giveUps += line.substr(159, 2) == "GO" ? 1 : 0;
+    }
+    EXPECT_EQ(giveUps, 10u);
+    ASSERT_TRUE(session->GenerateReport(0, true, false));
+    EXPECT_TRUE(NewReportLines().empty());
+}
+
+// A trade given up on the demo desk comes back, with the trade it came from, carrying the firm
+// codes as the day has them ("0042", not cut to "0002"): the give-up is the user's own, and a
+// report holds it.
+TEST_F(DemoServerTest, AGiveUpMadeOnTheDeskComesBackWithItsFirmsAndIsReported)
+{
+    ASSERT_TRUE(LogIn("DEMO01", "demo-pass"));
+    LatestRows<SBroadcastTradeAllocation> trades(*session, ChildTradeAllocation,
+                                                 &VLXEventManager::GetTradesToUpdate);
+    session->UpdateClientData();
+    ASSERT_EQ(trades.mRows.size(), 500u);
+    const BaseKey tradeKey(5, 2);
+    const SBroadcastTradeAllocation trade = trades.mRows.at(tradeKey);
+    ASSERT_EQ(std::string(trade.FirmIdentification.c_str()), "0042");
+    CommandNewAllocation giveUp;
+    giveUp.FirmBaseKey = session->GetUserFirmBaseKey();
+    giveUp.PreviousAllocationBaseKey = tradeKey;
+    giveUp.Volume = trade.AllocationVolume.Get();
+    giveUp.GiveUpFirmBaseKey = BaseKey(1, 7); // the demo firm 0107
+    ASSERT_TRUE(Run(trades.mWindow.Id(), giveUp, "CommandNewAllocation"));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            session->UpdateClientData();
+            return trades.mRows.size() == 501u;
+        }));
+    const SBroadcastTradeAllocation& made = trades.mRows.rbegin()->second;
+    const SBroadcastTradeAllocation* given[] = {&trades.mRows.at(tradeKey), &made};
+    for (const SBroadcastTradeAllocation* row : given)
+    {
+        EXPECT_EQ(std::string(row->FirmIdentification.c_str()), "0042");
+        EXPECT_EQ(std::string(row->OppositeFirmIdentification.c_str()),
+                  std::string(trade.OppositeFirmIdentification.c_str()));
+    }
+    EXPECT_EQ(made.ClearingType.Get(), 1); // a give-up
+    EXPECT_EQ(std::string(made.GiveUpFirm.c_str()), "0107");
+
+    // Past the trades still waiting: Global forced.
+    ASSERT_TRUE(session->GenerateReport(1, true, true));
+    const std::string key = std::to_string(made.BaseKey.Identifier.Get());
+    std::string line;
+    for (const std::string& each : NewReportLines())
+        if (each.size() >= 146 && each.substr(140, 6) == std::string(6 - key.size(), '0') + key)
+            line = each;
+    ASSERT_EQ(line.size(), 242u) << line;
+    EXPECT_EQ(line.substr(39, 5), "    2"); // firm digits of 0042
+    EXPECT_EQ(line.substr(159, 2), "GO");
+    EXPECT_EQ(line.substr(192, 5), "    7"); // of 0107
 }

@@ -127,12 +127,13 @@ std::string DemoDay::TradeBody(uint32_t i, bool unstoredGiveUp)
     row.TradeStatus.Set(TradeActive);
     row.Verb.Set(static_cast<unsigned char>(i % 2));
     // Mostly trades to allocate; some give-ups to the user's firm, some done allocations.
+    const bool settled = i < kSettledTrades;
     switch (i % 10)
     {
     case 7:
         row.ClearingType.Set(ClearingTypeGiveUp);
         row.GiveUpFirm = TypeFirmIdentification(kUserFirm);
-        row.ClearingStatus.Set(StatusWaiting);
+        row.ClearingStatus.Set(settled ? StatusAccepted : StatusWaiting);
         break;
     case 8:
     case 9:
@@ -141,7 +142,7 @@ std::string DemoDay::TradeBody(uint32_t i, bool unstoredGiveUp)
         break;
     default:
         row.ClearingType.Set(ClearingTypeTrade);
-        row.ClearingStatus.Set(i % 3 == 0 ? StatusAccepted : StatusWaiting);
+        row.ClearingStatus.Set(settled || i % 3 == 0 ? StatusAccepted : StatusWaiting);
         if (unstoredGiveUp)
             row.GiveUpFirm = TypeFirmIdentification(kUnstoredGiveUpFirm);
         break;

@@ -40,6 +40,10 @@ public:
     static std::string FirmCode(int32_t id);
     // The wire body of trade allocation number i (0-based) of a day.
     static std::string TradeBody(uint32_t i, bool unstoredGiveUp = false);
+    // The day's first trades are settled: none waits for the clearing house (the trades are
+    // cleared, the give-ups accepted), so that a report, which stops at the first row still
+    // waiting, holds their allocations and give-ups. The rest of the day waits as it comes.
+    static constexpr uint32_t kSettledTrades = 100;
 
 private:
     void Add(uint32_t messageNumber, const std::string& body);

@@ -49,6 +49,20 @@ template <class T> std::string Body(T& record)
     return std::string(writer.GetBuffer(), writer.GetBufferLen());
 }
 
+// Firm codes read in the form they are written, as the day's records and the desk's own
+// broadcasts carry them ("0042"): read in the client's prefixed form, they would be cut ("0002").
+class StoredFirms
+{
+public:
+    StoredFirms() : mSaved(TrdFirmId::sMsgFormatInputAsIs) { TrdFirmId::sMsgFormatInputAsIs = true; }
+    ~StoredFirms() { TrdFirmId::sMsgFormatInputAsIs = mSaved; }
+    StoredFirms(const StoredFirms&) = delete;
+    StoredFirms& operator=(const StoredFirms&) = delete;
+
+private:
+    bool mSaved;
+};
+
 // Reads a record from wire text; false when the text does not hold one.
 template <class T> bool Read(T& record, std::string_view text)
 {
@@ -63,6 +77,13 @@ template <class T> bool Read(T& record, std::string_view text)
         return false;
     }
     return true;
+}
+
+// Reads a record that the desk keeps, in the stored form of its firm codes.
+template <class T> bool ReadStored(T& record, std::string_view text)
+{
+    const StoredFirms firms;
+    return Read(record, text);
 }
 
 // The record a record command carries.
@@ -96,13 +117,13 @@ DemoDesk::DemoDesk(uint32_t trades, bool oddKeys, uint32_t unstoredGiveUpEvery)
         if (NumberOf(payload) == MsgNumberAgreement)
         {
             Agreement agreement;
-            if (Read(agreement, body))
+            if (ReadStored(agreement, body))
                 mAgreements[agreement.BaseKey.Identifier.Get()] = agreement;
         }
         else if (NumberOf(payload) == MsgNumberAllocationKey)
         {
             AllocationKey key;
-            if (Read(key, body))
+            if (ReadStored(key, body))
                 mAllocationKeys[key.BaseKey.Identifier.Get()] = key;
         }
     }
@@ -173,7 +194,7 @@ BroadcastTradeAllocation* DemoDesk::FindTrade(int32_t identifier)
         return nullptr;
     const std::string& payload = mDay.Payloads()[mFirstTrade + static_cast<std::size_t>(identifier - 1)];
     BroadcastTradeAllocation row;
-    if (!Read(row, std::string_view(payload).substr(kPayloadHeader)))
+    if (!ReadStored(row, std::string_view(payload).substr(kPayloadHeader)))
         return nullptr;
     return &mChanged.emplace(identifier, std::move(row)).first->second;
 }

@@ -3,14 +3,19 @@
 # (a closed terminal), on a private X display with a window manager and the demo server. What the
 # user saved in the session is in the user's ini afterwards, and the process ends by itself with
 # status 0 within 10 seconds:
-#  1. Report Settings, Generation Global, OK, "Yes" to save; SIGTERM.
-#  2. The next login: Report Settings, Format Trex, OK, "Yes"; SIGHUP. The ini holds Global and
-#     Trex: the dialog of this login opened with Global, as the settings were read back.
+#  1. A new user's first login: Report Settings, Generation Global, OK, "Yes" to save; SIGTERM. The
+#     ini holds Global and the layout of a new user, Trex, as the session read it.
+#  2. The next login: Report Settings, Format BSI, OK, "Yes"; SIGHUP. The ini holds Global and
+#     BSI: the dialog of this login opened with Global and Trex, as the settings were read back.
 #  3. SIGTERM while a dialog and its question box are open, and again during the end: they are
 #     closed, nothing is asked, and the settings saved before the dialog opened are written.
 #  4. Two clients of the same user, each with its own change (Report Settings' class model in one,
 #     the clearing types' colours in the other), both ended by one SIGTERM at the same moment, as a
 #     desktop's logout ends them: both changes are in the ini.
+#  5. The activity log on, Report Settings saved, then the ini's folder made unwritable (a share
+#     turned read-only) before SIGTERM: the client ends with status 1, and standard error and the
+#     activity log name the file and the reason (run as another user when the test runs as root,
+#     whom no mode stops).
 #
 # usage: client-ended-by-signal.sh VELMORA DEMO-SERVER
 # VELMORA_E2E_SHOTS=DIR keeps screenshots of each step in DIR.
@@ -41,11 +46,13 @@ cat >"$ini" <<INI
 ClearingType=Allocation(255);Give-Up(65280);
 INI
 
-# Starts a client logged in; sets $started to its process id and $main to its main window.
+# Starts a client logged in, through the command words of $launch when set; sets $started to its
+# process id and $main to its main window.
+launch=()
 start_logged_in() {
   local log="$1" before
   before="$(xdotool search --onlyvisible --name '^Velmora' 2>/dev/null | sort)"
-  "$client" >"$work/$log.log" 2>&1 &
+  "${launch[@]}" "$client" >"$work/$log.log" 2>&1 &
   started=$!
   pids+=($started)
   main=""
@@ -114,15 +121,15 @@ open_report_settings() {
   dialog '^Report Settings Form' >/dev/null
 }
 
-# In the open Report Settings: the radio group of mnemonic $1 moved one item down, or class model
-# All for "all"; then OK and "Yes" to save a schedule without times.
+# In the open Report Settings: the radio group of mnemonic $1 moved one item down (up with a third
+# argument Up), or class model All for "all"; then OK and "Yes" to save a schedule without times.
 change_report_settings() {
   if [ "$1" = all ]; then
     click_class_model_all
   else
     xdotool key --clearmodifiers "alt+$1"
     sleep 0.6
-    xdotool key Down
+    xdotool key "${3:-Down}"
     sleep 0.4
   fi
   shot "$2-settings"
@@ -134,9 +141,10 @@ change_report_settings() {
     fail "$2: the Report Settings stay open"
 }
 
-# Sends the signal $1 to the clients $2...; each must end by itself with status 0 within 10 s.
-# With again=1 the signal is sent a second time, during the end.
+# Sends the signal $1 to the clients $2...; each must end by itself with status $status_wanted
+# (0 unless set) within 10 s. With again=1 the signal is sent a second time, during the end.
 again=0
+status_wanted=0
 end_by() {
   local signal="$1" pid status
   shift
@@ -152,7 +160,7 @@ end_by() {
     fi
     wait "$pid"
     status=$?
-    ((status == 0)) || fail "client $pid ended by $signal with status $status"
+    ((status == status_wanted)) || fail "client $pid ended by $signal with status $status"
   done
 }
 
@@ -169,17 +177,18 @@ change_report_settings g 1-global
 shot 1-saved
 end_by TERM "$first"
 [ "$(value_of ReportGeneration)" = 1 ] || fail "SIGTERM: Generation Global was not written back"
-echo "SIGTERM after Report Settings: the user's ini holds ReportGeneration=1"
+[ "$(value_of ReportType)" = 1 ] || fail "a new user's first session did not read the Trex layout its file names"
+echo "SIGTERM after Report Settings: the user's ini holds ReportGeneration=1 and a new user's ReportType=1"
 
-# 2. The next login has it: Format Trex, saved by the dialog that opened with what was read; SIGHUP.
+# 2. The next login has it: Format BSI, saved by the dialog that opened with what was read; SIGHUP.
 start_logged_in second
 second=$started
 open_report_settings
-change_report_settings o 2-trex
+change_report_settings o 2-bsi Up
 end_by HUP "$second"
-[ "$(value_of ReportType)" = 1 ] || fail "SIGHUP: Format Trex was not written back"
+[ "$(value_of ReportType)" = 0 ] || fail "SIGHUP: Format BSI was not written back"
 [ "$(value_of ReportGeneration)" = 1 ] || fail "the next login did not have Generation Global"
-echo "SIGHUP after the next login's Report Settings: ReportType=1, ReportGeneration=1 kept"
+echo "SIGHUP after the next login's Report Settings: ReportType=0, ReportGeneration=1 kept"
 
 # 3. Class model Equity Option saved, then the dialog open again with its question box: SIGTERM.
 start_logged_in third
@@ -226,4 +235,39 @@ end_by TERM "$fourth" "$fifth"
 [ "$(value_of ClassModel)" = 0 ] || fail "two clients ended together: the class model of one was lost"
 grep -qx 'ClearingType=' "$ini" || fail "two clients ended together: the clearing types of the other were lost"
 echo "two clients of one user ended by one SIGTERM: both changes written back"
+
+# 5. The ini's folder unwritable at the end, with the activity log on.
+ro="$work/readonly"
+mkdir -p "$ro/home" "$ro/config/OrboTools" "$ro/run" "$ro/demo/logs"
+chmod 700 "$ro/run"
+cp "$work/demo/Velmora.ini" "$ro/demo/Velmora.ini"
+sed -i "s|^LoggingDir=.*|LoggingDir=$ro/demo/logs|" "$ro/demo/Velmora.ini"
+printf '[OrboTools/Velmora]\nIniFile=%s\n' "$ro/demo" >"$ro/config/OrboTools/registry.ini"
+# The user's ini in the folder of the application's, where the registry leads.
+ini="$ro/demo/Velmora.$user.qora.ini"
+printf '[VelmoraConfig]\nExportToCSVDir=%s\n' "$ro/home" >"$ini"
+launch=(env HOME="$ro/home" XDG_CONFIG_HOME="$ro/config" XDG_RUNTIME_DIR="$ro/run")
+if [ "$(id -u)" = 0 ]; then
+  command -v setpriv >/dev/null || fail "setpriv is missing (util-linux)"
+  chown -R 65534:65534 "$ro"
+  chmod 711 "$work"
+  launch+=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+fi
+start_logged_in readonly
+readonly_client=$started
+xdotool key --clearmodifiers ctrl+KP_Multiply
+wait_for 10 sh -c "ls '$ro/demo/logs' | grep -q VLR_Log_" || fail "5: the activity log did not start"
+open_report_settings
+change_report_settings g 5-global
+chmod 444 "$ini"
+chmod 555 "$ro/demo"
+status_wanted=1 end_by TERM "$readonly_client"
+chmod 755 "$ro/demo"
+reason="$ini: Permission denied"
+grep -qxF "Velmora: the settings could not be written to the ini file $reason" "$work/readonly.log" ||
+  fail "5: standard error does not name the file and the reason"
+grep -qF "Error(The settings of this session could not be written to the file $reason)" "$ro/demo/logs"/VLR_Log_* ||
+  fail "5: the activity log does not name the file and the reason"
+grep -q '^ReportGeneration=1' "$ini" && fail "5: the ini was written after all"
+echo "SIGTERM with the ini's folder unwritable: status 1, the file and the reason on standard error and in the activity log"
 exit 0

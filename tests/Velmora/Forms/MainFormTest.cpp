@@ -3,6 +3,7 @@
 // commands that act on the active data window.
 
 #include "../../Platform/Gui/QtTestApplication.h"
+#include "../../Platform/Support/OtherPrograms.h"
 #include "MainFormTestSupport.h"
 
 #include "ClientWindowMessages.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -26,7 +28,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace
 {
@@ -332,6 +336,49 @@ TEST_F(MainFormTest, NewUserGetsDefaultReportSettings)
     server.Finish();
 }
 
+// A new user's first session reports in the layout its file names from the first report on: the
+// defaults given at the first login (Trex) are what the session reads, and the next session, with
+// nothing changed, makes the same report.
+TEST_F(MainFormTest, ANewUsersFirstAndSecondSessionsReportInTheSameLayout)
+{
+    day = std::make_unique<DemoDay>(100);
+    for (int login = 0; login < 2; ++login)
+        server.Accept().Expect("RS").Send(day->LoginAccepted("2")).SendAll(day->Payloads());
+    server.Start();
+    Open();
+    const auto reportFiles = [this]()
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(programDir.Path()))
+            if (entry.path().filename().string().rfind("D002s", 0) == 0)
+                names.insert(entry.path().string());
+        return names;
+    };
+    std::vector<std::string> reports;
+    for (int session = 0; session < 2; ++session)
+    {
+        ASSERT_TRUE(LogInThroughDialog("USER05")) << session;
+        VLXEventManager& manager = form->GetEventManager();
+        BaseIniFile* ini = manager.GetIniLookup()->ReturnIni("Reporting");
+        EXPECT_EQ(ini->GetKeyValue("ReportConfig_USER05", "ReportType", "?"), "1") << session;
+        EXPECT_EQ(manager.GetSchedule().ReportType, 1) << session;
+        const std::set<std::string> before = reportFiles();
+        ASSERT_TRUE(manager.GenerateReport(1, true, false)) << session;
+        std::set<std::string> made = reportFiles();
+        for (const std::string& name : before)
+            made.erase(name);
+        ASSERT_EQ(made.size(), 1u) << session;
+        std::ifstream in(*made.begin(), std::ios::binary);
+        reports.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(form->LogoutAction->Execute()) << session;
+    }
+    // Trex: the records of the day's settled trades, no BSI header line.
+    EXPECT_FALSE(reports[0].empty());
+    EXPECT_EQ(reports[0].rfind("000000H", 0), std::string::npos);
+    EXPECT_EQ(reports[0], reports[1]);
+    server.Finish();
+}
+
 TEST_F(MainFormTest, SuperUserSeesSettingsButNotGenerateReport)
 {
     ServeLogin("3");
@@ -394,6 +441,171 @@ TEST_F(MainFormTest, LogoutLeavesAnUnchangedUserIniAsItIs)
     EXPECT_EQ(after.st_ino, before.st_ino);
     for (const auto& record : records.Records())
         EXPECT_EQ(record.second.find(userIni), std::string::npos) << record.second;
+    server.Finish();
+}
+
+namespace
+{
+// Another program holding a lock on a file: a process of its own, so that its POSIX record lock
+// is not the test process's (which any close of the file here would drop).
+class LockHolder
+{
+public:
+    enum Kind
+    {
+        Flock,
+        Lockf,
+        Fcntl
+    };
+    LockHolder(const std::string& path, Kind kind)
+    {
+        int ready[2];
+        int done[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0)
+            return;
+        mPid = ::fork();
+        if (mPid == 0)
+        {
+            // Its end of the pipe closed, the test's close of the other end is the signal to end.
+            ::close(done[1]);
+            ::close(ready[0]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            bool held = fd >= 0;
+            if (held && kind == Flock)
+                held = ::flock(fd, LOCK_EX) == 0;
+            else if (held)
+                held = TakePosixLock(fd, kind == Lockf ? PosixLock::Lockf : PosixLock::Fcntl);
+            const char answer = held ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1)
+                _exit(1);
+            char end = 0;
+            while (::read(done[0], &end, 1) < 0 && errno == EINTR)
+            {
+            }
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        mDone = done[1];
+        char answer = 'n';
+        mHeld = mPid > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Held() const { return mHeld; }
+    // The program ends, and its lock with it.
+    void Release()
+    {
+        if (mDone >= 0)
+            ::close(mDone);
+        mDone = -1;
+        if (mPid > 0)
+            ::waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mDone = -1;
+    bool mHeld = false;
+};
+
+// Runs what a user's time at a box lets happen meanwhile, then hands every request to the
+// responder it was given.
+class BoxTimeResponder : public PromptResponder
+{
+public:
+    explicit BoxTimeResponder(PromptResponder& inner) : mInner(inner), mPrevious(Prompt::SetResponder(this))
+    {
+    }
+    ~BoxTimeResponder() override { Prompt::SetResponder(mPrevious); }
+    BoxTimeResponder(const BoxTimeResponder&) = delete;
+    BoxTimeResponder& operator=(const BoxTimeResponder&) = delete;
+    int MessageBox(const MessageBoxRequest& request) override
+    {
+        boxes.push_back(request);
+        if (onBox)
+            onBox(request);
+        return mInner.MessageBox(request);
+    }
+    std::optional<std::string> ChooseFile(const FileChooserRequest& request) override
+    {
+        return mInner.ChooseFile(request);
+    }
+    int ShowModal(ModalDialog& dialog) override { return mInner.ShowModal(dialog); }
+
+    std::vector<MessageBoxRequest> boxes;
+    std::function<void(const MessageBoxRequest&)> onBox;
+
+private:
+    PromptResponder& mInner;
+    PromptResponder* mPrevious;
+};
+} // namespace
+
+// The user's ini held locked by another program (flock, lockf, fcntl) past the wait when the
+// session ends, by each way a user or a desktop ends it: the box says the settings could not be
+// written, and that is what happens, though the other program lets the file go while the box is
+// open: no second attempt writes them behind it. The exit status and its reasons tell it.
+TEST_F(MainFormTest, SettingsThatCouldNotBeWrittenAtTheEndAreNotWrittenLater)
+{
+    struct Way
+    {
+        const char* name;
+        LockHolder::Kind lock;
+        std::function<void(TMainForm&)> end;
+    };
+    const Way ways[] = {
+        {"File > Exit", LockHolder::Flock, [](TMainForm& main) { main.ExitAction->Execute(); }},
+        {"the window's close box", LockHolder::Lockf, [](TMainForm& main) { main.close(); }},
+        {"Logout", LockHolder::Fcntl, [](TMainForm& main) { main.LogoutAction->Execute(); }},
+        {"SIGTERM or SIGHUP", LockHolder::Flock, [](TMainForm& main) { main.CloseWithoutQuestions(); }},
+    };
+    day = std::make_unique<DemoDay>(0);
+    for (std::size_t i = 0; i < std::size(ways); ++i)
+        server.Accept().Expect("RS").Send(day->LoginAccepted("2")).SendAll(day->Payloads());
+    server.Start();
+    int user = 10;
+    for (const Way& way : ways)
+    {
+        BoxTimeResponder boxes(responder);
+        Open();
+        const std::string id = "USER" + std::to_string(++user);
+        ASSERT_TRUE(LogInThroughDialog(id)) << way.name;
+        // Report Settings confirmed: a change of the user's ini, written back at the end.
+        form->GetEventManager().GetSchedule().ClassModel = 2;
+        form->GetEventManager().SaveSchedule();
+        const std::string userIni = programDir / ("Velmora." + id + ".qora.ini");
+        LockHolder holder(userIni, way.lock);
+        ASSERT_TRUE(holder.Held()) << way.name;
+        boxes.onBox = [&](const MessageBoxRequest&) { holder.Release(); };
+        const unsigned unwrittenBefore = BaseIniFile::UnwrittenAtEnd();
+        const std::size_t reasonsBefore = BaseIniFile::UnwrittenReasons().size();
+        way.end(*form);
+        if (!form->isVisible())
+        {
+            // Closed: the window frees itself.
+            QPointer<TMainForm> closed = form.release();
+            ASSERT_TRUE(WaitUntil([&] { return closed.isNull(); })) << way.name;
+        }
+        else
+            form.reset();
+        ASSERT_EQ(boxes.boxes.size(), 1u) << way.name;
+        EXPECT_EQ(boxes.boxes[0].caption, "Error - Saving User Settings") << way.name;
+        EXPECT_EQ(boxes.boxes[0].text, "The settings of this session could not be written to the file\n" +
+                                           userIni + "\n\nLocked by another program.")
+            << way.name;
+        std::ifstream in(userIni, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_NE(text.find("[ReportConfig_" + id + "]"), std::string::npos) << way.name << "\n" << text;
+        EXPECT_EQ(text.find("ClassModel=2"), std::string::npos) << way.name << "\n" << text;
+        EXPECT_EQ(BaseIniFile::UnwrittenAtEnd(), unwrittenBefore + 1) << way.name;
+        const std::vector<std::string> reasons = BaseIniFile::UnwrittenReasons();
+        ASSERT_EQ(reasons.size(), reasonsBefore + 1) << way.name;
+        EXPECT_EQ(reasons.back(), userIni + ": it stayed locked by another program for 2000 ms") << way.name;
+    }
     server.Finish();
 }
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace
@@ -125,6 +126,58 @@ TEST_F(ReportSettingsFormTest, FoldersShowAsTheyAreNamed)
     EXPECT_EQ(last->text().trimmed().toStdString(), "jour \u20AC");
     form->OKAction->Execute();
     EXPECT_EQ(settings.ReportPath, reports);
+}
+
+// Return and keypad Enter in the folder list open the current folder, as a double-click does,
+// and nothing more: the dialog stays open and the settings as they were until OK.
+TEST_F(ReportSettingsFormTest, ReturnInTheFolderListOpensTheFolderOnly)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(TListBox*, QListWidgetItem*)> open;
+    };
+    const Way ways[] = {
+        {"Return", [](TListBox* list, QListWidgetItem*) { QTest::keyClick(list, Qt::Key_Return); }},
+        {"keypad Enter",
+         [](TListBox* list, QListWidgetItem*) { QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"double-click",
+         [](TListBox* list, QListWidgetItem* item)
+         {
+             const QPoint at = list->visualItemRect(item).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+         }},
+    };
+    std::filesystem::create_directories(dir / "day/late");
+    for (const Way& way : ways)
+    {
+        form = std::make_unique<TReportSettingsForm>(nullptr, settings);
+        form->show();
+        form->activateWindow();
+        TListBox* list = form->ReportDirectoryListBox;
+        list->setFocus();
+        // The folder "day", listed last below the report folder.
+        QListWidgetItem* day = list->item(list->count() - 1);
+        ASSERT_EQ(day->text().trimmed().toStdString(), "day") << way.name;
+        list->setCurrentItem(day);
+        way.open(list, day);
+        EXPECT_EQ(form->GetDirectory(), dir / "day") << way.name;
+        EXPECT_TRUE(form->IsChanged()) << way.name;
+        EXPECT_EQ(form->ModalResult(), mrNone) << way.name;
+        EXPECT_TRUE(form->isVisible()) << way.name;
+        EXPECT_EQ(settings.ReportPath, dir.Path()) << way.name;
+        // Again in the folder opened: its subfolder opens, and the dialog still stays.
+        list->setCurrentRow(list->count() - 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(form->GetDirectory(), dir / "day/late") << way.name;
+        EXPECT_EQ(form->ModalResult(), mrNone) << way.name;
+        EXPECT_EQ(settings.ReportPath, dir.Path()) << way.name;
+        // OK confirms the folder shown.
+        form->OKAction->Execute();
+        EXPECT_EQ(settings.ReportPath, dir / "day/late") << way.name;
+        settings.ReportPath = dir.Path();
+    }
 }
 
 TEST_F(ReportSettingsFormTest, AddsTheAtTimeAsShownToTheSecond)
