@@ -129,6 +129,10 @@ public:
     // must let at least three of them pass, or an idle master looks silent.
     static constexpr int64_t kHeartBeatSeconds = 2;
     static constexpr int64_t kMinTimeOutSeconds = 3 * kHeartBeatSeconds;
+    // The range of "Buffer Size Kb": a block of the ring queue holds the longest message it takes
+    // (65535 bytes) and is allocated whole.
+    static constexpr uint32_t kMinBufferSizeKb = 64;
+    static constexpr uint32_t kMaxBufferSizeKb = 1048576;
 
 private:
     // Refuses, with a critical record and exit code 1, a link setting the link cannot work with.
