@@ -67,6 +67,8 @@ public:
     // event loop reserves room for that many entries and bytes at start.
     static constexpr int64_t kMaxEventLogBufferEntries = 1000000;
     static constexpr int64_t kMaxEventLogBufferBytes = 1073741824;
+    // The longest "TimeOut For MasterSlaveLink": within a day.
+    static constexpr int32_t kMaxLinkTimeOutSeconds = 86399;
 
     BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
                 unsigned long long messageCount);

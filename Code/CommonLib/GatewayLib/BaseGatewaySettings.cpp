@@ -165,6 +165,16 @@ void BaseGateway::RetreiveBaseGatewaySettings()
                                           mXmlCfgFile.FindTagStringValue("MASTER_ADDR_SERVICE") != "DEFAULT");
     GetSetting(*this, "TimeOut For MasterSlaveLink", mMasterSlaveTimeOut, "22", true, true);
     RequirePositive(*this, "TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
+    // It gives the connection time-out as a duration text of hours within a day: a day or more
+    // would be read as its remainder ("03:14:07" for 2147483647 seconds).
+    if (mMasterSlaveTimeOut.mValue > kMaxLinkTimeOutSeconds)
+    {
+        const std::string error =
+            "Value outside of the range! (6 to " + std::to_string(kMaxLinkTimeOutSeconds) + ")";
+        ReportBadSetting(118, *this, "TIMEOUT_FOR_MASTERSLAVELINK", error.c_str(),
+                         std::to_string(mMasterSlaveTimeOut.mValue));
+        std::exit(1);
+    }
     GetSettingAttribute(*this, "Master Addr Service", "Service", mMasterService, "", true, true);
     // A service given, usable or not, is the link's: one it cannot use is refused when the link
     // is built, never replaced by the port of the address list.
@@ -228,6 +238,8 @@ void BaseGateway::RetreiveBaseGatewaySettings()
         mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT").empty()
             ? "TIMEOUT_FOR_MASTERSLAVELINK"
             : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
+    link.mConnectionTimeOutText =
+        mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT");
     link.mConnectionTimeOut = mConnectionTimeOut;
     link.mMasterService = mMasterService;
     link.mMasterAddressText = mMasterAddressList.mText;

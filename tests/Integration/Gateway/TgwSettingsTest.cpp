@@ -59,6 +59,19 @@ int SettingConnectFrom(const char* from, const char* to, int port)
     return fd;
 }
 
+// The same, tried until the server listens or the time runs out.
+int SettingConnectWhenListening(const char* from, const char* to, int port)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCap);
+    int fd = SettingConnectFrom(from, to, port);
+    while (fd < 0 && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        fd = SettingConnectFrom(from, to, port);
+    }
+    return fd;
+}
+
 // Everything the peer sends until it closes or the time runs out.
 std::string SettingReadAll(int fd, int milliseconds, size_t enough)
 {
@@ -178,6 +191,24 @@ TEST(TgwSettings, RefusedAtStartNamingTheSetting)
          {"-N", "-M"},
          {},
          {"Setting MASTER_ADDR_SERVICE/BUFFER_SIZE_KB [2147483648]: not a size from 64 to 1048576 KB"}},
+        {"link time-out of 2^31 - 1 seconds",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n<TIMEOUT_FOR_MASTERSLAVELINK>2147483647</"
+         "TIMEOUT_FOR_MASTERSLAVELINK>\n"
+         "<MASTER_ADDR_SERVICE>127.0.0.1," +
+             std::to_string(port) + "</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         {"XML Tag <TIMEOUT_FOR_MASTERSLAVELINK> : 'Value outside of the range! (6 to 86399)' "
+          "Value[2147483647]"}},
+        {"connection time-out of 99999 hours",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + SettingTimeOut() +
+             "<MASTER_ADDR_SERVICE CONNECTION_TIMEOUT=\"99999:00:00\">127.0.0.1," + std::to_string(port) +
+             "</MASTER_ADDR_SERVICE>\n",
+         {"-N", "-M"},
+         {},
+         {"Setting MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT [99999:00:00]: not a duration HH:MM:SS or "
+          "HH:MM:SS.mmm, each of two digits" +
+          kSettingCannotStart}},
         {"swap files in a missing folder",
          SettingMasterXml(port, " SWAP_FILE_NAME=\"/nonexistent-tgw-folder/queue\""),
          {"-N", "-M"},
@@ -361,14 +392,7 @@ TEST(TgwSettings, LinkServerOnEveryAddress)
     ASSERT_TRUE(master.WaitFor("Master mode, gateway time is")) << master.Output();
 
     // Reached through another loopback address, from the allowed 127.0.0.1: the stream.
-    int slave = -1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCap);
-    while (slave < 0 && std::chrono::steady_clock::now() < end)
-    {
-        slave = SettingConnectFrom("127.0.0.1", "127.0.0.2", port);
-        if (slave < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+    const int slave = SettingConnectWhenListening("127.0.0.1", "127.0.0.2", port);
     ASSERT_GE(slave, 0) << "the link server does not listen on 127.0.0.2\n" << master.Output();
     const std::string offer = SettingReadAll(slave, kCap, 8);
     EXPECT_NE(offer.find("A000000000000000000"), std::string::npos) << offer;
@@ -400,7 +424,7 @@ TEST(TgwSettings, PeerGivenByNameIsAllowedByItsAddress)
               std::string::npos)
         << master.Output();
     EXPECT_EQ(master.ErrorOutput().find("is not an IPv4 address"), std::string::npos) << master.ErrorOutput();
-    const int slave = SettingConnectFrom("127.0.0.1", "127.0.0.1", port);
+    const int slave = SettingConnectWhenListening("127.0.0.1", "127.0.0.1", port);
     ASSERT_GE(slave, 0);
     EXPECT_NE(SettingReadAll(slave, kCap, 8).find("A000000000000000000"), std::string::npos);
     ::close(slave);
