@@ -157,10 +157,10 @@ void BaseGateway::TakePendingSignalText()
 
 bool BaseGateway::Initialise(int argc, char** argv)
 {
-    // Start-up lines happen now, and why a start fails reaches standard error even when the trace
-    // is off or written elsewhere.
+    // Start-up lines happen now, and why a start fails (or what a setting may fail to do later)
+    // reaches standard error even when the trace is off or written elsewhere.
     MError::msStampRealTime = true;
-    MError::msStandardErrorLevel = ERROR_LEVEL_ERROR;
+    MError::msStandardErrorLevel = ERROR_LEVEL_WARNING;
     InstallSignalHandler(true);
     if (argc > 0 && argv[0] != nullptr)
     {
@@ -273,13 +273,16 @@ void BaseGateway::ExtractArguments(int argc, char** argv)
 {
     GatewayArguments();
     new MArgument<MZString<20, MValAccept>>('s', "Gateway Symbol", false, true, &mGatewaySymbol);
-    new MArgument<MZString<260, MValAccept>>('l', "LogFileName", false, true, &mLogFileNameList);
+    // The help's template is a configuration file this gateway accepts.
+    MBaseArgument::mTemplateRoot = kConfigRoot;
+    (new MArgument<MZString<260, MValAccept>>('l', "LogFileName", false, true, &mLogFileNameList))->mSetting =
+        "LOG_FILE_PREFIX";
     new MArgument<MZString<260, MValAccept>>('C', "Config File Name", false, true, &mConfigFileName);
     new MArgument<EVENT_MODE>('e', "LogState (def=RECORD, REPLAY, REPLAY_AND_CONTINUE)", false, true,
                               &mLogState);
     new MArgument<MZString<255, MValAccept>>('t', "Trace level", false, true, &mTraceText);
     new MArgument<MDateTime>('R', "Suspend Time", false, true, &mSuspendTime);
-    new MArgument<MChar>('-', "InitTechState", false, true, &mInitialStateLetter);
+    new MArgument<InitialStateText>('-', "InitTechState", false, true, &mInitialStateLetter);
     new MArgument<MVectorArg<std::string>>('_', "Master Addr Service", false, true, &mMasterAddressList);
     ExtractArgumentsDerived(argc, argv);
 

@@ -63,6 +63,12 @@ public:
     static constexpr int32_t kStartUpLinesId = 4094;
     // The root element of a gateway's configuration file.
     static constexpr const char* kConfigRoot = "CONFIG";
+    // The largest "Event Log Buffer Entries" and "Event Log Buffer Bytes" a gateway takes: the
+    // event loop reserves room for that many entries and bytes at start.
+    static constexpr int64_t kMaxEventLogBufferEntries = 1000000;
+    static constexpr int64_t kMaxEventLogBufferBytes = 1073741824;
+    // The longest "TimeOut For MasterSlaveLink": within a day.
+    static constexpr int32_t kMaxLinkTimeOutSeconds = 86399;
 
     BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
                 unsigned long long messageCount);
@@ -176,7 +182,7 @@ protected:
     MZString<260, MValAccept> mLogFileNameList;
     EVENT_MODE mLogState;
     MDateTime mSuspendTime{MDateTime::NoInit};
-    MChar mInitialStateLetter;
+    InitialStateText mInitialStateLetter;
     MZString<260, MValAccept> mConfigFileName;
     bool mFirstTimeResyncPending = true;
     bool mReportUnknownIdentifiers = true;

@@ -3,8 +3,11 @@
 #include "BaseGateway.h"
 
 #include "EventLogFactory.h"
+#include "GatewayAddressCheck.h"
 #include "GatewaySettingTypes.h"
+#include "MBaseArgument.h"
 #include "MError.h"
+#include "MFilePath.h"
 #include "MGlobalTime.h"
 #include "MMasterSlaveLinkMgr.h"
 #include "MSourcePath.h"
@@ -14,10 +17,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <ostream>
 
 namespace
 {
+std::string TrimmedBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Whether the command line gave the option, with any text, an empty one included.
+bool OptionGiven(char letter)
+{
+    const std::string prefix = std::string(1, letter) + "[";
+    for (const std::string& parameter : MBaseArgument::mParameters)
+    {
+        if (parameter.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 // A number that sizes or times something must be above (or, with allowZero, at) zero: else the
 // critical record of a bad setting, and the process ends at start-up.
 void RequirePositive(const ArgumentMgr& reader, const char* tag, int64_t value, bool allowZero)
@@ -29,34 +53,96 @@ void RequirePositive(const ArgumentMgr& reader, const char* tag, int64_t value, 
     std::exit(1);
 }
 
-// Event-mediator texts: empty leaves the field; a flag is true from a leading 't' or 'T'; a
-// number takes an optional sign and digits (anything else gives 0).
-void ApplyFlag(const std::string& text, bool& field)
+// Event-mediator texts: empty leaves the field. A flag is "true" or "false" (any case, or 't'
+// or 'f'); a number is an optional sign and digits, blanks around them aside. Any other text is
+// refused: "yes" or "12abc" would be read as something the operator did not write.
+void ApplyFlag(const ArgumentMgr& reader, const char* tag, const std::string& text, bool& field)
 {
-    if (!text.empty())
-        field = text[0] == 't' || text[0] == 'T';
+    if (text.empty())
+        return;
+    if (const char* error = MSettingTraits<MBoolArg>::Validate(text))
+    {
+        ReportBadSetting(118, reader, tag, error, text);
+        std::exit(1);
+    }
+    field = text[0] == 't' || text[0] == 'T';
 }
 
-bool ApplyNumber(const std::string& text, int64_t& value)
+// A count of the event mediator's buffer fill: from 1 to the bound, or the process ends naming
+// the setting and the bound.
+bool ApplyBoundedNumber(const ArgumentMgr& reader, const char* tag, const std::string& text, int64_t bound,
+                        uint32_t& field)
 {
     if (text.empty())
         return false;
-    value = 0;
-    size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+')
-        i = 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    const std::string number = TrimmedBlanks(text);
+    size_t i = number.empty() || (number[0] != '-' && number[0] != '+') ? 0 : 1;
+    if (i == number.size() || number.find_first_not_of("0123456789", i) != std::string::npos)
     {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT32_MAX)
-            value = int64_t{INT32_MAX} + 1;
+        ReportBadSetting(118, reader, tag, "Invalid numeric value!", text);
+        std::exit(1);
     }
-    if (negative)
+    int64_t value = 0;
+    for (; i < number.size() && value <= bound; ++i)
+        value = value * 10 + (number[i] - '0');
+    if (number[0] == '-')
         value = -value;
+    if (value <= 0)
+    {
+        ReportBadSetting(118, reader, tag, value == 0 ? "Invalid null value!" : "Negative value!", text);
+        std::exit(1);
+    }
+    if (value > bound)
+    {
+        const std::string error = "Value outside of the range! (1 to " + std::to_string(bound) + ")";
+        ReportBadSetting(118, reader, tag, error.c_str(), text);
+        std::exit(1);
+    }
+    field = static_cast<uint32_t>(value);
     return true;
 }
+
+// Values a concrete gateway set itself are held to the same range.
+void RequireWithin(const ArgumentMgr& reader, const char* tag, int64_t value, int64_t bound)
+{
+    RequirePositive(reader, tag, value, false);
+    if (value <= bound)
+        return;
+    const std::string error = "Value outside of the range! (1 to " + std::to_string(bound) + ")";
+    ReportBadSetting(118, reader, tag, error.c_str(), std::to_string(value));
+    std::exit(1);
+}
+
+// Why the event log's files cannot be made under the names the list gives, or empty.
+std::string EventLogFileProblem(const EventLogSettings& settings, const std::string& list,
+                                const std::string& suffix)
+{
+    const std::string first = list.substr(0, list.find(','));
+    if (TrimmedBlanks(first).empty())
+        return "no file name: the first item of the list is empty";
+    // The longest name a file gets: its date, eight letters and ".gz".
+    const size_t longest =
+        (first + suffix + ".log").size() + (settings.mDaily ? 8 : 0) + 8 + (settings.mGzip ? 3 : 0);
+    if (longest > MFilePath::kMaxLength)
+        return "its files' names, with their date and letters, would be longer than " +
+               std::to_string(MFilePath::kMaxLength) + " characters";
+    return GatewayAddressCheck::FileFolderProblem(settings.mFileName);
+}
 } // namespace
+
+char InitialStateText::Letter() const
+{
+    const std::string letter = TrimmedBlanks(mText);
+    return letter.size() == 1 ? letter[0] : 'A';
+}
+
+const char* MSettingTraits<InitialStateText>::Validate(const std::string& text)
+{
+    const std::string letter = TrimmedBlanks(text);
+    if (letter.size() == 1 && std::strchr("AMSL", letter[0]) != nullptr)
+        return nullptr;
+    return "Invalid value! One of A (StandAlone), M (Master), S (Slave), L (LinkedSlave)";
+}
 
 void BaseGateway::RetreiveBaseGatewaySettings()
 {
@@ -66,8 +152,11 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSettingAttribute(*this, "InitTechState", "StandAlone", mForcedStandAlone, "False", true, true);
     // Whether "Master Addr Service" is given at all, empty or blank included: on the command line,
     // in its environment variable or as an XML element ("DEFAULT" asks for the default, none).
-    const bool addressOption = !mMasterAddressList.empty();
-    GetSetting(*this, "Master Addr Service", mMasterAddressList, "", true, true);
+    // An empty option is given as much as an empty element: it is not passed over for the
+    // environment and the file.
+    const bool addressOption = !mMasterAddressList.empty() || OptionGiven('_');
+    if (!addressOption || !mMasterAddressList.empty())
+        GetSetting(*this, "Master Addr Service", mMasterAddressList, "", true, true);
     const char* addressVariable = std::getenv((GetApplicationName() + "_MASTER_ADDR_SERVICE").c_str());
     const bool addressGiven =
         addressOption ||
@@ -76,6 +165,16 @@ void BaseGateway::RetreiveBaseGatewaySettings()
                                           mXmlCfgFile.FindTagStringValue("MASTER_ADDR_SERVICE") != "DEFAULT");
     GetSetting(*this, "TimeOut For MasterSlaveLink", mMasterSlaveTimeOut, "22", true, true);
     RequirePositive(*this, "TIMEOUT_FOR_MASTERSLAVELINK", mMasterSlaveTimeOut.mValue, true);
+    // It gives the connection time-out as a duration text of hours within a day: a day or more
+    // would be read as its remainder ("03:14:07" for 2147483647 seconds).
+    if (mMasterSlaveTimeOut.mValue > kMaxLinkTimeOutSeconds)
+    {
+        const std::string error =
+            "Value outside of the range! (6 to " + std::to_string(kMaxLinkTimeOutSeconds) + ")";
+        ReportBadSetting(118, *this, "TIMEOUT_FOR_MASTERSLAVELINK", error.c_str(),
+                         std::to_string(mMasterSlaveTimeOut.mValue));
+        std::exit(1);
+    }
     GetSettingAttribute(*this, "Master Addr Service", "Service", mMasterService, "", true, true);
     // A service given, usable or not, is the link's: one it cannot use is refused when the link
     // is built, never replaced by the port of the address list.
@@ -100,6 +199,13 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "Date Reference Year", referenceYear, std::to_string(MGlobalTime::msDateReferenceYear),
                true, true);
 
+    // A year of a date text: one past 9999 has no date, and past 2^31 it would wrap.
+    if (referenceYear.mValue > 9999)
+    {
+        ReportBadSetting(118, *this, "DATE_REFERENCE_YEAR", "Value outside of the range! (0 to 9999)",
+                         std::to_string(referenceYear.mValue));
+        std::exit(1);
+    }
     if (referenceYear.mValue != 0)
         MGlobalTime::msDateReferenceYear = static_cast<int32_t>(referenceYear.mValue);
     if (mSuspendTime.GetValue() == 0)
@@ -107,7 +213,7 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     else
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Suspend time = %s",
                mSuspendTime.GetText('/', ':').c_str());
-    mInitialTechnicalState.Set(mInitialStateLetter.Get());
+    mInitialTechnicalState.Set(mInitialStateLetter.Letter());
     if (MTrace::mTraceLevel >= 2 && tttt != nullptr)
     {
         // A letter outside "AMSL" reads as StandAlone.
@@ -132,6 +238,8 @@ void BaseGateway::RetreiveBaseGatewaySettings()
         mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT").empty()
             ? "TIMEOUT_FOR_MASTERSLAVELINK"
             : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
+    link.mConnectionTimeOutText =
+        mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT");
     link.mConnectionTimeOut = mConnectionTimeOut;
     link.mMasterService = mMasterService;
     link.mMasterAddressText = mMasterAddressList.mText;
@@ -191,31 +299,43 @@ void BaseGateway::InitialiseEventMediator()
     GetSetting(*this, "Event Log Buffer Entries", entries, "", false, true);
     GetSetting(*this, "Event Log Buffer Bytes", bytes, "", false, true);
     GetSetting(*this, "Next Event On Buffer Full", nextOnFull, "", false, true);
-    ApplyFlag(output, mEventMediatorSettings.mLogOutgoing);
-    ApplyFlag(input, mEventMediatorSettings.mLogIncoming);
-    ApplyFlag(nextOnFull, mEventMediatorSettings.mNextEventOnBufferFull);
-    int64_t number = 0;
-    if (ApplyNumber(entries, number))
+    ApplyFlag(*this, "EVENT_LOG_OUTPUT", output, mEventMediatorSettings.mLogOutgoing);
+    ApplyFlag(*this, "EVENT_LOG_INPUT", input, mEventMediatorSettings.mLogIncoming);
+    ApplyFlag(*this, "NEXT_EVENT_ON_BUFFER_FULL", nextOnFull, mEventMediatorSettings.mNextEventOnBufferFull);
+    ApplyBoundedNumber(*this, "EVENT_LOG_BUFFER_ENTRIES", entries, kMaxEventLogBufferEntries,
+                       mEventMediatorSettings.mMaxEntries);
+    ApplyBoundedNumber(*this, "EVENT_LOG_BUFFER_BYTES", bytes, kMaxEventLogBufferBytes,
+                       mEventMediatorSettings.mMaxBytes);
+    RequireWithin(*this, "EVENT_LOG_BUFFER_ENTRIES", mEventMediatorSettings.mMaxEntries,
+                  kMaxEventLogBufferEntries);
+    RequireWithin(*this, "EVENT_LOG_BUFFER_BYTES", mEventMediatorSettings.mMaxBytes, kMaxEventLogBufferBytes);
+    try
     {
-        RequirePositive(*this, "EVENT_LOG_BUFFER_ENTRIES", number, false);
-        mEventMediatorSettings.mMaxEntries = static_cast<uint32_t>(number);
+        mEventMediator.Init(mEventMediatorSettings);
     }
-    if (ApplyNumber(bytes, number))
+    catch (const std::bad_alloc&)
     {
-        RequirePositive(*this, "EVENT_LOG_BUFFER_BYTES", number, false);
-        mEventMediatorSettings.mMaxBytes = static_cast<uint32_t>(number);
+        // Within the bounds, yet more than this process may have.
+        const std::string values = std::to_string(mEventMediatorSettings.mMaxEntries) + " entries, " +
+                                   std::to_string(mEventMediatorSettings.mMaxBytes) + " bytes";
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "EVENT_LOG_BUFFER_ENTRIES/EVENT_LOG_BUFFER_BYTES",
+                                    values, "the event loop's buffers cannot be allocated",
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
     }
-    RequirePositive(*this, "EVENT_LOG_BUFFER_ENTRIES", mEventMediatorSettings.mMaxEntries, false);
-    RequirePositive(*this, "EVENT_LOG_BUFFER_BYTES", mEventMediatorSettings.mMaxBytes, false);
-    mEventMediator.Init(mEventMediatorSettings);
 }
 
 void BaseGateway::InitialiseEventLogging()
 {
-    GetSetting(*this, "Log File Prefix", mLogFileNameList, GetDefaultLogFileName(), true, true);
+    // An option given empty is not passed over for the environment and the file: it names no
+    // file, as an empty environment variable does.
+    const bool option = OptionGiven('l');
+    if (!option || !mLogFileNameList.IsEmpty())
+        GetSetting(*this, "Log File Prefix", mLogFileNameList, GetDefaultLogFileName(), true, true);
     MIntX<uint32_t, 4294967295u, 0u, 0u> retries;
     GetSetting(*this, "Log File Nb Write Retry", retries, "0", true, true);
     const std::string list = mLogFileNameList.c_str();
+    const char* const setting = option ? "-l" : "LOG_FILE_PREFIX";
     mEventLogSettings.mWriteRetry = retries.mValue;
     mEventLogSettings.mFileName = GatewayLogOptions::FileName(list, GetLogFileSuffix());
     InitialiseEventLogSettings(mEventLogSettings);
@@ -229,6 +349,25 @@ void BaseGateway::InitialiseEventLogging()
                          std::to_string(mLogOptions.mSizeMeg));
         std::exit(1);
     }
+    // A size of 0 would switch files at every entry (or fill the memory log at once), and one
+    // past 32 bits would be read as another: refused as written.
+    if (const char* problem = GatewayLogOptions::SizeProblem(list))
+    {
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem,
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
+    }
+    // The log is what a restart replays: a gateway that cannot create its files does not start.
+    if (!mEventLogSettings.mNoLog)
+    {
+        const std::string problem = EventLogFileProblem(mEventLogSettings, list, GetLogFileSuffix());
+        if (!problem.empty())
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem.c_str(),
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+    }
     mDailyEventLog = mEventLogSettings.mDaily;
     if (mEventLogSettings.mDaily)
     {
@@ -238,7 +377,19 @@ void BaseGateway::InitialiseEventLogging()
         GetSetting(*this, "Start Daily Log Date", mStartDailyLogDate, nowText, true, true);
         mEventLogSettings.mStartDate = mStartDailyLogDate;
     }
-    std::unique_ptr<MEventLog> log(GetEventLoggingObject(mEventLogSettings));
+    std::unique_ptr<MEventLog> log;
+    try
+    {
+        log.reset(GetEventLoggingObject(mEventLogSettings));
+    }
+    catch (const std::bad_alloc&)
+    {
+        const std::string problem = "the in-memory event log of " +
+                                    std::to_string(mEventLogSettings.mSizeMeg) + " MB cannot be allocated";
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem.c_str(),
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
+    }
     mEventLog = log.release();
     if (mEventLog != nullptr)
         mEventMediator.SetEventLog(mEventLog);

@@ -6,9 +6,12 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <netdb.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -120,7 +123,7 @@ const char* LocalHostProblem(const std::string& host)
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     const int error = errno;
     ::close(fd);
-    return bound || error != EADDRNOTAVAIL ? nullptr : "not an address of this host";
+    return bound || error != EADDRNOTAVAIL ? nullptr : kNotOfThisHost;
 }
 
 const char* ResolverProblem(int code)
@@ -138,6 +141,50 @@ const char* PeerProblem(const std::string& host)
 {
     in_addr address{};
     return ::inet_pton(AF_INET, host.c_str(), &address) == 1 ? nullptr : "not an IPv4 address";
+}
+
+const char* PeerAddresses(const std::string& host, std::vector<std::string>& addresses)
+{
+    if (PeerProblem(host) == nullptr)
+    {
+        addresses.push_back(host);
+        return nullptr;
+    }
+    if (host.empty())
+        return "no host";
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
+    if (code != 0 || result == nullptr)
+        return ResolverProblem(code);
+    for (const addrinfo* item = result; item != nullptr; item = item->ai_next)
+    {
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(item->ai_addr);
+        if (::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr)
+            addresses.emplace_back(text);
+    }
+    ::freeaddrinfo(result);
+    return nullptr;
+}
+
+std::string FileFolderProblem(const std::string& fileName)
+{
+    std::string folder = std::filesystem::path(fileName).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    struct stat status
+    {
+    };
+    if (::stat(folder.c_str(), &status) != 0)
+        return "its folder " + folder + " cannot be used: " + std::strerror(errno);
+    if (!S_ISDIR(status.st_mode))
+        return "its folder " + folder + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "no file can be made in its folder " + folder + ": " + std::strerror(errno);
+    return std::string();
 }
 
 void Report(ERROR_LEVEL level, const std::string& what, const std::string& value, const char* problem,

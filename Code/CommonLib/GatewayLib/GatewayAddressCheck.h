@@ -6,6 +6,7 @@
 #include "MError.h"
 
 #include <string>
+#include <vector>
 
 class MIpService;
 
@@ -22,10 +23,18 @@ const char* HostProblem(const std::string& host);
 // says the name has no address, else the resolver's own reason (EAI_AGAIN: a temporary failure).
 const char* ResolverProblem(int code);
 // A host to listen on: one that resolves (HostProblem) to an address of this host, which a
-// server can bind.
+// server can bind; kNotOfThisHost when it resolves to another.
 const char* LocalHostProblem(const std::string& host);
+inline constexpr const char* kNotOfThisHost = "not an address of this host";
 // A peer a server accepts: an IPv4 address in dotted form.
 const char* PeerProblem(const std::string& host);
+// Every IPv4 address of a host given by name or address, in dotted form, appended to addresses:
+// the peers a server accepts for it. Null, or why the host gives none.
+const char* PeerAddresses(const std::string& host, std::vector<std::string>& addresses);
+
+// A file the gateway makes under this name (an event log, a swap file): why no file can be made
+// in its folder (missing, not a folder, not writable), or empty. Told from what is seen.
+std::string FileFolderProblem(const std::string& fileName);
 
 // The record "Setting <what> [<value>]: <problem>; <consequence>" ("Option <what>" for a what
 // such as "-m") at the level given: critical when the gateway cannot start, an error when only

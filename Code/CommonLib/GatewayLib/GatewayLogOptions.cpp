@@ -51,6 +51,37 @@ void ApplyWordsTo(const std::string& list, EventLogSettings& settings, int32_t& 
 }
 } // namespace
 
+const char* GatewayLogOptions::SizeProblem(const std::string& list)
+{
+    std::vector<std::string> items;
+    Split(items, list, ',');
+    for (size_t i = 1; i < items.size(); ++i)
+    {
+        std::string word = items[i].substr(0, 20);
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        size_t prefix = 0;
+        if (word.rfind("SIZE_MEG:", 0) == 0)
+            prefix = 9;
+        else if (word.rfind("RAM_MEG:", 0) == 0)
+            prefix = 8;
+        else
+            continue;
+        const std::string number = items[i].substr(prefix);
+        // A leading '-' is the negative size refused on its own.
+        if (!number.empty() && number[0] == '-')
+            continue;
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            return "a size in MB of the log is not a number";
+        const size_t first = number.find_first_not_of('0');
+        if (first == std::string::npos)
+            return "a size in MB of the log is 0";
+        if (number.size() - first > 10 || std::stoll(number.substr(first)) > 2147483647)
+            return "a size in MB of the log is above 2147483647";
+    }
+    return nullptr;
+}
+
 std::string GatewayLogOptions::FileName(const std::string& list, const std::string& suffix)
 {
     const size_t comma = list.find(',');

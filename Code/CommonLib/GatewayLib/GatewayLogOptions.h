@@ -27,4 +27,8 @@ struct GatewayLogOptions
     static std::string FileName(const std::string& list, const std::string& suffix);
     // The option words applied onto event-log settings; fields no word names keep their value.
     static void ApplyWords(const std::string& list, EventLogSettings& settings);
+    // Why a "SIZE_MEG:" or "RAM_MEG:" item cannot size the log, or null: its number must be digits
+    // from 1 to 2147483647 as written (0 would switch files at every entry or leave the memory log
+    // no room; a longer number would be read as another).
+    static const char* SizeProblem(const std::string& list);
 };

@@ -33,5 +33,13 @@ void SocketSelect::InitSocketSelect(MEventMediator& mediator, const ArgumentMgr&
         ReportBadSetting(118, reader, "SELECT_DELAY_US", "Negative value!", std::to_string(mDelayUs.mValue));
         std::exit(1);
     }
+    // The loop runs its timers (heartbeats every 2 seconds, time-outs, the kill delay) between two
+    // waits: a longer wait would let an idle master fall silent to its slave.
+    if (mDelayUs.mValue > kMaxDelayUs)
+    {
+        const std::string error = "Value outside of the range! (0 to " + std::to_string(kMaxDelayUs) + ")";
+        ReportBadSetting(118, reader, "SELECT_DELAY_US", error.c_str(), std::to_string(mDelayUs.mValue));
+        std::exit(1);
+    }
     mSelect = CreateSocketSelect(mediator, reader);
 }

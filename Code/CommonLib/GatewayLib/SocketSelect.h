@@ -14,6 +14,8 @@ class SocketSelect
 {
 public:
     using Long = MIntX<int32_t, 2147483647, -2147483647 - 1, 0>;
+    // The longest wait for socket activity, in microseconds, a gateway takes: one second.
+    static constexpr int32_t kMaxDelayUs = 1000000;
 
     SocketSelect() = default;
     SocketSelect(const SocketSelect&) = delete;

@@ -14,10 +14,12 @@
 
 namespace
 {
-// A listening address that names no host listens on the loopback address only.
-std::string ListenHost(const std::string& host)
+// A listening address that names no host listens on the loopback address only; one given as
+// 0.0.0.0 by its setting listens on every address of this host.
+std::string ListenHost(const MSocketAddress& address)
 {
-    if (host.empty() || host == MSocketAddress::mIpHostAnyHost || host == "255.255.255.255")
+    const std::string& host = address.GetHost();
+    if (!address.HostGiven() || host.empty() || host == "255.255.255.255")
         return MSocketAddress::mIpHostLocalHost;
     return host;
 }
@@ -34,7 +36,7 @@ MEventPassiveSocket::MEventPassiveSocket(int32_t id, MEventMediator* mediator, c
         mWriteSet = selector->GetSocketWriteSet();
     }
     const MIpService& service = mAddress->GetService();
-    const std::string host = ListenHost(mAddress->GetHost());
+    const std::string host = ListenHost(*mAddress);
     if (service.IsNumeric())
     {
         const char* text = service.c_str();

@@ -128,7 +128,8 @@ MSocketAddress::MSocketAddress(const std::string& host) : mHost(host), mService(
 }
 
 MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host)
-    : mHost(host ? *host : mIpHostAnyHost), mService(service), mTransport(transport)
+    : mHost(host ? *host : mIpHostAnyHost), mService(service), mTransport(transport),
+      mHostGiven(host != nullptr)
 {
     WSAStartupOnce();
     std::memset(&mAddress, 0, sizeof(mAddress));

@@ -72,6 +72,9 @@ public:
     const sockaddr_in& GetSockAddr() const { return mAddress; }
     sockaddr_in& GetSockAddr() { return mAddress; }
     const std::string& GetHost() const { return mHost; }
+    // Whether the address was made with a host: "0.0.0.0" given as a host names every address of
+    // this host, while no host leaves the choice to the user of the address.
+    bool HostGiven() const { return mHostGiven; }
     const MIpService& GetService() const { return mService; }
     unsigned char GetTransport() const { return mTransport; }
     uint16_t GetPort() const { return ntohs(mAddress.sin_port); }
@@ -109,4 +112,5 @@ private:
     bool mBroadcast = false;
     bool mMulticast = false;
     bool mReport = true;
+    bool mHostGiven = true;
 };

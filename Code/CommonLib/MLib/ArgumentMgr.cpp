@@ -40,7 +40,9 @@ int32_t ArgumentSettingTraits<int32_t>::FromText(const std::string& text)
 
 const char* ArgumentMgr::FindEnvXml(const char* name, std::string& text)
 {
-    const std::string& xml = mXmlCfgFile.FindTagStringValue(name);
+    // As written, white space inside an item included (see GetConnSetting).
+    const std::string& withBlanks = mXmlCfgFile.FindTagValueWithBlanks(name);
+    const std::string& xml = withBlanks.empty() ? mXmlCfgFile.FindTagStringValue(name) : withBlanks;
     if (!xml.empty())
     {
         text = xml;

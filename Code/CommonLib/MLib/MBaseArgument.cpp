@@ -1,5 +1,6 @@
 #include "MBaseArgument.h"
 
+#include "ArgumentMgr.h"
 #include "MError.h"
 #include "MSourcePath.h"
 #include "MStringUtil.h"
@@ -63,6 +64,26 @@ void PrintHelp(const char* message, const char* title)
     std::printf("\n-h: Display help\n\n");
     if (!MBaseArgument::mUsageDescription.empty())
         std::printf("USAGE:\n%s\n\n", MBaseArgument::mUsageDescription.c_str());
+    if (!MBaseArgument::mTemplateRoot.empty())
+    {
+        const char* root = MBaseArgument::mTemplateRoot.c_str();
+        std::printf("\n<%s>\n\n", root);
+        for (const MBaseArgument* argument : gArgumentsList)
+        {
+            // A flag has no setting.
+            if ((std::strchr("etsRC", argument->mLetter) != nullptr && argument->mLetter != '\0') ||
+                (argument->mLetter != ' ' && !argument->mHasValue))
+                continue;
+            const std::string name = argument->mSetting.empty()
+                                         ? MEnvVar(argument->mDescription.c_str()).str()
+                                         : argument->mSetting;
+            if (!name.empty())
+                std::printf("   <%s>DEFAULT</%s>\n", name.c_str(), name.c_str());
+        }
+        std::printf("\n</%s>\n", root);
+        std::fflush(stdout);
+        return;
+    }
     std::printf("\n<%s>\n\n", title);
     for (const MBaseArgument* argument : gArgumentsList)
     {
@@ -139,6 +160,7 @@ std::string MBaseArgument::mDescriptionHeader;
 std::string MBaseArgument::mParameter;
 std::vector<std::string> MBaseArgument::mParameters;
 std::string MBaseArgument::mUsageDescription;
+std::string MBaseArgument::mTemplateRoot;
 bool MBaseArgument::mHelpRequired = false;
 bool MBaseArgument::mConfigFile = false;
 const char* const MBaseArgument::mCompileDate = __DATE__;
@@ -155,7 +177,7 @@ MBaseArgument::MBaseArgument(char letter, const char* description, bool required
 
 MBaseArgument::MBaseArgument(const MBaseArgument& other)
     : mLetter(other.mLetter), mDescription(other.mDescription), mRequired(other.mRequired),
-      mHasValue(other.mHasValue), mSeen(other.mSeen)
+      mHasValue(other.mHasValue), mSeen(other.mSeen), mSetting(other.mSetting)
 {
     Register();
 }
@@ -302,6 +324,7 @@ void MBaseArgument::ClearParameters()
     mParameter.clear();
     mParameters.clear();
     mUsageDescription.clear();
+    mTemplateRoot.clear();
     mHelpRequired = false;
     mConfigFile = false;
     gArgumentsList.DeleteAll();

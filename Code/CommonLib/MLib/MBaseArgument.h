@@ -44,12 +44,19 @@ public:
     bool mRequired;
     bool mHasValue;
     bool mSeen;
+    // The XML tag of the setting the option gives on the command line, when it is not the
+    // normalised description (used by a configuration template).
+    std::string mSetting;
 
     static std::string mArguments;
     static std::string mDescriptionHeader;
     static std::string mParameter;
     static std::vector<std::string> mParameters;
     static std::string mUsageDescription;
+    // When set, the help's XML template is a configuration file of that root element: one element
+    // per option that takes a value, named by its setting's tag and holding "DEFAULT" (which
+    // stands for the setting's default), so that the template is accepted as it is printed.
+    static std::string mTemplateRoot;
     static bool mHelpRequired;
     static bool mConfigFile;
     static const char* const mCompileDate;

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -98,9 +99,10 @@ class Process
 {
 public:
     // Starts tgw with the arguments (trace level 1 so records reach its output). Its standard
-    // error goes to the same file, or with errorsApart to a file of its own (ErrorOutput).
+    // error goes to the same file, or with errorsApart to a file of its own (ErrorOutput). A
+    // non-zero addressSpace limits the process's address space to that many bytes.
     Process(const WorkDir& dir, std::vector<std::string> args, std::vector<std::string> env = {},
-            bool errorsApart = false)
+            bool errorsApart = false, unsigned long long addressSpace = 0)
         : mOutput(dir.Path() / "output.txt"), mErrors(dir.Path() / "errors.txt")
     {
         int input[2];
@@ -118,6 +120,11 @@ public:
             ::close(input[1]);
             for (const std::string& assignment : env)
                 ::putenv(const_cast<char*>(assignment.c_str()));
+            if (addressSpace != 0)
+            {
+                const rlimit limit{addressSpace, addressSpace};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(TGW_PATH));
             for (std::string& arg : args)

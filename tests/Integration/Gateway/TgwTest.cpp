@@ -461,7 +461,8 @@ TEST(Tgw, PortsAndHostsAreCheckedWhereRead)
          {},
          1,
          {"Setting MASTER_ADDR_SERVICE []: empty, not a host and a port separated by a comma" + cannotStart}},
-        // The link server's address must be one of this host, on a slave as on a master.
+        // The link server's address must be one of this host on a master; a slave's may come to
+        // its host with the master role (a floating address): it starts, saying so.
         {"link server's host not of this host",
          master + link + "<MASTER_LINK_HOST>192.0.2.1</MASTER_LINK_HOST>\n",
          {"-N", "-M"},
@@ -471,6 +472,15 @@ TEST(Tgw, PortsAndHostsAreCheckedWhereRead)
         {"slave's link server's host not of this host",
          "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut + link +
              "<MASTER_LINK_HOST>192.0.2.1</MASTER_LINK_HOST>\n",
+         {"-t", "1", "-N", "-M"},
+         {},
+         0,
+         {"Setting MASTER_LINK_HOST [192.0.2.1]: not an address of this host; this slave can serve slaves as "
+          "master only once the address is on this host"}},
+        {"slave's link server always open on a host not of this host",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + timeOut +
+             "<MASTER_ADDR_SERVICE SLAVE_SERVER_ALWAYS_OPEN=\"True\">" + "127.0.0.1," + port +
+             "</MASTER_ADDR_SERVICE>\n<MASTER_LINK_HOST>192.0.2.1</MASTER_LINK_HOST>\n",
          {"-N", "-M"},
          {},
          1,

@@ -1,6 +1,7 @@
 #include "MEventClientManager.h"
 
 #include "BaseGateway.h"
+#include "GatewayAddressCheck.h"
 #include "GatewayIdentity.h"
 #include "GatewayStatus.h"
 #include "MError.h"
@@ -18,6 +19,39 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace
+{
+// The longest kill-on-silence delay: a duration holds at most 28 days.
+constexpr int64_t kMaxKillDelaySeconds = 28LL * 24 * 3600 - 1;
+
+// "HH:MM:SS" (hours of one or more digits, minutes and seconds of two digits under 60), blanks
+// around it aside: the seconds, or -1 for any other text ("30", "30s", "1d", "5 0").
+int64_t KillDelaySeconds(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return -1;
+    const std::string value = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const size_t colon = value.find(':');
+    if (colon == 0 || colon == std::string::npos || colon > 6 || value.size() != colon + 6 ||
+        value[colon + 3] != ':')
+        return -1;
+    const std::string hours = value.substr(0, colon);
+    const std::string minutes = value.substr(colon + 1, 2);
+    const std::string seconds = value.substr(colon + 4, 2);
+    for (const std::string* part : {&hours, &minutes, &seconds})
+    {
+        if (part->find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+    }
+    if (std::stoi(minutes) >= 60 || std::stoi(seconds) >= 60)
+        return -1;
+    const int64_t total = std::stoll(hours) * 3600 + std::stoi(minutes) * 60 + std::stoi(seconds);
+    return total <= kMaxKillDelaySeconds ? total : -1;
+}
+} // namespace
 
 void SignalKillAlarm(int)
 {
@@ -76,9 +110,18 @@ MEventClientManager::MEventClientManager(int32_t id, BaseGateway& gateway,
     const std::string delayText = ArgumentMgr::GetEnvXml<std::string>("KILL_APPLICATION_DELAY", "", true);
     if (!delayText.empty())
     {
+        // Only the form the README gives: any other text would leave the service off, or arm it
+        // with another delay, without a word.
+        const int64_t seconds = KillDelaySeconds(delayText);
+        if (seconds < 0)
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "KILL_APPLICATION_DELAY", delayText,
+                                        "not a duration HH:MM:SS (for example 00:00:30) of at most 671:59:59",
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
         MTimeDuration delay;
-        delay = delayText.c_str();
-        const int64_t seconds = delay.IsNull() ? 0 : delay.GetCount() / 1000000000LL;
+        delay.Set(seconds, TimeUnitSecond);
         if (seconds >= 1)
         {
             if (seconds <= 3)

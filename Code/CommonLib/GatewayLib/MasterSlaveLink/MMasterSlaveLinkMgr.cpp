@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <vector>
 
 namespace
@@ -45,6 +46,24 @@ int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &MonotonicNowNs;
 
 namespace
 {
+// "HH:MM:SS" with an optional fraction ".d" to ".ddddddddd"; minutes and seconds under 60.
+bool StrictDurationText(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return false;
+    const std::string value = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    if (value.size() < 8 || value[2] != ':' || value[5] != ':' || (value.size() > 8 && value[8] != '.') ||
+        value.size() == 9 || value.size() > 18)
+        return false;
+    for (size_t i = 0; i < value.size(); ++i)
+    {
+        if (i != 2 && i != 5 && i != 8 && (value[i] < '0' || value[i] > '9'))
+            return false;
+    }
+    return value[3] < '6' && value[6] < '6';
+}
+
 bool IsBlankText(const std::string& text)
 {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -151,7 +170,20 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
     if (!mSwapFileName.IsEmpty())
         mQueue = new MasterSlaveVector(mSwapFileName.c_str());
     else
-        mQueue = new MasterSlaveRndRobinVector(mBufferSizeKb.mValue, mMessageCount.mValue);
+    {
+        try
+        {
+            mQueue = new MasterSlaveRndRobinVector(mBufferSizeKb.mValue, mMessageCount.mValue);
+        }
+        catch (const std::bad_alloc&)
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "MASTER_ADDR_SERVICE/BUFFER_SIZE_KB",
+                                        std::to_string(mBufferSizeKb.mValue),
+                                        "the ring queue's first block cannot be allocated",
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+    }
     mQueue->SetTracePushes(MTrace::mTraceLevel >= 1 &&
                            (MTrace::mTraceBit[3] & MTrace::mTraceLevelBitTrace) > 0x17F);
 
@@ -166,9 +198,26 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
     std::vector<std::string> allowed(mSlaveAllowedHosts.begin(), mSlaveAllowedHosts.end());
     if (allowed.empty())
     {
+        // A peer given by name is allowed by each of its addresses, resolved now.
         allowed.push_back("127.0.0.1");
         for (const MIpHostService& host : mClientAddressList)
-            allowed.push_back(host.GetHost());
+        {
+            const size_t before = allowed.size();
+            if (const char* problem = GatewayAddressCheck::PeerAddresses(host.GetHost(), allowed))
+            {
+                GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, mClientAddressSetting, host.GetText(),
+                                            problem, GatewayAddressCheck::kCannotStart);
+                std::exit(1);
+            }
+            if (GatewayAddressCheck::PeerProblem(host.GetHost()) != nullptr)
+            {
+                std::string addresses;
+                for (size_t i = before; i < allowed.size(); ++i)
+                    addresses += (i == before ? "" : ", ") + allowed[i];
+                MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Slave host \"%s\" of %s allowed as %s",
+                       host.GetHost().c_str(), mClientAddressSetting.c_str(), addresses.c_str());
+            }
+        }
     }
     mServer->SetAllowedPeers(allowed);
     MStatusByStates& serverStatus = mServer->GetStatusByStates();
@@ -187,8 +236,9 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         // The shared-memory channel needs a running interconnect library and a segment id.
         if (mSisciMgr == nullptr || !mSisciMgr->mInitialized)
         {
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
-                   "SISCI not initialized - Required for MasterSlave");
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "MASTER_SISCI", "True",
+                                        "SISCI not initialized - Required for MasterSlave",
+                                        GatewayAddressCheck::kCannotStart);
             std::exit(1);
         }
         if (std::memcmp(mSisciConfig.mSegmentId, "00000000", 8) == 0)
@@ -247,14 +297,48 @@ void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
         if (const char* problem = GatewayAddressCheck::ConnectServiceProblem(address.GetService()))
             refuse(mClientAddressSetting, address.GetText(), problem);
     }
-    // The link server binds it, on a master now and on a slave once it takes over.
+    // The link server binds it, on a master now and on a slave once it takes over. A slave's may
+    // be an address that comes to its host with the master role (a floating address): said now,
+    // refused at take-over while it is not there.
     if (const char* problem = GatewayAddressCheck::LocalHostProblem(mMasterLinkHost))
-        refuse("MASTER_LINK_HOST", mMasterLinkHost, problem);
+    {
+        const char state = gateway.GetInitialTechnicalState();
+        const bool elsewhere = std::strcmp(problem, GatewayAddressCheck::kNotOfThisHost) == 0;
+        if (!elsewhere || state == 'M' || mSlaveServerAlwaysOpen)
+            refuse("MASTER_LINK_HOST", mMasterLinkHost, problem);
+        GatewayAddressCheck::Report(
+            ERROR_LEVEL_WARNING, "MASTER_LINK_HOST", mMasterLinkHost, problem,
+            "this slave can serve slaves as master only once the address is on this host: its link server "
+            "is refused at take-over until then");
+    }
+    // The swap files are made when the queue first needs them, long after the start.
+    if (!mSwapFileName.IsEmpty())
+    {
+        const std::string problem = GatewayAddressCheck::FileFolderProblem(mSwapFileName.c_str());
+        if (!problem.empty())
+            refuse("MASTER_ADDR_SERVICE/SWAP_FILE_NAME", mSwapFileName.c_str(), problem.c_str());
+    }
+    // A block of the ring queue holds the longest message the queue takes (65535 bytes).
+    if (mSwapFileName.IsEmpty() &&
+        (mBufferSizeKb.mValue < kMinBufferSizeKb || mBufferSizeKb.mValue > kMaxBufferSizeKb))
+    {
+        static const std::string problem = "not a size from " + std::to_string(kMinBufferSizeKb) + " to " +
+                                           std::to_string(kMaxBufferSizeKb) +
+                                           " KB: a block of the ring queue holds the longest message "
+                                           "(64 KB) and is allocated whole";
+        refuse("MASTER_ADDR_SERVICE/BUFFER_SIZE_KB", std::to_string(mBufferSizeKb.mValue), problem.c_str());
+    }
     for (const std::string& peer : mSlaveAllowedHosts)
     {
         if (const char* problem = GatewayAddressCheck::PeerProblem(peer))
             refuse("SLAVE_ALLOWED_HOSTS", peer, problem);
     }
+    // The duration as written: hours, minutes and seconds of two digits each ("700:00:00" would be
+    // read as 70 hours), a fraction of a second after a '.'.
+    if (!mConnectionTimeOutText.empty() && mConnectionTimeOutText != "DEFAULT" &&
+        !StrictDurationText(mConnectionTimeOutText))
+        refuse(mConnectionTimeOutSetting, mConnectionTimeOutText,
+               "not a duration HH:MM:SS or HH:MM:SS.mmm, each of two digits");
     if (mConnectionTimeOut.GetCount() < kMinTimeOutSeconds * 1000000000ll)
     {
         static const std::string problem = "shorter than " + std::to_string(kMinTimeOutSeconds) +

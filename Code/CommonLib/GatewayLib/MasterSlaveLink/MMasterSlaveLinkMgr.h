@@ -124,11 +124,17 @@ public:
     std::string mMasterServiceSetting = "MASTER_ADDR_SERVICE";
     std::string mClientAddressSetting = "MASTER_ADDR_SERVICE";
     std::string mConnectionTimeOutSetting = "TIMEOUT_FOR_MASTERSLAVELINK";
+    // The "Connection TimeOut" attribute as written, empty when not given.
+    std::string mConnectionTimeOutText;
 
     // A master sends a HeartBeat after this long without sending; a slave's connection time-out
     // must let at least three of them pass, or an idle master looks silent.
     static constexpr int64_t kHeartBeatSeconds = 2;
     static constexpr int64_t kMinTimeOutSeconds = 3 * kHeartBeatSeconds;
+    // The range of "Buffer Size Kb": a block of the ring queue holds the longest message it takes
+    // (65535 bytes) and is allocated whole.
+    static constexpr uint32_t kMinBufferSizeKb = 64;
+    static constexpr uint32_t kMaxBufferSizeKb = 1048576;
 
 private:
     // Refuses, with a critical record and exit code 1, a link setting the link cannot work with.

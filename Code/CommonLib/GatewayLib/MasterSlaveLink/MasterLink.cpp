@@ -1,5 +1,6 @@
 #include "MasterLink.h"
 
+#include "GatewayAddressCheck.h"
 #include "LinkBulking.h"
 
 #include "MComVectorMessagePos.h"
@@ -115,9 +116,25 @@ bool MMasterLinkEventServer::Connect()
         return true;
     }
     if (!mListenFailed)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
-               "Master link server cannot listen on %s: no slave can follow this master until it can",
-               GetConfiguredAddress().GetDescription().c_str());
+    {
+        // An address of "Master Link Host" that is not (yet) on this host, as a floating address
+        // before it moves here: the setting is named.
+        const std::string& host = GetConfiguredAddress().GetHost();
+        const char* problem = GatewayAddressCheck::LocalHostProblem(host);
+        if (problem != nullptr && std::strcmp(problem, GatewayAddressCheck::kNotOfThisHost) == 0)
+        {
+            const std::string consequence = "master link server cannot listen on " +
+                                            GetConfiguredAddress().GetDescription() +
+                                            ": no slave can follow this master until the address is on this "
+                                            "host (tried again every 2 seconds)";
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "MASTER_LINK_HOST", host, problem,
+                                        consequence.c_str());
+        }
+        else
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+                   "Master link server cannot listen on %s: no slave can follow this master until it can",
+                   GetConfiguredAddress().GetDescription().c_str());
+    }
     mListenFailed = true;
     mLastFailedListenNs = now;
     return false;

@@ -136,7 +136,7 @@ public:
             mFileHandler.mByteCount = 0;
             mFileHandler.NextSuffix();
             mIO.Close();
-            OpenFile();
+            OpenOrEnd();
         }
     }
 
@@ -153,7 +153,7 @@ public:
         // the days the process did not run get no file.
         if (mFileHandler.CatchUp(MDate()))
             mFileHandler.mByteCount = 0;
-        OpenFile();
+        OpenOrEnd();
     }
 
     void InitSuspend() override
@@ -175,7 +175,7 @@ public:
             mFileHandler.NextSuffix();
             mIO.Close();
         }
-        OpenFile();
+        OpenOrEnd();
     }
 
     void ChangeLog() override
@@ -183,7 +183,7 @@ public:
         mIO.Close();
         mFileHandler.mByteCount = 0;
         mFileHandler.NextSuffix();
-        OpenFile();
+        OpenOrEnd();
     }
 
     // Opens the file of the log date and the current letter. A name that exists already, plain
@@ -218,6 +218,19 @@ public:
             mIO.Flush();
         }
         return true;
+    }
+
+    // Opens the next file to record into; when none can be opened the entries that follow would
+    // be lost without a word (the gateway serving on, its log closed), so the process ends, as on a
+    // failed write.
+    void OpenOrEnd()
+    {
+        if (OpenFile())
+            return;
+        MError(EventLogIO::kEventLogSource, __LINE__, ERROR_LEVEL_CRITICAL,
+               "Cannot open log file [%s]: the entries that follow would be lost",
+               mFileHandler.GetCurrentName().c_str());
+        std::exit(1);
     }
 
     FileHandler& GetFileHandler() { return mFileHandler; }

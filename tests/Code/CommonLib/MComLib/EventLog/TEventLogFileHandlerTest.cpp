@@ -1,6 +1,7 @@
 #include "EventLogTestSupport.h"
 #include "MTFileSuffixMultiple.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace
@@ -85,7 +86,8 @@ TEST(MTFileSuffixMultiple, CarriesAtEveryLengthAndEightZStay)
     EXPECT_STREQ(lower.GetString(), "b");
 }
 
-TEST_F(EventLogTest, NoFreeLetterLeavesTheLogClosed)
+// With no file to record into, the entries that follow would be lost: the process ends.
+TEST_F(EventLogTest, NoFreeLetterEndsTheProcess)
 {
     WriteFileBytes(PathOf("gw.logZZZZZZZY"), "");
     WriteFileBytes(PathOf("gw.logZZZZZZZZ.gz"), "");
@@ -93,12 +95,36 @@ TEST_F(EventLogTest, NoFreeLetterLeavesTheLogClosed)
     auto log = std::make_unique<PlainMicroLog>();
     log->Init(settings);
     log->GetFileHandler().GetSuffix().Set("ZZZZZZZY");
-    log->InitRecord();
-    log->WriteInfo(MakeEntry(1, 'I', kStamp, "dropped"));
+    EXPECT_EXIT(
+        {
+            MError::pPublishError = nullptr;
+            MError::msStandardErrorLevel = ERROR_LEVEL_ERROR;
+            log->InitRecord();
+        },
+        testing::ExitedWithCode(1),
+        "gw.logZZZZZZZZ\\] exists and no later letter is free(.|\n)*Cannot open log file "
+        "\\[.*gw.logZZZZZZZZ\\]: the entries that follow would be lost");
     EXPECT_EQ(Files().size(), 2u);
-    EXPECT_EQ(
-        mRecords.Count(ERROR_LEVEL_INFO, "gw.logZZZZZZZY] exists: recording moves on to the next letter"), 1);
-    EXPECT_EQ(mRecords.Count(ERROR_LEVEL_ERROR, "gw.logZZZZZZZZ] exists and no later letter is free"), 1);
+}
+
+// A folder gone before a file switch (the size limit, midnight) ends the process, not the log.
+TEST_F(EventLogTest, FolderGoneAtASwitchEndsTheProcess)
+{
+    EventLogSettings settings = Settings();
+    auto log = std::make_unique<PlainMicroLog>();
+    log->Init(settings);
+    log->InitRecord();
+    log->WriteInfo(MakeEntry(1, 'I', kStamp, "kept"));
+    log->Flush(EVENT_DIRECTION::IN);
+    std::filesystem::remove_all(mDir);
+    EXPECT_EXIT(
+        {
+            MError::pPublishError = nullptr;
+            MError::msStandardErrorLevel = ERROR_LEVEL_ERROR;
+            log->ChangeLog();
+        },
+        testing::ExitedWithCode(1),
+        "Cannot open log file \\[.*gw.logB\\]: the entries that follow would be lost");
 }
 
 TEST_F(EventLogTest, FileNamesDatedAndUndated)
@@ -177,12 +203,19 @@ TEST_F(EventLogTest, NamesLongerThanAPathAreRefusedNotCut)
     std::unique_ptr<MEventLog> log = MakeLog(settings);
     EventEntry entry;
     EXPECT_FALSE(log->ReadInfo(entry));
-    log->InitRecord();
-    log->WriteInfo(MakeEntry(1, 'I', kStamp, "dropped"));
-    EXPECT_TRUE(Files().empty());
+    // A record for each file asked for, none for each later day the replay search probes.
     EXPECT_GE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 1);
-    // One record for each file asked for, none for each later day the replay search would probe.
-    EXPECT_LE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 3);
+    EXPECT_LE(mRecords.Count(ERROR_LEVEL_ERROR, "Log file name longer than 260 characters"), 2);
+    // Recording has no file to write into: the process ends rather than drop what follows.
+    EXPECT_EXIT(
+        {
+            MError::pPublishError = nullptr;
+            MError::msStandardErrorLevel = ERROR_LEVEL_ERROR;
+            log->InitRecord();
+        },
+        testing::ExitedWithCode(1),
+        "Log file name longer than 260 characters(.|\n)*the entries that follow would be lost");
+    EXPECT_TRUE(Files().empty());
     // Undated, the same base name fits with its letter.
     settings.mDaily = false;
     log = MakeLog(settings);
