@@ -509,10 +509,16 @@ TEST_F(AllocationFormsTest, EveryStepLeavesTheDialogFinishable)
             const bool saved = form->SaveAndExitAction->Execute();
             EXPECT_TRUE(saved || !editing) << "Save & Exit is off during an edit";
             EXPECT_TRUE(form->CanClose);
-            EXPECT_EQ(prompt.MessageBoxes().size(), boxes + (saved && editing ? 1u : 0u));
+            // Besides the apply question, only the summary of the commands refused for want of
+            // a connection (the session has none here).
+            std::size_t asked = 0;
             for (std::size_t i = boxes; i < prompt.MessageBoxes().size(); ++i)
+            {
                 EXPECT_NE(prompt.MessageBoxes()[i].caption, "New Allocation - Data Validation")
                     << prompt.MessageBoxes()[i].text;
+                asked += prompt.MessageBoxes()[i].caption == "Command Refused" ? 0 : 1;
+            }
+            EXPECT_EQ(asked, saved && editing ? 1u : 0u);
         }
 }
 
