@@ -45,6 +45,17 @@ std::string TradeAllocationCommands::LeftOutText(std::size_t leftOut, const char
            " still awaits the server's answer.";
 }
 
+bool TradeAllocationCommands::AllLeftOut(const Counted& counted, const std::string& intro, const char* rows,
+                                         const char* nothingLeft, const std::string& caption) const
+{
+    if (!counted.keys.empty() || counted.leftOut == 0)
+        return false;
+    // Nothing would be sent: said, and the selection kept, as after Cancel.
+    Prompt::MessageBox(intro + LeftOutText(counted.leftOut, rows) + "\n" + nothingLeft, caption,
+                       MB_OK | MB_ICONINFORMATION, mRows.WindowHandle());
+    return true;
+}
+
 TradeAllocationCommands::Counted
 TradeAllocationCommands::CountedKeys(bool (TradeAllocationRows::*rule)(int32_t) const) const
 {
@@ -105,8 +116,11 @@ void TradeAllocationCommands::AcceptAllAllocation()
     const Counted trades = CountedKeys(&TradeAllocationRows::CanAllocate);
     const std::string caption = "Multiple Allocation - Total Volume " +
                                 std::to_string(mRows.GetTotalAllocatedVolume() - trades.leftOutVolume);
-    std::string text =
+    const std::string intro =
         std::string("You are about to allocate all currently ") + SelectedOrDisplayed() + " trades.\n";
+    if (AllLeftOut(trades, intro, "trades", "No trade is left to allocate.", caption))
+        return;
+    std::string text = intro;
     if (trades.leftOut > 0)
         text += LeftOutText(trades.leftOut, "trades") + "\n";
     text += "Press OK button to proceed with the allocation.";
@@ -121,10 +135,12 @@ void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
     const std::string total = std::to_string(mRows.GetTotalAllocatedVolume() - trades.leftOutVolume);
     const std::string caption = "QuickId Selection - Multiple Allocation - Total Volume " + total;
     // The quick-id choice asks nothing else: rows left out are said before it.
+    const std::string intro = std::string("You are about to allocate all currently ") +
+                              SelectedOrDisplayed() + " trades with a quick id.\n";
+    if (AllLeftOut(trades, intro, "trades", "No trade is left to allocate.", caption))
+        return;
     if (trades.leftOut > 0 &&
-        !Confirm(std::string("You are about to allocate all currently ") + SelectedOrDisplayed() +
-                     " trades with a quick id.\n" + LeftOutText(trades.leftOut, "trades") +
-                     "\nPress OK button to choose the quick id.",
+        !Confirm(intro + LeftOutText(trades.leftOut, "trades") + "\nPress OK button to choose the quick id.",
                  caption))
         return;
     std::vector<std::string> quickIds;
@@ -235,8 +251,11 @@ int32_t TradeAllocationCommands::CancelAllocation(const BaseKey& tradeKey)
 void TradeAllocationCommands::DeleteAllAllocation()
 {
     const Counted trades = CountedKeys(&TradeAllocationRows::CanDeleteAllocation);
-    std::string text =
+    const std::string intro =
         std::string("You are about to delete all currently ") + SelectedOrDisplayed() + " allocations.\n";
+    if (AllLeftOut(trades, intro, "allocations", "No allocation is left to delete.", "Multiple Delete"))
+        return;
+    std::string text = intro;
     if (trades.leftOut > 0)
         text += LeftOutText(trades.leftOut, "allocations") + "\n";
     text += "Press OK button to proceed with the deleting.";

@@ -97,6 +97,10 @@ private:
     };
     bool Confirm(const std::string& text, const std::string& caption) const;
     Counted CountedKeys(bool (TradeAllocationRows::*rule)(int32_t) const) const;
+    // When every counted row is left out: says so in a box under the caption (the introduction,
+    // how many and why, and that nothing is left) and returns true; nothing is sent.
+    bool AllLeftOut(const Counted& counted, const std::string& intro, const char* rows,
+                    const char* nothingLeft, const std::string& caption) const;
     // Whether the current row's trade awaits the answer to an earlier command.
     bool Awaits(const BaseKey& key) const { return mSession.AwaitingAnswer(key) != 0; }
     void AcceptOne(bool giveBack);

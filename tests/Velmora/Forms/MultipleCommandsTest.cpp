@@ -562,11 +562,22 @@ TEST_F(MultipleCommandsTest, TradesWhoseCommandsAwaitTheirAnswersAreLeftOut)
     EXPECT_EQ(lines.rbegin()->second.ErrorMessage.GetString(), waiting);
     EXPECT_EQ(lines.rbegin()->second.Description.GetString(), "T1 - 10");
 
-    // Accept All with Allocation over the waiting trade alone: nothing is left to allocate, and the
-    // dialog does not open.
+    // Accept All and Accept All with Allocation over the waiting trade alone: nothing is left to
+    // allocate, nothing is asked, and the dialog does not open.
     window->BusinessObjectGrid->SetRow(DataRowOf(*window, 1) + 1);
     window->ToggleSelectionAction->Update();
     ASSERT_TRUE(window->ToggleSelectionAction->Execute());
+    boxes = prompt.Boxes().size();
+    window->AcceptAllDisplayedAction->Update();
+    ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Multiple Allocation - Total Volume 0");
+    EXPECT_EQ(prompt.Boxes().back().flags, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(
+        prompt.Boxes().back().text,
+        "You are about to allocate all currently selected trades.\n1 trade is left out: the command sent "
+        "earlier for it still awaits the server's answer.\nNo trade is left to allocate.");
+    EXPECT_TRUE(window->HasActiveSelection());
     boxes = prompt.Boxes().size();
     window->AcceptAllWithAllocationAction->Update();
     ASSERT_TRUE(window->AcceptAllWithAllocationAction->Execute());
