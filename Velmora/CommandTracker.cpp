@@ -27,8 +27,38 @@ void CommandTracker::SetVLXCommandHistory(CommandHistory&& row)
     mCommandHistory.Set(std::move(row));
 }
 
+void CommandTracker::MarkAwaiting(int32_t sequenceNumber, const BaseKey& record, uint64_t action)
+{
+    if (!mAwaitingBySequence.emplace(sequenceNumber, record).second)
+        return;
+    Awaiting& awaiting = mAwaitingByRecord[record];
+    ++awaiting.commands;
+    awaiting.lastSequence = sequenceNumber;
+    awaiting.lastAction = action;
+}
+
+int32_t CommandTracker::AwaitingAnswer(const BaseKey& record, uint64_t action) const
+{
+    const auto found = mAwaitingByRecord.find(record);
+    if (found == mAwaitingByRecord.end() || found->second.lastAction == action)
+        return 0;
+    return found->second.lastSequence;
+}
+
+void CommandTracker::EndAwaiting(int32_t sequenceNumber)
+{
+    const auto found = mAwaitingBySequence.find(sequenceNumber);
+    if (found == mAwaitingBySequence.end())
+        return;
+    const auto record = mAwaitingByRecord.find(found->second);
+    if (record != mAwaitingByRecord.end() && --record->second.commands == 0)
+        mAwaitingByRecord.erase(record);
+    mAwaitingBySequence.erase(found);
+}
+
 void CommandTracker::MarkNotSent(int32_t sequenceNumber, std::string_view reason)
 {
+    EndAwaiting(sequenceNumber);
     CommandHistory* row = mCommandHistory.Change(sequenceNumber);
     if (row == nullptr)
         return;
@@ -49,6 +79,8 @@ std::vector<int32_t> CommandTracker::MarkUnanswered(std::string_view reason)
         });
     for (const int32_t sequence : marked)
         MarkNotSent(sequence, reason);
+    mAwaitingBySequence.clear();
+    mAwaitingByRecord.clear();
     return marked;
 }
 
@@ -62,6 +94,7 @@ CommandTracker::ResponseOutcome CommandTracker::RegisterResponse(const ClearingX
     }
     mResponses.push_back(response);
     const int32_t sequence = ClientSequenceOf(response.Header());
+    EndAwaiting(sequence);
     if (SenderOf(sequence) == nullptr)
         return ResponseOutcome::Unregistered;
     CommandHistory* row = mCommandHistory.Change(sequence);
@@ -96,6 +129,8 @@ void CommandTracker::Clear()
 {
     mCommandMap.clear();
     mCommandHistory.clear();
+    mAwaitingBySequence.clear();
+    mAwaitingByRecord.clear();
     mResponses.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseKey.h"
 #include "ClearingMessages.h"
 #include "CommandHistory.h"
 #include "CommandHistoryStore.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +42,18 @@ public:
     // A command kept back: its row, if any, is Failed with the reason, never Sent.
     void MarkNotSent(int32_t sequenceNumber, std::string_view reason);
 
+    // A command on the record (a trade, or the allocation cancelled) went out under the number,
+    // as part of the user action numbered action: the record awaits its answer until the answer
+    // comes, the command's row is marked not sent (a lost connection) or the tracker is cleared.
+    void MarkAwaiting(int32_t sequenceNumber, const BaseKey& record, uint64_t action);
+    // The number of the last command on the record that awaits its answer, sent by another user
+    // action than action; 0 when there is none.
+    int32_t AwaitingAnswer(const BaseKey& record, uint64_t action) const;
+    std::size_t AwaitingCount() const { return mAwaitingBySequence.size(); }
+
     // The rows still Sent or Waiting when the connection went: no answer will come for them on
-    // it, so each is Failed with the reason. Returns their numbers.
+    // it, so each is Failed with the reason, and no record awaits an answer any more. Returns
+    // their numbers.
     std::vector<int32_t> MarkUnanswered(std::string_view reason);
 
     // Keeps the response, and marks the history row of its number when a window sent it: the
@@ -61,6 +73,17 @@ public:
     static EnumActionType GetActionType(EditBOMode mode);
 
 private:
+    // The record of the number no longer awaits the number's answer.
+    void EndAwaiting(int32_t sequenceNumber);
+
+    struct Awaiting
+    {
+        std::size_t commands = 0;
+        int32_t lastSequence = 0;
+        uint64_t lastAction = 0;
+    };
+    std::map<int32_t, BaseKey> mAwaitingBySequence;
+    std::map<BaseKey, Awaiting> mAwaitingByRecord;
     SequenceIndex<HWND> mCommandMap;
     CommandHistoryStore mCommandHistory;
     std::deque<ClearingXR> mResponses;

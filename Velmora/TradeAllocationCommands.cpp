@@ -3,6 +3,8 @@
 #include "CommandRules.h"
 #include "Prompt.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr const char* kNoLongerHeld =
@@ -33,20 +35,49 @@ const char* TradeAllocationCommands::SelectedOrDisplayed() const
     return mRows.IsActiveSelection() ? "selected" : "displayed";
 }
 
-std::vector<BaseKey> TradeAllocationCommands::CountedKeys(bool (TradeAllocationRows::*rule)(int32_t)
-                                                              const) const
+std::string TradeAllocationCommands::LeftOutText(std::size_t leftOut, const char* rows)
+{
+    if (leftOut == 0)
+        return std::string();
+    const std::string kind = leftOut == 1 ? std::string(rows, std::strlen(rows) - 1) : std::string(rows);
+    return std::to_string(leftOut) + (leftOut == 1 ? " " + kind + " is" : " " + kind + " are") +
+           " left out: the command sent earlier for " + (leftOut == 1 ? "it" : "each of them") +
+           " still awaits the server's answer.";
+}
+
+bool TradeAllocationCommands::AllLeftOut(const Counted& counted, const std::string& intro, const char* rows,
+                                         const char* nothingLeft, const std::string& caption) const
+{
+    if (!counted.keys.empty() || counted.leftOut == 0)
+        return false;
+    // Nothing would be sent: said, and the selection kept, as after Cancel.
+    Prompt::MessageBox(intro + LeftOutText(counted.leftOut, rows) + "\n" + nothingLeft, caption,
+                       MB_OK | MB_ICONINFORMATION, mRows.WindowHandle());
+    return true;
+}
+
+TradeAllocationCommands::Counted
+TradeAllocationCommands::CountedKeys(bool (TradeAllocationRows::*rule)(int32_t) const) const
 {
     const bool selectedOnly = mRows.IsActiveSelection();
     const int32_t count = mRows.DisplayedRowCount();
-    std::vector<BaseKey> keys;
+    Counted counted;
     for (int32_t row = 0; row < count; ++row)
     {
         if (selectedOnly && !mRows.IsRowSelected(row))
             continue;
-        if ((mRows.*rule)(row))
-            keys.push_back(mRows.DisplayedRow(row).BaseKey);
+        if (!(mRows.*rule)(row))
+            continue;
+        const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
+        if (Awaits(trade.BaseKey))
+        {
+            ++counted.leftOut;
+            counted.leftOutVolume += trade.AllocationVolume.Get();
+        }
+        else
+            counted.keys.push_back(trade.BaseKey);
     }
-    return keys;
+    return counted;
 }
 
 void TradeAllocationCommands::AcceptAllocation()
@@ -67,9 +98,10 @@ void TradeAllocationCommands::AcceptOne(bool giveBack)
     // The trade by key: the rows may move while the question is open.
     const SBroadcastTradeAllocation& trade = mRows.DisplayedRow(row);
     const BaseKey key = trade.BaseKey;
-    // A trade whose give-up (or giving) firm cannot be named is refused at once, with no
-    // question before.
+    // A trade whose give-up (or giving) firm cannot be named, or whose earlier command awaits its
+    // answer, is refused at once, with no question before.
     if (AllocationCommands::GiveUpRefusal(mSession, trade, giveBack, AllocationKey()).empty() &&
+        !Awaits(key) &&
         !Confirm(giveBack ? "You are about to give-back currently selected give-up.\nPress OK button to "
                             "proceed with the allocation."
                           : "You are about to allocate currently selected trade.\nPress OK button to proceed "
@@ -81,21 +113,36 @@ void TradeAllocationCommands::AcceptOne(bool giveBack)
 
 void TradeAllocationCommands::AcceptAllAllocation()
 {
-    const std::vector<BaseKey> trades = CountedKeys(&TradeAllocationRows::CanAllocate);
-    const std::string caption =
-        "Multiple Allocation - Total Volume " + std::to_string(mRows.GetTotalAllocatedVolume());
-    const std::string text = std::string("You are about to allocate all currently ") + SelectedOrDisplayed() +
-                             " trades.\nPress OK button to proceed with the allocation.";
+    const Counted trades = CountedKeys(&TradeAllocationRows::CanAllocate);
+    const std::string caption = "Multiple Allocation - Total Volume " +
+                                std::to_string(mRows.GetTotalAllocatedVolume() - trades.leftOutVolume);
+    const std::string intro =
+        std::string("You are about to allocate all currently ") + SelectedOrDisplayed() + " trades.\n";
+    if (AllLeftOut(trades, intro, "trades", "No trade is left to allocate.", caption))
+        return;
+    std::string text = intro;
+    if (trades.leftOut > 0)
+        text += LeftOutText(trades.leftOut, "trades") + "\n";
+    text += "Press OK button to proceed with the allocation.";
     if (!Confirm(text, caption))
         return;
-    AcceptAll(trades, AllocationKey());
+    AcceptAll(trades.keys, AllocationKey());
 }
 
 void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
 {
-    const std::vector<BaseKey> trades = CountedKeys(&TradeAllocationRows::CanAllocate);
-    const std::string total = std::to_string(mRows.GetTotalAllocatedVolume());
+    const Counted trades = CountedKeys(&TradeAllocationRows::CanAllocate);
+    const std::string total = std::to_string(mRows.GetTotalAllocatedVolume() - trades.leftOutVolume);
     const std::string caption = "QuickId Selection - Multiple Allocation - Total Volume " + total;
+    // The quick-id choice asks nothing else: rows left out are said before it.
+    const std::string intro = std::string("You are about to allocate all currently ") +
+                              SelectedOrDisplayed() + " trades with a quick id.\n";
+    if (AllLeftOut(trades, intro, "trades", "No trade is left to allocate.", caption))
+        return;
+    if (trades.leftOut > 0 &&
+        !Confirm(intro + LeftOutText(trades.leftOut, "trades") + "\nPress OK button to choose the quick id.",
+                 caption))
+        return;
     std::vector<std::string> quickIds;
     mSession.GetQuickIdList(quickIds);
     const std::optional<std::string> chosen = mRows.ChooseQuickId(quickIds, caption);
@@ -113,11 +160,12 @@ void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
         Refuse(EditBOCreate, "QuickId " + quickId + " - " + total,
                "Allocation key " + quickId + ": " +
                    CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
-                   ": no command is sent");
+                   ": no command is sent",
+               BaseKey());
         batch.Finish(mRows.WindowHandle());
         return;
     }
-    AcceptAll(trades, key);
+    AcceptAll(trades.keys, key);
 }
 
 void TradeAllocationCommands::AcceptAll(const std::vector<BaseKey>& trades, const AllocationKey& key)
@@ -137,10 +185,10 @@ void TradeAllocationCommands::EndAll()
 }
 
 int32_t TradeAllocationCommands::Refuse(EditBOMode mode, std::string_view description,
-                                        const std::string& reason)
+                                        const std::string& reason, const BaseKey& trade)
 {
     return mSession.RecordRefusedCommand(mRows.WindowHandle(),
-                                         AllocationCommands::HistoryLine(mode, description), reason);
+                                         AllocationCommands::HistoryLine(mode, description), reason, trade);
 }
 
 int32_t TradeAllocationCommands::DefaultAllocation(int32_t row, bool giveBack, const AllocationKey& key)
@@ -155,15 +203,16 @@ int32_t TradeAllocationCommands::AllocateTrade(const BaseKey& tradeKey, bool giv
     // the user confirmed it.
     const SBroadcastTradeAllocation* trade = mRows.CurrentTrade(tradeKey);
     if (trade == nullptr)
-        return Refuse(EditBOCreate, KeyDescription(tradeKey), kNoLongerHeld);
+        return Refuse(EditBOCreate, KeyDescription(tradeKey), kNoLongerHeld, tradeKey);
     const AllocationCommands::DescriptionText description(*trade);
     if (!mRows.StillAllows(*trade, giveBack ? TradeAllocationRows::Command::GiveBack
                                             : TradeAllocationRows::Command::Allocate))
-        return Refuse(EditBOCreate, description.View(), giveBack ? kNoLongerGivenBack : kNoLongerAllocatable);
+        return Refuse(EditBOCreate, description.View(), giveBack ? kNoLongerGivenBack : kNoLongerAllocatable,
+                      tradeKey);
     // A give-up firm that is not stored would go out as none: the trade is not allocated.
     if (const std::string refusal = AllocationCommands::GiveUpRefusal(mSession, *trade, giveBack, key);
         !refusal.empty())
-        return Refuse(EditBOCreate, description.View(), refusal);
+        return Refuse(EditBOCreate, description.View(), refusal, tradeKey);
     CommandNewAllocation command = AllocationCommands::MakeNewAllocation(mSession, *trade, giveBack, key);
     return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
@@ -174,7 +223,9 @@ void TradeAllocationCommands::DeleteAllocationActionExecute()
     if (row < 0 || row >= mRows.DisplayedRowCount())
         return;
     const BaseKey key = mRows.DisplayedRow(row).BaseKey;
-    if (Confirm("You are about to delete currently selected allocation.\nPress OK button to proceed with the "
+    // An allocation whose earlier cancellation awaits its answer is refused at once.
+    if (Awaits(key) ||
+        Confirm("You are about to delete currently selected allocation.\nPress OK button to proceed with the "
                 "deleting.",
                 AllocationCommands::Description(mRows.DisplayedRow(row))))
         CancelAllocation(key);
@@ -189,23 +240,29 @@ int32_t TradeAllocationCommands::CancelAllocation(const BaseKey& tradeKey)
 {
     const SBroadcastTradeAllocation* trade = mRows.CurrentTrade(tradeKey);
     if (trade == nullptr)
-        return Refuse(EditBODelete, KeyDescription(tradeKey), kNoLongerHeld);
+        return Refuse(EditBODelete, KeyDescription(tradeKey), kNoLongerHeld, tradeKey);
     const AllocationCommands::DescriptionText description(*trade);
     if (!mRows.StillAllows(*trade, TradeAllocationRows::Command::Delete))
-        return Refuse(EditBODelete, description.View(), kNoLongerDeletable);
+        return Refuse(EditBODelete, description.View(), kNoLongerDeletable, tradeKey);
     CommandCancelAllocation command = AllocationCommands::MakeCancelAllocation(mSession, *trade);
     return AllocationCommands::Send(mSession, mRows.WindowHandle(), command, description.View());
 }
 
 void TradeAllocationCommands::DeleteAllAllocation()
 {
-    const std::vector<BaseKey> trades = CountedKeys(&TradeAllocationRows::CanDeleteAllocation);
-    const std::string text = std::string("You are about to delete all currently ") + SelectedOrDisplayed() +
-                             " allocations.\nPress OK button to proceed with the deleting.";
+    const Counted trades = CountedKeys(&TradeAllocationRows::CanDeleteAllocation);
+    const std::string intro =
+        std::string("You are about to delete all currently ") + SelectedOrDisplayed() + " allocations.\n";
+    if (AllLeftOut(trades, intro, "allocations", "No allocation is left to delete.", "Multiple Delete"))
+        return;
+    std::string text = intro;
+    if (trades.leftOut > 0)
+        text += LeftOutText(trades.leftOut, "allocations") + "\n";
+    text += "Press OK button to proceed with the deleting.";
     if (!Confirm(text, "Multiple Delete"))
         return;
     WindowSession::CommandBatch batch(mSession);
-    for (const BaseKey& trade : trades)
+    for (const BaseKey& trade : trades.keys)
         CancelAllocation(trade);
     EndAll();
     batch.Finish(mRows.WindowHandle());

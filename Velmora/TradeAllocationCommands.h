@@ -8,6 +8,7 @@
 #include "SBroadcastTradeAllocation.h"
 #include "WindowSession.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,7 +62,9 @@ public:
     // are fixed by key when the question is asked: each of them, as it stands at its send, gets
     // one command or one refusal with its history line, whatever the window shows by then, and
     // no row that arrived later gets one. A multiple command opens no box between its commands:
-    // its refusals are summed up in one box at its end.
+    // its refusals are summed up in one box at its end. A row whose earlier command still awaits
+    // its answer is left out of a multiple command, and its confirmation says how many were; a
+    // single command on such a row is refused at once, without the question.
     void AcceptAllocation();
     void AcceptGiveBack();
     void AcceptAllAllocation();
@@ -78,15 +81,33 @@ public:
     int32_t DefaultAllocation(int32_t row, bool giveBack, const AllocationKey& key);
     int32_t DeleteAllocation(int32_t row);
 
+    // The line of a confirmation for the rows left out of a multiple command ("trades" or
+    // "allocations"): how many, and why; empty when none is.
+    static std::string LeftOutText(std::size_t leftOut, const char* rows);
+
 private:
-    bool Confirm(const std::string& text, const std::string& caption) const;
     // The keys of the counted rows (all displayed rows, or the selected ones while a selection
-    // is active) that pass the rule, in displayed order.
-    std::vector<BaseKey> CountedKeys(bool (TradeAllocationRows::*rule)(int32_t) const) const;
+    // is active) that pass the rule, in displayed order, less those whose earlier command awaits
+    // its answer: how many of those, and their volume.
+    struct Counted
+    {
+        std::vector<BaseKey> keys;
+        std::size_t leftOut = 0;
+        int64_t leftOutVolume = 0;
+    };
+    bool Confirm(const std::string& text, const std::string& caption) const;
+    Counted CountedKeys(bool (TradeAllocationRows::*rule)(int32_t) const) const;
+    // When every counted row is left out: says so in a box under the caption (the introduction,
+    // how many and why, and that nothing is left) and returns true; nothing is sent.
+    bool AllLeftOut(const Counted& counted, const std::string& intro, const char* rows,
+                    const char* nothingLeft, const std::string& caption) const;
+    // Whether the current row's trade awaits the answer to an earlier command.
+    bool Awaits(const BaseKey& key) const { return mSession.AwaitingAnswer(key) != 0; }
     void AcceptOne(bool giveBack);
     void AcceptAll(const std::vector<BaseKey>& trades, const AllocationKey& key);
     void EndAll();
-    int32_t Refuse(EditBOMode mode, std::string_view description, const std::string& reason);
+    int32_t Refuse(EditBOMode mode, std::string_view description, const std::string& reason,
+                   const BaseKey& trade);
     const char* SelectedOrDisplayed() const;
 
     TradeAllocationRows& mRows;

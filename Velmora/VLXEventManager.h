@@ -194,7 +194,12 @@ public:
     const std::vector<const CommandHistory*>& GetCommandHistoryToUpdate() override;
     int32_t GetNextClientSequenceNumber() override { return EventManager::GetNextClientSequenceNumber(); }
     void RegisterClientSequence(HWND window, int32_t sequenceNumber);
-    int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason) override;
+    int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason,
+                                 const BaseKey& trade) override;
+    int32_t AwaitingAnswer(const BaseKey& record) const override;
+    // The reason a command is not sent while the command numbered sequence for the same trade
+    // awaits its answer.
+    static std::string AwaitingAnswerReason(int32_t sequence);
     void RegisterResponse(const char* data, uint64_t size);
     bool GetResponse(ClearingXR& response) const;
     void SetVLXCommandHistory(CommandHistory&& row);
@@ -259,9 +264,12 @@ private:
     void CheckDownloadStalled();
     // The download reached its target: commands may go out; the user's firm is checked.
     void DownloadComplete();
-    // A command the gate refuses: its row Failed with the reason, an error record, and the user
-    // told (once per user action).
-    void RefuseCommand(HWND window, int32_t sequence, const std::string& reason);
+    // A command the gate refuses: its row Failed with the reason (or the history text when
+    // given: a command not sent for want of a connection), an error record, an activity-log line
+    // with the number, the command's description and its record, and the user told (once per
+    // user action, or in the batch's summary).
+    void RefuseCommand(HWND window, int32_t sequence, const std::string& reason, const std::string& record,
+                       const char* historyText = nullptr);
     // The rows still waiting for an answer when the connection went: Failed, saying so.
     void MarkUnansweredCommands();
     // A login that ends refused: the text is kept, shown and recorded, the main window told.
@@ -310,6 +318,11 @@ private:
     int mBatchDepth = 0;
     std::size_t mBatchCommands = 0;
     std::vector<std::pair<std::string, std::size_t>> mBatchRefusals;
+    // A command of the batch was not sent for want of a connection.
+    bool mBatchNotConnected = false;
+    // The number of the current user action: a batch, or a command alone. A trade's command
+    // awaiting its answer holds back the commands of later actions only.
+    uint64_t mCommandAction = 0;
     // Steady-clock time of the last message of the download (or of the login request).
     int64_t mLastDownloadNs = 0;
     int64_t mDownloadTimeOutNs = 60'000'000'000;

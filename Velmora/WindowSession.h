@@ -143,7 +143,8 @@ public:
     // one the window drew before its dialog opened), completes the command's user id and
     // client sequence number, writes the command into an "SS" envelope carrying that number,
     // stores the history row under it, ties the number to the window, sends the envelope
-    // (a command that cannot go out leaves its row Failed "Not connected"), and, when it went
+    // (a command that cannot go out leaves its row Failed "Not connected", refused as below),
+    // and, when it went
     // out, writes the command to the activity log as sent under commandName. Returns the number.
     // The session's gate checks what the command names (NamesOf) at this moment: a command that
     // the user's current rights, the data or the stored firms do not allow is refused, its row
@@ -173,8 +174,15 @@ public:
     // A command that could not be built as the user meant it (a firm it would name is not
     // stored, the row changed since the user confirmed it): under the next number its history
     // row is stored Failed with the reason, the refusal recorded and the user told, as the gate
-    // does; nothing is sent. Returns the number.
-    virtual int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason) = 0;
+    // does; nothing is sent. The trade, when given (not 0:0), is named in the activity log.
+    // Returns the number.
+    virtual int32_t RecordRefusedCommand(HWND window, CommandHistory row, const std::string& reason,
+                                         const BaseKey& trade) = 0;
+
+    // The number of the last command sent for the record (a trade, or an allocation to cancel)
+    // that still awaits the server's answer; 0 when none does. A command for the record from a
+    // later user action is refused until the answer comes or the connection is lost.
+    virtual int32_t AwaitingAnswer(const BaseKey& record) const = 0;
 
     // The text message "MS" under the number through the same gate as every command: the
     // history row, the tie to the window, the envelope sent. True when it went out.

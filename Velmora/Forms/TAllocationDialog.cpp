@@ -402,7 +402,9 @@ void TAllocationDialog::QuickIdListBoxClick()
             found = i;
     // A give-up firm that is not stored leaves Give-Up To unchosen, without a box: a user going
     // down the list is not stopped at the key, and the focus stays in the list. The give-up is
-    // still never dropped without a word: Accept asks for one (ValidateNewAllocation).
+    // still never dropped without a word: Accept asks for one (ValidateNewAllocation). A stored
+    // firm that the list does not hold shows "<none>", and Accept asks whether to allocate
+    // without the give-up.
     if (found >= 0)
         GiveUpToComboBox->setCurrentIndex(found);
     else if (CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
@@ -466,6 +468,24 @@ std::string TAllocationDialog::UnsendableGiveUpAdvice(const std::string& quickId
     return "Allocation key " + quickId + ": " +
            CommandRules::UnstoredFirmAdvice(mSession, "give-up firm", key.GiveUpFirmBaseKey) +
            ".\nChoose a give-up firm.";
+}
+
+std::string TAllocationDialog::OutOfListGiveUpQuestion(const std::string& quickId) const
+{
+    AllocationKey key;
+    if (!mSession.GetAllocationKey(key, quickId))
+        return std::string();
+    const BaseKey& firm = key.GiveUpFirmBaseKey;
+    // None, the user's own firm (sent as none) and a firm that is not stored (Accept asks for a
+    // choice first) are not this case.
+    if (firm == BaseKey() || firm == mSession.GetUserFirmBaseKey() || !mSession.IsFirmStored(firm))
+        return std::string();
+    for (int i = 0; i < GiveUpToComboBox->count(); ++i)
+        if (mSession.GetFirmBaseKey(GiveUpToComboBox->Item(i)) == firm)
+            return std::string(); // in the list: "<none>" there is the user's choice
+    return "Allocation key " + quickId + " gives up to the " + CommandRules::FirmText(mSession, firm) +
+           ", which is not in the Give-Up To list, so no give-up is sent with this allocation.\nAccept the "
+           "allocation without a give-up?";
 }
 
 void TAllocationDialog::Warn(const std::string& text, QWidget* focus)
@@ -533,6 +553,16 @@ bool TAllocationDialog::ValidateNewAllocation()
         return false;
     }
     command.HedgeSpec.Set(static_cast<unsigned char>(hedge));
+    // A key giving up to a firm the list does not hold leaves "<none>": the allocation would go
+    // without the key's give-up. Said here, and the user decides.
+    if (command.GiveUpFirmBaseKey == BaseKey() && !quickId.empty() && !IsNone(quickId))
+        if (const std::string question = OutOfListGiveUpQuestion(quickId);
+            !question.empty() &&
+            Prompt::MessageBox(question, kValidationCaption, MB_YESNO | MB_ICONWARNING, Handle()) != IDYES)
+        {
+            SetControlFocus(GiveUpToComboBox);
+            return false;
+        }
     CompleteCommand(command);
     if (Editing)
     {

@@ -125,10 +125,39 @@ void TTradeAllocationGridForm::AcceptAllWithQuickIdActionExecute(TAction*)
 void TTradeAllocationGridForm::AcceptAllWithAllocationActionExecute(TAction*)
 {
     std::vector<SBroadcastTradeAllocation> selected;
+    std::size_t leftOut = 0;
+    int64_t leftOutVolume = 0;
     const int end = CountedRowEnd();
     for (int row = 0; row < end; ++row)
         if (IsCounted(row) && CanAllocate(row)) // the rows the action's rule counts
-            selected.push_back(*RecordOf(row));
+        {
+            const SBroadcastTradeAllocation& trade = *RecordOf(row);
+            // A trade whose earlier command awaits its answer is left out, and the user told.
+            if (mSession.AwaitingAnswer(trade.BaseKey) != 0)
+            {
+                ++leftOut;
+                leftOutVolume += trade.AllocationVolume.Get();
+            }
+            else
+                selected.push_back(trade);
+        }
+    if (leftOut > 0)
+    {
+        const std::string caption =
+            "Multiple Allocation - Total Volume " + std::to_string(GetTotalAllocatedVolume() - leftOutVolume);
+        const std::string intro = std::string("You are about to allocate all currently ") +
+                                  (mActiveSelection ? "selected" : "displayed") + " trades.\n" +
+                                  TradeAllocationCommands::LeftOutText(leftOut, "trades");
+        if (selected.empty())
+        {
+            Prompt::MessageBox(intro + "\nNo trade is left to allocate.", caption, MB_OK | MB_ICONINFORMATION,
+                               Handle());
+            return;
+        }
+        if (Prompt::MessageBox(intro + "\nPress OK button to allocate the others.", caption,
+                               MB_OKCANCEL | MB_ICONQUESTION, Handle()) != IDOK)
+            return;
+    }
     TMultipleAllocationsForm dialog(nullptr, Handle(), mSession, std::move(selected));
     if (Prompt::ShowModal(dialog) != IDOK)
         return;

@@ -247,7 +247,9 @@ TEST_F(AllocationCommandsTest, AcceptAllCountsSelectedAllocatableRows)
     rows.mActiveSelection = true;
     TradeAllocationCommands commands(rows, *session);
     commands.AcceptAllAllocation();
-    ASSERT_EQ(prompt.MessageBoxes().size(), 1u);
+    // The question, then the box of the command not sent for want of a connection.
+    ASSERT_EQ(prompt.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompt.MessageBoxes()[1].caption, "Command Refused");
     EXPECT_EQ(prompt.MessageBoxes()[0].caption, "Multiple Allocation - Total Volume 3000000000");
     EXPECT_EQ(prompt.MessageBoxes()[0].text,
               "You are about to allocate all currently selected trades.\nPress OK button to proceed with the "
@@ -264,7 +266,7 @@ TEST_F(AllocationCommandsTest, AcceptAllCountsSelectedAllocatableRows)
     // Without a selection every allocatable displayed row, in order, consecutive numbers.
     Forget();
     commands.AcceptAllAllocation();
-    EXPECT_EQ(prompt.MessageBoxes()[1].text.find("displayed trades"), 40u);
+    EXPECT_EQ(prompt.MessageBoxes()[2].text.find("displayed trades"), 40u);
     ASSERT_EQ(Lines().size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(mLines[i].SequenceNumber.Get(), 2 + i);
@@ -322,7 +324,16 @@ TEST_F(AllocationCommandsTest, SingleRowOperationsAndQuickIdChoice)
     rows.mCurrent = 2;
     commands.DeleteAllocationActionExecute();
     commands.DeleteAllAllocation();
-    const auto& boxes = prompt.MessageBoxes();
+    // Not connected: the first command's refusal is said once until the pump runs; the multiple
+    // command sums its refusals up in a box of its own.
+    std::vector<MessageBoxRequest> boxes;
+    std::size_t refusals = 0;
+    for (const MessageBoxRequest& box : prompt.MessageBoxes())
+        if (box.caption == "Command Refused")
+            ++refusals;
+        else
+            boxes.push_back(box);
+    EXPECT_EQ(refusals, 2u);
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].caption, "GU - 10");
     EXPECT_EQ(boxes[0].text, "You are about to allocate currently selected trade.\nPress OK button to "
@@ -424,11 +435,13 @@ TEST_F(AllocationCommandsTest, MultipleCommandsTakeTheConfirmedRowsAsTheyStandAt
         }
         ASSERT_EQ(prompt.Boxes().size(), boxes + 2);
         EXPECT_EQ(prompt.Boxes().back().caption, "Command Refused");
-        EXPECT_EQ(
-            prompt.Boxes().back().text,
-            std::string("1 of 4 commands was refused; the command history shows each refused command as "
-                        "Failed with its reason:\n1 command: ") +
-                c.reason);
+        EXPECT_EQ(prompt.Boxes().back().text,
+                  std::string("4 of 4 commands were refused; the command history shows each refused command "
+                              "as Failed with its reason:\n3 commands: Not connected to the server: the "
+                              "command is not sent\n1 command: ") +
+                      c.reason +
+                      "\nThe Command History button stays greyed until the connection is back and the login "
+                      "is complete; the command history keeps the commands not sent until then.");
         EXPECT_EQ(prompt.Boxes().back().owner, 77);
         EXPECT_EQ(commandsAtRefusal, static_cast<std::size_t>(first + 3));
     }

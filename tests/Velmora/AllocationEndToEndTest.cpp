@@ -143,6 +143,8 @@ TEST_F(AllocationEndToEnd, AcceptSendsTheFrameByteForByte)
     OneRow rows(Trade101(), window.Id());
     TradeAllocationCommands commands(rows, *session);
     commands.AcceptAllocation(); // the prompt answers OK
+    // The row's next command waits for the first one's answer.
+    ASSERT_TRUE(PumpUntil([&] { return session->AwaitingAnswer(BaseKey(5, 101)) == 0; }));
     commands.DeleteAllocationActionExecute();
     ASSERT_TRUE(PumpUntil(
         [&] { return HistoryNow().size() == 2 && history[1].CommandStatus.Get() == ActionStatusFailed; }));

@@ -389,10 +389,28 @@ TEST_F(SessionStoreEndToEnd, OneCommandPathWithoutConnection)
         EXPECT_EQ(line.ErrorMessage.GetString(), "Not connected");
     }
     EXPECT_EQ(history.mView.mRows[1].SequenceNumber.Get(), 41);
-    EXPECT_TRUE(records.Contains("Command 000000041 not sent: not connected"));
+    EXPECT_TRUE(
+        records.Contains("Command 000000041 not sent: Not connected to the server: the command is not sent"));
     const std::string log = ReadAllSessionStoreEndToEnd(programDir / "activity.log");
     EXPECT_EQ(log.find("ClearingSS sent"), std::string::npos);
     EXPECT_EQ(log.find("CommandDeleteAgreement sent"), std::string::npos);
+    // Each command not sent has its line with the number and the record, to match the history.
+    for (const char* number : {"000000001", "000000041"})
+        EXPECT_NE(
+            log.find(std::string("Error(Command ") + number +
+                     " not sent (agreement 3:4): Not connected to the server: the command is not sent)"),
+            std::string::npos)
+            << number << "\n"
+            << log;
+    // The user is told once for the action, and why the history cannot be opened now.
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Command Refused");
+    EXPECT_EQ(
+        prompt.Boxes()[0].text,
+        "Not connected to the server: the command is not sent.\nThe Command History button stays greyed "
+        "until the connection is back and the login is complete; the command history keeps the commands "
+        "not sent until then.");
+    EXPECT_EQ(prompt.Boxes()[0].owner, sender.Id());
 }
 
 namespace

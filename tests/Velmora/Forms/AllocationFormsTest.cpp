@@ -1,7 +1,9 @@
 #include "../../Platform/Gui/QtTestApplication.h"
 #include "../StoreTestSupport.h"
 
+#include "Agreement.h"
 #include "EntryValidation.h"
+#include "Firm.h"
 #include "GridPaintRecorder.h"
 #include "ScriptedPromptResponder.h"
 #include "TAllocationsForm.h"
@@ -509,10 +511,16 @@ TEST_F(AllocationFormsTest, EveryStepLeavesTheDialogFinishable)
             const bool saved = form->SaveAndExitAction->Execute();
             EXPECT_TRUE(saved || !editing) << "Save & Exit is off during an edit";
             EXPECT_TRUE(form->CanClose);
-            EXPECT_EQ(prompt.MessageBoxes().size(), boxes + (saved && editing ? 1u : 0u));
+            // Besides the apply question, only the summary of the commands refused for want of
+            // a connection (the session has none here).
+            std::size_t asked = 0;
             for (std::size_t i = boxes; i < prompt.MessageBoxes().size(); ++i)
+            {
                 EXPECT_NE(prompt.MessageBoxes()[i].caption, "New Allocation - Data Validation")
                     << prompt.MessageBoxes()[i].text;
+                asked += prompt.MessageBoxes()[i].caption == "Command Refused" ? 0 : 1;
+            }
+            EXPECT_EQ(asked, saved && editing ? 1u : 0u);
         }
 }
 
@@ -601,4 +609,103 @@ TEST_F(AllocationFormsTest, ArrowingThroughQuickIdsIsNotStoppedByAKeyWhoseGiveUp
     EXPECT_EQ(prompt.MessageBoxes().size(), 1u);
     ASSERT_EQ(form.GridData.size(), rows + 1);
     EXPECT_EQ(form.GridData.back().NewAllocation.GiveUpFirmBaseKey, BaseKey());
+}
+
+// A quick id whose key gives up to a stored firm that Give-Up To does not list shows "<none>",
+// and Accept says that no give-up would be sent: No keeps the entry with the focus in Give-Up To,
+// Yes takes the allocation without a give-up. A firm in the list is chosen and asks nothing, and
+// so does a key giving up to the user's own firm or to none. Both dialogs alike.
+TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
+{
+    struct FirmRow
+    {
+        int32_t id;
+        const char* symbol;
+    };
+    for (const FirmRow& f : {FirmRow{3, "0042"}, FirmRow{4, "0100"}, FirmRow{7, "0777"}})
+    {
+        Firm firm{TypeFirmIdentification(f.symbol)};
+        firm.BaseKey = BaseKey(1, f.id);
+        Deliver(*session, &VLXEventManager::ProcessFirmMessage, WireBody(firm), 18);
+    }
+    Agreement agreement(BaseKey(1, 4), BaseKey(1, 3), TypeClassModel());
+    agreement.BaseKey = BaseKey(2, 1);
+    Deliver(*session, &VLXEventManager::ProcessAgreementMessage, WireBody(agreement), 6);
+    struct KeyCase
+    {
+        const char* quickId;
+        BaseKey giveUp;
+        const char* shown; // Give-Up To after the click
+        bool asked;
+    };
+    const KeyCase cases[] = {
+        {"INLIST", BaseKey(1, 4), "0100", false},
+        {"OUTSIDE", BaseKey(1, 7), "<none>", true},
+        {"OWN", BaseKey(1, 3), "<none>", false},
+        {"NOGIVEUP", BaseKey(), "<none>", false},
+    };
+    int32_t id = 20;
+    for (const KeyCase& k : cases)
+    {
+        AllocationKey key(TypeQuickId(k.quickId), BaseKey(1, 3), TypeClassModel());
+        key.BaseKey = BaseKey(3, id++);
+        key.GiveUpFirmBaseKey = k.giveUp;
+        Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
+    }
+    const std::string question =
+        "Allocation key OUTSIDE gives up to the firm 1:7 (0777), which is not in the Give-Up To list, so no "
+        "give-up is sent with this allocation.\nAccept the allocation without a give-up?";
+
+    TAllocationsForm one(nullptr, 77, *session, trade);
+    TMultipleAllocationsForm several(
+        nullptr, 77, *session,
+        {SBroadcastTradeAllocation(DialogRow(1, 100)), SBroadcastTradeAllocation(DialogRow(6, 50))});
+    for (TAllocationDialog* form :
+         {static_cast<TAllocationDialog*>(&one), static_cast<TAllocationDialog*>(&several)})
+    {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        for (const KeyCase& k : cases)
+        {
+            SCOPED_TRACE(form->Caption() + " / " + k.quickId);
+            const QList<QListWidgetItem*> items =
+                form->QuickIdListBox->findItems(k.quickId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            ASSERT_EQ(items.size(), 1);
+            QTest::mouseClick(form->QuickIdListBox->viewport(), Qt::LeftButton, {},
+                              form->QuickIdListBox->visualItemRect(items[0]).center());
+            ASSERT_EQ(form->QuickIdListBox->Item(form->QuickIdListBox->ItemIndex()), k.quickId);
+            EXPECT_EQ(form->GiveUpToComboBox->Text(), k.shown);
+            form->QuantityEdit->SetText("1");
+            const std::size_t rows = form->GridData.size();
+            const std::size_t boxes = prompt.MessageBoxes().size();
+            if (k.asked)
+            {
+                // No: nothing taken, the entry kept, the focus where the user can choose a firm.
+                prompt.AnswerMessageBox(IDNO);
+                form->UpdateActions();
+                QTest::mouseClick(form->AcceptButton, Qt::LeftButton);
+                ASSERT_EQ(prompt.MessageBoxes().size(), boxes + 1);
+                const MessageBoxRequest& box = prompt.MessageBoxes().back();
+                EXPECT_EQ(box.text, question);
+                EXPECT_EQ(box.caption, "New Allocation - Data Validation");
+                EXPECT_EQ(box.flags, unsigned(MB_YESNO | MB_ICONWARNING));
+                EXPECT_EQ(form->GridData.size(), rows);
+                EXPECT_EQ(form->focusWidget(), form->GiveUpToComboBox);
+                EXPECT_EQ(form->QuickIdListBox->Item(form->QuickIdListBox->ItemIndex()), k.quickId);
+                prompt.AnswerMessageBox(IDYES);
+            }
+            form->UpdateActions();
+            QTest::mouseClick(form->AcceptButton, Qt::LeftButton);
+            EXPECT_EQ(prompt.MessageBoxes().size(), boxes + (k.asked ? 2u : 0u));
+            if (k.asked)
+            {
+                EXPECT_EQ(prompt.MessageBoxes().back().text, question);
+            }
+            ASSERT_EQ(form->GridData.size(), rows + 1);
+            const CommandNewAllocation& taken = form->GridData.back().NewAllocation;
+            EXPECT_EQ(taken.GiveUpFirmBaseKey, k.shown == std::string("0100") ? BaseKey(1, 4) : BaseKey());
+            EXPECT_EQ(taken.QuickId.GetString(), std::string(k.quickId));
+        }
+        form->hide();
+    }
 }

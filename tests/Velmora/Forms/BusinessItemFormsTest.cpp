@@ -238,7 +238,9 @@ TEST_F(BusinessItemForms, AgreementCreateCancelAndDelete)
         });
     EXPECT_TRUE(window->NewBusinessObject(-1));
     EXPECT_EQ(sourceItems, (std::vector<std::string>{"0010", "0011"}));
-    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    // The question, then the refusal: the session has no connection here.
+    ASSERT_EQ(prompts.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompts.MessageBoxes()[1].caption, "Command Refused");
     EXPECT_EQ(prompts.MessageBoxes()[0].caption, "Agreement Creation");
     EXPECT_EQ(prompts.MessageBoxes()[0].text,
               "You are about to create new record\nAgreement between: 0010 and "
@@ -330,7 +332,9 @@ TEST_F(BusinessItemForms, AgreementModifyKeepsFirmsAndStartsDisabled)
     const std::vector<CommandHistory> lines = History();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].CommandAction.Get(), ActionUpdate);
-    EXPECT_EQ(prompts.MessageBoxes().back().caption, "Agreement Modification");
+    ASSERT_GE(prompts.MessageBoxes().size(), 2u);
+    EXPECT_EQ(prompts.MessageBoxes().back().caption, "Command Refused"); // no connection here
+    EXPECT_EQ(prompts.MessageBoxes().end()[-2].caption, "Agreement Modification");
 }
 
 // Editing an agreement whose firm or source firm is not one of the lists' (a firm the session

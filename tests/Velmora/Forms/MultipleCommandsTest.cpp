@@ -10,6 +10,7 @@
 #include "ClearingCodes.h"
 #include "CommandNewAllocation.h"
 #include "Firm.h"
+#include "TAllocationsForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "TradeAllocationIndexes.h"
 #include "VLXInterfaceViews.h"
@@ -19,7 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -141,6 +146,68 @@ protected:
             timeoutMs);
     }
     void Run(const Case& c);
+
+    // Logs in to the server (whose script begins with the login and the day) and opens a
+    // trade-allocation window showing the day.
+    std::unique_ptr<TTradeAllocationGridForm> LogInAndOpen(VlxTestServer& server)
+    {
+        WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+        MakeSession();
+        session->Connect(true);
+        EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        MDate date(MDate::NoInit);
+        date = "20240305";
+        session->Login("U1", "secret", date, true);
+        EXPECT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+        auto window = std::make_unique<TTradeAllocationGridForm>(
+            nullptr, NewInterfaceView(ChildTradeAllocation).release(), *session, &mTitles, mColours, &mConfig,
+            ChildTradeAllocation);
+        EXPECT_TRUE(RunUntil([&] { return DataRows(*window) == kTrades + 5; }));
+        return window;
+    }
+    // The history lines as a history window fed now holds them, by number.
+    std::map<int32_t, CommandHistory> HistoryLines()
+    {
+        FakeView<CommandHistory> history;
+        RecordingWindow historyWindow("History");
+        session->RegisterClient(historyWindow.Id());
+        session->RegisterClientData(historyWindow.Id(), &history, ChildCommandHistory);
+        if (session->IsReady())
+            session->UpdateClientData();
+        else
+            session->UpdateCommandHistory();
+        session->RemoveClient(historyWindow.Id());
+        std::map<int32_t, CommandHistory> lines;
+        for (const CommandHistory& line : history.mRows)
+            lines.emplace(line.SequenceNumber.Get(), line);
+        return lines;
+    }
+    // The trade each command sent to the server names, in the order received.
+    static std::vector<int32_t> SentTrades(const VlxTestServer& server)
+    {
+        std::vector<int32_t> trades;
+        for (const std::string& frame : server.Received())
+            if (frame.compare(0, 2, "SS") == 0)
+            {
+                std::string body = frame.substr(11);
+                MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
+                CommandNewAllocation command;
+                command.ObjectIterator(reader);
+                trades.push_back(command.PreviousAllocationBaseKey.Identifier.Get());
+            }
+        return trades;
+    }
+    int DataRowOf(TTradeAllocationGridForm& window, int32_t id)
+    {
+        for (int row = 0; row < DataRows(window); ++row)
+            if (Trades(window).GetRecord(static_cast<uint64_t>(row))->BaseKey == BaseKey(5, id))
+                return row;
+        return -1;
+    }
+
+    BaseGridConfig mConfig;
+    ClearingTypeManager mColours;
+    TitleManager mTitles{GetDefaultTitles(ChildTradeAllocation), "TradeTitles"};
 };
 
 void MultipleCommandsTest::Run(const Case& c)
@@ -330,5 +397,232 @@ TEST_F(MultipleCommandsTest, AcceptAllGivesEachConfirmedRowOneCommandOrRefusalWh
         if (HasFatalFailure())
             return;
     }
+}
+} // namespace MultipleCommandsTests
+
+namespace MultipleCommandsTests
+{
+constexpr const char* kNotConnected = "Not connected to the server: the command is not sent";
+constexpr const char* kGreyedHistory =
+    "The Command History button stays greyed until the connection is back and the login is complete; the "
+    "command history keeps the commands not sent until then.";
+const std::string kGiveUpRefusal = "The give-up firm \"0999\" of the trade is not among the firms received "
+                                   "from the server: the command is not sent";
+
+// The connection lost under the confirmation of Accept All, or before it: OK sends nothing, and
+// says so: one summary box with the count and the reasons (and why the Command History cannot be
+// opened now), a history line Failed for each confirmed trade, and an activity-log line for each
+// carrying its number and its trade.
+TEST_F(MultipleCommandsTest, ConnectionLostUnderOrBeforeTheConfirmationIsSaidForEveryTrade)
+{
+    for (const bool underTheBox : {true, false})
+    {
+        SCOPED_TRACE(underTheBox ? "lost under the box" : "lost before it");
+        std::atomic<bool> cut{false};
+        VlxTestServer server;
+        const std::vector<std::string> download = Download();
+        server.Accept()
+            .Expect("RS")
+            .Send(VlxTestServer::LoginAccepted(static_cast<uint32_t>(download.size()), "0042", "2"))
+            .SendAll(download)
+            .WaitUntil([&] { return cut.load(); })
+            .CloseClient();
+        server.Start();
+        std::unique_ptr<TTradeAllocationGridForm> window = LogInAndOpen(server);
+        ASSERT_FALSE(HasFailure());
+        const std::string logPath = programDir / (std::string("activity-") + (underTheBox ? "1" : "2"));
+        session->StartLogging(logPath);
+        const auto loseConnection = [&]
+        {
+            cut = true;
+            EXPECT_TRUE(RunUntil([&] { return !session->CanSendCommand(); }));
+        };
+        if (!underTheBox)
+            loseConnection();
+        const std::size_t boxesBefore = prompt.Boxes().size();
+        prompt.onBox = [&]
+        {
+            if (prompt.Boxes().back().caption.rfind("Multiple Allocation", 0) == 0 && underTheBox)
+                loseConnection();
+        };
+        window->AcceptAllDisplayedAction->Update();
+        ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+        prompt.onBox = nullptr;
+        session->StopLogging();
+
+        // The question, then one summary.
+        ASSERT_EQ(prompt.Boxes().size(), boxesBefore + 2);
+        const MessageBoxRequest& summary = prompt.Boxes().back();
+        EXPECT_EQ(summary.caption, "Command Refused");
+        EXPECT_EQ(summary.owner, window->Handle());
+        EXPECT_EQ(summary.text,
+                  "30 of 30 commands were refused; the command history shows each refused command as "
+                  "Failed with its reason:\n29 commands: " +
+                      std::string(kNotConnected) + "\n1 command: " + kGiveUpRefusal + "\n" + kGreyedHistory);
+        EXPECT_TRUE(SentTrades(server).empty());
+
+        // A line for each trade, Failed; an activity-log line for each that names its number
+        // and its trade.
+        const std::map<int32_t, CommandHistory> lines = HistoryLines();
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTrades));
+        std::ifstream in(logPath);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& [number, line] : lines)
+        {
+            const int32_t id = number; // sent in displayed order, trade 1 first
+            SCOPED_TRACE("trade " + std::to_string(id));
+            EXPECT_EQ(line.CommandStatus.Get(), ActionStatusFailed);
+            EXPECT_EQ(line.Description.GetString(),
+                      "T" + std::to_string(id) + " - " + std::to_string(10 * id));
+            EXPECT_EQ(line.ErrorMessage.GetString(),
+                      id == kRefused ? kGiveUpRefusal : std::string("Not connected"));
+            char text[160];
+            std::snprintf(text, sizeof text, "Error(Command %09d not sent (T%d - %d, trade 5:%d): ", number,
+                          id, 10 * id, id);
+            const std::string expected =
+                text + (id == kRefused ? kGiveUpRefusal : std::string(kNotConnected)) + ")\n";
+            EXPECT_NE(log.find(expected), std::string::npos) << expected;
+        }
+        window.reset();
+        session.reset();
+        server.Finish();
+    }
+}
+
+// A second Accept All while the first one's answers are held back: the trades still waiting are
+// left out, and the confirmation says how many; the trade that came since gets its command. A
+// single Accept on a waiting trade, and the allocation dialog's save on one, are refused at once.
+// When the connection goes, no answer will come: the trades wait no more.
+TEST_F(MultipleCommandsTest, TradesWhoseCommandsAwaitTheirAnswersAreLeftOut)
+{
+    constexpr int32_t kSent = kTrades - 1; // all but the one refused on the client
+    constexpr int32_t kNew = kFirstLate;
+    std::atomic<bool> cut{false};
+    VlxTestServer server;
+    const std::vector<std::string> download = Download();
+    const auto target = static_cast<uint32_t>(download.size());
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(target, "0042", "2")).SendAll(download);
+    for (int32_t i = 0; i < kSent; ++i)
+        server.Expect("SS"); // no answer
+    server
+        .Send(
+            VlxTestServer::Business(target + 1, MsgNumberTradeAllocation, WireBody(Trade(kNew, 1000 + kNew))))
+        .Expect("SS")
+        .WaitUntil([&] { return cut.load(); })
+        .CloseClient();
+    server.Start();
+    std::unique_ptr<TTradeAllocationGridForm> window = LogInAndOpen(server);
+    ASSERT_FALSE(HasFailure());
+
+    window->AcceptAllDisplayedAction->Update();
+    ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+    ASSERT_TRUE(
+        RunUntil([&] { return SentTrades(server).size() == kSent && Held(*window, kNew) != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return DataRows(*window) == kTrades + 6; }));
+    EXPECT_EQ(session->AwaitingAnswer(BaseKey(5, 1)), 1);
+    EXPECT_EQ(session->AwaitingAnswer(BaseKey(5, kRefused)), 0);
+
+    // The second Accept All: 29 trades left out, said in the question; the trade that came since
+    // goes out, the one refused on the client is refused again.
+    std::size_t boxes = prompt.Boxes().size();
+    window->AcceptAllDisplayedAction->Update();
+    ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 2);
+    EXPECT_EQ(prompt.Boxes()[boxes].caption,
+              "Multiple Allocation - Total Volume " + std::to_string(10 * kRefused + 1000 + kNew));
+    EXPECT_EQ(
+        prompt.Boxes()[boxes].text,
+        "You are about to allocate all currently displayed trades.\n29 trades are left out: the command "
+        "sent earlier for each of them still awaits the server's answer.\nPress OK button to proceed with "
+        "the allocation.");
+    EXPECT_EQ(
+        prompt.Boxes()[boxes + 1].text,
+        "1 of 2 commands was refused; the command history shows each refused command as Failed with its "
+        "reason:\n1 command: " +
+            kGiveUpRefusal);
+    ASSERT_TRUE(RunUntil([&] { return SentTrades(server).size() == kSent + 1; }));
+    RunUntil([] { return false; }, 300); // a command too many would arrive meanwhile
+    std::vector<int32_t> sent = SentTrades(server);
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(kSent + 1));
+    EXPECT_EQ(sent.back(), kNew);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(std::adjacent_find(sent.begin(), sent.end()), sent.end()) << "a trade got two commands";
+
+    // Accept on a waiting trade: no question, the refusal at once, with its line.
+    const std::string waiting = "The command 000000001 sent earlier for the trade still awaits the server's "
+                                "answer: the command is not sent";
+    boxes = prompt.Boxes().size();
+    window->BusinessObjectGrid->SetRow(DataRowOf(*window, 1) + 1);
+    window->AcceptAllocationAction->Update();
+    ASSERT_TRUE(window->AcceptAllocationAction->Execute());
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Command Refused");
+    EXPECT_EQ(prompt.Boxes().back().text, waiting);
+    std::map<int32_t, CommandHistory> lines = HistoryLines();
+    EXPECT_EQ(lines.rbegin()->second.ErrorMessage.GetString(), waiting);
+    EXPECT_EQ(lines.rbegin()->second.Description.GetString(), "T1 - 10");
+
+    // Accept All and Accept All with Allocation over the waiting trade alone: nothing is left to
+    // allocate, nothing is asked, and the dialog does not open.
+    window->BusinessObjectGrid->SetRow(DataRowOf(*window, 1) + 1);
+    window->ToggleSelectionAction->Update();
+    ASSERT_TRUE(window->ToggleSelectionAction->Execute());
+    boxes = prompt.Boxes().size();
+    window->AcceptAllDisplayedAction->Update();
+    ASSERT_TRUE(window->AcceptAllDisplayedAction->Execute());
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Multiple Allocation - Total Volume 0");
+    EXPECT_EQ(prompt.Boxes().back().flags, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(
+        prompt.Boxes().back().text,
+        "You are about to allocate all currently selected trades.\n1 trade is left out: the command sent "
+        "earlier for it still awaits the server's answer.\nNo trade is left to allocate.");
+    EXPECT_TRUE(window->HasActiveSelection());
+    boxes = prompt.Boxes().size();
+    window->AcceptAllWithAllocationAction->Update();
+    ASSERT_TRUE(window->AcceptAllWithAllocationAction->Execute());
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Multiple Allocation - Total Volume 0");
+    EXPECT_EQ(
+        prompt.Boxes().back().text,
+        "You are about to allocate all currently selected trades.\n1 trade is left out: the command sent "
+        "earlier for it still awaits the server's answer.\nNo trade is left to allocate.");
+    ASSERT_TRUE(window->ToggleSelectionAction->Execute());
+
+    // The allocation dialog of a waiting trade: its two parts are refused, the rest not sent.
+    {
+        BroadcastTradeAllocation trade(*Held(*window, 2));
+        TAllocationsForm dialog(nullptr, window->Handle(), *session, trade);
+        dialog.show();
+        for (const char* quantity : {"5", "15"})
+        {
+            dialog.QuantityEdit->SetText(quantity);
+            dialog.UpdateActions();
+            ASSERT_TRUE(dialog.AcceptAllocationAction->Execute());
+        }
+        boxes = prompt.Boxes().size();
+        dialog.UpdateActions();
+        ASSERT_TRUE(dialog.SaveAndExitAction->Execute());
+        ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+        EXPECT_EQ(
+            prompt.Boxes().back().text,
+            "2 of 2 commands were refused; the command history shows each refused command as Failed with "
+            "its reason:\n2 commands: The command 000000002 sent earlier for the trade still awaits the "
+            "server's answer: the command is not sent");
+    }
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(SentTrades(server).size(), static_cast<std::size_t>(kSent + 1));
+
+    // The connection goes: no answer will come, so no trade waits for one.
+    cut = true;
+    ASSERT_TRUE(RunUntil([&] { return !session->CanSendCommand(); }));
+    for (const int32_t id : {1, 2, kNew})
+        EXPECT_EQ(session->AwaitingAnswer(BaseKey(5, id)), 0) << id;
+    lines = HistoryLines();
+    EXPECT_EQ(
+        std::string(lines.at(1).ErrorMessage.GetString()).rfind("No answer: the connection was lost", 0), 0u);
+    window.reset();
+    session.reset();
+    server.Finish();
 }
 } // namespace MultipleCommandsTests

@@ -83,7 +83,9 @@ TEST_F(TradeAllocationWindowCommandsTest, ActionsSendCommandsAndOpenDialogs)
     ASSERT_EQ(current, "row");
     window->AcceptAllocationAction->Update();
     ASSERT_TRUE(window->AcceptAllocationAction->Execute());
-    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    // The question, then the refusal: the session has no connection here.
+    ASSERT_EQ(responder.MessageBoxes().size(), 2u);
+    EXPECT_EQ(responder.MessageBoxes()[1].caption, "Command Refused");
     const std::string caption = responder.MessageBoxes()[0].caption;
     EXPECT_EQ(Descriptions(), std::vector<std::string>{caption});
 
