@@ -2,7 +2,6 @@
 #include "Printers.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator keeps its own count (malloc's statistics stay empty).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // The clipboard's text handed over to other X11 programs, as they paste it: each form of text in
 // one encoding whatever its length, two pastes into one window at once, and a paste abandoned
@@ -57,13 +60,15 @@ std::string ReadFile(const QString& path)
     return out.str();
 }
 
-// The resident memory of this process, in kB.
-long ResidentKb()
+// The bytes the heap hands out now, in kB (the text handed over is there).
+long HeapInUseKb()
 {
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 class ClipboardHandOverTest : public ::testing::Test
@@ -165,7 +170,7 @@ TEST_F(ClipboardHandOverTest, TwoPastesIntoOneWindowBothFinish)
 
 // A long paste abandoned midway lets its text go once the user has copied something else: at once
 // when the pasting program is killed, or went away before it was answered, and within the idle
-// limit when it stops reading. The client's memory comes back to what it was before the text.
+// limit when it stops reading. The client's heap comes back to what it was before the text.
 TEST_F(ClipboardHandOverTest, AnAbandonedPasteLetsItsTextGo)
 {
     enum Way
@@ -190,7 +195,7 @@ TEST_F(ClipboardHandOverTest, AnAbandonedPasteLetsItsTextGo)
         ClipboardHandOver::SetIdleLimit(limit);
         ClipboardSetText("");
         QTest::qWait(50);
-        const long before = ResidentKb();
+        const long before = HeapInUseKb();
         {
             ClipboardSetText(Latin1Text(kText));
         }
@@ -224,7 +229,7 @@ TEST_F(ClipboardHandOverTest, AnAbandonedPasteLetsItsTextGo)
         {
             EXPECT_GE(took.count(), 1000); // not before the limit
         }
-        const long after = ResidentKb();
+        const long after = HeapInUseKb();
         EXPECT_LT(after - before, 24 * 1024) << "kB held: before " << before << ", after " << after;
         paste.kill();
         paste.waitForFinished(10000);
