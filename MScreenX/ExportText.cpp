@@ -6,7 +6,13 @@
 
 void QuoteClipboardCell(std::string& text, std::size_t from)
 {
-    if (from >= text.size() || text.find_first_of("\t\r\n", from) == std::string::npos)
+    if (from >= text.size())
+        return;
+    // A reader takes a cell that starts with a double quote, after blanks (LibreOffice skips
+    // them), for a quoted one running on to its closing quote, over tabs and lines.
+    const std::size_t first = text.find_first_not_of(' ', from);
+    if ((first == std::string::npos || text[first] != '"') &&
+        text.find_first_of("\t\r\n", from) == std::string::npos)
         return;
     std::string quoted;
     quoted.reserve(text.size() - from + 8);

@@ -13,8 +13,9 @@
 #include <vector>
 
 // Makes the cell that ends the text, from byte "from" on, one cell of a tab-separated clipboard
-// table as spreadsheets write it: a cell holding a line feed, a carriage return or a tab goes
-// between double quotes with each double quote doubled; any other cell stays as it is.
+// table as spreadsheets read it: a cell holding a line feed, a carriage return or a tab, or
+// starting with a double quote (blanks before it aside), goes between double quotes with each
+// double quote doubled; any other cell, a quote inside it too, stays as it is.
 void QuoteClipboardCell(std::string& text, std::size_t from);
 
 // How the cells and lines of a text are written.

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,6 +68,48 @@ std::vector<std::string> Split(const std::string& text, char separator)
     if (!text.empty() && text.back() == separator)
         parts.emplace_back();
     return parts;
+}
+
+// The rows of a tab-separated text as python3's csv module reads it (dialect excel-tab, the
+// reading of spreadsheets).
+std::vector<std::vector<std::string>> ReadWithPythonExcelTab(const std::string& text)
+{
+    char name[] = "/tmp/velmora-tsv-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0)
+        return {{"no file"}};
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    const std::string command =
+        "python3 -c \"import csv,sys\n"
+        "for row in csv.reader(open(sys.argv[1], encoding='latin-1', newline=''), dialect='excel-tab'):\n"
+        "    print(' '.join('x' + f.encode('latin-1').hex() for f in row))\" " +
+        std::string(name);
+    std::string out;
+    if (std::FILE* pipe = written ? ::popen(command.c_str(), "r") : nullptr)
+    {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        if (::pclose(pipe) != 0)
+            out = "python3 failed";
+    }
+    ::unlink(name);
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string field; fields >> field;)
+        {
+            std::string bytes;
+            for (size_t i = 1; i + 1 < field.size(); i += 2)
+                bytes += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
+            row.push_back(bytes);
+        }
+    }
+    return rows;
 }
 
 class GridCommandsTest : public ::testing::Test
@@ -550,11 +594,13 @@ TEST_F(GridCommandsTest, ClipboardExportAndCopies)
     EXPECT_EQ(printed.Row(1), (std::vector<std::string>{"a", "7", window->GetCelValue(3, 1)}));
 }
 
-// Cells that hold a line feed, a carriage return or a tab reach the clipboard as spreadsheets write
-// them: between double quotes, inner quotes doubled, so that a spreadsheet pasting the text reads one
-// row per grid row and one cell per column. Other cells, quotes and semicolons among them, stay as
-// they are. Export to Clipboard, Copy Row and Copy Cell alike.
-TEST_F(GridCommandsTest, ClipboardCellsWithLineBreaksOrTabsAreQuotedAsSpreadsheetsQuoteThem)
+// Cells that hold a line feed, a carriage return or a tab, or start with a double quote (blanks
+// before it aside), reach the clipboard as spreadsheets read them: between double quotes, inner
+// quotes doubled, so that a spreadsheet pasting the text reads one row per grid row and each cell
+// as it was. Other cells, quotes inside them and semicolons among them, stay as they are. Export
+// to Clipboard, Copy Row and Copy Cell alike; a reader of tab-separated text (python's csv, as
+// spreadsheets read) gets every cell back.
+TEST_F(GridCommandsTest, ClipboardCellsAreQuotedAsSpreadsheetsReadThem)
 {
     struct Case
     {
@@ -569,7 +615,15 @@ TEST_F(GridCommandsTest, ClipboardCellsWithLineBreaksOrTabsAreQuotedAsSpreadshee
         {"tab\there", "\"tab\there\""},
         {"say \"hi\"\nthen", "\"say \"\"hi\"\"\nthen\""},
         {"say \"hi\"", "say \"hi\""},
+        {"\"quoted\"", "\"\"\"quoted\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"\"open", "\"\"\"open\""},
+        {"\"\"", "\"\"\"\"\"\""},
+        {"  \"after blanks", "\"  \"\"after blanks\""},
+        {"\"\ttab", "\"\"\"\ttab\""},
+        {"end\"", "end\""},
         {"semi;colon", "semi;colon"},
+        {"  ", "  "},
         {"", ""},
     };
     std::map<std::string, bool>& visible = View().GetTitleFormat().get_TitlesVisibility();
@@ -587,22 +641,32 @@ TEST_F(GridCommandsTest, ClipboardCellsWithLineBreaksOrTabsAreQuotedAsSpreadshee
     ASSERT_EQ(Grid().ColCount(), 3);
 
     std::string expected = "Name\tAmount";
+    std::vector<std::vector<std::string>> table = {{"Name", "Amount"}};
     id = 0;
     for (const Case& c : cases)
+    {
         expected += "\n" + std::string(c.pasted) + "\t" + std::to_string(++id);
+        table.push_back({c.name, std::to_string(id)});
+    }
     window->ExportAction->Execute();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsExportingToClipboard(); }, 60000));
     EXPECT_EQ(ClipboardText(), expected);
+    EXPECT_EQ(ReadWithPythonExcelTab(ClipboardText()), table);
 
+    // The rows copied one by one, pasted one below the other, read as the grid's rows.
+    std::string copiedRows;
     for (size_t row = 1; row <= std::size(cases); ++row)
     {
         SCOPED_TRACE(cases[row - 1].name);
         Grid().FocusCell(1, static_cast<int>(row));
         window->CopyRowAction->Execute();
         EXPECT_EQ(ClipboardText(), std::string(cases[row - 1].pasted) + "\t" + std::to_string(row));
+        copiedRows += (row > 1 ? "\n" : "") + ClipboardText();
         window->CopyCellAction->Execute();
         EXPECT_EQ(ClipboardText(), cases[row - 1].pasted);
     }
+    EXPECT_EQ(ReadWithPythonExcelTab(copiedRows),
+              (std::vector<std::vector<std::string>>(table.begin() + 1, table.end())));
 }
 
 TEST_F(GridCommandsTest, DoubleClicksFitTitlesAndEditRows)
