@@ -467,7 +467,8 @@ void TForm::keyPressEvent(QKeyEvent* event)
     QAbstractButton* button = enter                            ? mDefaultButton
                               : event->key() == Qt::Key_Escape ? mCancelButton
                                                                : nullptr;
-    if (button && event->modifiers() == Qt::NoModifier)
+    // Enter of the numeric keypad comes with the keypad modifier: it confirms as Return does.
+    if (button && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
     {
         QWidget* focus = focusWidget();
         const bool multiLine =

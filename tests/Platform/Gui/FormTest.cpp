@@ -93,16 +93,27 @@ TEST(FormTest, ARefusedCloseQueryKeepsTheDialogOpenAfterOkOnce)
 
 TEST(FormTest, EnterAndEscapeClickTheDefaultAndCancelButtons)
 {
-    for (const auto& [key, expected] : {std::pair{Qt::Key_Return, mrOk}, std::pair{Qt::Key_Escape, mrCancel}})
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Return, Qt::NoModifier, mrOk}, Case{Qt::Key_Enter, Qt::KeypadModifier, mrOk},
+          Case{Qt::Key_Escape, Qt::NoModifier, mrCancel}})
     {
         OkCancelDialog dialog;
         QTimer::singleShot(0,
-                           [&dialog, key = key]()
+                           [&dialog, c]()
                            {
                                dialog.edit->setFocus();
-                               QTest::keyClick(dialog.edit, key);
+                               QTest::keyClick(dialog.edit, c.key, c.modifiers);
+                               // A key that confirms nothing leaves the dialog to be ended here.
+                               if (dialog.form.ModalResult() == mrNone)
+                                   dialog.form.SetModalResult(mrAbort);
                            });
-        EXPECT_EQ(dialog.form.RunModal(), expected);
+        EXPECT_EQ(dialog.form.RunModal(), c.expected) << c.key;
     }
 }
 
