@@ -361,8 +361,12 @@ void VLXEventManager::PumpEntries()
 void VLXEventManager::ProcessServerText(const char* data, uint64_t size)
 {
     ClearingMS message;
-    if (!message.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!message.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short MS", fault);
         return;
+    }
     mLogger.LogServerMsg(message, false, "ClearingMS");
     Prompt::MessageBox(message.GetBody(), "Server Message", MB_OK | MB_ICONINFORMATION);
 }
@@ -377,8 +381,12 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
         return;
     }
     ClearingAS message;
-    if (!message.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!message.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short AS", fault);
         return;
+    }
     // A number that is not all digits would read as another one.
     const std::string_view sequenceText(data + 2, 9);
     const std::string_view numberText(data + OrboMsgHeader::kSize,
@@ -626,8 +634,12 @@ void VLXEventManager::RefuseLogin(const std::string& text)
 void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool& continueLoop)
 {
     ClearingXR response;
-    if (!response.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!response.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short XR", fault);
         return;
+    }
     mLogger.LogServerMsg(response, false, "ClearingXR");
 
     if (!response.IsSuccess())

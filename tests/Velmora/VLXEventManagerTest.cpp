@@ -388,10 +388,19 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
     EXPECT_TRUE(session->IsReady());
     EXPECT_TRUE(records.Contains("AllocationKey message decryption failed"));
     EXPECT_FALSE(session->HasAllocationKeys());
-    std::size_t infos = 0;
-    for (const auto& record : records.Records())
-        infos += record.first == ERROR_LEVEL_INFO;
-    EXPECT_GE(infos, 3u);
+    // Each recorded as the other faults of the server are.
+    for (const char* text : {"Response of 12 bytes dropped: shorter than 33 bytes",
+                             "Business message of 13 bytes dropped: shorter than 16 bytes"})
+    {
+        bool found = false;
+        for (const auto& record : records.Records())
+            if (record.second.find(text) != std::string::npos)
+            {
+                found = true;
+                EXPECT_EQ(record.first, ERROR_LEVEL_ERROR) << text;
+            }
+        EXPECT_TRUE(found) << text;
+    }
 }
 
 // Each message number reaches the handler of its record type (seen by the type name the
@@ -696,6 +705,65 @@ TEST_F(VLXEventManagerTest, EmptyAndUnknownServerMessagesAreRecordedAndNeverShow
     session->GetFirmList(firms);
     EXPECT_TRUE(firms.empty());
     EXPECT_FALSE(session->HasAllocationKeys());
+}
+
+// A flood of frames shorter than their fixed fields, of each kind, after a first error: each
+// kind is recorded at most once a second with the count of the others, so that the first error
+// stays among the records the client keeps.
+TEST_F(VLXEventManagerTest, AFloodOfShortFramesKeepsTheFirstError)
+{
+    constexpr int kEachKind = 3700; // 11,100 frames in all, more than the 10,000 records kept
+    const std::vector<std::pair<std::string, std::string>> kinds = {
+        {"AS00000000100", "Business message of 13 bytes dropped"},
+        {"XR0000000000", "Response of 12 bytes dropped"},
+        {"MS0000", "Server text of 6 bytes dropped"},
+    };
+    std::vector<std::string> flood;
+    for (int i = 0; i < kEachKind; ++i)
+        for (const auto& kind : kinds)
+            flood.push_back(kind.first);
+    live.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send(VlxTestServer::Business(1, 77, WireBody(Firm())))
+        .SendAll(flood)
+        .Send(VlxTestServer::ServerText(2, "end"));
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }, 30000));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    // The held-back counts are said once their second is over.
+    const auto said = [&](const std::string& text)
+    {
+        uint64_t total = 0;
+        for (const auto& record : records.Records())
+        {
+            if (record.second.find(text) == std::string::npos)
+                continue;
+            total += 1;
+            const std::size_t open = record.second.rfind(" (");
+            if (open != std::string::npos && record.second.find(" more since)", open) != std::string::npos)
+                total += std::stoull(record.second.substr(open + 2));
+        }
+        return total;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            for (const auto& kind : kinds)
+                if (said(kind.second) != kEachKind)
+                    return false;
+            return true;
+        },
+        5000));
+    std::size_t shortRecords = 0;
+    for (const auto& record : records.Records())
+        if (record.second.find(" bytes dropped") != std::string::npos)
+            ++shortRecords;
+    EXPECT_LT(shortRecords, 100u);
+    EXPECT_LT(records.Records().size(), 200u);
+    EXPECT_TRUE(records.Contains("Business message with unknown message number 77 dropped"));
 }
 
 // A flood of messages the client cannot take: at most one record a second, and the count of
