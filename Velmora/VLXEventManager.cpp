@@ -736,6 +736,24 @@ bool VLXEventManager::IsConnected(bool live) const
     return mHistoricalConnection && mHistoricalConnection->IsConnected();
 }
 
+bool VLXEventManager::GetConnectionTarget(bool live, ConnectionTarget& target) const
+{
+    const MEventClientClearing* connection = live ? mLiveConnection.get() : mHistoricalConnection.get();
+    if (connection == nullptr)
+        return false;
+    std::size_t position = 0;
+    const MSocketAddress* address = connection->GetTriedAddress(position);
+    if (address == nullptr)
+        return false;
+    target.host = address->GetHost();
+    target.service = address->GetService().str();
+    target.port = address->GetPort();
+    target.position = position;
+    target.count = connection->GetAddressList()->GetSize();
+    target.connected = connection->IsConnected();
+    return true;
+}
+
 bool VLXEventManager::IsReady() const
 {
     return IsConnected() && mLoggedIn && !mLoading && !mResuming;

@@ -57,6 +57,25 @@ TEST(MSocket, ActiveConnectSendAndReceive)
     EXPECT_FALSE(socket.IsOpen());
 }
 
+// A host that gives no address is never connected to a stand-in address: the record gives the
+// resolver's reason, not the failure of a connect to 255.255.255.255.
+TEST(MSocket, AHostWithoutAddressIsNotConnected)
+{
+    RecordCapture reports;
+    const std::string host;
+    MSocketAddress remote(MIpService("5000"), EnumTransport::tcp, &host);
+    EXPECT_FALSE(remote.IsResolved());
+    EXPECT_FALSE(remote.GetResolveProblem().empty());
+    EXPECT_TRUE(reports.Contains("Cannot get \"\" host entry: " + remote.GetResolveProblem()));
+    MSocket socket;
+    EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(reports.Count("Cannot connect to address: /5000/tcp: the host gives no address (" +
+                            remote.GetResolveProblem() + ")"),
+              1);
+    EXPECT_FALSE(reports.Contains("unreachable"));
+}
+
 TEST(MSocket, RefusedConnectFailsAndCloses)
 {
     const std::string port = std::to_string(ClosedLoopbackPort());
