@@ -293,13 +293,12 @@ bool MSocket::SetConnectTheSocket()
 bool MSocket::ConnectTheSocket(MSocketAddress& peer)
 {
     const bool report = ReportGate();
-    // A host that gave no address is never connected to a stand-in address: its reason is said.
+    // An address without a host address or a port is never connected to a stand-in one: why is said.
     if (!peer.IsResolved())
     {
         if (report)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
-                   "Cannot connect to %s: the host gives no address (%s)", GetDescription().c_str(),
-                   peer.GetResolveProblem().c_str());
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %s",
+                   GetDescription().c_str(), peer.GetResolveProblem().c_str());
         Close();
         return false;
     }

@@ -150,6 +150,7 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
         if (port == 0)
         {
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Cannot get \"%s\" service entry", mService.c_str());
+            mResolveProblem = "the service \"" + mService.str() + "\" gives no port";
             return;
         }
     }
@@ -161,7 +162,10 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
         ::getservbyname_r(mService.c_str(), EnumTransport::GetName(mTransport), &entry, buffer,
                           sizeof(buffer), &found);
         if (!found || found->s_port == 0)
+        {
+            mResolveProblem = "the service \"" + mService.str() + "\" gives no port";
             return;
+        }
         port = static_cast<in_port_t>(found->s_port);
     }
     mAddress.v4.sin_port = port;
@@ -243,11 +247,12 @@ bool MSocketAddress::ResolveHost()
     }
     if (result)
         ::freeaddrinfo(result);
-    mResolveProblem = code == 0            ? "no IPv4 or IPv6 address"
-                      : code == EAI_SYSTEM ? std::strerror(errno)
-                                           : ::gai_strerror(code);
+    const std::string reason = code == 0            ? "no IPv4 or IPv6 address"
+                               : code == EAI_SYSTEM ? std::strerror(errno)
+                                                    : ::gai_strerror(code);
+    mResolveProblem = "the host gives no address (" + reason + ")";
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get \"%s\" host entry: %s", mHost.c_str(),
-           mResolveProblem.c_str());
+           reason.c_str());
     return false;
 }
 

@@ -92,9 +92,11 @@ public:
     {
         return IsIpv6() ? INADDR_NONE : ntohl(mAddress.v4.sin_addr.s_addr);
     }
-    // Whether the host gave an address (or none was asked for: any local address).
+    // Whether the host gave an address and the service a port (or no host was asked for: any
+    // local address).
     bool IsResolved() const { return mResolved; }
-    // Why the host gave no address, as the resolver says it; empty when it did.
+    // Why there is no address to use: the service's or the host's fault, the resolver's reason
+    // included; empty when there is one.
     const std::string& GetResolveProblem() const { return mResolveProblem; }
     bool IsBroadcast() const { return mBroadcast; }
     bool IsMulticast() const { return mMulticast; }
