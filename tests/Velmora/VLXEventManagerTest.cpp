@@ -832,7 +832,8 @@ TEST_F(VLXEventManagerTest, AHostThatDoesNotAnswerIsLeftAfterTheBound)
     const auto bound = std::chrono::milliseconds(MEventClientClearing::kConnectBoundMs);
     EXPECT_GE(took, bound);
     EXPECT_LT(took, bound + std::chrono::seconds(3)) << std::chrono::duration<double>(took).count() << " s";
-    EXPECT_LT(longestPass, std::chrono::milliseconds(300));
+    // A connect that held the pass would hold it 500 ms and more; a loaded machine stays well below.
+    EXPECT_LT(longestPass, std::chrono::milliseconds(400));
     EXPECT_TRUE(namedTheSilentHost);
     EXPECT_TRUE(
         records.Contains("127.0.0.1/" + std::to_string(silent.Port()) + "/tcp: 0 - Connection Timeout"));

@@ -200,7 +200,7 @@ TEST(MEventClientClearing, SilentAddressIsGivenUpAfterTheBoundWithoutHoldingTheP
             secondAttempt = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_LT(longestPoll, std::chrono::milliseconds(300));
+    EXPECT_LT(longestPoll, std::chrono::milliseconds(400)); // a held connect would take 500 ms and more
     ASSERT_NE(givenUp, Clock::time_point{});
     const auto bound = std::chrono::milliseconds(MEventClientClearing::kConnectBoundMs);
     EXPECT_GE(givenUp - start, bound);
