@@ -10,6 +10,7 @@
 #include "MTimeZoneInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -103,16 +104,23 @@ std::string TrimListItem(const std::string& item)
     return item.substr(first, last - first);
 }
 
-// A name or a dotted address: printable characters without blanks, and none of the characters
-// that separate a host from its service in an address text.
+// A host name or a dotted address: letters, digits, '-', '.' and '_', the characters a name
+// that resolves is made of; anything else (quotes, a port after ':', brackets) would never give
+// an address.
 bool IsHostName(const std::string& item)
 {
     if (item.empty())
         return false;
     for (unsigned char c : item)
-        if (c <= ' ' || c >= 0x7F || c == ',' || c == ';' || c == '#')
+        if (!std::isalnum(c) && c != '-' && c != '.' && c != '_')
             return false;
     return true;
+}
+
+bool IsIpv6Address(const std::string& item)
+{
+    in6_addr address{};
+    return ::inet_pton(AF_INET6, item.c_str(), &address) == 1;
 }
 
 // A port number from 1 to 65535, or a TCP service name the system knows, as the connection takes
@@ -132,7 +140,12 @@ bool IsPort(const std::string& item)
     return found != nullptr && found->s_port != 0;
 }
 
-// The fault of an item, or nothing when it is a host name (or a port number).
+bool IsQuoted(const std::string& item)
+{
+    return item.size() >= 2 && (item.front() == '"' || item.front() == '\'') && item.back() == item.front();
+}
+
+// The fault of an item, or nothing when it is a host name or an IPv6 address (or a port).
 std::string ItemFault(const std::string& item, std::size_t number, const std::string& listName,
                       const std::string& key, bool port)
 {
@@ -140,10 +153,16 @@ std::string ItemFault(const std::string& item, std::size_t number, const std::st
         "Item " + std::to_string(number) + " of the list of " + listName + " (" + key + ")";
     if (item.empty())
         return where + " is empty";
-    if (port ? IsPort(item) : IsHostName(item))
+    if (port ? IsPort(item) : IsHostName(item) || IsIpv6Address(item))
         return std::string();
-    return where + ", \"" + item + "\", is not " +
-           (port ? "a port number from 1 to 65535 nor a service name" : "a host name");
+    const std::string named = where + ", \"" + item + "\", ";
+    if (IsQuoted(item))
+        return named + "is in quotes: write the " + (port ? "port" : "host") + " without them";
+    if (port)
+        return named + "is not a port number from 1 to 65535 nor a service name";
+    if (item.size() > 2 && item.front() == '[' && item.back() == ']')
+        return named + "is in brackets: write the IPv6 address without them";
+    return named + "is not a host name (letters, digits, '-', '.' and '_') nor an IPv6 address";
 }
 } // namespace
 

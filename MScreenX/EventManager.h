@@ -86,8 +86,9 @@ public:
     };
     // Reads a connection's host and port lists from the section of the program's ini file; the
     // blanks around each item are dropped. False, with each reason published at level error when
-    // asked (and added to problems when given), when either list is empty, an item is not a host
-    // name or not a port number from 1 to 65535 nor a TCP service name, or the two lists differ in length.
+    // asked (and added to problems when given), when either list is empty, an item is neither a
+    // host name nor an IPv6 address, or not a port number from 1 to 65535 nor a TCP service name,
+    // or the two lists differ in length.
     static bool ReadHostList(std::vector<MIpService>& services, std::vector<std::string>& hostNames,
                              const std::string& programName, const std::string& iniFileName,
                              const std::string& section, const std::string& hostKey,

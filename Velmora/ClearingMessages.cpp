@@ -12,12 +12,26 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 static_assert(sizeof(OrboMsgHeader) == OrboMsgHeader::kSize);
 static_assert(sizeof(ClearingRS) == ClearingRS::kSize);
 // The envelopes are read and written as their bytes: one run of characters without gaps.
 static_assert(std::is_standard_layout_v<OrboMsgHeader> && std::is_standard_layout_v<ClearingRS> &&
               std::is_standard_layout_v<ClearingSS> && std::is_standard_layout_v<ClearingXR>);
+
+namespace
+{
+// The fault of a payload too short to read: handed to the caller that limits its records, or
+// recorded at once.
+void ReportShortPayload(std::string* fault, std::string text)
+{
+    if (fault != nullptr)
+        *fault = std::move(text);
+    else
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", text.c_str());
+}
+} // namespace
 static_assert(sizeof(ClearingSS) == OrboMsgHeader::kSize + ClearingSS::kBodyWidth + 1);
 static_assert(sizeof(ClearingXR) == ClearingXR::kFixedSize + ClearingXR::kErrorMessageWidth + 1);
 
@@ -174,12 +188,12 @@ std::string_view ClearingSS::Bytes() const
     return {mHeader.Raw(), OrboMsgHeader::kSize + std::strlen(Body.GetString())};
 }
 
-bool ClearingMS::Read(std::string_view payload)
+bool ClearingMS::Read(std::string_view payload, std::string* fault)
 {
     if (payload.size() < OrboMsgHeader::kSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
-               "Server text of %zu bytes dropped: shorter than its header", payload.size());
+        ReportShortPayload(fault, "Server text of " + std::to_string(payload.size()) +
+                                      " bytes dropped: shorter than its header");
         return false;
     }
     std::memcpy(Header().Raw(), payload.data(), OrboMsgHeader::kSize);
@@ -207,15 +221,16 @@ void ClearingXR::ObjectIterator(MObjectFormat& format)
     format.ClassEnd();
 }
 
-bool ClearingXR::Read(std::string_view payload)
+bool ClearingXR::Read(std::string_view payload, std::string* fault)
 {
     static_assert(sizeof(OrboMsgHeader) + sizeof(TypeOrboClientId) + sizeof(TypeOrboFirmId) +
                       sizeof(TypeOrboErrorNumber) ==
                   kFixedSize);
     if (payload.size() < kFixedSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Response of %zu bytes dropped: shorter than %zu bytes",
-               payload.size(), kFixedSize);
+        ReportShortPayload(fault, "Response of " + std::to_string(payload.size()) +
+                                      " bytes dropped: shorter than " + std::to_string(kFixedSize) +
+                                      " bytes");
         return false;
     }
     std::memcpy(mHeader.Raw(), payload.data(), kFixedSize);
@@ -228,12 +243,13 @@ bool ClearingXR::IsSuccess() const
     return std::memcmp(mHeader.Raw() + 28, NoneErrorNumber, sizeof(NoneErrorNumber)) == 0;
 }
 
-bool ClearingAS::Read(std::string_view payload)
+bool ClearingAS::Read(std::string_view payload, std::string* fault)
 {
     if (payload.size() < kFixedSize)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
-               "Business message of %zu bytes dropped: shorter than %zu bytes", payload.size(), kFixedSize);
+        ReportShortPayload(fault, "Business message of " + std::to_string(payload.size()) +
+                                      " bytes dropped: shorter than " + std::to_string(kFixedSize) +
+                                      " bytes");
         return false;
     }
     std::memcpy(mHeader.Raw(), payload.data(), OrboMsgHeader::kSize);

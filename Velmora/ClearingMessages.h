@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Service types by their index in EnumServiceMsgType.
@@ -165,9 +166,9 @@ public:
     ClearingMS() : ClearingSS("MS") {}
 
     // Header and the bytes after offset 11 up to the end of the payload or its first zero
-    // byte, at most 8192 kept. A payload shorter than the header is dropped (false) with an
-    // info record.
-    bool Read(std::string_view payload);
+    // byte, at most 8192 kept. A payload shorter than the header is dropped (false): its fault
+    // goes to the fault text when one is given, else into an info record.
+    bool Read(std::string_view payload, std::string* fault = nullptr);
 };
 
 // The response "XR" (server to client) to a login request or a command.
@@ -180,8 +181,9 @@ public:
     ClearingXR();
 
     // The first 33 bytes unchanged, then the rest of the payload as the error message (first
-    // 1024 bytes kept). A payload shorter than 33 bytes is dropped (false) with an info record.
-    bool Read(std::string_view payload);
+    // 1024 bytes kept). A payload shorter than 33 bytes is dropped (false): its fault goes to the
+    // fault text when one is given, else into an info record.
+    bool Read(std::string_view payload, std::string* fault = nullptr);
 
     const OrboMsgHeader& Header() const { return mHeader; }
     uint32_t GetSeqNumber() const { return mHeader.GetSeqNumber(); }
@@ -216,8 +218,9 @@ public:
     static constexpr std::size_t kFixedSize = 16;
     static constexpr std::size_t kBodyWidth = 8192;
 
-    // A payload shorter than 16 bytes is dropped (false) with an info record.
-    bool Read(std::string_view payload);
+    // A payload shorter than 16 bytes is dropped (false): its fault goes to the fault text when
+    // one is given, else into an info record.
+    bool Read(std::string_view payload, std::string* fault = nullptr);
 
     const OrboMsgHeader& Header() const { return mHeader; }
     // Each character's digit value weighted 10000, 1000, 100, 10, 1; a character that is not a

@@ -367,8 +367,12 @@ void VLXEventManager::PumpEntries()
 void VLXEventManager::ProcessServerText(const char* data, uint64_t size)
 {
     ClearingMS message;
-    if (!message.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!message.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short MS", fault);
         return;
+    }
     mLogger.LogServerMsg(message, false, "ClearingMS");
     Prompt::MessageBox(message.GetBody(), "Server Message", MB_OK | MB_ICONINFORMATION);
 }
@@ -383,8 +387,12 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
         return;
     }
     ClearingAS message;
-    if (!message.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!message.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short AS", fault);
         return;
+    }
     // A number that is not all digits would read as another one.
     const std::string_view sequenceText(data + 2, 9);
     const std::string_view numberText(data + OrboMsgHeader::kSize,
@@ -632,8 +640,12 @@ void VLXEventManager::RefuseLogin(const std::string& text)
 void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool& continueLoop)
 {
     ClearingXR response;
-    if (!response.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!response.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short XR", fault);
         return;
+    }
     mLogger.LogServerMsg(response, false, "ClearingXR");
 
     if (!response.IsSuccess())
@@ -720,6 +732,24 @@ bool VLXEventManager::IsConnected(bool live) const
     if (live && mLiveConnection)
         return mLiveConnection->IsConnected();
     return mHistoricalConnection && mHistoricalConnection->IsConnected();
+}
+
+bool VLXEventManager::GetConnectionTarget(bool live, ConnectionTarget& target) const
+{
+    const MEventClientClearing* connection = live ? mLiveConnection.get() : mHistoricalConnection.get();
+    if (connection == nullptr)
+        return false;
+    std::size_t position = 0;
+    const MSocketAddress* address = connection->GetTriedAddress(position);
+    if (address == nullptr)
+        return false;
+    target.host = address->GetHost();
+    target.service = address->GetService().str();
+    target.port = address->GetPort();
+    target.position = position;
+    target.count = connection->GetAddressList()->GetSize();
+    target.connected = connection->IsConnected();
+    return true;
 }
 
 bool VLXEventManager::IsReady() const

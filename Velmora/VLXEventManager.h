@@ -118,6 +118,18 @@ public:
     void Logout();
     bool IsConnected() const override;
     bool IsConnected(bool live) const;
+    // The host the connection of a kind tries (or tries next) while down, or is connected to:
+    // false when there is no such connection or its list is empty.
+    struct ConnectionTarget
+    {
+        std::string host;
+        std::string service; // the port as the list gives it: a number or a service name
+        uint16_t port = 0;   // 0 when the service gives no port
+        std::size_t position = 0;
+        std::size_t count = 0;
+        bool connected = false;
+    };
+    bool GetConnectionTarget(bool live, ConnectionTarget& target) const;
     bool IsLoggedIn() const { return mLoggedIn; }
     bool AreLiveData() const override { return mLive; }
     bool IsReady() const override;

@@ -314,8 +314,12 @@ bool VLXEventManager::SendData(const ClearingSS& envelope)
 void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
 {
     ClearingXR response;
-    if (!response.Read(std::string_view(data, size)))
+    std::string fault;
+    if (!response.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short XR", fault);
         return;
+    }
     if (mLogger.IsActive())
         mLogger.LogServerMsg(response, false, "ClearingXR");
     const auto outcome = mTracker.RegisterResponse(response);

@@ -68,6 +68,12 @@ TVLXLoginForm::TVLXLoginForm(QWidget* owner, VLXEventManager& eventManager, bool
     fields->addWidget(PasswordEdit, 1, 1);
     fields->addWidget(DateLabel, 2, 0);
     fields->addWidget(DatePicker, 2, 1);
+    ConnectionLabel = new TLabel(Bevel, "ConnectionLabel");
+    ConnectionLabel->setWordWrap(true);
+    // Two lines are kept for it, so that a long host name never moves the fields.
+    ConnectionLabel->setMinimumHeight(2 * ConnectionLabel->fontMetrics().lineSpacing());
+    ConnectionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fields->addWidget(ConnectionLabel, 3, 0, 1, 2);
     layout->addWidget(Bevel, 1);
 
     ActionList = new TActionList(this);
@@ -142,6 +148,30 @@ void TVLXLoginForm::PasswordEditChange()
 void TVLXLoginForm::OKActionUpdate()
 {
     OKAction->SetEnabled(mCredentialsEdited && mEventManager.IsConnected(mLive));
+    ConnectionLabelUpdate();
+}
+
+void TVLXLoginForm::ConnectionLabelUpdate()
+{
+    VLXEventManager::ConnectionTarget target;
+    std::string text;
+    if (mEventManager.GetConnectionTarget(mLive, target))
+    {
+        // The port as the list gives it; a service name also with the number it stands for.
+        std::string port = target.service;
+        if (target.port != 0 && port != std::to_string(target.port))
+            port += " (" + std::to_string(target.port) + ")";
+        text = (target.connected ? "Connected to " : "Connecting to ") + target.host + ", port " + port;
+        if (target.count > 1)
+            text += " - server " + std::to_string(target.position) + " of " + std::to_string(target.count);
+        if (!target.connected)
+            text += "...";
+    }
+    if (ConnectionLabel->Caption() != text)
+    {
+        ConnectionLabel->SetCaption(text);
+        ConnectionLabel->update();
+    }
 }
 
 bool TVLXLoginForm::ValidateEntry()

@@ -6,9 +6,10 @@
 
 class VLXEventManager;
 
-// The login dialog, live or historical. Opening it activates the connection of its kind; OK is
-// available once a credential was typed and that connection is up, and hands the entry to the
-// session, which sends the login request (the password leaves only as its digest).
+// The login dialog, live or historical. Opening it activates the connection of its kind, and a
+// line under the fields names the server it tries or is connected to; OK is available once a
+// credential was typed and that connection is up, and hands the entry to the session, which sends
+// the login request (the password leaves only as its digest).
 class TVLXLoginForm : public TForm
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     TEdit* PasswordEdit;
     TLabel* DateLabel;
     TDateTimePicker* DatePicker;
+    // The server the dialog's connection is trying, or is connected to.
+    TLabel* ConnectionLabel;
     TButton* OKButton;
     TButton* CancelButton;
     TActionList* ActionList;
@@ -37,6 +40,7 @@ private:
     void FormShow();
     void OKActionExecute();
     void OKActionUpdate();
+    void ConnectionLabelUpdate();
     void UserNameEditChange();
     void PasswordEditChange();
     void FormCloseQuery(bool& canClose);

@@ -134,7 +134,30 @@ TEST_F(HostListTest, BlanksAroundItemsAreDroppedAndBadItemsAreSaid)
          "7001,7002",
          {},
          {},
-         {"Item 1 of the list of host names (HostNameList), \"vlx 1\", is not a host name"}},
+         {"Item 1 of the list of host names (HostNameList), \"vlx 1\", is not a host name (letters, "
+          "digits, '-', '.' and '_') nor an IPv6 address"}},
+        // An IPv6 address is a host; a quoted item, one in brackets or with a port is refused, named.
+        {"::1, fe80::1, vlx_1.example-2.net",
+         "7001,7002,7003",
+         {"::1", "fe80::1", "vlx_1.example-2.net"},
+         {"7001", "7002", "7003"},
+         {}},
+        {"\"127.0.0.1\",[::1],vlx1:7001,'vlx2'",
+         "7001,\"7002\",7003,7004",
+         {},
+         {},
+         {"Item 2 of the list of comm ports (PortList), \"\"7002\"\", is in quotes: write the port without "
+          "them",
+          "Item 1 of the list of host names (HostNameList), \"\"127.0.0.1\"\", is in quotes: write the host "
+          "without them",
+          "Item 2 of the list of host names (HostNameList), \"[::1]\", is in brackets: write the IPv6 "
+          "address "
+          "without them",
+          "Item 3 of the list of host names (HostNameList), \"vlx1:7001\", is not a host name (letters, "
+          "digits, "
+          "'-', '.' and '_') nor an IPv6 address",
+          "Item 4 of the list of host names (HostNameList), \"'vlx2'\", is in quotes: write the host without "
+          "them"}},
         {"vlx1,vlx2,vlx3,vlx4,vlx5",
          "nosuchservice,0,65536,7 001,65535",
          {},

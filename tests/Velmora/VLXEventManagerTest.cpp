@@ -15,6 +15,7 @@
 #include "MException.h"
 
 #include <fstream>
+#include <netdb.h>
 #include <new>
 #include <sstream>
 
@@ -388,10 +389,19 @@ TEST_F(VLXEventManagerTest, PayloadsTooShortForTheirFixedFieldsAreDroppedWithARe
     EXPECT_TRUE(session->IsReady());
     EXPECT_TRUE(records.Contains("AllocationKey message decryption failed"));
     EXPECT_FALSE(session->HasAllocationKeys());
-    std::size_t infos = 0;
-    for (const auto& record : records.Records())
-        infos += record.first == ERROR_LEVEL_INFO;
-    EXPECT_GE(infos, 3u);
+    // Each recorded as the other faults of the server are.
+    for (const char* text : {"Response of 12 bytes dropped: shorter than 33 bytes",
+                             "Business message of 13 bytes dropped: shorter than 16 bytes"})
+    {
+        bool found = false;
+        for (const auto& record : records.Records())
+            if (record.second.find(text) != std::string::npos)
+            {
+                found = true;
+                EXPECT_EQ(record.first, ERROR_LEVEL_ERROR) << text;
+            }
+        EXPECT_TRUE(found) << text;
+    }
 }
 
 // Each message number reaches the handler of its record type (seen by the type name the
@@ -606,6 +616,230 @@ TEST_F(VLXEventManagerTest, HostListsWithBlanksFailOverToTheNextHost)
     EXPECT_FALSE(records.Contains("host entry"));
 }
 
+namespace
+{
+// A test server on a port that a TCP service name of the system stands for, with that name;
+// none when no such port is free here.
+std::unique_ptr<VlxTestServer> ServerOnAServicePort(std::string& name)
+{
+    ::setservent(1);
+    std::unique_ptr<VlxTestServer> server;
+    while (!server)
+    {
+        const servent* entry = ::getservent();
+        if (entry == nullptr)
+            break;
+        const uint16_t port = ntohs(static_cast<uint16_t>(entry->s_port));
+        if (std::string(entry->s_proto) != "tcp" || port < 1024)
+            continue;
+        // The name must give this port back, as the client reads it.
+        const servent* again = ::getservbyname(entry->s_name, "tcp");
+        if (again == nullptr || again->s_port != entry->s_port)
+            continue;
+        name = entry->s_name;
+        auto candidate = std::make_unique<VlxTestServer>("127.0.0.1", port);
+        if (candidate->Port() == port)
+            server = std::move(candidate);
+    }
+    ::endservent();
+    return server;
+}
+} // namespace
+
+// A port given by its service name connects in every place of the list: alone, first, and
+// after a host that is down.
+TEST_F(VLXEventManagerTest, AServiceNameConnectsInEveryPlaceOfTheList)
+{
+    std::string name;
+    std::unique_ptr<VlxTestServer> named = ServerOnAServicePort(name);
+    ASSERT_NE(named, nullptr) << "no port of a service name is free on 127.0.0.1";
+    uint16_t downPort = 0;
+    {
+        VlxTestServer gone;
+        downPort = gone.Port();
+    }
+    const std::string down = std::to_string(downPort);
+    const struct
+    {
+        std::string hosts;
+        std::string ports;
+    } cases[] = {
+        {"127.0.0.1", name},
+        {"127.0.0.1, 127.0.0.1", name + ", " + down},
+        {"127.0.0.1, 127.0.0.1", down + ", " + name},
+    };
+    const uint16_t port = named->Port();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ports);
+        if (!named)
+            named = std::make_unique<VlxTestServer>("127.0.0.1", port);
+        ASSERT_EQ(named->Port(), port) << named->Error();
+        named->Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2")).CloseClient();
+        named->Start();
+        WriteIni(c.ports, std::to_string(historical.Port()), c.hosts);
+        MakeSession();
+        ASSERT_TRUE(session->AreEventsReady());
+        EXPECT_TRUE(session->GetStartupProblem().empty());
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 10000));
+        session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+        ASSERT_TRUE(PumpUntil([&] { return named->ScriptDone(); }, 10000));
+        ASSERT_TRUE(named->Finish()) << named->Error();
+        session.reset();
+        named.reset();
+    }
+}
+
+// An IPv6 address connects (to a server listening on [::1]); with nobody there, the record says
+// why as this system does, and no unrelated reason.
+TEST_F(VLXEventManagerTest, AnIpv6AddressConnects)
+{
+    VlxTestServer server("::1", 0);
+    ASSERT_NE(server.Port(), 0) << server.Error();
+    server.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    server.Start();
+    WriteIni(std::to_string(server.Port()), std::to_string(historical.Port()), "::1");
+    MakeSession();
+    ASSERT_TRUE(session->AreEventsReady());
+    EXPECT_TRUE(session->GetStartupProblem().empty());
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(server.Finish()) << server.Error();
+    EXPECT_EQ(server.Received(), (std::vector<std::string>{kAliceLogin}));
+    EXPECT_FALSE(records.Contains("host entry"));
+    session.reset();
+
+    uint16_t downPort = 0;
+    {
+        VlxTestServer gone("::1", 0);
+        downPort = gone.Port();
+    }
+    WriteIni(std::to_string(downPort), std::to_string(historical.Port()), "::1");
+    MakeSession();
+    session->Connect(true);
+    const std::string refused =
+        "Cannot connect to address: ::1/" + std::to_string(downPort) + "/tcp: 10061 - Connection refused";
+    ASSERT_TRUE(PumpUntil([&] { return records.Contains(refused); }));
+    EXPECT_FALSE(records.Contains("unreachable"));
+}
+
+namespace
+{
+// A listening socket on 127.0.0.1 whose accept queue is full: a connect to it is never answered.
+class SilentListener
+{
+public:
+    SilentListener()
+    {
+        mHandle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(mHandle, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(mHandle, 0);
+        ::getsockname(mHandle, reinterpret_cast<sockaddr*>(&address), &length);
+        mPort = ntohs(address.sin_port);
+        for (int i = 0; i < 8; ++i)
+        {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            mFillers.push_back(filler);
+        }
+        ::usleep(50000);
+    }
+    ~SilentListener()
+    {
+        for (int filler : mFillers)
+            ::close(filler);
+        ::close(mHandle);
+    }
+    uint16_t Port() const { return mPort; }
+
+private:
+    int mHandle = -1;
+    uint16_t mPort = 0;
+    std::vector<int> mFillers;
+};
+} // namespace
+
+// Nine hosts that refuse at once before a live one: each is left at once, and the session is
+// connected within a few passes, not seconds per host.
+TEST_F(VLXEventManagerTest, HostsThatRefuseAreLeftAtOnce)
+{
+    std::string ports;
+    std::string hosts;
+    for (int i = 0; i < 9; ++i)
+    {
+        VlxTestServer gone;
+        ports += std::to_string(gone.Port()) + ",";
+        hosts += "127.0.0.1,";
+    }
+    ports += std::to_string(live.Port());
+    hosts += "127.0.0.1";
+    live.Accept(15000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(ports, std::to_string(historical.Port()), hosts);
+    MakeSession();
+    const auto start = std::chrono::steady_clock::now();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 30000));
+    const auto took = std::chrono::steady_clock::now() - start;
+    // One round over the list; a spacing of the attempts would take 2 s and more per host.
+    EXPECT_LT(took, std::chrono::seconds(4)) << std::chrono::duration<double>(took).count() << " s";
+    VLXEventManager::ConnectionTarget target;
+    ASSERT_TRUE(session->GetConnectionTarget(true, target));
+    EXPECT_TRUE(target.connected);
+    EXPECT_EQ(target.position, 10u);
+    EXPECT_EQ(target.count, 10u);
+    EXPECT_EQ(target.port, live.Port());
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+}
+
+// A host that does not answer is left after the bound, and no pass of the pump waits for it:
+// the windows go on meanwhile. The host tried is known while it is tried.
+TEST_F(VLXEventManagerTest, AHostThatDoesNotAnswerIsLeftAfterTheBound)
+{
+    SilentListener silent;
+    live.Accept(15000);
+    live.Start();
+    WriteIni(std::to_string(silent.Port()) + "," + std::to_string(live.Port()),
+             std::to_string(historical.Port()), "127.0.0.1,127.0.0.1");
+    MakeSession();
+    const auto start = std::chrono::steady_clock::now();
+    session->Connect(true);
+    std::chrono::steady_clock::duration longestPass{};
+    bool namedTheSilentHost = false;
+    // Every pass timed, as the main window's timer makes them.
+    while (!session->IsConnected(true) && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    {
+        VLXEventManager::ConnectionTarget target;
+        if (session->GetConnectionTarget(true, target) && !target.connected && target.position == 1 &&
+            target.port == silent.Port())
+            namedTheSilentHost = true;
+        const auto before = std::chrono::steady_clock::now();
+        session->Process();
+        longestPass = std::max(longestPass, std::chrono::steady_clock::now() - before);
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(session->IsConnected(true));
+    const auto took = std::chrono::steady_clock::now() - start;
+    const auto bound = std::chrono::milliseconds(MEventClientClearing::kConnectBoundMs);
+    EXPECT_GE(took, bound);
+    EXPECT_LT(took, bound + std::chrono::seconds(3)) << std::chrono::duration<double>(took).count() << " s";
+    // A connect that held the pass would hold it 500 ms and more; a loaded machine stays well below.
+    EXPECT_LT(longestPass, std::chrono::milliseconds(400));
+    EXPECT_TRUE(namedTheSilentHost);
+    EXPECT_TRUE(
+        records.Contains("127.0.0.1/" + std::to_string(silent.Port()) + "/tcp: 0 - Connection Timeout"));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+}
+
 // An application ini without the historical lists: no connection is made, and what the user is
 // told at start names the file and every key that is missing.
 TEST_F(VLXEventManagerTest, MissingHistoricalListsAreNamedWithTheIni)
@@ -696,6 +930,65 @@ TEST_F(VLXEventManagerTest, EmptyAndUnknownServerMessagesAreRecordedAndNeverShow
     session->GetFirmList(firms);
     EXPECT_TRUE(firms.empty());
     EXPECT_FALSE(session->HasAllocationKeys());
+}
+
+// A flood of frames shorter than their fixed fields, of each kind, after a first error: each
+// kind is recorded at most once a second with the count of the others, so that the first error
+// stays among the records the client keeps.
+TEST_F(VLXEventManagerTest, AFloodOfShortFramesKeepsTheFirstError)
+{
+    constexpr int kEachKind = 3700; // 11,100 frames in all, more than the 10,000 records kept
+    const std::vector<std::pair<std::string, std::string>> kinds = {
+        {"AS00000000100", "Business message of 13 bytes dropped"},
+        {"XR0000000000", "Response of 12 bytes dropped"},
+        {"MS0000", "Server text of 6 bytes dropped"},
+    };
+    std::vector<std::string> flood;
+    for (int i = 0; i < kEachKind; ++i)
+        for (const auto& kind : kinds)
+            flood.push_back(kind.first);
+    live.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .Send(VlxTestServer::Business(1, 77, WireBody(Firm())))
+        .SendAll(flood)
+        .Send(VlxTestServer::ServerText(2, "end"));
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() == 1; }, 30000));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    // The held-back counts are said once their second is over.
+    const auto said = [&](const std::string& text)
+    {
+        uint64_t total = 0;
+        for (const auto& record : records.Records())
+        {
+            if (record.second.find(text) == std::string::npos)
+                continue;
+            total += 1;
+            const std::size_t open = record.second.rfind(" (");
+            if (open != std::string::npos && record.second.find(" more since)", open) != std::string::npos)
+                total += std::stoull(record.second.substr(open + 2));
+        }
+        return total;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            for (const auto& kind : kinds)
+                if (said(kind.second) != kEachKind)
+                    return false;
+            return true;
+        },
+        5000));
+    std::size_t shortRecords = 0;
+    for (const auto& record : records.Records())
+        if (record.second.find(" bytes dropped") != std::string::npos)
+            ++shortRecords;
+    EXPECT_LT(shortRecords, 100u);
+    EXPECT_LT(records.Records().size(), 200u);
+    EXPECT_TRUE(records.Contains("Business message with unknown message number 77 dropped"));
 }
 
 // A flood of messages the client cannot take: at most one record a second, and the count of

@@ -36,7 +36,7 @@ bool MEventActiveTcpSocket::ServicePasses(const MSocketAddress& address)
 {
     size_t length = 0;
     address.GetService().get_local(length);
-    return address.GetService().IsNumeric() || length != 0;
+    return address.GetService().IsNumeric() || length != 0 || address.GetPort() != 0;
 }
 
 MEventActiveTcpSocket::MEventActiveTcpSocket(int32_t id, MEventMediator* mediator, MSocketBufferingIn* in,
@@ -214,13 +214,8 @@ void MEventActiveTcpSocket::TryToReconnect(bool)
     {
         if (mIn->CreateActive(address, nullptr))
         {
-            mAddresses->SuccessfullConnection();
-            mSocket->SetReportErrors(true);
-            RegisterSocket();
-            mUserConnect = true;
-            if (mOut && mOut->GetQueue())
-                mOut->GetQueue()->SetConnect(true, mEventId);
-            connected = true;
+            ConnectionMade();
+            return;
         }
     }
     else if (mOut && mOut->CreateActive(address, nullptr))
@@ -238,6 +233,17 @@ void MEventActiveTcpSocket::TryToReconnect(bool)
         MEventSocketSelect::mDontWaitNextTime = true;
     else
         address->SetReport(false);
+}
+
+void MEventActiveTcpSocket::ConnectionMade()
+{
+    mAddresses->SuccessfullConnection();
+    mSocket->SetReportErrors(true);
+    RegisterSocket();
+    mUserConnect = true;
+    if (mOut && mOut->GetQueue())
+        mOut->GetQueue()->SetConnect(true, mEventId);
+    MEventSocketSelect::mDontWaitNextTime = true;
 }
 
 int MEventActiveTcpSocket::BuildTechnicalMessage(EnumTechnicalMsgType type, bool raise)

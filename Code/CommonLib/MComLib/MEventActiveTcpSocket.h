@@ -108,10 +108,17 @@ public:
     bool IsInInputList() const { return mInInputList; }
     const char* GetLastErrorCode() const { return mLastErrorCode; }
 
+    // Whether an address's service gives a port to connect to: a port number, a local service
+    // name after '#', or a service name the system resolved.
+    static bool ServicePasses(const MSocketAddress& address);
+
 protected:
     // The socket of the event, else of the input buffering, else of the output buffering.
     MSocket* AnySocket() const;
     void RegisterSocket();
+    // The steps of a connection made with an input buffering: the list starts again at its
+    // primary, errors are reported, the socket is registered, the queue may send.
+    void ConnectionMade();
     int BuildTechnicalMessage(EnumTechnicalMsgType type, bool raise);
 
     bool mTechnicalWaiting = false;
@@ -131,5 +138,4 @@ protected:
 
 private:
     void InitObject(MEventSocketSelect* selector);
-    static bool ServicePasses(const MSocketAddress& address);
 };

@@ -18,6 +18,16 @@
 
 namespace
 {
+// The address family of an open socket, or AF_UNSPEC.
+int GetSocketFamily(SOCKET handle)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return AF_UNSPEC;
+    return address.ss_family;
+}
+
 const char* const sSetOptionFailed = "Cannot set option %s to socket %s : %d - %s [%d]";
 
 void SleepMicroseconds(long long us)
@@ -142,12 +152,13 @@ bool MSocket::Create(int family, int type)
 
 bool MSocket::CreateFor(const MSocketAddress& address)
 {
-    return Create(address.GetSockAddr().sin_family,
+    return Create(address.GetFamily(),
                   address.GetTransport() == EnumTransport::udp ? SOCK_DGRAM : SOCK_STREAM);
 }
 
 void MSocket::Close()
 {
+    mConnectPending = false;
     if (!mOpen)
         return;
     if (((!mPeer || mPeer->GetReport()) && mReportErrors) || MComTraceFull())
@@ -177,8 +188,7 @@ bool MSocket::Bind(MSocketAddress* local)
         Close();
         return false;
     }
-    if (!mLocal ||
-        ::bind(mHandle, reinterpret_cast<const sockaddr*>(&mLocal->GetSockAddr()), sizeof(sockaddr_in)) != 0)
+    if (!mLocal || ::bind(mHandle, mLocal->GetSystemAddress(), mLocal->GetSystemAddressLength()) != 0)
     {
         const int error = mLocal ? WSAGetLastError() : WSAEINVAL;
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
@@ -200,8 +210,10 @@ bool MSocket::BindToVirtualAddress()
     const uint32_t address = bindAddress.GetHostOrderAddress();
     if (bindAddress.GetPort() == 0 && (address == INADDR_ANY || address == INADDR_NONE))
         return true;
-    if (::bind(mHandle, reinterpret_cast<const sockaddr*>(&bindAddress.GetSockAddr()), sizeof(sockaddr_in)) !=
-        0)
+    // An address of the other family than the peer's cannot be bound to; the system chooses.
+    if (bindAddress.GetFamily() != GetSocketFamily(mHandle))
+        return true;
+    if (::bind(mHandle, bindAddress.GetSystemAddress(), bindAddress.GetSystemAddressLength()) != 0)
     {
         const int error = WSAGetLastError();
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
@@ -280,33 +292,60 @@ bool MSocket::SetConnectTheSocket()
 
 bool MSocket::ConnectTheSocket(MSocketAddress& peer)
 {
+    const bool report = ReportGate();
+    // An address without a host address or a port is never connected to a stand-in one: why is said.
+    if (!peer.IsResolved())
+    {
+        if (report)
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %s",
+                   GetDescription().c_str(), peer.GetResolveProblem().c_str());
+        Close();
+        return false;
+    }
     if (!SetConnectTheSocket())
         return false;
-    const bool report = ReportGate();
-    if (::connect(mHandle, reinterpret_cast<const sockaddr*>(&peer.GetSockAddr()), sizeof(sockaddr_in)) == 0)
+    if (::connect(mHandle, peer.GetSystemAddress(), peer.GetSystemAddressLength()) == 0)
     {
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connected to %s", GetDescription().c_str());
         ++mChangeCounter;
         return true;
     }
+    const int connectErrno = errno;
     const int error = WSAGetLastConnectError();
     if (error != WSAEWOULDBLOCK)
     {
         if (report)
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-                   GetDescription().c_str(), error, MEGetStrError(error));
+                   GetDescription().c_str(), error, std::strerror(connectErrno));
         Close();
         return false;
     }
-    const bool trace = MComTraceFull();
-    if (trace)
+    if (MComTraceFull())
         MComTrace("ConnectionWait " + MComEventTimeText());
+    if (mConnectWaitMs == 0)
+    {
+        // The owner finishes the connect on its later passes.
+        mConnectPending = true;
+        return false;
+    }
+    return FinishConnect(mConnectWaitMs, true) > 0;
+}
 
+int MSocket::FinishConnect(int waitMs, bool lastWait)
+{
+    mConnectPending = false;
+    const bool report = ReportGate();
+    const bool trace = MComTraceFull();
     pollfd wait{mHandle, POLLIN | POLLOUT, 0};
     int ready;
     do
-        ready = ::poll(&wait, 1, 500);
+        ready = ::poll(&wait, 1, waitMs);
     while (ready < 0 && errno == EINTR);
+    if (ready == 0 && !lastWait)
+    {
+        mConnectPending = true;
+        return 0;
+    }
     if (ready <= 0)
     {
         const int selectError = WSAGetLastError();
@@ -319,17 +358,17 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
         else if (report)
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
                    GetDescription().c_str(), 0, "Connection Timeout");
-        return false;
+        return -1;
     }
     int pending = 0;
     socklen_t length = sizeof(pending);
     if (::getsockopt(mHandle, SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
     {
-        const int readError = WSAGetLastError();
+        const int readErrno = errno;
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-               GetDescription().c_str(), readError, MEGetStrError(readError));
+               GetDescription().c_str(), WSAErrorFromErrno(readErrno), std::strerror(readErrno));
         Close();
-        return false;
+        return -1;
     }
     if (pending == 0)
     {
@@ -337,16 +376,16 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
             MComTrace("ConnectionOK " + MComEventTimeText());
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connected with delay to %s", GetDescription().c_str());
         ++mChangeCounter;
-        return true;
+        return 1;
     }
     if (trace)
         MComTrace("ConnectionAbort " + MComEventTimeText());
     const int pendingError = WSAErrorFromErrno(pending);
     if (report)
         MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-               GetDescription().c_str(), pendingError, MEGetStrError(pendingError));
+               GetDescription().c_str(), pendingError, std::strerror(pending));
     Close();
-    return false;
+    return -1;
 }
 
 bool MSocket::SetStdOption(int nonBlocking)
@@ -586,9 +625,11 @@ int MSocket::Recv(void* buffer, size_t length, MSocketAddress* from)
     ssize_t count;
     if (from)
     {
-        socklen_t size = sizeof(sockaddr_in);
-        count = ::recvfrom(mHandle, buffer, uint32_t(length), 0,
-                           reinterpret_cast<sockaddr*>(&from->GetSockAddr()), &size);
+        sockaddr_storage sender{};
+        socklen_t size = sizeof(sender);
+        count = ::recvfrom(mHandle, buffer, uint32_t(length), 0, reinterpret_cast<sockaddr*>(&sender), &size);
+        if (count >= 0)
+            from->SetSystemAddress(sender);
     }
     else
         count = ::recv(mHandle, buffer, uint32_t(length), 0);
@@ -625,8 +666,8 @@ int MSocket::Send(const void* buffer, size_t length, MSocketAddress* to)
         TraceBytes("SEND", buffer, length);
     ssize_t count;
     if (to)
-        count = ::sendto(mHandle, buffer, uint32_t(length), MSG_NOSIGNAL,
-                         reinterpret_cast<const sockaddr*>(&to->GetSockAddr()), sizeof(sockaddr_in));
+        count = ::sendto(mHandle, buffer, uint32_t(length), MSG_NOSIGNAL, to->GetSystemAddress(),
+                         to->GetSystemAddressLength());
     else
         count = ::send(mHandle, buffer, uint32_t(length), MSG_NOSIGNAL);
     if (count < 0)
@@ -750,11 +791,14 @@ void MSocket::PopulateConnectionInfo(char* port, char* transport, char* host) co
 
 std::string MSocket::LocalPort() const
 {
-    sockaddr_in address{};
+    sockaddr_storage address{};
     socklen_t length = sizeof(address);
     if (::getsockname(mHandle, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return std::string();
-    return std::to_string(ntohs(address.sin_port));
+    // The port sits at the same place in both families.
+    return std::to_string(ntohs(address.ss_family == AF_INET6
+                                    ? reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port
+                                    : reinterpret_cast<const sockaddr_in*>(&address)->sin_port));
 }
 
 void MSocket::SendUpdate(bool force)

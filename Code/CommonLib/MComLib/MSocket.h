@@ -1,7 +1,8 @@
 #pragma once
-// The socket object of the framework: an IPv4 TCP or UDP socket with its local and peer
-// addresses, options, a connect that waits at most half a second, accept, non-blocking receive
-// and send with byte accounting, and its connection statistics.
+// The socket object of the framework: an IPv4 (or IPv6) TCP or UDP socket with its local and peer
+// addresses, options, a connect that waits at most half a second (or is finished later by its
+// owner), accept, non-blocking receive and send with byte accounting, and its connection
+// statistics.
 
 #include "MSocketAddress.h"
 #include "MSocketOptions.h"
@@ -54,6 +55,14 @@ public:
     bool Listen(int backlog);
     bool Connect(MSocketAddress* peer);
     bool ConnectTheSocket(MSocketAddress& peer);
+    // How long a connect waits for its answer: 500 ms by default; 0 leaves a connect that is
+    // still in progress pending (ConnectTheSocket false, IsConnectPending true) for FinishConnect.
+    void SetConnectWait(int milliseconds) { mConnectWaitMs = milliseconds; }
+    bool IsConnectPending() const { return mConnectPending; }
+    // Waits at most the time for the pending connect: 1 connected, 0 still in progress (only when
+    // this is not the last wait), -1 failed or, on the last wait, unanswered (recorded as a
+    // connect failure, the socket closed).
+    int FinishConnect(int waitMs, bool lastWait);
     bool SetConnectTheSocket();
     MSocket* Accept();
 
@@ -141,4 +150,6 @@ private:
     Stat mStat;
     MonitorTControl<MonitorMsgConnectionStat, ConnectionStat> mStatMonitor;
     bool mBound = false;
+    int mConnectWaitMs = 500;
+    bool mConnectPending = false;
 };

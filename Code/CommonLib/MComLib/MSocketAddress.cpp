@@ -5,6 +5,7 @@
 #include "MError.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -37,6 +38,13 @@ std::string Dotted(in_addr address)
 {
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &address, text, sizeof(text));
+    return text;
+}
+
+std::string Ipv6Text(in6_addr address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET6, &address, text, sizeof(text));
     return text;
 }
 } // namespace
@@ -121,8 +129,8 @@ MSocketAddress::MSocketAddress(const std::string& host) : mHost(host), mService(
 {
     WSAStartupOnce();
     std::memset(&mAddress, 0, sizeof(mAddress));
-    mAddress.sin_family = AF_INET;
-    mAddress.sin_addr.s_addr = INADDR_NONE;
+    mAddress.v4.sin_family = AF_INET;
+    mAddress.v4.sin_addr.s_addr = INADDR_NONE;
     if (!mHost.empty())
         ResolveHost();
 }
@@ -133,18 +141,19 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
 {
     WSAStartupOnce();
     std::memset(&mAddress, 0, sizeof(mAddress));
-    mAddress.sin_family = AF_INET;
-    mAddress.sin_addr.s_addr = INADDR_NONE;
+    mAddress.v4.sin_family = AF_INET;
+    mAddress.v4.sin_addr.s_addr = INADDR_NONE;
 
+    in_port_t port = 0;
     if (mService.IsNumeric())
     {
-        const uint16_t port = uint16_t(std::atol(mService.c_str()));
+        port = htons(uint16_t(std::atol(mService.c_str())));
         if (port == 0)
         {
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Cannot get \"%s\" service entry", mService.c_str());
+            mResolveProblem = "the service \"" + mService.str() + "\" gives no port";
             return;
         }
-        mAddress.sin_port = htons(port);
     }
     else
     {
@@ -154,9 +163,13 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
         ::getservbyname_r(mService.c_str(), EnumTransport::GetName(mTransport), &entry, buffer,
                           sizeof(buffer), &found);
         if (!found || found->s_port == 0)
+        {
+            mResolveProblem = "the service \"" + mService.str() + "\" gives no port";
             return;
-        mAddress.sin_port = static_cast<in_port_t>(found->s_port);
+        }
+        port = static_cast<in_port_t>(found->s_port);
     }
+    mAddress.v4.sin_port = port;
 
     if (host)
     {
@@ -164,30 +177,94 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
             return;
     }
     else
-        mAddress.sin_addr.s_addr = htonl(INADDR_ANY);
+    {
+        mAddress.v4.sin_addr.s_addr = htonl(INADDR_ANY);
+        mResolved = true;
+    }
     SetFlags();
 }
 
 MSocketAddress::MSocketAddress(const sockaddr_in& address, unsigned char transport)
-    : mAddress(address), mHost(Dotted(address.sin_addr)), mService(std::to_string(ntohs(address.sin_port))),
+    : mResolved(true), mHost(Dotted(address.sin_addr)), mService(std::to_string(ntohs(address.sin_port))),
       mTransport(transport)
 {
+    std::memset(&mAddress, 0, sizeof(mAddress));
+    mAddress.v4 = address;
+}
+
+MSocketAddress::MSocketAddress(const sockaddr_in6& address, unsigned char transport)
+    : mResolved(true), mHost(Ipv6Text(address.sin6_addr)), mService(std::to_string(ntohs(address.sin6_port))),
+      mTransport(transport)
+{
+    std::memset(&mAddress, 0, sizeof(mAddress));
+    mAddress.v6 = address;
+}
+
+void MSocketAddress::SetSystemAddress(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        mAddress.v4 = *reinterpret_cast<const sockaddr_in*>(&address);
+    else if (address.ss_family == AF_INET6)
+        mAddress.v6 = *reinterpret_cast<const sockaddr_in6*>(&address);
 }
 
 bool MSocketAddress::ResolveHost()
 {
-    in_addr resolved{};
-    if (LookUpHost(mHost.c_str(), resolved) || ::inet_pton(AF_INET, mHost.c_str(), &resolved) == 1)
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = mTransport == EnumTransport::udp ? SOCK_DGRAM : SOCK_STREAM;
+    addrinfo* result = nullptr;
+    const int code = ::getaddrinfo(mHost.c_str(), nullptr, &hints, &result);
+    const addrinfo* chosen = nullptr;
+    if (code == 0)
     {
-        mAddress.sin_addr = resolved;
+        // An IPv4 address first, as before IPv6 was taken: a host that has both is reached as it
+        // always was.
+        for (const addrinfo* entry = result; entry && !chosen; entry = entry->ai_next)
+            if (entry->ai_family == AF_INET)
+                chosen = entry;
+        for (const addrinfo* entry = result; entry && !chosen; entry = entry->ai_next)
+            if (entry->ai_family == AF_INET6)
+                chosen = entry;
+    }
+    if (chosen)
+    {
+        const in_port_t port = mAddress.v4.sin_port;
+        std::memset(&mAddress, 0, sizeof(mAddress));
+        if (chosen->ai_family == AF_INET)
+        {
+            mAddress.v4 = *reinterpret_cast<const sockaddr_in*>(chosen->ai_addr);
+            mAddress.v4.sin_port = port;
+        }
+        else
+        {
+            mAddress.v6 = *reinterpret_cast<const sockaddr_in6*>(chosen->ai_addr);
+            mAddress.v6.sin6_port = port;
+        }
+        mResolved = true;
+        mResolveProblem.clear();
+        ::freeaddrinfo(result);
         return true;
     }
-    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get \"%s\" host entry\n", mHost.c_str());
+    if (result)
+        ::freeaddrinfo(result);
+    const std::string reason = code == 0            ? "no IPv4 or IPv6 address"
+                               : code == EAI_SYSTEM ? std::strerror(errno)
+                                                    : ::gai_strerror(code);
+    mResolveProblem = "the host gives no address (" + reason + ")";
+    MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get \"%s\" host entry: %s", mHost.c_str(),
+           reason.c_str());
     return false;
 }
 
 void MSocketAddress::SetFlags()
 {
+    if (IsIpv6())
+    {
+        mBroadcast = false;
+        mMulticast = mAddress.v6.sin6_addr.s6_addr[0] == 0xFF;
+        return;
+    }
     const uint32_t address = GetHostOrderAddress();
     mBroadcast = (address & 0x3FF) == 0x3FF;
     mMulticast = !mBroadcast && (address & 0xF0000000u) == 0xE0000000u;

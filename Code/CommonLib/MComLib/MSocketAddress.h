@@ -1,6 +1,6 @@
 #pragma once
-// IPv4 socket addresses with the texts they were made from, service texts, and host;service
-// pairs used for lists of alternative servers.
+// Socket addresses (IPv4, and IPv6 for a host that has no IPv4 address) with the texts they were
+// made from, service texts, and host;service pairs used for lists of alternative servers.
 
 #include "EnumTransport.h"
 #include "PlatformSocket.h"
@@ -65,20 +65,42 @@ public:
     MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host);
     // An address received from the system; nothing is resolved.
     MSocketAddress(const sockaddr_in& address, unsigned char transport);
+    MSocketAddress(const sockaddr_in6& address, unsigned char transport);
 
     // host/port digits/transport, for example 10.1.2.3/5000/tcp.
     std::string GetDescription() const;
 
-    const sockaddr_in& GetSockAddr() const { return mAddress; }
-    sockaddr_in& GetSockAddr() { return mAddress; }
+    // The IPv4 form; for an IPv6 address only its family and port are meaningful.
+    const sockaddr_in& GetSockAddr() const { return mAddress.v4; }
+    sockaddr_in& GetSockAddr() { return mAddress.v4; }
+    // The address as the system takes it, of either family, and its length.
+    const sockaddr* GetSystemAddress() const { return &mAddress.any; }
+    socklen_t GetSystemAddressLength() const
+    {
+        return IsIpv6() ? socklen_t(sizeof(sockaddr_in6)) : socklen_t(sizeof(sockaddr_in));
+    }
+    // Takes an address the system gave (a datagram's sender); the texts stay.
+    void SetSystemAddress(const sockaddr_storage& address);
+    int GetFamily() const { return mAddress.any.sa_family; }
+    bool IsIpv6() const { return mAddress.any.sa_family == AF_INET6; }
     const std::string& GetHost() const { return mHost; }
     // Whether the address was made with a host: "0.0.0.0" given as a host names every address of
     // this host, while no host leaves the choice to the user of the address.
     bool HostGiven() const { return mHostGiven; }
     const MIpService& GetService() const { return mService; }
     unsigned char GetTransport() const { return mTransport; }
-    uint16_t GetPort() const { return ntohs(mAddress.sin_port); }
-    uint32_t GetHostOrderAddress() const { return ntohl(mAddress.sin_addr.s_addr); }
+    uint16_t GetPort() const { return ntohs(IsIpv6() ? mAddress.v6.sin6_port : mAddress.v4.sin_port); }
+    // The IPv4 address in host order; 255.255.255.255 for an IPv6 address.
+    uint32_t GetHostOrderAddress() const
+    {
+        return IsIpv6() ? INADDR_NONE : ntohl(mAddress.v4.sin_addr.s_addr);
+    }
+    // Whether the host gave an address and the service a port (or no host was asked for: any
+    // local address).
+    bool IsResolved() const { return mResolved; }
+    // Why there is no address to use: the service's or the host's fault, the resolver's reason
+    // included; empty when there is one.
+    const std::string& GetResolveProblem() const { return mResolveProblem; }
     bool IsBroadcast() const { return mBroadcast; }
     bool IsMulticast() const { return mMulticast; }
     bool GetReport() const { return mReport; }
@@ -100,12 +122,19 @@ public:
     static const std::string mIpHostAnyHost;
 
 private:
-    // Resolves the host into the address; false (reported) when it resolves neither by name
-    // nor as a dotted address.
+    // Resolves the host into the address, its first IPv4 address, else its first IPv6 one;
+    // false (reported, with the resolver's reason) when it gives none.
     bool ResolveHost();
     void SetFlags();
 
-    sockaddr_in mAddress;
+    union
+    {
+        sockaddr any;
+        sockaddr_in v4;
+        sockaddr_in6 v6;
+    } mAddress;
+    bool mResolved = false;
+    std::string mResolveProblem;
     std::string mHost;
     MIpService mService;
     unsigned char mTransport = EnumTransport::tcp;

@@ -72,10 +72,43 @@ void MSocketAddressList::Trace(const char* what, const MSocketAddress& address) 
         MComTrace(what + address.GetDescription() + " at: " + MComEventTimeText());
 }
 
+size_t MSocketAddressList::GetNextPosition() const
+{
+    if (mAddresses.size() < 2)
+        return mAddresses.size();
+    if (mTries < mAttempts[mActive])
+        return mActive + 1;
+    if (mInOrder)
+        return mActive + 1 < mAddresses.size() ? mActive + 2 : 1;
+    if (mActive == mLastBackup && mLastBackup != 0)
+        return 1;
+    return (mLastBackup + 1 < mAddresses.size() ? mLastBackup + 1 : 1) + 1;
+}
+
+bool MSocketAddressList::NextStartsRound() const
+{
+    if (!mInOrder || mAddresses.size() < 2)
+        return true;
+    // On the primary with attempts left, only a retry; a fresh or used-up primary, or the wrap
+    // from the last address, a new round.
+    if (mActive == 0 && mTries > 0 && mTries < mAttempts[0])
+        return false;
+    return GetNextPosition() == 1;
+}
+
 MSocketAddress* MSocketAddressList::GetNextAddress()
 {
     if (mAddresses.size() < 2)
         return mAddresses.empty() ? nullptr : &mAddresses[0];
+    if (mInOrder && mTries >= mAttempts[mActive])
+    {
+        mActive = mActive + 1 < mAddresses.size() ? mActive + 1 : 0;
+        mLastBackup = mActive;
+        // The switch counts as the new address's first attempt.
+        mTries = 1;
+        Trace("Switch to address: ", mAddresses[mActive]);
+        return &mAddresses[mActive];
+    }
     if (mTries < mAttempts[mActive])
     {
         ++mTries;

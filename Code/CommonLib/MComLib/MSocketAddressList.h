@@ -29,6 +29,16 @@ public:
 
     // The address for the next connection attempt (null for an empty list).
     MSocketAddress* GetNextAddress();
+    // In order: each address in list order for its count of attempts, the last followed by the
+    // primary again (every host in turn, none tried twice in a row beyond its count). Otherwise
+    // the primary between backups, as GetNextAddress says.
+    void SetInOrder(bool inOrder) { mInOrder = inOrder; }
+    bool IsInOrder() const { return mInOrder; }
+    // The position (from 1) of the address the next GetNextAddress gives; 0 for an empty list.
+    size_t GetNextPosition() const;
+    // In order: whether the next attempt begins a new round over the list (the primary's first
+    // attempt, after a reset or after the last address). Otherwise always true.
+    bool NextStartsRound() const;
     // Back to the primary after a success; every address reports again.
     void SuccessfullConnection();
     void ResetReportErrors();
@@ -51,4 +61,5 @@ private:
     size_t mActive = 0;
     size_t mLastBackup = 0;
     size_t mTries = 0;
+    bool mInOrder = false;
 };

@@ -26,27 +26,48 @@ int RemainingMs(Clock::time_point deadline)
 }
 } // namespace
 
-VlxTestServer::VlxTestServer()
+VlxTestServer::VlxTestServer() : VlxTestServer("127.0.0.1", 0) {}
+
+VlxTestServer::VlxTestServer(const std::string& host, std::uint16_t port)
 {
-    mListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+    if (::inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1)
+    {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        length = sizeof *v4;
+    }
+    else if (::inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1)
+    {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        length = sizeof *v6;
+    }
+    else
+    {
+        mError = "not an address: " + host;
+        return;
+    }
+    mListenFd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (mListenFd < 0)
     {
         mError = std::string("socket: ") + std::strerror(errno);
         return;
     }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0; // a free port
-    socklen_t length = sizeof address;
-    if (::bind(mListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(mListenFd, 4) != 0 ||
+    // A port given by the test is taken again at once after the connections of a run before.
+    const int reuse = 1;
+    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    const socklen_t size = length;
+    if (::bind(mListenFd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(mListenFd, 4) != 0 ||
         ::getsockname(mListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
     {
         mError = std::string("bind/listen: ") + std::strerror(errno);
         return;
     }
-    mPort = ntohs(address.sin_port);
+    mPort = ntohs(address.ss_family == AF_INET6 ? v6->sin6_port : v4->sin_port);
 }
 
 VlxTestServer::~VlxTestServer()

@@ -19,6 +19,9 @@ class VlxTestServer
 {
 public:
     VlxTestServer();
+    // Listens on the given address (IPv4 or IPv6 text) and port (0: a free one); when it cannot,
+    // Port() is 0 and Error() says why.
+    VlxTestServer(const std::string& address, std::uint16_t port);
     ~VlxTestServer();
     VlxTestServer(const VlxTestServer&) = delete;
     VlxTestServer& operator=(const VlxTestServer&) = delete;

@@ -10,8 +10,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -390,6 +395,60 @@ TEST_F(LoginFormTest, LogsInThroughTheDialog)
         QTest::keyClicks(again.UserNameEdit, "ABC");
         EXPECT_EQ(again.UserNameEdit->Text(), "ABC");
     }
+}
+
+// The dialog says which server it tries, and then which it is connected to: a first host that
+// does not answer, then the live one.
+TEST_F(LoginFormTest, NamesTheServerItTries)
+{
+    // A full accept queue: a connect to it is never answered.
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(silent, 0);
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 8; ++i)
+    {
+        fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    const std::string silentPort = std::to_string(ntohs(address.sin_port));
+    server.Accept(15000);
+    server.Start();
+    WriteIni(silentPort + ", " + std::to_string(server.Port()), std::to_string(server.Port()),
+             "127.0.0.1, 127.0.0.1");
+    MakeSession();
+    std::string trying;
+    std::string connected;
+    RunDialog(true,
+              [&](TVLXLoginForm& form)
+              {
+                  WaitFor(
+                      [&]()
+                      {
+                          const std::string text = form.ConnectionLabel->Caption();
+                          if (text.rfind("Connecting to", 0) == 0 && trying.empty())
+                              trying = text;
+                          return session->IsConnected(true);
+                      });
+                  form.OKAction->Update();
+                  connected = form.ConnectionLabel->Caption();
+                  // Whole on the dialog: its width holds the text, wrapped at most to its two lines.
+                  EXPECT_GE(form.ConnectionLabel->height(),
+                            form.ConnectionLabel->heightForWidth(form.ConnectionLabel->width()));
+                  QTest::keyClick(&form, Qt::Key_Escape);
+              });
+    EXPECT_EQ(trying, "Connecting to 127.0.0.1, port " + silentPort + " - server 1 of 2...");
+    EXPECT_EQ(connected,
+              "Connected to 127.0.0.1, port " + std::to_string(server.Port()) + " - server 2 of 2");
+    for (int filler : fillers)
+        ::close(filler);
+    ::close(silent);
+    server.Finish();
 }
 
 // A dialog without a remembered user starts in the name.

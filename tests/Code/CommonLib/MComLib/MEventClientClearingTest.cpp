@@ -155,7 +155,9 @@ TEST(MEventClientClearing, FramesBothWays)
                                                     "\x02" + login + "\x03");
 }
 
-TEST(MEventClientClearing, SilentAddressFailsOnceReportedAndAttemptsAreSpaced)
+// A host that does not answer: no poll waits for it, the connect is given up after the bound
+// (reported once), and the next round over the list waits for the delay.
+TEST(MEventClientClearing, SilentAddressIsGivenUpAfterTheBoundWithoutHoldingThePoll)
 {
     // A listener with a full accept queue drops handshakes: connects never answer.
     LoopbackListener silent(0);
@@ -175,29 +177,41 @@ TEST(MEventClientClearing, SilentAddressFailsOnceReportedAndAttemptsAreSpaced)
     RecordCapture reports;
     GlobalTimeGuard clock;
     MEventMediatorLegacy mediator;
-    MTimeDuration delay = Milliseconds(300);
+    MTimeDuration delay = Milliseconds(2500);
     MEventClientClearing link(3, &mediator, mediator.GetOwnSelector(),
                               MSocketAddressList("127.0.0.1", MIpService(silent.GetService())), &delay);
     link.set_Actif(true);
-    std::vector<Clock::time_point> attempts;
-    const auto end = Clock::now() + std::chrono::milliseconds(1900);
-    while (Clock::now() < end)
+    const std::string text =
+        "Cannot connect to address: 127.0.0.1/" + silent.GetService() + "/tcp: 0 - Connection Timeout";
+    const auto start = Clock::now();
+    Clock::duration longestPoll{};
+    Clock::time_point givenUp{};
+    Clock::time_point secondAttempt{};
+    const auto end = start + std::chrono::milliseconds(4500);
+    while (Clock::now() < end && secondAttempt == Clock::time_point{})
     {
         const auto before = Clock::now();
         Tick();
         EXPECT_EQ(link.PrepareInfo(false), 0);
-        if (Clock::now() - before > std::chrono::milliseconds(400))
-            attempts.push_back(before);
+        longestPoll = std::max(longestPoll, Clock::now() - before);
+        if (givenUp == Clock::time_point{} && reports.Count(text) == 1)
+            givenUp = Clock::now();
+        if (givenUp != Clock::time_point{} && link.IsConnecting())
+            secondAttempt = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_GE(attempts.size(), 2u);
-    for (size_t i = 1; i < attempts.size(); ++i)
-        EXPECT_GE(attempts[i] - attempts[i - 1], std::chrono::milliseconds(300));
-    const std::string text =
-        "Cannot connect to address: 127.0.0.1/" + silent.GetService() + "/tcp: 0 - Connection Timeout";
+    EXPECT_LT(longestPoll, std::chrono::milliseconds(400)); // a held connect would take 500 ms and more
+    ASSERT_NE(givenUp, Clock::time_point{});
+    const auto bound = std::chrono::milliseconds(MEventClientClearing::kConnectBoundMs);
+    EXPECT_GE(givenUp - start, bound);
+    EXPECT_LT(givenUp - start, bound + std::chrono::milliseconds(1000));
+    // The round began at the first attempt: the next one waits for the delay from then.
+    ASSERT_NE(secondAttempt, Clock::time_point{});
+    EXPECT_GE(secondAttempt - start, std::chrono::milliseconds(2500));
     EXPECT_EQ(reports.Count(text), 1);
     EXPECT_FALSE(link.mReconnected);
     link.set_Actif(false);
+    EXPECT_FALSE(link.IsConnecting());
     mediator.RemoveEventIn(&link);
     mediator.RemoveEventOut(&link);
     for (int handle : fillers)

@@ -52,6 +52,39 @@ TEST(MSocketAddressList, PrimaryBetweenBackups)
     EXPECT_EQ(Sequence(two, 11), (std::vector<size_t>{0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1}));
 }
 
+// In order (the client's fail-over): every address in turn for its count, then the primary
+// again; the position of the next address and the start of each round are known beforehand.
+TEST(MSocketAddressList, InOrderEveryAddressInTurn)
+{
+    MSocketAddressList three = ListOf(3, 1);
+    three.SetInOrder(true);
+    std::vector<size_t> next;
+    std::vector<bool> rounds;
+    for (int i = 0; i < 7; ++i)
+    {
+        next.push_back(three.GetNextPosition());
+        rounds.push_back(three.NextStartsRound());
+        three.GetNextAddress();
+    }
+    EXPECT_EQ(next, (std::vector<size_t>{1, 2, 3, 1, 2, 3, 1}));
+    EXPECT_EQ(rounds, (std::vector<bool>{true, false, false, true, false, false, true}));
+    three.ResetAddressList();
+    EXPECT_EQ(Sequence(three, 4), (std::vector<size_t>{0, 1, 2, 0}));
+
+    MSocketAddressList counted = ListOf(2, 2);
+    counted.SetInOrder(true);
+    EXPECT_EQ(Sequence(counted, 5), (std::vector<size_t>{0, 0, 1, 1, 0}));
+    EXPECT_FALSE(counted.NextStartsRound()); // the primary's second attempt is no new round
+    EXPECT_EQ(counted.GetNextPosition(), 1u);
+
+    MSocketAddressList one("127.0.0.1", MIpService("5000"));
+    one.SetInOrder(true);
+    EXPECT_TRUE(one.NextStartsRound());
+    EXPECT_EQ(one.GetNextPosition(), 1u);
+    MSocketAddressList empty;
+    EXPECT_EQ(empty.GetNextPosition(), 0u);
+}
+
 TEST(MSocketAddressList, SuccessRestartsAtThePrimaryAndReportsAgain)
 {
     MSocketAddressList list = ListOf(3, 1);

@@ -69,6 +69,24 @@ TEST(MSocketAddress, ReceivedAddressAndCopies)
     EXPECT_TRUE(address.GetReport());
 }
 
+// An IPv6 address is taken as such; a host with an IPv4 address keeps it.
+TEST(MSocketAddress, Ipv6Addresses)
+{
+    const std::string host = "::1";
+    MSocketAddress address(MIpService("5000"), EnumTransport::tcp, &host);
+    EXPECT_TRUE(address.IsResolved());
+    EXPECT_TRUE(address.IsIpv6());
+    EXPECT_EQ(address.GetFamily(), AF_INET6);
+    EXPECT_EQ(address.GetPort(), 5000);
+    EXPECT_EQ(address.GetSystemAddressLength(), socklen_t(sizeof(sockaddr_in6)));
+    EXPECT_EQ(address.GetDescription(), "::1/5000/tcp");
+    EXPECT_FALSE(address.IsMulticast());
+    const std::string v4 = "127.0.0.1";
+    MSocketAddress loopback(MIpService("5000"), EnumTransport::tcp, &v4);
+    EXPECT_FALSE(loopback.IsIpv6());
+    EXPECT_EQ(loopback.GetSystemAddressLength(), socklen_t(sizeof(sockaddr_in)));
+}
+
 TEST(MSocketAddress, HostOnlyConstructor)
 {
     MSocketAddress empty{std::string()};

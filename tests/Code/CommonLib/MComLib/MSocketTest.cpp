@@ -57,6 +57,37 @@ TEST(MSocket, ActiveConnectSendAndReceive)
     EXPECT_FALSE(socket.IsOpen());
 }
 
+// A host that gives no address is never connected to a stand-in address: the record gives the
+// resolver's reason, not the failure of a connect to 255.255.255.255.
+TEST(MSocket, AHostWithoutAddressIsNotConnected)
+{
+    RecordCapture reports;
+    const std::string host;
+    MSocketAddress remote(MIpService("5000"), EnumTransport::tcp, &host);
+    EXPECT_FALSE(remote.IsResolved());
+    const std::string problem = remote.GetResolveProblem();
+    ASSERT_EQ(problem.rfind("the host gives no address (", 0), 0u) << problem;
+    const std::string reason = problem.substr(27, problem.size() - 28);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(reports.Contains("Cannot get \"\" host entry: " + reason));
+    MSocket socket;
+    EXPECT_FALSE(socket.CreateActive(&remote, nullptr));
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(reports.Count("Cannot connect to address: /5000/tcp: " + problem), 1);
+
+    // Nor a service that gives no port.
+    const std::string loopback = "127.0.0.1";
+    MSocketAddress noPort(MIpService("nosuchservice-velmora"), EnumTransport::tcp, &loopback);
+    EXPECT_FALSE(noPort.IsResolved());
+    MSocket second;
+    EXPECT_FALSE(second.CreateActive(&noPort, nullptr));
+    EXPECT_EQ(
+        reports.Count("Cannot connect to address: 127.0.0.1//tcp: the service \"nosuchservice-velmora\" "
+                      "gives no port"),
+        1);
+    EXPECT_FALSE(reports.Contains("unreachable"));
+}
+
 TEST(MSocket, RefusedConnectFailsAndCloses)
 {
     const std::string port = std::to_string(ClosedLoopbackPort());
