@@ -1,6 +1,6 @@
 #pragma once
-// Gives back the process clock (held time, event time, date reference and the local-time
-// caches) as a test found it.
+// Gives back the process clock (held time, event time and its monotonic reading, date reference
+// and the local-time caches) as a test found it.
 
 #include "MGlobalTime.h"
 
@@ -24,6 +24,7 @@ public:
         MGlobalTime::msMFEmptyDateTime = mMFEmptyDateTime;
         MGlobalTime::msDateTime = mDateTime;
         MGlobalTime::msEventTimeNow = mEventTimeNow;
+        MGlobalTime::msEventMonotonicNow = mEventMonotonicNow;
         MGlobalTime::msLocalOffset = mLocalOffset;
         MGlobalTime::msLocalOffsetInHours = mLocalOffsetInHours;
         MRealTimeClock::msLastUTCHours = mRealLastUTCHours;
@@ -41,6 +42,7 @@ private:
     bool mMFEmptyDateTime = MGlobalTime::msMFEmptyDateTime;
     int64_t mDateTime = MGlobalTime::msDateTime;
     int64_t mEventTimeNow = MGlobalTime::msEventTimeNow;
+    int64_t mEventMonotonicNow = MGlobalTime::msEventMonotonicNow;
     int64_t mLocalOffset = MGlobalTime::msLocalOffset;
     int32_t mLocalOffsetInHours = MGlobalTime::msLocalOffsetInHours;
     int64_t mRealLastUTCHours = MRealTimeClock::msLastUTCHours;

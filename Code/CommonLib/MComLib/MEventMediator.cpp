@@ -43,6 +43,7 @@ void MEventMediator::RefreshClock()
     const bool held = MGlobalTime::msSet;
     MGlobalTime::Refresh();
     MGlobalTime::msEventTimeNow = held ? MRealDateTimeClock::Now() : MGlobalTime::msDateTime;
+    MGlobalTime::msEventMonotonicNow = MMonotonicClock::Now();
     // The next time stamp reads the system clock again.
     if (mRefreshClockEachPass)
         MGlobalTime::msSet = false;

@@ -12,14 +12,21 @@ MEventScheduler::MEventScheduler(int32_t id, MEventMediator* mediator) : MEvent(
 
 int MEventScheduler::PrepareInfo(bool)
 {
-    MSchedulerXRule* rule = GetRuleToTrig();
     // All real-time rules of one poll see the same instant.
     MSchedulerRealTimeRule::mRealDateTime = MRealDateTime::msNull;
-    while (rule != nullptr)
+    // Every open rule is asked, not only the first: rules run on different clocks (the process
+    // clock, the monotonic clock of the time-outs), so the order of their next times is not the
+    // order in which they fall due.
+    size_t index = 0;
+    while (index < mRules.size() && mRules[index]->mOpen)
     {
+        MSchedulerXRule* rule = mRules[index];
         const MDateTime now = rule->GetTime();
         if (!rule->IsTriggered(now))
-            break;
+        {
+            ++index;
+            continue;
+        }
         const char* message = rule->GetMsgSchedule(mMessageSize);
         if (message != nullptr)
         {
@@ -36,7 +43,7 @@ int MEventScheduler::PrepareInfo(bool)
             mDeliveredRule = nullptr;
         }
         TrigRule(rule);
-        rule = GetRuleToTrig();
+        index = 0;
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "MGlobalTime.h"
 #include "MTrace.h"
 
+#include <climits>
 #include <ostream>
 
 void MTControl<MTimeDuration>::GetDescFormat(MDescFormat& out, const std::string& path)
@@ -41,13 +42,16 @@ bool MEventTimePart::CanDoEvent(bool allowWait)
 {
     if (!mDelay)
         return true;
-    const int64_t now = MGlobalTime::msEventTimeNow;
-    const int64_t elapsed =
-        static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(mLastCall.GetValue()));
+    // The delay runs on the monotonic reading of the pass: a step of the wall clock neither
+    // holds the next attempt back nor lets it come early. The event time only names the call.
+    const int64_t now = MGlobalTime::msEventMonotonicNow;
     const int64_t delay = mDelay->GetCount();
+    const int64_t elapsed =
+        mCalled ? static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(mLastCallMonotonic))
+                : INT64_MAX;
     if (elapsed > delay)
     {
-        mLastCall.SetValue(now);
+        SetCalled(now);
         return true;
     }
     if (!mWaitAllowed || !allowWait)
@@ -64,8 +68,15 @@ bool MEventTimePart::CanDoEvent(bool allowWait)
         wait.Set(remaining, TimeUnitNanoSecond);
         wait.Wait();
     }
-    mLastCall.SetValue(now);
+    SetCalled(now);
     return true;
+}
+
+void MEventTimePart::SetCalled(int64_t monotonic)
+{
+    mCalled = true;
+    mLastCallMonotonic = monotonic;
+    mLastCall.SetValue(MGlobalTime::msEventTimeNow);
 }
 
 void MEventTimePart::AddControlView(MEvent& event)

@@ -7,6 +7,7 @@
 #include "MTTimePoint.h"
 #include "MTimeDuration.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,12 +56,22 @@ public:
     void AddControlView(MEvent& event);
 
     const MTimeDuration* GetDelay() const { return mDelay.get(); }
+    // The event time of the last allowed attempt, as shown by "LastTimeCall".
     const MEventDateTime& GetLastCall() const { return mLastCall; }
-    void SetLastCall(int64_t value) { mLastCall.SetValue(value); }
+    // Sets the time shown by "LastTimeCall" only; the delay runs from SetLastCallMonotonic.
+    void SetLastCall(int64_t eventTime) { mLastCall.SetValue(eventTime); }
+    // Sets the last allowed attempt at a monotonic reading (MGlobalTime::msEventMonotonicNow).
+    void SetLastCallMonotonic(int64_t monotonic) { SetCalled(monotonic); }
 
 protected:
+    void SetCalled(int64_t monotonic);
+
     std::unique_ptr<MTimeDuration> mDelay;
     MEventDateTime mLastCall{0, true};
+    // The monotonic reading of the last allowed attempt, which the delay runs from; none before
+    // the first.
+    int64_t mLastCallMonotonic = 0;
+    bool mCalled = false;
     bool mWaitAllowed;
 };
 

@@ -1,5 +1,7 @@
 #include "MSchedulerTimeOut.h"
 
+#include "MGlobalTime.h"
+
 MSchedulerTimeOut::MSchedulerTimeOut(const std::string& name, const MTimeDuration& period,
                                      MCallBack<const char*>* callback, const std::string& message)
     : MSchedulerRealTimeRule(name.c_str()), mCallBack(callback), mMessage(message), mPeriod(period)
@@ -15,8 +17,16 @@ MSchedulerTimeOut::~MSchedulerTimeOut()
 
 void MSchedulerTimeOut::Arm()
 {
+    SetDueIn(mPeriod.GetCount());
+}
+
+void MSchedulerTimeOut::SetDueIn(int64_t nanoseconds)
+{
+    mDueNs = MMonotonicClock::Now() + nanoseconds;
+    MTimeDuration left;
+    left.Set(nanoseconds, TimeUnitNanoSecond);
     mNextTime = GetTime();
-    mNextTime += mPeriod;
+    mNextTime += left;
 }
 
 bool MSchedulerTimeOut::IsTriggered(const MDateTime& now)
@@ -32,7 +42,7 @@ bool MSchedulerTimeOut::IsTriggered(const MDateTime& now)
         return false;
     }
     // At most once per poll: a period of zero or less would otherwise be due again at once.
-    if (now < mNextTime || (mLastTime == now && mPeriod.GetCount() <= 0))
+    if (MMonotonicClock::Now() < mDueNs || (mLastTime == now && mPeriod.GetCount() <= 0))
         return false;
     mLastTime = now;
     mNextTime = MDateTime::msNull;

@@ -1,6 +1,7 @@
 #pragma once
-// A scheduler rule on the real clock that calls its callback each time its period runs out and
-// re-arms itself, until it is marked for removal.
+// A scheduler rule that calls its callback each time its period runs out and re-arms itself,
+// until it is marked for removal. Its period runs on the monotonic clock; its next and last times
+// name the moments on the real clock for the rule's description.
 
 #include "MCallBack.h"
 #include "MSchedulerXRule.h"
@@ -17,6 +18,7 @@ public:
                       const std::string& message);
     ~MSchedulerTimeOut() override;
 
+    // Due when the monotonic clock reaches the due time; now only stamps the firing.
     bool IsTriggered(const MDateTime& now) override;
     std::string GetString() const override;
     const char* GetMsgSchedule(uint64_t& size) override
@@ -26,6 +28,11 @@ public:
     }
     bool Reschedule() override;
     void RefreshStatus(const char* reason) override;
+
+    // Makes the rule due this long from now (instead of one period after its firing).
+    void SetDueIn(int64_t nanoseconds);
+    // The monotonic reading (MMonotonicClock) at which the rule is due.
+    int64_t GetDueNs() const { return mDueNs; }
 
     // The rule fires once more without calling back and is then deleted by the scheduler.
     void MarkForRemoval() { mRemove = true; }
@@ -38,5 +45,6 @@ private:
     MCallBack<const char*>* mCallBack;
     std::string mMessage;
     MTimeDuration mPeriod;
+    int64_t mDueNs = 0;
     bool mRemove = false;
 };

@@ -5,6 +5,7 @@
 #include "MEventLog.h"
 #include "MEventMediator.h"
 #include "MEventSocketSelect.h"
+#include "MGlobalTime.h"
 #include "MSocket.h"
 
 #include <chrono>
@@ -14,9 +15,12 @@
 namespace
 {
 
-int64_t EventNowNs()
+// Heartbeat periods run on the monotonic clock: a step of the wall clock (or, on a slave, the held
+// time of its master's entries) neither silences the link for the length of the step nor sends
+// heartbeats in a burst.
+int64_t HeartbeatNowNs()
 {
-    return MEventMediator::CurrentTime().mValue;
+    return MMonotonicClock::Now();
 }
 
 void TraceFull(const char* text)
@@ -60,7 +64,7 @@ MSocketBufferingOut::MSocketBufferingOut(MComVectorMessageBase* queue, MSocket* 
                                          unsigned char startByte, unsigned char endByte, bool checkByte,
                                          unsigned long long messagesPerBatch, unsigned long long bufferSize,
                                          bool exactFit)
-    : mSocket(socket), mLastHeartbeatNs(EventNowNs()), mStartMarker(startByte), mEndMarker(endByte),
+    : mSocket(socket), mLastHeartbeatNs(HeartbeatNowNs()), mStartMarker(startByte), mEndMarker(endByte),
       mWithBCC(checkByte), mBulkSize(bufferSize), mQueue(queue),
       mBulker(new MSocketBufferingOutBulkerGeneric),
       mControlBulker(new MTSocketBufferingOutControlBulker<MComVectorMessageMaster>),
@@ -208,7 +212,7 @@ int MSocketBufferingOut::FlushBulkBuffer()
 int MSocketBufferingOut::SendMessages(MEventLog* log, int32_t id)
 {
     // The clock is read only for heartbeats, which the client never switches on.
-    const int64_t now = mHeartbeatOn ? EventNowNs() : 0;
+    const int64_t now = mHeartbeatOn ? HeartbeatNowNs() : 0;
     switch (FlushBulkBuffer())
     {
     case 1:
@@ -311,7 +315,7 @@ int MSocketBufferingMsgOut::SendMessages(MEventLog* log, int32_t id)
     }
     if (result == 0 && mHeartbeatOn)
     {
-        const int64_t now = EventNowNs();
+        const int64_t now = HeartbeatNowNs();
         if (mSentCount != 0)
             mLastHeartbeatNs = now;
         else if (now - mLastHeartbeatNs >= mHeartbeatIntervalNs)

@@ -344,6 +344,13 @@ int64_t MRealDateTimeClock::Now()
     return t;
 }
 
+int64_t MMonotonicClock::Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * kNanoPerSecond + now.tv_nsec;
+}
+
 int64_t MRealTimeClock::Now()
 {
     return Normalize(MRealDateTimeClock::Now());

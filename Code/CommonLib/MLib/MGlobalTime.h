@@ -63,6 +63,9 @@ public:
     static inline bool msMFEmptyDateTime = false;
     static inline int64_t msDateTime = 0;
     static inline int64_t msEventTimeNow = 0;
+    // The monotonic reading of the same pass (MMonotonicClock): what the events' delays are
+    // measured on, so that a step of the wall clock neither stretches nor shortens them.
+    static inline int64_t msEventMonotonicNow = 0;
     static inline int64_t msLocalOffset = 0;
     static inline int32_t msLocalOffsetInHours = 0;
     static MGlobalTimeInit mGlobal;
@@ -132,6 +135,13 @@ struct MRealTimeClock
     static int64_t Now();
     // Local time of day of an instant, with a per-hour cache of the offset.
     static int64_t Normalize(int64_t t);
+};
+
+// Nanoseconds of CLOCK_MONOTONIC: never steps with the wall clock, and names no time of day.
+// Every interval, time-out and heartbeat period is measured on it.
+struct MMonotonicClock
+{
+    static int64_t Now();
 };
 
 // The event time written by the event loop.

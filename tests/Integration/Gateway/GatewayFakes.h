@@ -1,9 +1,10 @@
 #pragma once
-// Test peers of a gateway on 127.0.0.1: a fake manager (0x02 message 0x03 frames) and a fake
-// watcher (4-byte little-endian length, message, 0x03, blanks to a multiple of 4). Each listens
-// on a free port, serves one connection at a time on its own thread, answers by a script and
-// records every message it received. Header-only, for any test that runs a gateway. Their
-// sockets are close-on-exec: a gateway started as a child must not keep them open.
+// Test peers of a gateway on 127.0.0.1: a fake manager (0x02 message 0x03 frames), a manager of a
+// master/slave pair, and a fake watcher (4-byte little-endian length, message, 0x03, blanks to a
+// multiple of 4). Each listens on a free port, serves its connections on its own thread (the fake
+// manager and the watcher one at a time), answers by a script and records every message it
+// received. Header-only, for any test that runs a gateway. Their sockets are close-on-exec: a
+// gateway started as a child must not keep them open.
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -273,6 +274,199 @@ private:
     std::atomic<int> mMasterAnswerDelay{0};
     // Answers due later, in the order they fall due.
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> mDelayed;
+};
+
+// A manager of several gateways at once, as a master and its slave have: one thread serves every
+// connection. It accepts every logon, answers heartbeats, grants every request to become master
+// and, unless told otherwise, ends the master it had once it grants another: a logon answer 'R'
+// on the old master's connection, as the README advises. Every message received is recorded with
+// the number of its connection, 0 for the first.
+class FailoverManager
+{
+public:
+    struct Message
+    {
+        int mConnection = 0;
+        std::string mText;
+    };
+
+    explicit FailoverManager(bool endOldMaster = true) : mEndOldMaster(endOldMaster)
+    {
+        mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        mPort = BindBelowEphemeral(mListen);
+        ::listen(mListen, 8);
+        mThread = std::thread([this] { Serve(); });
+    }
+    ~FailoverManager()
+    {
+        mStop = true;
+        mThread.join();
+        ::close(mListen);
+        for (const Peer& peer : mPeers)
+        {
+            if (peer.mFd >= 0)
+                ::close(peer.mFd);
+        }
+    }
+    FailoverManager(const FailoverManager&) = delete;
+    FailoverManager& operator=(const FailoverManager&) = delete;
+
+    int Port() const { return mPort; }
+    std::vector<Message> Received()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mReceived;
+    }
+    // Waits until a received message satisfies the test; its index, or -1.
+    int WaitFor(const std::function<bool(const Message&)>& test, int milliseconds = 30000, size_t from = 0)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                for (size_t i = from; i < mReceived.size(); ++i)
+                {
+                    if (test(mReceived[i]))
+                        return static_cast<int>(i);
+                }
+            }
+            if (std::chrono::steady_clock::now() >= end)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    size_t Count(const std::function<bool(const Message&)>& test)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        size_t n = 0;
+        for (const Message& message : mReceived)
+            n += test(message) ? 1 : 0;
+        return n;
+    }
+    // The connection whose logon gave this technical state letter, or -1.
+    int LogonOf(char state)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const Message& message : mReceived)
+        {
+            if (message.mText.size() > kLogonState && message.mText[0] == 'L' &&
+                message.mText[kLogonState] == state)
+                return message.mConnection;
+        }
+        return -1;
+    }
+
+private:
+    // Offset of TechnicalState in a logon: type, gateway id (40), host (50).
+    static constexpr size_t kLogonState = 91;
+    struct Peer
+    {
+        int mFd = -1;
+        std::string mPending;
+        // The gateway id of its logon.
+        std::string mId;
+    };
+
+    static std::string Header(char type, const std::string& gatewayId)
+    {
+        std::string header(1, type);
+        header += gatewayId.substr(0, 40);
+        header.resize(41, ' ');
+        return header;
+    }
+    void SendTo(int connection, const std::string& message)
+    {
+        const int fd = mPeers[static_cast<size_t>(connection)].mFd;
+        if (fd < 0)
+            return;
+        const std::string frame = "\x02" + message + "\x03";
+        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+    }
+    void Answer(int connection, const std::string& message)
+    {
+        const std::string id = message.substr(1, 40);
+        switch (message[0])
+        {
+        case 'L':
+            mPeers[static_cast<size_t>(connection)].mId = id;
+            SendTo(connection, Header('l', id) + "A0000000001");
+            if (message.size() > kLogonState && message[kLogonState] == 'M')
+                mMaster = connection;
+            break;
+        case 'H':
+            SendTo(connection, Header('h', id));
+            break;
+        case 'M':
+            SendTo(connection, Header('m', id) + "A");
+            if (mEndOldMaster && mMaster >= 0 && mMaster != connection)
+                SendTo(mMaster, Header('l', mPeers[static_cast<size_t>(mMaster)].mId) + "R0000000001");
+            mMaster = connection;
+            break;
+        default:
+            break;
+        }
+    }
+    void Serve()
+    {
+        while (!mStop)
+        {
+            std::vector<pollfd> fds{{mListen, POLLIN, 0}};
+            for (const Peer& peer : mPeers)
+                fds.push_back({peer.mFd, static_cast<short>(peer.mFd >= 0 ? POLLIN : 0), 0});
+            if (::poll(fds.data(), fds.size(), 50) <= 0)
+                continue;
+            if ((fds[0].revents & POLLIN) != 0)
+            {
+                const int fd = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0)
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mPeers.push_back({fd, "", ""});
+                }
+            }
+            for (size_t i = 1; i < fds.size(); ++i)
+            {
+                if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                    continue;
+                std::lock_guard<std::mutex> lock(mMutex);
+                Peer& peer = mPeers[i - 1];
+                char buffer[4096];
+                const ssize_t n = ::recv(peer.mFd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                {
+                    ::close(peer.mFd);
+                    peer.mFd = -1;
+                    continue;
+                }
+                peer.mPending.append(buffer, static_cast<size_t>(n));
+                for (size_t end = peer.mPending.find('\x03'); end != std::string::npos;
+                     end = peer.mPending.find('\x03'))
+                {
+                    const size_t start = peer.mPending[0] == '\x02' ? 1 : 0;
+                    const std::string message = peer.mPending.substr(start, end - start);
+                    peer.mPending.erase(0, end + 1);
+                    if (message.empty())
+                        continue;
+                    mReceived.push_back({static_cast<int>(i - 1), message});
+                    Answer(static_cast<int>(i - 1), message);
+                }
+            }
+        }
+    }
+
+    bool mEndOldMaster;
+    int mListen = -1;
+    int mPort = 0;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+    std::mutex mMutex;
+    std::vector<Peer> mPeers;
+    std::vector<Message> mReceived;
+    // The connection of the gateway this manager holds for master, or -1.
+    int mMaster = -1;
 };
 
 // The watcher: acknowledges a login ("KO") unless told to reject it ("ER"), acknowledges a

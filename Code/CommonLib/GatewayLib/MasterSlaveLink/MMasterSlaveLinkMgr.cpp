@@ -9,6 +9,7 @@
 #include "MComVectorMessageBase.h"
 #include "MError.h"
 #include "MEventActiveTcpSocketWithTime.h"
+#include "MGlobalTime.h"
 #include "MMapMessage.h"
 #include "MScheduler.h"
 #include "MSchedulerTimeOut.h"
@@ -26,23 +27,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <vector>
 
-namespace
-{
 // Silences and delays are measured on the monotonic clock: a step of the wall clock neither
 // shortens nor stretches them.
-int64_t MonotonicNowNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000ll + now.tv_nsec;
-}
-} // namespace
-
-int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &MonotonicNowNs;
+int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &MMonotonicClock::Now;
 
 namespace
 {
@@ -574,10 +564,8 @@ bool MMasterSlaveLinkMgr::MoveToDeadline(MSchedulerTimeOut* rule, int64_t keepAl
     const int64_t deadline = keepAliveNs + timeOut.GetCount();
     if (now >= deadline)
         return false;
-    MTimeDuration left;
-    left.Set(deadline - now, TimeUnitNanoSecond);
-    rule->mNextTime = rule->GetTime();
-    rule->mNextTime += left;
+    // Due when the monotonic clock reaches the deadline.
+    rule->SetDueIn(deadline - now);
     if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
         scheduler->RefreshStatus(rule);
     return true;

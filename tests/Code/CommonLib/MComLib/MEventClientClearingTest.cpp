@@ -25,12 +25,13 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// What the mediator does at each pass: the event time becomes now.
+// What the mediator does at each pass: the event time and its monotonic reading become now.
 void Tick()
 {
     MGlobalTime::msSet = false;
     MGlobalTime::Refresh();
     MGlobalTime::msEventTimeNow = MGlobalTime::msDateTime;
+    MGlobalTime::msEventMonotonicNow = MMonotonicClock::Now();
 }
 
 MTimeDuration Milliseconds(long count)

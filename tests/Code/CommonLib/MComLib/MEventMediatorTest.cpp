@@ -313,12 +313,14 @@ TEST(MEventMediator, EntriesAreStampedWithTheProcessClock)
 }
 
 // Without the live clock (a slave on its master's time) a poll leaves the held process time as
-// it is, while the event time, on which the events' delays run, is still a fresh reading.
+// it is, while the event time and its monotonic reading, on which the events' delays run, are
+// still fresh readings.
 TEST(MEventMediator, HeldClockKeepsItsTimeButTheEventTimeMoves)
 {
     const int64_t savedTime = MGlobalTime::msDateTime;
     const bool savedSet = MGlobalTime::msSet;
     const int64_t savedEventTime = MGlobalTime::msEventTimeNow;
+    const int64_t savedMonotonic = MGlobalTime::msEventMonotonicNow;
     const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000000000LL;
     const int64_t held = now - 86400 * 1000000000LL;
     for (const bool live : {true, false})
@@ -328,7 +330,10 @@ TEST(MEventMediator, HeldClockKeepsItsTimeButTheEventTimeMoves)
         mediator.RefreshClockEachPass() = live;
         MGlobalTime::SetTimeNow(held);
         MGlobalTime::msSet = true;
+        const int64_t before = MMonotonicClock::Now();
         mediator.GetNextInfoIn();
+        EXPECT_LE(before, MGlobalTime::msEventMonotonicNow) << live;
+        EXPECT_LE(MGlobalTime::msEventMonotonicNow, MMonotonicClock::Now()) << live;
         EXPECT_EQ(MGlobalTime::msSet, !live) << live;
         EXPECT_EQ(MGlobalTime::msDateTime, held) << live;
         EXPECT_LT(std::llabs(MGlobalTime::msEventTimeNow - now), 5 * 1000000000LL) << live;
@@ -336,4 +341,5 @@ TEST(MEventMediator, HeldClockKeepsItsTimeButTheEventTimeMoves)
     MGlobalTime::SetTimeNow(savedTime);
     MGlobalTime::msSet = savedSet;
     MGlobalTime::msEventTimeNow = savedEventTime;
+    MGlobalTime::msEventMonotonicNow = savedMonotonic;
 }

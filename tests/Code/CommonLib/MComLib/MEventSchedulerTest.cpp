@@ -1,6 +1,7 @@
 // The scheduler event and the time-out rule, on the real clock with short periods.
 #include "MEventScheduler.h"
 #include "MEventMediator.h"
+#include "MGlobalTime.h"
 #include "MSchedulerTimeOut.h"
 #include "MStates.h"
 #include "RecordCapture.h"
@@ -114,4 +115,24 @@ TEST_F(MEventSchedulerTest, TimeOutRuleTextAndZeroPeriodFiresOncePerPoll)
     const std::string text = twoSeconds.GetString();
     EXPECT_EQ(text.rfind("TimeOut(", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 2), ") ");
+}
+
+// Time-out rules run on the monotonic clock: a wall clock stepped back an hour holds them back
+// neither by itself nor through an open rule of the wall clock sorted before them and not due.
+TEST_F(MEventSchedulerTest, TimeOutRuleIgnoresAStepBackOfTheWallClock)
+{
+    MEventScheduler scheduler(4094, &mMediator);
+    Counter counter;
+    scheduler.Add(TimeOutRule(counter, Millis(20)));
+    scheduler.RefreshAllStatus("test");
+    MGlobalTime::mGlobal.UpdateDeltaSeconds(-3600);
+    auto* later = new MSchedulerRuleMsg("Later", "x");
+    later->mNextTime.SetRaw(MRealDateTimeClock::Now() + 600 * kNanoPerSecond, true);
+    later->mStatusByStates.mTechnical[2] = 'A';
+    scheduler.Add(later);
+    scheduler.RefreshAllStatus("test");
+    ASSERT_EQ(scheduler.GetRules().front(), later);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(scheduler.PrepareInfo(false), 0);
+    EXPECT_EQ(counter.mCalls, 1);
 }

@@ -18,12 +18,24 @@ public:
     std::vector<std::string> mLines;
 };
 
-// Restores the event time after a test moved it.
+// Restores the event time and its monotonic reading after a test moved them.
 struct EventTimeGuard
 {
     int64_t mSaved = MGlobalTime::msEventTimeNow;
-    ~EventTimeGuard() { MGlobalTime::msEventTimeNow = mSaved; }
+    int64_t mSavedMonotonic = MGlobalTime::msEventMonotonicNow;
+    ~EventTimeGuard()
+    {
+        MGlobalTime::msEventTimeNow = mSaved;
+        MGlobalTime::msEventMonotonicNow = mSavedMonotonic;
+    }
 };
+
+// One pass of the event loop: its event time (the wall clock) and its monotonic reading.
+void Pass(int64_t wall, int64_t monotonic)
+{
+    MGlobalTime::msEventTimeNow = wall;
+    MGlobalTime::msEventMonotonicNow = monotonic;
+}
 } // namespace
 
 TEST(MEventTimePart, DefaultDelayIsTwoSeconds)
@@ -32,16 +44,33 @@ TEST(MEventTimePart, DefaultDelayIsTwoSeconds)
     MEventTimePart part(nullptr, false);
     ASSERT_NE(part.GetDelay(), nullptr);
     EXPECT_EQ(part.GetDelay()->GetCount(), 2 * kSecond);
-    const int64_t start = 1700000000LL * kSecond;
-    MGlobalTime::msEventTimeNow = start;
+    const int64_t wall = 1700000000LL * kSecond;
+    const int64_t start = 50 * kSecond;
+    Pass(wall, start);
     EXPECT_TRUE(part.CanDoEvent(true));
-    EXPECT_EQ(part.GetLastCall().GetValue(), start);
-    MGlobalTime::msEventTimeNow = start + 2 * kSecond; // exactly the delay: refused
+    EXPECT_EQ(part.GetLastCall().GetValue(), wall);
+    Pass(wall + 2 * kSecond, start + 2 * kSecond); // exactly the delay: refused
     EXPECT_FALSE(part.CanDoEvent(true));
-    EXPECT_EQ(part.GetLastCall().GetValue(), start);
-    MGlobalTime::msEventTimeNow = start + 2 * kSecond + 1;
+    EXPECT_EQ(part.GetLastCall().GetValue(), wall);
+    Pass(wall + 2 * kSecond + 1, start + 2 * kSecond + 1);
     EXPECT_TRUE(part.CanDoEvent(false));
-    EXPECT_EQ(part.GetLastCall().GetValue(), start + 2 * kSecond + 1);
+    EXPECT_EQ(part.GetLastCall().GetValue(), wall + 2 * kSecond + 1);
+}
+
+// The delay runs on the monotonic clock: a wall clock stepped back an hour neither holds the next
+// attempt back for the hour, nor does one stepped forward let it come before the delay.
+TEST(MEventTimePart, DelayIgnoresStepsOfTheWallClock)
+{
+    EventTimeGuard guard;
+    MEventTimePart part(nullptr, false);
+    const int64_t wall = 1700000000LL * kSecond;
+    Pass(wall, 50 * kSecond);
+    ASSERT_TRUE(part.CanDoEvent(false));
+    Pass(wall - 3600 * kSecond, 52 * kSecond + 1);
+    EXPECT_TRUE(part.CanDoEvent(false));
+    EXPECT_EQ(part.GetLastCall().GetValue(), wall - 3600 * kSecond);
+    Pass(wall + 3600 * kSecond, 53 * kSecond);
+    EXPECT_FALSE(part.CanDoEvent(false));
 }
 
 TEST(MEventTimePart, NullDurationMeansNoDelay)
@@ -49,7 +78,7 @@ TEST(MEventTimePart, NullDurationMeansNoDelay)
     EventTimeGuard guard;
     MEventTimePart part(&MTimeDuration::msNull, true);
     EXPECT_EQ(part.GetDelay(), nullptr);
-    MGlobalTime::msEventTimeNow = 5 * kSecond;
+    Pass(5 * kSecond, 5 * kSecond);
     EXPECT_TRUE(part.CanDoEvent(false));
     EXPECT_TRUE(part.CanDoEvent(false));
     EXPECT_EQ(part.GetLastCall().GetValue(), 0);
@@ -61,8 +90,8 @@ TEST(MEventTimePart, WaitsOutTheRestWhenBothAllow)
     MTimeDuration delay;
     delay.Set(60, TimeUnitMilliSecond);
     MEventTimePart part(&delay, true);
-    MGlobalTime::msEventTimeNow = 100 * kSecond;
-    part.SetLastCall(100 * kSecond - 20000000LL); // 20 ms ago
+    Pass(100 * kSecond, 7 * kSecond);
+    part.SetLastCallMonotonic(7 * kSecond - 20000000LL); // 20 ms ago
     EXPECT_FALSE(part.CanDoEvent(false));
     const auto before = std::chrono::steady_clock::now();
     EXPECT_TRUE(part.CanDoEvent(true));
@@ -70,7 +99,7 @@ TEST(MEventTimePart, WaitsOutTheRestWhenBothAllow)
     EXPECT_EQ(part.GetLastCall().GetValue(), 100 * kSecond);
 
     MEventTimePart noWait(&delay, false);
-    noWait.SetLastCall(100 * kSecond);
+    noWait.SetLastCallMonotonic(7 * kSecond);
     EXPECT_FALSE(noWait.CanDoEvent(true));
 }
 

@@ -55,6 +55,7 @@ struct LinkPair
     explicit LinkPair(uint32_t interruptNo = 0)
     {
         MGlobalTime::msEventTimeNow = 1000 * kSecond;
+        MGlobalTime::msEventMonotonicNow = 1000 * kSecond;
         managerA.mInitialized = managerB.mInitialized = true;
         managerA.SetInterface(&nodeA);
         managerB.SetInterface(&nodeB);
@@ -75,6 +76,7 @@ struct LinkPair
         for (int i = 0; i < rounds; ++i)
         {
             MGlobalTime::msEventTimeNow += 3 * kSecond;
+            MGlobalTime::msEventMonotonicNow += 3 * kSecond;
             for (SisciEvent* link : {a.get(), b.get()})
             {
                 if (link->PrepareInfo(false) == 7)
