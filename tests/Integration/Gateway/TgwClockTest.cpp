@@ -1,7 +1,7 @@
 // A master and its slave on one host under a manager that ends the old master when it grants
 // another, as the README advises: steps of one gateway's wall clock (a library loaded into it
-// shifts CLOCK_REALTIME, gettimeofday and time) never make a second master or a needless
-// fail-over, and a slave stepped back still takes over in time.
+// shifts CLOCK_REALTIME, gettimeofday and time) and a slave stopped past its time-out never make
+// a second master or a needless fail-over, and a slave stepped back still takes over in time.
 
 #include "GatewayFakes.h"
 #include "TgwProcess.h"
@@ -230,4 +230,41 @@ TEST_F(TgwClockPair, SlaveSteppedBack30sAsksWithinItsTimeOut)
 TEST_F(TgwClockPair, SlaveSteppedBackAnHourAsksWithinItsTimeOut)
 {
     SlaveSteppedBack(3600);
+}
+
+// A slave stopped for longer than its time-out while its master runs reads, once continued, what
+// its master sent meanwhile before it decides: it does not ask, the manager ends nobody, and the
+// pair goes on with one master.
+TEST_F(TgwClockPair, SlaveStoppedPastItsTimeOutReadsItsLinkFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPair(kLinkTimeOut));
+    b->Signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(kLinkTimeOut + 4));
+    Feed(20);
+    ASSERT_TRUE(tgwclock::WaitJournal(journalA, 20)) << a->Output();
+    b->Signal(SIGCONT);
+    // B catches up with what A sent while it was stopped.
+    ASSERT_TRUE(tgwclock::WaitJournal(journalB, 20)) << b->Output();
+    EXPECT_TRUE(b->WaitFor("This slave did not run for ")) << b->Output();
+    // A request would have gone out at once: none came.
+    EXPECT_EQ(manager.WaitFor(tgwclock::IsRequest, 2000), -1) << b->Output();
+    ExpectOneMaster(30);
+}
+
+// The host of both paused past the time-out (both stopped), the slave continued first: the time it
+// was stopped is no silence of its master, which it hears again once that runs too. No request.
+TEST_F(TgwClockPair, PairStoppedTogetherPastTheTimeOutKeepsItsMaster)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPair(kLinkTimeOut));
+    a->Signal(SIGSTOP);
+    b->Signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(kLinkTimeOut + 4));
+    b->Signal(SIGCONT);
+    ASSERT_TRUE(b->WaitFor("This slave did not run for ")) << b->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    a->Signal(SIGCONT);
+    Feed(20);
+    ASSERT_TRUE(tgwclock::WaitJournal(journalB, 20)) << b->Output();
+    EXPECT_EQ(manager.WaitFor(tgwclock::IsRequest, 2000), -1) << b->Output();
+    ExpectOneMaster(30);
 }

@@ -9,6 +9,7 @@
 #include "MComVectorMessageBase.h"
 #include "MError.h"
 #include "MEventActiveTcpSocketWithTime.h"
+#include "MEventSocketSelect.h"
 #include "MGlobalTime.h"
 #include "MMapMessage.h"
 #include "MScheduler.h"
@@ -155,6 +156,10 @@ void MMasterSlaveLinkMgr::InitialiseMasterSlaveLink(BaseGateway& gateway)
         return;
     }
     CheckLinkSettings(gateway);
+    // The loop of a running slave polls its link at least once per wait of its selector.
+    if (const MEventSocketSelect* select = gateway.GetSocketSelect())
+        mRunningPassNs = kRunningPassNs + static_cast<int64_t>(select->GetTimeoutSeconds()) * 1000000000ll +
+                         static_cast<int64_t>(select->GetTimeoutMicroseconds()) * 1000ll;
     const MSocketAddressList slaveAddresses(
         std::vector<MIpHostService>(mClientAddressList.begin(), mClientAddressList.end()));
     if (!mSwapFileName.IsEmpty())
@@ -530,10 +535,8 @@ void MMasterSlaveLinkMgr::ActivateSlaveSisci(bool sisci)
 
 void MMasterSlaveLinkMgr::SlaveKeepAlive(int32_t id)
 {
-    if (id == MSlaveLinkEventClientSisciIoClient::kEventId)
-        mSisciKeepAliveNs = msNowNs();
-    else
-        mKeepAliveNs = msNowNs();
+    Silence& silence = id == MSlaveLinkEventClientSisciIoClient::kEventId ? mSisciSilence : mTcpSilence;
+    silence.mKeepAliveNs = msNowNs();
     // A master heard again after this slave asked to take over is alive: the request no longer
     // stands, or a late Accept would make a second master.
     if (mAskedToBeMaster)
@@ -541,6 +544,32 @@ void MMasterSlaveLinkMgr::SlaveKeepAlive(int32_t id)
         mAskedToBeMaster = false;
         mGateway.WithdrawRequestToBeMaster();
     }
+}
+
+void MMasterSlaveLinkMgr::SlaveLinkPolled(int32_t id)
+{
+    Silence& silence = id == MSlaveLinkEventClientSisciIoClient::kEventId ? mSisciSilence : mTcpSilence;
+    const int64_t now = msNowNs();
+    // A gap between two polls longer than a pass of a running loop: for the rest of it the slave
+    // did not run (it was stopped, its host paused or swapping) and could not hear its master.
+    // That time is no silence of the master.
+    const int64_t gap = now - silence.mLastPollNs;
+    if (silence.mLastPollNs != 0 && gap > mRunningPassNs)
+    {
+        silence.mKeepAliveNs += gap - mRunningPassNs;
+        if (id == MSlaveLinkEventClient::kEventId && mTimeOutRule != nullptr)
+            MError(
+                M_SOURCE, __LINE__, ERROR_LEVEL_WARNING,
+                "This slave did not run for %lld.%03lld s: that time does not count as silence of its master",
+                static_cast<long long>(gap / 1000000000), static_cast<long long>(gap / 1000000 % 1000));
+    }
+    silence.mLastPollNs = now;
+}
+
+void MMasterSlaveLinkMgr::SlaveLinkClosed(int32_t id)
+{
+    Silence& silence = id == MSlaveLinkEventClientSisciIoClient::kEventId ? mSisciSilence : mTcpSilence;
+    silence.mLastPollNs = 0;
 }
 
 void MMasterSlaveLinkMgr::SlaveAddTimeOutSchedule()
@@ -557,24 +586,43 @@ void MMasterSlaveLinkMgr::SlaveAddTimeOutSchedule()
     }
 }
 
-bool MMasterSlaveLinkMgr::MoveToDeadline(MSchedulerTimeOut* rule, int64_t keepAliveNs,
-                                         const MTimeDuration& timeOut)
+bool MMasterSlaveLinkMgr::IsSilent(MSchedulerTimeOut* rule, Silence& silence, const MTimeDuration& timeOut)
 {
     const int64_t now = msNowNs();
-    const int64_t deadline = keepAliveNs + timeOut.GetCount();
-    if (now >= deadline)
+    const int64_t deadline = silence.mKeepAliveNs + timeOut.GetCount();
+    if (now < deadline)
+    {
+        // The master was heard: the next check is due at the new deadline.
+        silence.mPutOffSinceNs = 0;
+        DueIn(rule, deadline - now);
         return false;
-    // Due when the monotonic clock reaches the deadline.
-    rule->SetDueIn(deadline - now);
+    }
+    // Not polled for longer than a pass of a running loop: the slave was stopped or stalled and
+    // has not read what its master sent meanwhile. It reads its link before it decides, putting
+    // the decision off for at most one time-out.
+    if (silence.mLastPollNs != 0 && now - silence.mLastPollNs > mRunningPassNs &&
+        (silence.mPutOffSinceNs == 0 || now - silence.mPutOffSinceNs < timeOut.GetCount()))
+    {
+        if (silence.mPutOffSinceNs == 0)
+            silence.mPutOffSinceNs = now;
+        DueIn(rule, kReadFirstNs);
+        return false;
+    }
+    silence.mPutOffSinceNs = 0;
+    return true;
+}
+
+void MMasterSlaveLinkMgr::DueIn(MSchedulerTimeOut* rule, int64_t nanoseconds)
+{
+    rule->SetDueIn(nanoseconds);
     if (MScheduler* scheduler = mGateway.GetGatewayScheduler())
         scheduler->RefreshStatus(rule);
-    return true;
 }
 
 bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
 {
-    // The master is alive: the next check is due at the new deadline.
-    if (MoveToDeadline(mTimeOutRule, mKeepAliveNs, mConnectionTimeOut))
+    // Heard within the time-out, or the link not read since a stop: no decision yet.
+    if (!IsSilent(mTimeOutRule, mTcpSilence, mConnectionTimeOut))
         return true;
     if (MTechnicalState::mState == TechLinkedSlave)
     {
@@ -589,7 +637,7 @@ bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
         return true;
     }
     // Says why the slave takes over, at each request.
-    const int64_t silentMs = (msNowNs() - mKeepAliveNs) / 1000000;
+    const int64_t silentMs = (msNowNs() - mTcpSilence.mKeepAliveNs) / 1000000;
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
            "Nothing heard from the master for %lld.%03lld s (connection time-out %s): asking the manager to "
            "become master",
@@ -602,7 +650,7 @@ bool MMasterSlaveLinkMgr::SlaveTimeOut(const char*)
 
 bool MMasterSlaveLinkMgr::SlaveSisciTimeOut(const char*)
 {
-    if (MoveToDeadline(mSisciTimeOutRule, mSisciKeepAliveNs, mSisciConnectionTimeOut))
+    if (!IsSilent(mSisciTimeOutRule, mSisciSilence, mSisciConnectionTimeOut))
         return true;
     // The channel fell silent: the master resumes this slave over TCP from its count.
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "SISCI Slave timeout, reverting to TCP");

@@ -57,8 +57,11 @@ public:
     void OnTcpMasterDisconnection(int32_t id);
     void OnSisciMasterDisconnection();
 
-    // Slave side: the master was heard; the time-out rule; its firing.
+    // Slave side: the master was heard; the slave's link event was polled, or closed; the time-out
+    // rule; its firing.
     void SlaveKeepAlive(int32_t id);
+    void SlaveLinkPolled(int32_t id);
+    void SlaveLinkClosed(int32_t id);
     void SlaveAddTimeOutSchedule();
     void ActivateSlaveSisci(bool sisci);
     bool SlaveTimeOut(const char* text);
@@ -67,7 +70,7 @@ public:
     // The segment id a master service gives: leading blanks and '0' skipped, the characters up
     // to the first '.' or the end, the first 8 of them or right-aligned with '0'.
     static void SegmentIdFromService(const std::string& service, char segmentId[8]);
-    int64_t GetKeepAliveNs() const { return mKeepAliveNs; }
+    int64_t GetKeepAliveNs() const { return mTcpSilence.mKeepAliveNs; }
     MSchedulerTimeOut* GetTimeOutRule() const { return mTimeOutRule; }
     // Monotonic clock reading used for keep-alive, silence and retry delays, replaceable by tests.
     static int64_t (*msNowNs)();
@@ -135,12 +138,28 @@ public:
     // (65535 bytes) and is allocated whole.
     static constexpr uint32_t kMinBufferSizeKb = 64;
     static constexpr uint32_t kMaxBufferSizeKb = 1048576;
+    // The longest pass of a running slave's loop beyond its selector's wait: of a longer gap
+    // between two polls of its link, the rest is time it did not run.
+    static constexpr int64_t kRunningPassNs = 1000000000ll;
+    // How soon a slave that has not read its link lately decides again, once it has.
+    static constexpr int64_t kReadFirstNs = 100000000ll;
 
 private:
     // Refuses, with a critical record and exit code 1, a link setting the link cannot work with.
     void CheckLinkSettings(BaseGateway& gateway) const;
-    // Moves the rule's next firing to keep-alive + time-out while that lies ahead.
-    bool MoveToDeadline(MSchedulerTimeOut* rule, int64_t keepAliveNs, const MTimeDuration& timeOut);
+    // What a slave knows of its master's silence on one link (monotonic readings): when it last
+    // heard the master, when it last polled the link, and since when it puts its decision off
+    // to read the link first (0: it does not).
+    struct Silence
+    {
+        int64_t mKeepAliveNs = 0;
+        int64_t mLastPollNs = 0;
+        int64_t mPutOffSinceNs = 0;
+    };
+    // Whether the master is silent on the link for the time-out: false while the deadline lies
+    // ahead (the rule then fires at it) or while the slave first reads its link.
+    bool IsSilent(MSchedulerTimeOut* rule, Silence& silence, const MTimeDuration& timeOut);
+    void DueIn(MSchedulerTimeOut* rule, int64_t nanoseconds);
 
     BaseGateway& mGateway;
     MMapMessage* mPlaceholder = nullptr;
@@ -150,7 +169,10 @@ private:
     MMasterLinkEventServer* mServer = nullptr;
     MSlaveLinkEventClient* mSlaveEvent = nullptr;
     MSchedulerTimeOut* mTimeOutRule = nullptr;
-    int64_t mKeepAliveNs = 0;
+    Silence mTcpSilence;
+    Silence mSisciSilence;
+    // The longest pass of the running loop: the selector's wait and kRunningPassNs.
+    int64_t mRunningPassNs = kRunningPassNs;
     // This slave asked the manager to become master and has not heard its master since.
     bool mAskedToBeMaster = false;
     MMapMasterLinkSisci* mMasterSisciHandler = nullptr;
@@ -158,7 +180,6 @@ private:
     MMasterLinkEventSisci* mMasterSisciEvent = nullptr;
     MSlaveLinkEventClientSisci* mSlaveSisciEvent = nullptr;
     MSchedulerTimeOut* mSisciTimeOutRule = nullptr;
-    int64_t mSisciKeepAliveNs = 0;
     SisciConfig mSisciConfig = SisciConfig::Make(0, 0, 0, 0, 0);
     SisciMgr* mSisciMgr = nullptr;
     int32_t mSisciClient = 0;

@@ -51,6 +51,7 @@ int MSlaveLinkEventClient::PrepareInfo(bool wait)
     mEntryId = mOwnId;
     if (mConnection == nullptr)
         return 0;
+    mManager->SlaveLinkPolled(mOwnId);
     for (;;)
     {
         const int result = mConnection->PrepareInfo(wait);
@@ -246,6 +247,9 @@ void MSlaveLinkEventClient::set_Actif(bool active)
 {
     MEvent::set_Actif(active);
     mEntryId = mOwnId;
+    // Closed (the gateway is no longer slave), the link is not polled: that is no stop.
+    if (!active)
+        mManager->SlaveLinkClosed(mOwnId);
     if (mConnection != nullptr)
     {
         mConnection->set_Actif(active);
