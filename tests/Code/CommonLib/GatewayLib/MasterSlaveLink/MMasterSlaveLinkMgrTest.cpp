@@ -273,3 +273,77 @@ TEST(MasterSlaveLinkClock, ReadsTheMonotonicClock)
     EXPECT_LE(before, link);
     EXPECT_LE(link, after);
 }
+
+namespace
+{
+int64_t gSilenceTestNow = 0;
+int64_t SilenceTestClock()
+{
+    return gSilenceTestNow;
+}
+
+size_t Containing(const RecordCatcher& catcher, const std::string& part)
+{
+    size_t n = 0;
+    for (const std::string& message : catcher.mMessages)
+        n += message.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// A slave's silence counts only while it runs and reads its link: of a gap between two polls of
+// its link, what lies beyond a running pass (a second and the selector's wait) is no silence, and
+// past its deadline a slave whose link was not polled lately polls it before it decides, putting
+// the decision off for at most one time-out.
+TEST_F(LinkTest, SilenceCountsOnlyWhileTheSlaveRunsAndReadsItsLink)
+{
+    const std::string service = "127.0.0.1," + std::to_string(FreePort());
+    ::setenv("LNK_MASTER_ADDR_SERVICE", service.c_str(), 1);
+    ::setenv("LNK_INITTECHSTATE", "S", 1);
+    LinkGateway gateway;
+    ASSERT_TRUE(Start(gateway));
+    MMasterSlaveLinkMgr& link = gateway.GetMasterSlaveLinkMgr();
+    const auto realClock = MMasterSlaveLinkMgr::msNowNs;
+    MMasterSlaveLinkMgr::msNowNs = &SilenceTestClock;
+    constexpr int64_t kS = 1000000000;
+    const std::string asks = "asking the manager to become master";
+    const auto runFor = [&link](int64_t until)
+    {
+        while (gSilenceTestNow < until)
+        {
+            gSilenceTestNow += kS / 2;
+            link.SlaveLinkPolled(3813);
+        }
+    };
+    gSilenceTestNow = 1000 * kS;
+    link.SlaveAddTimeOutSchedule();
+    link.SlaveLinkPolled(3813);
+    link.SlaveKeepAlive(3813);
+    runFor(1010 * kS);
+
+    // Stopped 20 s, 30 s after the master was last heard (time-out 22 s): it reads its link first,
+    // and of the 30 s, 11 count.
+    gSilenceTestNow = 1030 * kS;
+    EXPECT_TRUE(link.SlaveTimeOut(""));
+    EXPECT_EQ(Containing(mCatcher, asks), 0u);
+    link.SlaveLinkPolled(3813);
+    EXPECT_EQ(Containing(mCatcher, "This slave did not run for 20.000 s"), 1u);
+    EXPECT_TRUE(link.SlaveTimeOut(""));
+    EXPECT_EQ(Containing(mCatcher, asks), 0u);
+    runFor(1040 * kS);
+    EXPECT_TRUE(link.SlaveTimeOut(""));
+    EXPECT_EQ(Containing(mCatcher, asks), 0u);
+    runFor(1042 * kS);
+    EXPECT_TRUE(link.SlaveTimeOut(""));
+    EXPECT_EQ(Containing(mCatcher, asks), 1u);
+
+    // A loop that stops polling its link does not put the decision off beyond one time-out.
+    gSilenceTestNow = 1050 * kS;
+    EXPECT_TRUE(link.SlaveTimeOut(""));
+    EXPECT_EQ(Containing(mCatcher, asks), 1u);
+    gSilenceTestNow = 1073 * kS;
+    EXPECT_TRUE(link.SlaveTimeOut(""));
+    EXPECT_EQ(Containing(mCatcher, asks), 2u);
+    MMasterSlaveLinkMgr::msNowNs = realClock;
+    ::unsetenv("LNK_INITTECHSTATE");
+}
