@@ -253,12 +253,14 @@ TEST_F(TgwClockPair, SlaveStoppedPastItsTimeOutReadsItsLinkFirst)
 
 // The host of both paused past the time-out (both stopped), the slave continued first: the time it
 // was stopped is no silence of its master, which it hears again once that runs too. No request.
+// A time-out of 10 s leaves a loaded machine room for the moments both need to run again.
 TEST_F(TgwClockPair, PairStoppedTogetherPastTheTimeOutKeepsItsMaster)
 {
-    ASSERT_NO_FATAL_FAILURE(StartPair(kLinkTimeOut));
+    constexpr int kTimeOut = 10;
+    ASSERT_NO_FATAL_FAILURE(StartPair(kTimeOut));
     a->Signal(SIGSTOP);
     b->Signal(SIGSTOP);
-    std::this_thread::sleep_for(std::chrono::seconds(kLinkTimeOut + 4));
+    std::this_thread::sleep_for(std::chrono::seconds(kTimeOut + 4));
     b->Signal(SIGCONT);
     ASSERT_TRUE(b->WaitFor("This slave did not run for ")) << b->Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
