@@ -110,6 +110,10 @@ int main(int argc, char** argv)
     Ask(window, clipboard, transfers[0]);
     if (exitAtOnce)
     {
+        // The window goes, and the server has handled the request before it: a closed connection
+        // alone may be seen by the server before the request it still holds.
+        xcb_destroy_window(connection, window);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         xcb_disconnect(connection);
         return 0;
     }
