@@ -862,7 +862,7 @@ void TBaseGridForm::ContinueClipboardExport(const std::shared_ptr<ClipboardExpor
     while (!more && job->block < job->blocks.size())
     {
         job->end = Latin1ToUtf8(job->blocks[job->block], job->end);
-        std::string().swap(job->blocks[job->block++]);
+        FreeTextBlock(job->blocks[job->block++]);
         more = late() && job->block < job->blocks.size();
     }
     if (more || !job->counted)
