@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iterator>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -106,6 +108,21 @@ void QuoteCSVCell(std::string& text, size_t from)
     text.replace(from, std::string::npos, quoted);
 }
 
+void FreeTextBlock(std::string& block)
+{
+    // The whole pages inside the text are given back at once; the heap's own words at either end
+    // of its room stay as they are.
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (block.capacity() >= kFreedPagesFrom)
+    {
+        const auto from = (reinterpret_cast<std::uintptr_t>(block.data()) + page - 1) & ~(page - 1);
+        const auto to = (reinterpret_cast<std::uintptr_t>(block.data()) + block.capacity()) & ~(page - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    std::string().swap(block);
+}
+
 TExportDataToCSV::TExportDataToCSV(std::string fileName) : mFileName(std::move(fileName)) {}
 
 void TExportDataToCSV::AddBlocks(std::vector<std::string> blocks)
@@ -141,12 +158,14 @@ std::string TExportDataToCSV::Execute()
     {
         written = WriteAllAt(file.Fd(), mBlocks[i].data(), mBlocks[i].size(), offset);
         offset += static_cast<off_t>(mBlocks[i].size());
-        std::string().swap(mBlocks[i]);
+        FreeTextBlock(mBlocks[i]);
     }
     int error = written ? 0 : errno;
     if (error == 0 && ::fsync(file.Fd()) != 0)
         error = errno;
-    std::string().swap(mText);
+    FreeTextBlock(mText);
+    for (std::string& block : mBlocks)
+        FreeTextBlock(block);
     std::vector<std::string>().swap(mBlocks);
     if (error != 0)
     {
@@ -168,7 +187,9 @@ std::string TExportDataToCSV::Fail(const char* what, int error)
     const std::string reason = std::strerror(error);
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "CSV export: cannot %s %s: %s", what, mFileName.c_str(),
            reason.c_str());
-    std::string().swap(mText);
+    FreeTextBlock(mText);
+    for (std::string& block : mBlocks)
+        FreeTextBlock(block);
     std::vector<std::string>().swap(mBlocks);
     if (mOnFailure)
         mOnFailure(mFileName, reason);

@@ -1,6 +1,7 @@
 #pragma once
 // CSV export of a data window: the file name, the writer thread and the schedule.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -27,6 +28,12 @@ std::string CSVExportTitle(const BaseIniFile& ini, const std::string& section,
 // replaced by "_" (its letters in the file system's encoding), "_", the stamp "yyyymmddhhnnss"
 // and ".csv". The directory argument becomes the fallback for later exports.
 std::string CSVExportFileName(std::string& directory, const std::string& title, const LocalStamp& stamp);
+
+// Frees a long text at once: its pages go back to the system even where the heap would keep them
+// (a text of a megabyte or so sits among smaller allocations, and the heap keeps the pages of such
+// room for its next use). Texts below kFreedPagesFrom bytes are simply freed.
+inline constexpr std::size_t kFreedPagesFrom = std::size_t(256) << 10;
+void FreeTextBlock(std::string& block);
 
 // Writes collected lines, held as one text, to one file on a worker thread of lowered priority. The text
 // goes whole into a new file of mode 0600 beside the file (a WholeFile: nameless, or hidden under a

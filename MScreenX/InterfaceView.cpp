@@ -246,6 +246,17 @@ void InterfaceView::RecordChanging(const void* record)
         snapshot->KeepAddress(record);
 }
 
+bool InterfaceView::RecordsReferenced()
+{
+    return !gChangeListeners.empty();
+}
+
+void InterfaceView::RecordsLetGo(const std::shared_ptr<const void>& holder)
+{
+    for (InterfaceViewSnapshot* snapshot : gChangeListeners)
+        snapshot->KeepHolder(holder);
+}
+
 const char* InterfaceView::get_RecordEditState(RecordEditState state)
 {
     static const char* const names[] = {"Fetched", "New", "Modified", "Deleted", "Selected"};

@@ -50,6 +50,9 @@ public:
     // The record at this address is about to be changed in place: a snapshot that reads records by
     // reference copies the rows still to be read that show it.
     virtual void KeepAddress(const void*) {}
+    // The owner of records lets go of many at once and hands them over in holder instead of freeing
+    // them: a snapshot that still reads records by reference keeps the holder while it does.
+    virtual void KeepHolder(const std::shared_ptr<const void>&) {}
 
 protected:
     // A snapshot reading records by reference registers for the changes made in place on its thread
@@ -156,6 +159,21 @@ public:
     // A record that a data source may reference is about to be changed in place: the snapshots of
     // this thread still to read it copy it first. One empty-list check while none is taken.
     static void RecordChanging(const void* record);
+    // Whether a snapshot of this thread reads records by reference now.
+    static bool RecordsReferenced();
+    // The owner of records that a data source may reference lets go of many of them at once: rather
+    // than freeing them, it hands them over in holder, which every snapshot of this thread still
+    // reading records by reference keeps, so that the records end with the last of those. Nothing is
+    // copied: the cost is one shared pointer per snapshot.
+    static void RecordsLetGo(const std::shared_ptr<const void>& holder);
+    // Lets go of the owner's records held in object: when a snapshot of this thread reads records by
+    // reference, the object is moved into a holder handed over as RecordsLetGo says (and object is
+    // left as a moved-from object is); otherwise nothing is done and the caller frees it.
+    template <class Object> static void HandOverRecords(Object& object)
+    {
+        if (RecordsReferenced())
+            RecordsLetGo(std::shared_ptr<const void>(std::make_shared<Object>(std::move(object))));
+    }
     static const char* get_RecordProcessState(RecordProcessState state);
 
     uint64_t get_ColumnCount() const { return mColumnOrder.size(); }

@@ -126,8 +126,10 @@ private:
 // per row. A row's texts are those of its record when read; a record that the data source lets go of
 // meanwhile (removed, replaced, made private, cleared, the data source gone) or that its owner changes
 // in place (InterfaceView::RecordChanging) is copied first, so its texts stay those it had then and no
-// row ever points to a freed record. Rows before Done's count are never read again and are not copied.
-// Taken, read and destroyed on the data source's thread only.
+// row ever points to a freed record. Records handed over rather than freed (the data source's own
+// copies when it is cleared or ends, an owner's records let go of at once: InterfaceView::RecordsLetGo)
+// are kept alive instead, without a copy, until every row is read. Rows before Done's count are never
+// read again and are not copied. Taken, read and destroyed on the data source's thread only.
 template <class T> class TInterfaceViewReferences : public InterfaceViewSnapshot
 {
 public:
@@ -159,7 +161,23 @@ public:
         length = 0;
         return row < mRows.size() ? mFormat.get_Value(mRows[row], field, length) : "";
     }
-    void Done(uint64_t rows) override { mDone = std::max<uint64_t>(mDone, rows); }
+    void Done(uint64_t rows) override
+    {
+        mDone = std::max<uint64_t>(mDone, rows);
+        // Every row read: the records kept for them may go.
+        if (mDone >= mRows.size())
+        {
+            mHolders.clear();
+            mCopies.clear();
+        }
+    }
+    // The records of the holder, rows still to be read among them perhaps, are let go of: kept alive
+    // while rows are left to read.
+    void KeepHolder(const std::shared_ptr<const void>& holder) override
+    {
+        if (mDone < mRows.size())
+            mHolders.push_back(holder);
+    }
 
     // The record is about to be let go of: the rows still to be read that show it get a copy.
     void Keep(const T* record) { KeepAt(reinterpret_cast<uintptr_t>(record)); }
@@ -233,6 +251,8 @@ private:
 
     std::vector<const T*> mRows;
     std::deque<T> mCopies;
+    // What holds records that were handed over rather than copied.
+    std::vector<std::shared_ptr<const void>> mHolders;
     std::vector<bool> mKept;
     // The addresses of the records of the rows not yet read when first needed, sorted, with their rows.
     std::vector<std::pair<uintptr_t, uint32_t>> mIndex;
@@ -260,11 +280,15 @@ public:
         if constexpr (std::is_default_constructible_v<T>)
             BuildFormat(T());
     }
-    ~TInterfaceViewBase() override
-    {
-        KeepAllForReferences();
-        FreePrivateCopies();
-    }
+    ~TInterfaceViewBase() override { LetGoOfAll(); }
+
+    // Whether the records handed to AddData live on after this data source lets go of them, until
+    // their owner changes one in place or frees it, which it announces first
+    // (InterfaceView::RecordChanging), or lets go of many at once, which it hands over
+    // (InterfaceView::RecordsLetGo). Then the row references taken read on from them when the data
+    // source is cleared or ends, and its own copies are handed over to them; otherwise every row they
+    // have still to read is copied then.
+    void SetRecordsOwnerAnnounces(bool announces) { mOwnerAnnounces = announces; }
 
     // Stores a new record or a new version of a stored one and updates the displayed rows.
     // The record is referenced, not copied: it must live until it is replaced, deleted or
@@ -369,8 +393,7 @@ public:
     }
     void ClearAllData() override
     {
-        KeepAllForReferences();
-        FreePrivateCopies();
+        LetGoOfAll();
         mRows.clear();
         mStates.clear();
         mKeyOrder.clear();
@@ -815,6 +838,41 @@ private:
             if ((mStates[i] & kPrivate) != 0)
                 delete mRows[i];
     }
+    // Every record is let go of (cleared, or the data source ends).
+    void LetGoOfAll()
+    {
+        if (!mOwnerAnnounces)
+        {
+            KeepAllForReferences();
+            FreePrivateCopies();
+            return;
+        }
+        if (mReferences->empty())
+        {
+            FreePrivateCopies();
+            return;
+        }
+        // The owner's records stay with the owner; the data source's own copies go to the row
+        // references, which free them when they are done.
+        struct PrivateCopies
+        {
+            std::vector<const T*> mRecords;
+            ~PrivateCopies()
+            {
+                for (const T* record : mRecords)
+                    delete record;
+            }
+        };
+        auto copies = std::make_shared<PrivateCopies>();
+        for (size_t i = 0; i < mRows.size(); ++i)
+            if ((mStates[i] & kPrivate) != 0)
+                copies->mRecords.push_back(mRows[i]);
+        if (copies->mRecords.empty())
+            return;
+        const std::shared_ptr<const void> holder = copies;
+        for (TInterfaceViewReferences<T>* references : *mReferences)
+            references->KeepHolder(holder);
+    }
 
     // The key of the row last appended, valid while the row count is the one it left: a full
     // load then compares each key without reading the previous row again.
@@ -947,6 +1005,7 @@ private:
     }
 
     ChunkedVector<const T*> mRows;
+    bool mOwnerAnnounces = false;
     // The row references taken and still alive.
     std::shared_ptr<typename TInterfaceViewReferences<T>::List> mReferences =
         std::make_shared<typename TInterfaceViewReferences<T>::List>();

@@ -83,20 +83,39 @@ template <class Index, class Code> const BaseKey* FirstKey(const Index& index, c
 } // namespace
 
 ClientStore::ClientStore(std::pmr::memory_resource* upstream, std::size_t runRows)
-    : mTradeAllocations(upstream != nullptr ? upstream : &mTradeArena),
+    : mUpstream(upstream), mTrades(std::make_unique<TradeRows>(upstream)),
       mTradeRunRows(std::max<std::size_t>(runRows, 1))
 {
+}
+
+ClientStore::~ClientStore()
+{
+    LetGoOfRows();
+}
+
+void ClientStore::LetGoOfRows()
+{
+    // The rows an export or a print still reads go to it whole, without a copy, and end with it.
+    InterfaceView::HandOverRecords(mAgreements);
+    InterfaceView::HandOverRecords(mAllocationKeys);
+    InterfaceView::HandOverRecords(mTrades);
 }
 
 void ClientStore::Clear()
 {
     mFirms.clear();
     mFirmsByCode.clear();
+    LetGoOfRows();
     mAgreements.clear();
     mAllocationKeys.clear();
     mAllocationKeysByQuickId.clear();
-    mTradeAllocations.clear();
-    mTradeArena.Release();
+    if (mTrades)
+    {
+        mTrades->mRows.clear();
+        mTrades->mArena.Release();
+    }
+    else
+        mTrades = std::make_unique<TradeRows>(mUpstream);
     mNewTrades = 0;
     mTradeCuts.clear();
 }
@@ -139,7 +158,15 @@ const SAgreement& ClientStore::StoreAgreement(SAgreement&& row)
 
 bool ClientStore::EraseAgreement(const BaseKey& key)
 {
-    return mAgreements.erase(key) != 0;
+    return !ExtractAgreement(key).empty();
+}
+
+std::map<BaseKey, SAgreement>::node_type ClientStore::ExtractAgreement(const BaseKey& key)
+{
+    auto node = mAgreements.extract(key);
+    if (!node.empty())
+        InterfaceView::RecordChanging(&node.mapped());
+    return node;
 }
 
 const SAllocationKey& ClientStore::StoreAllocationKey(SAllocationKey&& row)
@@ -169,7 +196,10 @@ std::map<BaseKey, SAllocationKey>::node_type ClientStore::ExtractAllocationKey(c
 {
     auto node = mAllocationKeys.extract(key);
     if (!node.empty())
+    {
         RemoveKey(mAllocationKeysByQuickId, node.mapped().QuickId, node.key());
+        InterfaceView::RecordChanging(&node.mapped());
+    }
     return node;
 }
 
@@ -181,7 +211,7 @@ std::size_t ClientStore::QuickIdHash::operator()(const TypeQuickId& quickId) con
 SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllocation&& row)
 {
     const BaseKey key = static_cast<const BaseKey&>(row.BaseKey);
-    auto [position, inserted] = mTradeAllocations.try_emplace(key, std::move(row));
+    auto [position, inserted] = mTrades->mRows.try_emplace(key, std::move(row));
     if (!inserted)
     {
         InterfaceView::RecordChanging(&position->second);
@@ -194,8 +224,8 @@ SBroadcastTradeAllocation& ClientStore::StoreTradeAllocation(SBroadcastTradeAllo
 
 const SBroadcastTradeAllocation* ClientStore::StoreSubAllocation(const BroadcastSubAllocation& subAllocation)
 {
-    const auto parent = mTradeAllocations.find(subAllocation.BroadcastAllocationBaseKey);
-    if (parent == mTradeAllocations.end())
+    const auto parent = mTrades->mRows.find(subAllocation.BroadcastAllocationBaseKey);
+    if (parent == mTrades->mRows.end())
         return nullptr;
     SBroadcastTradeAllocation row = parent->second;
     row.Update(subAllocation);
@@ -220,7 +250,7 @@ const std::vector<BaseKey>& ClientStore::TradeListOf(const BroadcastTradeAllocat
 void ClientStore::CollectRelated(const BaseKey& key, bool deleting,
                                  std::vector<SBroadcastTradeAllocation*>& rows)
 {
-    VisitRelatedTrades(mTradeAllocations, key, deleting,
+    VisitRelatedTrades(mTrades->mRows, key, deleting,
                        [&](SBroadcastTradeAllocation& row) { rows.push_back(&row); });
 }
 
@@ -358,7 +388,7 @@ void ClientStore::FindAllocationHistory(const BroadcastTradeAllocation& trade,
                                         std::vector<SBroadcastTradeAllocation>& list) const
 {
     const int32_t identifier = trade.BaseKey.Identifier.Get();
-    for (const auto& entry : mTradeAllocations)
+    for (const auto& entry : mTrades->mRows)
     {
         const SBroadcastTradeAllocation& row = entry.second;
         const unsigned char status = row.ClearingStatus.Get();
@@ -374,7 +404,7 @@ bool ClientStore::IsGiveUpReceived(const BroadcastTradeAllocation& row,
     if (row.ClearingType.Get() != ClearingTypeAllocation)
         return false;
     const int32_t previous = row.PreviousAllocationIdentifier.Get();
-    for (const auto& [key, stored] : mTradeAllocations)
+    for (const auto& [key, stored] : mTrades->mRows)
         if (key.Identifier.Get() == previous && IsGiveUp(stored))
         {
             giveUp = stored.GetRecord();
@@ -386,6 +416,6 @@ bool ClientStore::IsGiveUpReceived(const BroadcastTradeAllocation& row,
 void ClientStore::FindRelatedRecordsForGroupPriceMsg(const BaseKey& key, bool deleting,
                                                      std::vector<SBroadcastTradeAllocation>& list) const
 {
-    VisitRelatedTrades(mTradeAllocations, key, deleting,
+    VisitRelatedTrades(mTrades->mRows, key, deleting,
                        [&](const SBroadcastTradeAllocation& row) { list.push_back(row); });
 }

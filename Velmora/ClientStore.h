@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <string>
 #include <unordered_map>
@@ -25,7 +26,9 @@ class BroadcastTradeAllocationPriceUpdate;
 // The session's store of the business items it received: firms, agreements, allocation keys
 // and trade allocations, each by record key, with the lookups the windows and dialogs make.
 // It changes rows and answers questions; it neither reads messages nor tells windows. The data
-// windows reference its rows: a row is changed in place only after InterfaceView::RecordChanging.
+// windows reference its rows: a row is changed in place or freed only after
+// InterfaceView::RecordChanging, and rows let go of at once (emptied, the store gone) are handed over
+// to the row references still reading them (InterfaceView::RecordsLetGo).
 class ClientStore
 {
 public:
@@ -39,10 +42,11 @@ public:
     // Trade-allocation nodes come from upstream, or from the store's own arena when none is given.
     // Every runRows-th new trade allocation's key is kept as a cut between runs.
     explicit ClientStore(std::pmr::memory_resource* upstream = nullptr, std::size_t runRows = kTradeRunRows);
+    ~ClientStore();
     ClientStore(const ClientStore&) = delete;
     ClientStore& operator=(const ClientStore&) = delete;
 
-    // Empties every store and returns the arena's blocks.
+    // Empties every store and returns the arena's blocks, once no row reference reads them.
     void Clear();
 
     // ---- Changes ------------------------------------------------------------------------
@@ -51,11 +55,9 @@ public:
     // Takes the firm codes stored now for the row's firms; returns the stored row.
     const SAgreement& StoreAgreement(SAgreement&& row);
     bool EraseAgreement(const BaseKey& key);
-    // Takes the row out of the store, still alive in the handle; an empty handle when none is.
-    std::map<BaseKey, SAgreement>::node_type ExtractAgreement(const BaseKey& key)
-    {
-        return mAgreements.extract(key);
-    }
+    // Takes the row out of the store, still alive in the handle; an empty handle when none is. The
+    // row references still to read it copy it first, whoever ends the handle.
+    std::map<BaseKey, SAgreement>::node_type ExtractAgreement(const BaseKey& key);
     // Takes the firm codes stored now ("000*" for any give-up firm); returns the stored row.
     const SAllocationKey& StoreAllocationKey(SAllocationKey&& row);
     bool EraseAllocationKey(const BaseKey& key);
@@ -76,7 +78,7 @@ public:
     const std::map<BaseKey, Firm>& Firms() const { return mFirms; }
     const std::map<BaseKey, SAgreement>& Agreements() const { return mAgreements; }
     const std::map<BaseKey, SAllocationKey>& AllocationKeys() const { return mAllocationKeys; }
-    const TradeMap& TradeAllocations() const { return mTradeAllocations; }
+    const TradeMap& TradeAllocations() const { return mTrades->mRows; }
     // Keys that cut the trade allocations into runs of about runRows rows, in the order they
     // were stored (not sorted): every runRows-th new key. Rows arrive about in key order, and
     // where they do not the cuts are still a sample of the keys.
@@ -139,9 +141,22 @@ private:
     // The keys of the stored allocation keys by quick id; changed with mAllocationKeys.
     std::unordered_map<TypeQuickId, KeysOfCode, QuickIdHash> mAllocationKeysByQuickId;
     // Trade-allocation rows are never erased one by one: their nodes come from an arena of
-    // pre-mapped blocks that is released when the store is emptied.
-    BlockArena mTradeArena;
-    TradeMap mTradeAllocations;
+    // pre-mapped blocks that is released when the store is emptied. Both are held apart, so that
+    // they can be handed over whole.
+    struct TradeRows
+    {
+        explicit TradeRows(std::pmr::memory_resource* upstream)
+            : mRows(upstream != nullptr ? upstream : &mArena)
+        {
+        }
+        BlockArena mArena;
+        TradeMap mRows;
+    };
+    // Hands the rows of every store over to the row references still reading them, or frees them.
+    void LetGoOfRows();
+
+    std::pmr::memory_resource* mUpstream;
+    std::unique_ptr<TradeRows> mTrades;
     std::size_t mTradeRunRows;
     std::size_t mNewTrades = 0;
     std::vector<BaseKey> mTradeCuts;
@@ -150,8 +165,8 @@ private:
 template <class Message>
 const SBroadcastTradeAllocation* ClientStore::UpdateTradeAllocation(const Message& message)
 {
-    const auto row = mTradeAllocations.find(RowKeyOf(message));
-    if (row == mTradeAllocations.end())
+    const auto row = mTrades->mRows.find(RowKeyOf(message));
+    if (row == mTrades->mRows.end())
         return nullptr;
     InterfaceView::RecordChanging(&row->second);
     row->second.Update(message);

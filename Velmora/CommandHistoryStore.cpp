@@ -60,9 +60,15 @@ void CommandHistoryStore::Set(CommandHistory&& row)
     ++mCount;
 }
 
+CommandHistoryStore::~CommandHistoryStore()
+{
+    InterfaceView::HandOverRecords(mBlocks);
+}
+
 void CommandHistoryStore::clear()
 {
     mIndex.clear();
+    InterfaceView::HandOverRecords(mBlocks);
     mBlocks.clear();
     mCount = 0;
 }

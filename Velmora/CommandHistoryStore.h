@@ -10,7 +10,8 @@
 // The command-history lines by client sequence number. A line stays where it was first stored
 // until the store is cleared (the history window's data source points at it); a line stored again
 // under its number is replaced in place, a line is changed only through Change. Lines sit in blocks of a
-// fixed count, each allocated once.
+// fixed count, each allocated once. Cleared or gone, the store hands its blocks over to the row
+// references still reading them (InterfaceView::RecordsLetGo).
 class CommandHistoryStore
 {
 public:
@@ -18,6 +19,7 @@ public:
     CommandHistoryStore(const CommandHistoryStore& other);
     CommandHistoryStore(CommandHistoryStore&&) noexcept = default;
     CommandHistoryStore& operator=(CommandHistoryStore other) noexcept;
+    ~CommandHistoryStore();
 
     // The line of the number; null when none is stored.
     const CommandHistory* Find(int32_t sequence) const;

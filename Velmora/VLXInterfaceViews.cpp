@@ -24,6 +24,16 @@ template <class T> void DeletePending(InterfaceView& view, const PendingRows<T>&
     for (const T& row : rows)
         view.DeleteDataByKey(row.BaseKey);
 }
+
+template <class T> std::unique_ptr<InterfaceView> NewView(const char* typeName)
+{
+    auto view = std::make_unique<TInterfaceView<T>>(typeName);
+    // The rows are the session's: the client store and the command history announce every change
+    // in place and every row they free, and hand over the rows they let go of at once, so that an
+    // export or a print reads on from them whatever becomes of the window.
+    view->SetRecordsOwnerAnnounces(true);
+    return view;
+}
 } // namespace
 
 std::unique_ptr<InterfaceView> NewInterfaceView(ChildType type)
@@ -31,13 +41,13 @@ std::unique_ptr<InterfaceView> NewInterfaceView(ChildType type)
     switch (type)
     {
     case ChildTradeAllocation:
-        return std::make_unique<TInterfaceView<SBroadcastTradeAllocation>>("SBroadcastTradeAllocation");
+        return NewView<SBroadcastTradeAllocation>("SBroadcastTradeAllocation");
     case ChildAgreement:
-        return std::make_unique<TInterfaceView<SAgreement>>("SAgreement");
+        return NewView<SAgreement>("SAgreement");
     case ChildAllocationKey:
-        return std::make_unique<TInterfaceView<SAllocationKey>>("SAllocationKey");
+        return NewView<SAllocationKey>("SAllocationKey");
     case ChildCommandHistory:
-        return std::make_unique<TInterfaceView<CommandHistory>>("CommandHistory");
+        return NewView<CommandHistory>("CommandHistory");
     default:
         return nullptr;
     }

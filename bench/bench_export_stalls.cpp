@@ -9,8 +9,14 @@
 // "record_copy_ms" a copy of every displayed record for comparison (what the print takes).
 // Offscreen unless QT_QPA_PLATFORM or DISPLAY says otherwise; with DISPLAY=:n QT_QPA_PLATFORM=xcb
 // the hand-over is measured.
+// BM_CloseDuringExports closes the window while a CSV export and an export to the clipboard of its
+// rows run: "close_gap_ms" is the longest wait of the event loop from the close until both are done,
+// for a data source over rows whose owner keeps them (the session's windows: the exports read on
+// from them), "close_copy_gap_ms" the same for a data source that must copy every row still to be
+// read when it ends; each also as a ratio to "plain_ms".
 
 #include "OffscreenApp.h"
+#include "Printers.h"
 #include "SBroadcastTradeAllocation.h"
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
@@ -83,14 +89,25 @@ struct TradeWindow
         OffscreenApp("bench_export_stalls");
         char pattern[] = "/tmp/velmora-bench-export-XXXXXX";
         dir = ::mkdtemp(pattern);
+        for (int32_t i = 0; i < kRows; ++i)
+            store.emplace_back(MakeRow(i));
+        Open(false);
+    }
+    // A new window over the rows, whose data source copies them when it ends unless their owner is
+    // said to keep them.
+    void Open(bool ownerKeepsRows)
+    {
+        window.reset();
         auto* view = new TInterfaceView<SBroadcastTradeAllocation>("SBroadcastTradeAllocation");
-        titles = std::make_unique<TitleManager>(view->GetTitleFormat().get_Titles(), "TradeTitles");
+        view->SetRecordsOwnerAnnounces(ownerKeepsRows);
+        if (!titles)
+            titles = std::make_unique<TitleManager>(view->GetTitleFormat().get_Titles(), "TradeTitles");
         BaseGridConfig config;
         config.WindowTitle = "Trade Allocation Data Window: 1";
         config.CSVExportDir = dir;
         window = std::make_unique<TBaseGridForm>(nullptr, view, titles.get(), &config);
-        for (int32_t i = 0; i < kRows; ++i)
-            view->AddData(store.emplace_back(MakeRow(i)));
+        for (const SBroadcastTradeAllocation& row : store)
+            view->AddData(row);
         SendMessage(window->Handle(), WM_APP + 1, 0, 0);
         window->show();
     }
@@ -191,4 +208,56 @@ void BM_ExportStalls(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportStalls)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CloseDuringExports(benchmark::State& state)
+{
+    TradeWindow trades;
+    double plain = 0, kept = 0, copied = 0;
+    std::string buffer;
+    for (auto _ : state)
+    {
+        InterfaceView& view = *trades.window->GetDataSource();
+        const uint64_t rows = view.get_NbRow();
+        const uint64_t columns = static_cast<uint64_t>(trades.window->BusinessObjectGrid->ColCount());
+        const auto start = Clock::now();
+        buffer.clear();
+        for (uint64_t row = 0; row < rows; ++row)
+        {
+            for (uint64_t column = 1; column < columns; ++column)
+            {
+                uint64_t length = 0;
+                const char* text = view.get_Value(column, row, length);
+                buffer.append(text, length);
+                buffer += ';';
+            }
+            buffer += "\r\n";
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        plain += Seconds(start);
+
+        for (const bool ownerKeepsRows : {true, false})
+        {
+            trades.Open(ownerKeepsRows);
+            const uint64_t changes = ClipboardChanges();
+            trades.window->ExportToCSVAction->Execute();
+            trades.window->ExportAction->Execute();
+            bool written = false;
+            const double gap = LargestGapMs([&] { trades.window.reset(); },
+                                            [&]
+                                            {
+                                                written = written || trades.Written();
+                                                return written && ClipboardChanges() != changes;
+                                            });
+            (ownerKeepsRows ? kept : copied) = std::max(ownerKeepsRows ? kept : copied, gap);
+        }
+        trades.Open(false);
+    }
+    const double plainMs = 1e3 * plain / static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plainMs;
+    state.counters["close_gap_ms"] = kept;
+    state.counters["close_ratio"] = kept / plainMs;
+    state.counters["close_copy_gap_ms"] = copied;
+    state.counters["close_copy_ratio"] = copied / plainMs;
+}
+BENCHMARK(BM_CloseDuringExports)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace

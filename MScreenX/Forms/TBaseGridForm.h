@@ -214,11 +214,14 @@ public:
     void HideColumnsActionUpdate(TAction*);
     void EditRowActionExecute(TAction*);
     void EditRowActionUpdate(TAction*);
-    // Copies the rows shown and makes their text a slice at a time between the window's events,
+    // Takes the rows shown and makes their text a slice at a time between the window's events,
     // then puts it on the clipboard as prebuilt UTF-8 bytes; the rows changing meanwhile do not
-    // touch it. Cells holding a line break or a tab are quoted as spreadsheets quote them.
+    // touch it, and the export goes on when the window closes or the user logs out. Cells holding a
+    // line break or a tab are quoted as spreadsheets quote them. When something was copied since
+    // the request (here or in another program), or a later export to the clipboard was asked for,
+    // the text is not placed and a box says so: what the user copied last stays.
     void ExportActionExecute(TAction*);
-    bool IsExportingToClipboard() const { return mClipboardExport != nullptr; }
+    bool IsExportingToClipboard() const { return !mClipboardExport.expired(); }
     void ExportActionUpdate(TAction*);
     void PrintActionUpdate(TAction*);
     void SearchActionExecute(TAction*);
@@ -455,8 +458,9 @@ protected:
 private:
     struct ClipboardExport;
     // Reads the next slice of an export to the clipboard; the clipboard takes the text at the end.
-    void ContinueClipboardExport();
-    std::shared_ptr<ClipboardExport> mClipboardExport;
+    static void ContinueClipboardExport(const std::shared_ptr<ClipboardExport>& job);
+    // The window's export to the clipboard under way, which lives on its own.
+    std::weak_ptr<ClipboardExport> mClipboardExport;
 
     // After a "not found" box: the open find dialog to the front, its term selected.
     static void BackToFindDialog(TFindDialog* dialog);

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -743,8 +744,9 @@ void TBaseGridForm::BackToFindDialog(TFindDialog* dialog)
 
 // ---- Clipboard, print, import, dump -----------------------------------------------------------
 
-// An export to the clipboard under way: the text of a copy of the rows shown when it was asked
-// for, made a slice at a time, then turned into the UTF-8 bytes that the clipboard hands out.
+// An export to the clipboard under way: the text of the rows shown when it was asked for, made a
+// slice at a time, then turned into the UTF-8 bytes that the clipboard hands out. It needs nothing of
+// its window, which may close meanwhile.
 struct TBaseGridForm::ClipboardExport
 {
     std::unique_ptr<ExportText> text;
@@ -755,20 +757,39 @@ struct TBaseGridForm::ClipboardExport
     std::size_t size = 0;
     QByteArray bytes;
     char* end = nullptr;
-    WaitCursor wait;
+    // A later request of the same window started over.
+    bool cancelled = false;
+    // The clipboard's changes and the requests of exports to the clipboard as of this request.
+    uint64_t changes = 0;
+    uint64_t request = 0;
+    // Who asked, for the box when the text cannot be placed.
+    std::string title;
+    HWND owner = 0;
+    std::optional<WaitCursor> wait{std::in_place};
 };
 
 namespace
 {
 // The time one slice of a clipboard export may take before the window handles its events.
 constexpr auto kClipboardSlice = std::chrono::milliseconds(20);
+
+// The requests of exports to the clipboard so far, in every window.
+uint64_t gClipboardRequests = 0;
 } // namespace
 
 void TBaseGridForm::ExportActionExecute(TAction*)
 {
     const int rows = BusinessObjectGrid->RowCount();
     const int cols = BusinessObjectGrid->ColCount();
+    ++gClipboardRequests;
     // A second request starts over; the first one's slices end with it.
+    if (const std::shared_ptr<ClipboardExport> previous = mClipboardExport.lock())
+    {
+        previous->cancelled = true;
+        previous->text.reset();
+        previous->blocks.clear();
+        previous->bytes.clear();
+    }
     mClipboardExport.reset();
     std::unique_ptr<InterfaceViewSnapshot> copy;
     if (IsValidData() && mDataSource != nullptr && rows > 1)
@@ -802,18 +823,21 @@ void TBaseGridForm::ExportActionExecute(TAction*)
         return;
     }
     // The rows and columns shown now are exported, whatever the window does meanwhile: the texts
-    // are made from the copy in slices, with the window's events handled between them.
+    // are made from the rows taken, in slices, with the events handled between them.
     auto job = std::make_shared<ClipboardExport>();
     job->text =
         std::make_unique<ExportText>(ClipboardTextFormat(), titles, std::move(copy), std::move(fields));
-    mClipboardExport = std::move(job);
-    ContinueClipboardExport();
+    job->changes = ClipboardChanges();
+    job->request = gClipboardRequests;
+    job->title = mWindowTitle;
+    job->owner = Handle();
+    mClipboardExport = job;
+    ContinueClipboardExport(job);
 }
 
-void TBaseGridForm::ContinueClipboardExport()
+void TBaseGridForm::ContinueClipboardExport(const std::shared_ptr<ClipboardExport>& job)
 {
-    const std::shared_ptr<ClipboardExport> job = mClipboardExport;
-    if (!job)
+    if (job->cancelled)
         return;
     const auto end = std::chrono::steady_clock::now() + kClipboardSlice;
     const auto late = [end] { return std::chrono::steady_clock::now() >= end; };
@@ -838,22 +862,33 @@ void TBaseGridForm::ContinueClipboardExport()
     while (!more && job->block < job->blocks.size())
     {
         job->end = Latin1ToUtf8(job->blocks[job->block], job->end);
-        std::string().swap(job->blocks[job->block++]);
+        FreeTextBlock(job->blocks[job->block++]);
         more = late() && job->block < job->blocks.size();
     }
     if (more || !job->counted)
     {
-        // The window handles its events before the next slice.
-        QTimer::singleShot(0, this,
-                           [this, job]
-                           {
-                               if (mClipboardExport == job)
-                                   ContinueClipboardExport();
-                           });
+        // The windows handle their events before the next slice; the export lives on its own.
+        QTimer::singleShot(0, QCoreApplication::instance(), [job] { ContinueClipboardExport(job); });
         return;
     }
-    mClipboardExport.reset();
-    ClipboardSetUtf8(job->bytes);
+    job->text.reset();
+    // What the user copied last stays on the clipboard: something copied since the request, here
+    // or in another program, or a later export to the clipboard, keeps this text off it.
+    if (ClipboardChanges() == job->changes && gClipboardRequests == job->request)
+    {
+        ClipboardSetUtf8(job->bytes);
+        return;
+    }
+    job->bytes.clear();
+    job->wait.reset();
+    MessageBoxRequest box;
+    box.text = "The rows of " + job->title +
+               " were not put on the clipboard: something was copied after they were asked for, and the "
+               "clipboard keeps what was copied last.";
+    box.caption = "Export to Clipboard";
+    box.flags = MB_OK | MB_ICONWARNING;
+    box.owner = IsWindow(job->owner) ? job->owner : 0;
+    Prompt::MessageBox(box);
 }
 
 void TBaseGridForm::ExportActionUpdate(TAction* action)

@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 
 #include <cerrno>
 #include <cstring>
@@ -269,6 +270,25 @@ void ClipboardSetUtf8(const QByteArray& bytes)
     data->setData("text/plain;charset=utf-8", bytes);
     QGuiApplication::clipboard()->setMimeData(data);
     ClipboardHandOver::Offer(data, bytes);
+}
+
+uint64_t ClipboardChanges()
+{
+    static uint64_t changes = 0;
+    // Watched from the first question on; a new application object brings a new clipboard.
+    static QPointer<QClipboard> watched;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (watched != clipboard)
+    {
+        watched = clipboard;
+        QObject::connect(clipboard, &QClipboard::changed, clipboard,
+                         [](QClipboard::Mode mode)
+                         {
+                             if (mode == QClipboard::Clipboard)
+                                 ++changes;
+                         });
+    }
+    return changes;
 }
 
 std::size_t Latin1ToUtf8Size(std::string_view text)

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ std::string ClipboardText();
 // another program pasting the text gets them without a conversion on the window thread, however
 // long the text.
 void ClipboardSetUtf8(const QByteArray& bytes);
+// How often the clipboard's content has changed, by this program or another one, counted from the
+// first call on: equal counts at two moments mean that nothing was copied in between.
+uint64_t ClipboardChanges();
 // The bytes of Latin-1 text in UTF-8.
 std::size_t Latin1ToUtf8Size(std::string_view text);
 // Writes Latin-1 text at out in UTF-8; the end of what it wrote.

@@ -4,9 +4,11 @@
 #include "Firm.h"
 #include "SAgreement.h"
 #include "SAllocationKey.h"
+#include "VLXInterfaceViews.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,4 +216,56 @@ TEST_F(SessionStore, RowReferencesKeepAgreementsAndKeysAsTakenWhenReplacedInPlac
     EXPECT_EQ(texts(keys, *keyRows), keyTaken);
     EXPECT_NE(texts(agreements, *agreements.TakeRowReferences()), agreementTaken);
     EXPECT_NE(texts(keys, *keys.TakeRowReferences()), keyTaken);
+}
+
+// Rows taken by reference from the session's windows (an export's) read on as taken when the window
+// is gone, a row is deleted and the session clears its rows (a logout): its own copy of an edited
+// row and the store's rows are handed over to the reader rather than freed, and a deleted row is
+// copied as it goes.
+TEST_F(SessionStore, RowReferencesReadOnWhenTheWindowAndTheSessionsRowsAreGone)
+{
+    AddFirm(1, "0042");
+    AddFirm(2, "0100");
+    for (int32_t id = 1; id <= 3; ++id)
+    {
+        Deliver(*session, &VLXEventManager::ProcessAgreementMessage,
+                WireBody(MakeAgreementVLXEventManagerStore(id, BaseKey(1, 1), BaseKey(1, 2))), 5);
+        Deliver(*session, &VLXEventManager::ProcessAllocationKey,
+                WireBody(MakeKey(id, ("Q" + std::to_string(id)).c_str(), BaseKey(1, 1), BaseKey(1, 2))), 6);
+    }
+    std::unique_ptr<InterfaceView> agreements = NewInterfaceView(ChildAgreement);
+    std::unique_ptr<InterfaceView> keys = NewInterfaceView(ChildAllocationKey);
+    PullPendingRows(*session, *agreements, ChildAgreement);
+    PullPendingRows(*session, *keys, ChildAllocationKey);
+    agreements->SetRecordEditState(RecordModified, 1, false); // the window's own copy of row 1
+    const auto texts = [](InterfaceViewSnapshot& rows, uint64_t fields)
+    {
+        std::vector<std::string> all;
+        for (uint64_t row = 0; row < rows.Rows(); ++row)
+            for (uint64_t field = 0; field < fields; ++field)
+            {
+                uint64_t length = 0;
+                const char* text = rows.get_Value(field, row, length);
+                all.emplace_back(text, length);
+            }
+        return all;
+    };
+    const uint64_t agreementFields = agreements->GetTitleFormat().get_Titles().size();
+    const uint64_t keyFields = keys->GetTitleFormat().get_Titles().size();
+    const std::unique_ptr<InterfaceViewSnapshot> agreementRows = agreements->TakeRowReferences();
+    const std::unique_ptr<InterfaceViewSnapshot> keyRows = keys->TakeRowReferences();
+    ASSERT_EQ(agreementRows->Rows(), 3u);
+    ASSERT_EQ(keyRows->Rows(), 3u);
+    const auto agreementsTaken = texts(*agreementRows, agreementFields);
+    const auto keysTaken = texts(*keyRows, keyFields);
+
+    agreements.reset();
+    keys.reset();
+    Deliver(*session, &VLXEventManager::ProcessDeleteAgreement,
+            WireBody(MakeAgreementVLXEventManagerStore(3, BaseKey(1, 1), BaseKey(1, 2))), 5);
+    Deliver(*session, &VLXEventManager::ProcessDeleteAllocationKey,
+            WireBody(MakeKey(3, "Q3", BaseKey(1, 1), BaseKey(1, 2))), 43);
+    session->ClearAllData();
+    EXPECT_EQ(texts(*agreementRows, agreementFields), agreementsTaken);
+    EXPECT_EQ(texts(*keyRows, keyFields), keysTaken);
 }
