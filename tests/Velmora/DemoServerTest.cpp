@@ -4,6 +4,7 @@
 
 #include "StoreTestSupport.h"
 
+#include "AllocationKey.h"
 #include "CommandCancelAllocation.h"
 #include "CommandNewAllocation.h"
 #include "RecordCommands.h"
@@ -170,6 +171,40 @@ TEST_F(DemoServerTest, StartsAgainOnTheSamePort)
     EXPECT_EQ(StartServer({"--port", port}), port);
     ASSERT_TRUE(LogIn("DEMO01", "demo-pass"));
     EXPECT_TRUE(session->IsReady());
+}
+
+// With --odd-keys the day holds the keys no command may name as they are, among them one giving
+// up to any firm; the desk, as the VLX server, finds no firm to give a trade up to under the
+// wildcard and refuses it, changing nothing.
+TEST_F(DemoServerTest, OddKeysAndAGiveUpToAnyFirmRefused)
+{
+    StopServer();
+    const std::string port = StartServer({"--odd-keys", "yes"});
+    ASSERT_FALSE(port.empty());
+    WriteIni(port, port);
+    MakeSession();
+    ASSERT_TRUE(LogIn("DEMO01", "demo-pass"));
+    ASSERT_TRUE(session->IsReady());
+    for (const char* quickId : {"NOFIRM", "UNKNOWN", "OTHER", "BADGIVEUP", "ANYGIVEUP"})
+    {
+        AllocationKey key;
+        EXPECT_TRUE(session->GetAllocationKey(key, quickId)) << quickId;
+    }
+    AllocationKey any;
+    EXPECT_TRUE(session->GetAllocationKey(any, "ANYGIVEUP"));
+    EXPECT_EQ(any.GiveUpFirmBaseKey, BaseKey(999, 0));
+    EXPECT_EQ(any.FirmBaseKey, session->GetUserFirmBaseKey());
+
+    RecordingWindow window("Trades");
+    CommandNewAllocation allocate;
+    allocate.FirmBaseKey = session->GetUserFirmBaseKey();
+    allocate.PreviousAllocationBaseKey = BaseKey(5, 2);
+    allocate.Volume = 1;
+    allocate.AllocationKeyBaseKey = any.BaseKey;
+    allocate.GiveUpFirmBaseKey = BaseKey(999, 0);
+    std::string error;
+    EXPECT_FALSE(Run(window.Id(), allocate, "CommandNewAllocation", &error));
+    EXPECT_EQ(error, "Unable to find firm (999:0)");
 }
 
 // A data window that keeps the last state of every row it was handed, by key.

@@ -81,6 +81,7 @@ DemoDay::DemoDay(uint32_t trades, bool oddKeys, uint32_t unstoredGiveUpEvery)
             {"UNKNOWN", BaseKey(26253, 99), BaseKey()},
             {"OTHER", BaseKey(kFirmSession, 2), BaseKey()},
             {"BADGIVEUP", BaseKey(kFirmSession, kUserFirmId), BaseKey(26251, 97)},
+            {"ANYGIVEUP", BaseKey(kFirmSession, kUserFirmId), BaseKey(999, 0)},
         };
         for (const auto& o : odd)
         {

@@ -14,8 +14,10 @@ public:
     static constexpr const char* kUserFirm = "0042";
 
     // oddKeys adds allocation keys that no command may name as they are: of firm 0:0 ("NOFIRM"),
-    // of a firm that is not sent ("UNKNOWN", 26253:99), of another firm ("OTHER", 0102) and of the
-    // user's firm with a give-up firm that is not sent ("BADGIVEUP", 26251:97).
+    // of a firm that is not sent ("UNKNOWN", 26253:99), of another firm ("OTHER", 0102), of the
+    // user's firm with a give-up firm that is not sent ("BADGIVEUP", 26251:97), and of the user's
+    // firm giving up to any firm ("ANYGIVEUP", the wildcard 999:0 shown "000*"), which no trade
+    // can be given up to.
     // unstoredGiveUpEvery (n > 0) names on every n-th trade to allocate a give-up firm that is
     // not sent (kUnstoredGiveUpFirm): the client refuses to allocate it as it is.
     explicit DemoDay(uint32_t trades, bool oddKeys = false, uint32_t unstoredGiveUpEvery = 0);

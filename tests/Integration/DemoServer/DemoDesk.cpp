@@ -258,9 +258,12 @@ std::string DemoDesk::Allocate(std::string_view text, std::vector<Broadcast>& ou
         return "Not enough quantity to allocate [" + key + "]";
     if (row.ClearingType.Get() == ClearingTypeAllocation)
         return "Allocation [" + key + "] already allocated";
+    // A give-up key with either part set names a firm, which must be one of the day's (the
+    // wildcard 999:0 of an allocation key is none).
     const int32_t giveUpFirm = command.GiveUpFirmBaseKey.Identifier.Get();
-    if (giveUpFirm != 0 && (command.GiveUpFirmBaseKey.Session.Get() != DemoDay::kFirmSession ||
-                            giveUpFirm < 1 || giveUpFirm > DemoDay::kFirms))
+    if (!(command.GiveUpFirmBaseKey == BaseKey()) &&
+        (command.GiveUpFirmBaseKey.Session.Get() != DemoDay::kFirmSession || giveUpFirm < 1 ||
+         giveUpFirm > DemoDay::kFirms))
         return "Unable to find firm (" + KeyText(command.GiveUpFirmBaseKey) + ")";
 
     // The row gives the volume away: its update goes out first.
