@@ -112,8 +112,18 @@ std::string FirmText(const WindowSession& session, const BaseKey& key)
 
 bool IsGiveUpSendable(const WindowSession& session, const BaseKey& key)
 {
-    return IsNone(key) || key.Session.Get() == ClientStore::kAnyGiveUpFirmSession ||
-           session.IsFirmStored(key);
+    return IsNone(key) || IsAnyGiveUpFirm(key) || session.IsFirmStored(key);
+}
+
+bool IsAnyGiveUpFirm(const BaseKey& key)
+{
+    return key.Session.Get() == ClientStore::kAnyGiveUpFirmSession;
+}
+
+std::string AnyGiveUpFirmText(const std::string& quickId)
+{
+    return "Allocation key " + quickId +
+           " gives up to any firm (000*), which names no firm a trade can be given up to";
 }
 
 std::string UnstoredFirmAdvice(const WindowSession& session, const char* role, const BaseKey& key)

@@ -27,6 +27,14 @@ std::string FirmText(const WindowSession& session, const BaseKey& key);
 // Whether a give-up firm of the key goes out: none (0:0), the wildcard or a stored firm.
 bool IsGiveUpSendable(const WindowSession& session, const BaseKey& key);
 
+// Whether the give-up firm is the wildcard of an allocation key (any firm, "000*"). It names no
+// firm a trade can be given up to: an allocation made with such a key goes without a give-up,
+// and the user is told so first.
+bool IsAnyGiveUpFirm(const BaseKey& key);
+// "Allocation key <quick id> gives up to any firm (000*), which names no firm a trade can be
+// given up to".
+std::string AnyGiveUpFirmText(const std::string& quickId);
+
 // The advice for a record whose firm (or give-up firm) is not among the stored firms.
 std::string UnstoredFirmAdvice(const WindowSession& session, const char* role, const BaseKey& key);
 

@@ -152,6 +152,19 @@ void TradeAllocationCommands::AcceptAllAllocationWithQuickId()
     AllocationKey key;
     // An unknown quick id leaves the key default: each trade then uses the key of its own.
     mSession.GetAllocationKey(key, quickId);
+    // A key giving up to any firm names no firm to give the trades up to: they go without a
+    // give-up when the user agrees, as in the allocation dialogs; No sends nothing and keeps the
+    // selection, as Cancel does.
+    if (CommandRules::IsAnyGiveUpFirm(key.GiveUpFirmBaseKey))
+    {
+        if (Prompt::MessageBox(
+                CommandRules::AnyGiveUpFirmText(quickId) +
+                    ", so no give-up is sent with these allocations.\nAllocate the trades without a "
+                    "give-up?",
+                caption, MB_YESNO | MB_ICONWARNING, mRows.WindowHandle()) != IDYES)
+            return;
+        key.GiveUpFirmBaseKey = BaseKey();
+    }
     // A key whose give-up firm is not stored gives no trade away: nothing is sent, and the
     // refusal has its history line.
     if (!CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))

@@ -403,8 +403,8 @@ void TAllocationDialog::QuickIdListBoxClick()
     // A give-up firm that is not stored leaves Give-Up To unchosen, without a box: a user going
     // down the list is not stopped at the key, and the focus stays in the list. The give-up is
     // still never dropped without a word: Accept asks for one (ValidateNewAllocation). A stored
-    // firm that the list does not hold shows "<none>", and Accept asks whether to allocate
-    // without the give-up.
+    // firm that the list does not hold, and the wildcard (any firm, which no item is), show
+    // "<none>", and Accept asks whether to allocate without the give-up.
     if (found >= 0)
         GiveUpToComboBox->setCurrentIndex(found);
     else if (CommandRules::IsGiveUpSendable(mSession, key.GiveUpFirmBaseKey))
@@ -470,12 +470,15 @@ std::string TAllocationDialog::UnsendableGiveUpAdvice(const std::string& quickId
            ".\nChoose a give-up firm.";
 }
 
-std::string TAllocationDialog::OutOfListGiveUpQuestion(const std::string& quickId) const
+std::string TAllocationDialog::GiveUpNotSentQuestion(const std::string& quickId) const
 {
     AllocationKey key;
     if (!mSession.GetAllocationKey(key, quickId))
         return std::string();
     const BaseKey& firm = key.GiveUpFirmBaseKey;
+    if (CommandRules::IsAnyGiveUpFirm(firm))
+        return CommandRules::AnyGiveUpFirmText(quickId) +
+               ", so no give-up is sent with this allocation.\nAccept the allocation without a give-up?";
     // None, the user's own firm (sent as none) and a firm that is not stored (Accept asks for a
     // choice first) are not this case.
     if (firm == BaseKey() || firm == mSession.GetUserFirmBaseKey() || !mSession.IsFirmStored(firm))
@@ -553,10 +556,10 @@ bool TAllocationDialog::ValidateNewAllocation()
         return false;
     }
     command.HedgeSpec.Set(static_cast<unsigned char>(hedge));
-    // A key giving up to a firm the list does not hold leaves "<none>": the allocation would go
-    // without the key's give-up. Said here, and the user decides.
+    // A key giving up to a firm the list does not hold, or to any firm, leaves "<none>": the
+    // allocation would go without the key's give-up. Said here, and the user decides.
     if (command.GiveUpFirmBaseKey == BaseKey() && !quickId.empty() && !IsNone(quickId))
-        if (const std::string question = OutOfListGiveUpQuestion(quickId);
+        if (const std::string question = GiveUpNotSentQuestion(quickId);
             !question.empty() &&
             Prompt::MessageBox(question, kValidationCaption, MB_YESNO | MB_ICONWARNING, Handle()) != IDYES)
         {

@@ -105,8 +105,9 @@ protected:
     // The advice for a quick id whose key's give-up firm is not among the stored firms.
     std::string UnsendableGiveUpAdvice(const std::string& quickId, const AllocationKey& key) const;
     // The question for a quick id whose key gives up to a stored firm that Give-Up To does not
-    // list (so "<none>" is shown and no give-up would go); empty when that is not the case.
-    std::string OutOfListGiveUpQuestion(const std::string& quickId) const;
+    // list, or to any firm (the wildcard), so that "<none>" is shown and no give-up would go;
+    // empty when that is not the case.
+    std::string GiveUpNotSentQuestion(const std::string& quickId) const;
     std::string SelectedQuickId() const;
     // Moves each control of a caption right of its caption where the caption's text reaches it
     // (texts wider than the designed font's); an entry keeps its right edge, a value its width.

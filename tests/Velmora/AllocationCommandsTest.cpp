@@ -474,6 +474,52 @@ TEST_F(AllocationCommandsTest, ARefusedQuickIdWritesItsHistoryLine)
     EXPECT_TRUE(rows.mActiveSelection);
 }
 
+// A quick id whose key gives up to any firm (the wildcard) asks before anything is sent, as the
+// allocation dialogs do at Accept: No sends nothing, writes no line and keeps the selection; Yes
+// goes on with every trade (what is sent: KeyWaysTest, against the test server).
+TEST_F(AllocationCommandsTest, AQuickIdGivingUpToAnyFirmAsksFirst)
+{
+    AllocationKey any = AllocKey(7, "ANYFIRM", BaseKey(999, 0));
+    any.ClientAccountNumber = "KEYACC";
+    Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(any), 6);
+    const std::string question =
+        "Allocation key ANYFIRM gives up to any firm (000*), which names no firm a trade can be given up to, "
+        "so "
+        "no give-up is sent with these allocations.\nAllocate the trades without a give-up?";
+    for (const int answer : {IDNO, IDYES})
+    {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        FakeAllocationRows rows;
+        rows.Add(AllocTrade(1, 10), true);
+        rows.Add(AllocTrade(2, 20), true);
+        rows.mActiveSelection = true;
+        rows.mChoice = "ANYFIRM";
+        const std::size_t boxes = prompt.Boxes().size();
+        prompt.answer = [answer](const MessageBoxRequest&) { return answer; };
+        TradeAllocationCommands(rows, *session).AcceptAllAllocationWithQuickId();
+        prompt.answer = nullptr;
+        ASSERT_GT(prompt.Boxes().size(), boxes);
+        const MessageBoxRequest& asked = prompt.Boxes()[boxes];
+        EXPECT_EQ(asked.text, question);
+        EXPECT_EQ(asked.caption, "QuickId Selection - Multiple Allocation - Total Volume 3000000000");
+        EXPECT_EQ(asked.flags, unsigned(MB_YESNO | MB_ICONWARNING));
+        EXPECT_EQ(asked.owner, 77);
+        if (answer == IDNO)
+        {
+            EXPECT_EQ(prompt.Boxes().size(), boxes + 1);
+            EXPECT_TRUE(Lines().empty());
+            EXPECT_TRUE(rows.mActiveSelection);
+            EXPECT_EQ(rows.mResets, 0);
+            continue;
+        }
+        // Not connected here: each trade's command is refused with its line, as built.
+        ASSERT_EQ(Lines().size(), 2u);
+        EXPECT_EQ(mLines[0].Description.GetString(), "SYM - 10");
+        EXPECT_EQ(mLines[1].Description.GetString(), "SYM - 20");
+        EXPECT_FALSE(rows.mActiveSelection);
+    }
+}
+
 // The activity log: a command is logged as sent only when it went out.
 TEST_F(AllocationCommandsTest, UnsentCommandIsNotLoggedAsSent)
 {

@@ -38,7 +38,8 @@ private:
     std::string mPath;
 };
 
-// Answers every message box with OK and records it.
+// Answers every message box with OK (or as answer says) and records it; a modal dialog gets
+// Cancel unless modal answers it.
 class RecordingPrompt : public PromptResponder
 {
 public:
@@ -49,13 +50,15 @@ public:
         mBoxes.push_back(request);
         if (onBox)
             onBox();
-        return IDOK;
+        return answer ? answer(request) : IDOK;
     }
     std::optional<std::string> ChooseFile(const FileChooserRequest&) override { return std::nullopt; }
-    int ShowModal(ModalDialog&) override { return IDCANCEL; }
+    int ShowModal(ModalDialog& dialog) override { return modal ? modal(dialog) : IDCANCEL; }
     const std::vector<MessageBoxRequest>& Boxes() const { return mBoxes; }
     // Runs while a box is open, as the event loop under a box would.
     std::function<void()> onBox;
+    std::function<int(const MessageBoxRequest&)> answer;
+    std::function<int(ModalDialog&)> modal;
 
 private:
     PromptResponder* mPrevious;

@@ -611,10 +611,11 @@ TEST_F(AllocationFormsTest, ArrowingThroughQuickIdsIsNotStoppedByAKeyWhoseGiveUp
     EXPECT_EQ(form.GridData.back().NewAllocation.GiveUpFirmBaseKey, BaseKey());
 }
 
-// A quick id whose key gives up to a stored firm that Give-Up To does not list shows "<none>",
-// and Accept says that no give-up would be sent: No keeps the entry with the focus in Give-Up To,
-// Yes takes the allocation without a give-up. A firm in the list is chosen and asks nothing, and
-// so does a key giving up to the user's own firm or to none. Both dialogs alike.
+// A quick id whose key gives up to a stored firm that Give-Up To does not list, or to any firm
+// (the wildcard), shows "<none>", and Accept says that no give-up would be sent: No keeps the
+// entry with the focus in Give-Up To, Yes takes the allocation without a give-up. A firm in the
+// list is chosen and asks nothing, and so does a key giving up to the user's own firm or to none.
+// Both dialogs alike.
 TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
 {
     struct FirmRow
@@ -635,14 +636,20 @@ TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
     {
         const char* quickId;
         BaseKey giveUp;
-        const char* shown; // Give-Up To after the click
-        bool asked;
+        const char* shown;    // Give-Up To after the click
+        const char* question; // at Accept; null for none
     };
     const KeyCase cases[] = {
-        {"INLIST", BaseKey(1, 4), "0100", false},
-        {"OUTSIDE", BaseKey(1, 7), "<none>", true},
-        {"OWN", BaseKey(1, 3), "<none>", false},
-        {"NOGIVEUP", BaseKey(), "<none>", false},
+        {"INLIST", BaseKey(1, 4), "0100", nullptr},
+        {"OUTSIDE", BaseKey(1, 7), "<none>",
+         "Allocation key OUTSIDE gives up to the firm 1:7 (0777), which is not in the Give-Up To list, so no "
+         "give-up is sent with this allocation.\nAccept the allocation without a give-up?"},
+        {"ANYFIRM", BaseKey(999, 0), "<none>",
+         "Allocation key ANYFIRM gives up to any firm (000*), which names no firm a trade can be given up "
+         "to, "
+         "so no give-up is sent with this allocation.\nAccept the allocation without a give-up?"},
+        {"OWN", BaseKey(1, 3), "<none>", nullptr},
+        {"NOGIVEUP", BaseKey(), "<none>", nullptr},
     };
     int32_t id = 20;
     for (const KeyCase& k : cases)
@@ -652,9 +659,6 @@ TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
         key.GiveUpFirmBaseKey = k.giveUp;
         Deliver(*session, &VLXEventManager::ProcessAllocationKey, WireBody(key), 6);
     }
-    const std::string question =
-        "Allocation key OUTSIDE gives up to the firm 1:7 (0777), which is not in the Give-Up To list, so no "
-        "give-up is sent with this allocation.\nAccept the allocation without a give-up?";
 
     TAllocationsForm one(nullptr, 77, *session, trade);
     TMultipleAllocationsForm several(
@@ -678,7 +682,8 @@ TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
             form->QuantityEdit->SetText("1");
             const std::size_t rows = form->GridData.size();
             const std::size_t boxes = prompt.MessageBoxes().size();
-            if (k.asked)
+            const bool asked = k.question != nullptr;
+            if (asked)
             {
                 // No: nothing taken, the entry kept, the focus where the user can choose a firm.
                 prompt.AnswerMessageBox(IDNO);
@@ -686,7 +691,7 @@ TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
                 QTest::mouseClick(form->AcceptButton, Qt::LeftButton);
                 ASSERT_EQ(prompt.MessageBoxes().size(), boxes + 1);
                 const MessageBoxRequest& box = prompt.MessageBoxes().back();
-                EXPECT_EQ(box.text, question);
+                EXPECT_EQ(box.text, k.question);
                 EXPECT_EQ(box.caption, "New Allocation - Data Validation");
                 EXPECT_EQ(box.flags, unsigned(MB_YESNO | MB_ICONWARNING));
                 EXPECT_EQ(form->GridData.size(), rows);
@@ -696,10 +701,10 @@ TEST_F(AllocationFormsTest, AKeysGiveUpFirmOutsideTheListIsSaidAtAccept)
             }
             form->UpdateActions();
             QTest::mouseClick(form->AcceptButton, Qt::LeftButton);
-            EXPECT_EQ(prompt.MessageBoxes().size(), boxes + (k.asked ? 2u : 0u));
-            if (k.asked)
+            EXPECT_EQ(prompt.MessageBoxes().size(), boxes + (asked ? 2u : 0u));
+            if (asked)
             {
-                EXPECT_EQ(prompt.MessageBoxes().back().text, question);
+                EXPECT_EQ(prompt.MessageBoxes().back().text, k.question);
             }
             ASSERT_EQ(form->GridData.size(), rows + 1);
             const CommandNewAllocation& taken = form->GridData.back().NewAllocation;

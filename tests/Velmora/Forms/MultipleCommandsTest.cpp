@@ -6,16 +6,21 @@
 #include "QtTestApplication.h"
 #include "StoreTestSupport.h"
 
+#include "Agreement.h"
+#include "AllocationKey.h"
 #include "BroadcastTradeAllocationUpdate.h"
 #include "ClearingCodes.h"
 #include "CommandNewAllocation.h"
 #include "Firm.h"
 #include "TAllocationsForm.h"
+#include "TListSingleSelectionForm.h"
+#include "TMultipleAllocationsForm.h"
 #include "TTradeAllocationGridForm.h"
 #include "TradeAllocationIndexes.h"
 #include "VLXInterfaceViews.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -621,6 +626,371 @@ TEST_F(MultipleCommandsTest, TradesWhoseCommandsAwaitTheirAnswersAreLeftOut)
     lines = HistoryLines();
     EXPECT_EQ(
         std::string(lines.at(1).ErrorMessage.GetString()).rfind("No answer: the connection was lost", 0), 0u);
+    window.reset();
+    session.reset();
+    server.Finish();
+}
+} // namespace MultipleCommandsTests
+
+namespace MultipleCommandsTests
+{
+// One allocation key through every way a user applies it to a trade: the allocation dialog with
+// the quick id chosen by mouse, by arrow keys or by typing (and Accept by Return), an accepted row
+// edited again and applied by Save & Exit, Accept All with Allocation, and Accept All with QuickId.
+// Each leads to the same command, or what differs is said in a box before anything is sent.
+enum class Way
+{
+    Mouse,
+    Arrows,
+    Typed,
+    EditedAndSaved,
+    WithAllocation,
+    WithQuickId,
+};
+constexpr Way kWays[] = {Way::Mouse,          Way::Arrows,         Way::Typed,
+                         Way::EditedAndSaved, Way::WithAllocation, Way::WithQuickId};
+const char* WayName(Way way)
+{
+    switch (way)
+    {
+    case Way::Mouse:
+        return "dialog, mouse";
+    case Way::Arrows:
+        return "dialog, arrow keys";
+    case Way::Typed:
+        return "dialog, typed and Return";
+    case Way::EditedAndSaved:
+        return "dialog, row edited and applied at Save & Exit";
+    case Way::WithAllocation:
+        return "Accept All with Allocation";
+    case Way::WithQuickId:
+        return "Accept All with QuickId";
+    }
+    return "";
+}
+
+constexpr int32_t kOwnFirm = 1;     // 0042, the user's
+constexpr int32_t kListedFirm = 2;  // 0102, in Give-Up To by its agreement
+constexpr int32_t kOutsideFirm = 7; // 0107, stored, in no agreement
+
+struct KeyCase
+{
+    const char* quickId;
+    BaseKey firm;   // the key's own firm
+    BaseKey giveUp; // the key's give-up firm
+    // What the dialogs show in Give-Up To after the quick id is chosen ("" for nothing chosen).
+    const char* shown;
+    // The box at the dialogs' Accept: the question whether to go without a give-up, or the
+    // advice to choose a give-up firm; empty for none.
+    const char* dialogBox;
+    // The question of Accept All with QuickId before anything is sent, or its refusal; empty for
+    // none.
+    const char* quickIdBox;
+    bool quickIdRefused;
+    BaseKey dialogGiveUp;  // the give-up the dialogs send
+    BaseKey quickIdGiveUp; // the give-up Accept All with QuickId sends
+};
+
+const char* const kWildQuestion =
+    "Allocation key WILD gives up to any firm (000*), which names no firm a trade can be given up to, so "
+    "no give-up is sent with this allocation.\nAccept the allocation without a give-up?";
+const char* const kWildQuickIdQuestion =
+    "Allocation key WILD gives up to any firm (000*), which names no firm a trade can be given up to, so "
+    "no give-up is sent with these allocations.\nAllocate the trades without a give-up?";
+const char* const kOutsideQuestion =
+    "Allocation key OUTSIDE gives up to the firm 1:7 (0107), which is not in the Give-Up To list, so no "
+    "give-up is sent with this allocation.\nAccept the allocation without a give-up?";
+const char* const kBadGiveUpAdvice =
+    "Allocation key BADGIVEUP: The give-up firm 26251:97 of the record is not "
+    "among the firms received from the server.\nChoose a give-up firm.";
+const char* const kBadGiveUpRefusal =
+    "Allocation key BADGIVEUP: The give-up firm 26251:97 of the record is not among the firms received from "
+    "the server: no command is sent";
+
+const KeyCase kKeyCases[] = {
+    {"PLAIN", BaseKey(1, kOwnFirm), BaseKey(), "<none>", "", "", false, BaseKey(), BaseKey()},
+    {"INLIST", BaseKey(1, kOwnFirm), BaseKey(1, kListedFirm), "0102", "", "", false, BaseKey(1, kListedFirm),
+     BaseKey(1, kListedFirm)},
+    {"OUTSIDE", BaseKey(1, kOwnFirm), BaseKey(1, kOutsideFirm), "<none>", kOutsideQuestion, "", false,
+     BaseKey(), BaseKey(1, kOutsideFirm)},
+    {"WILD", BaseKey(1, kOwnFirm), BaseKey(999, 0), "<none>", kWildQuestion, kWildQuickIdQuestion, false,
+     BaseKey(), BaseKey()},
+    {"BADGIVEUP", BaseKey(1, kOwnFirm), BaseKey(26251, 97), "", kBadGiveUpAdvice, kBadGiveUpRefusal, true,
+     BaseKey(), BaseKey()},
+    {"NOFIRM", BaseKey(), BaseKey(), "<none>", "", "", false, BaseKey(), BaseKey()},
+    {"UNKNOWN", BaseKey(26253, 99), BaseKey(), "<none>", "", "", false, BaseKey(), BaseKey()},
+    {"OTHER", BaseKey(1, kListedFirm), BaseKey(), "<none>", "", "", false, BaseKey(), BaseKey()},
+};
+constexpr int32_t kKeyCount = static_cast<int32_t>(std::size(kKeyCases));
+constexpr int32_t kWayCount = static_cast<int32_t>(std::size(kWays));
+
+// The trade a key goes to by a way: one of its own for each.
+int32_t TradeOf(int32_t key, int32_t way)
+{
+    return 1 + key * kWayCount + way;
+}
+
+// The day: three firms, the agreement that lists 0102 in Give-Up To, the keys of kKeyCases
+// (each with its own client account and account type) and a trade to allocate for each key and
+// way.
+std::vector<std::string> KeyDay()
+{
+    std::vector<std::pair<uint32_t, std::string>> bodies;
+    for (const auto& [id, symbol] :
+         {std::pair{kOwnFirm, "0042"}, std::pair{kListedFirm, "0102"}, std::pair{kOutsideFirm, "0107"}})
+    {
+        Firm firm{TypeFirmIdentification(symbol)};
+        firm.BaseKey = BaseKey(1, id);
+        bodies.emplace_back(MsgNumberFirm, WireBody(firm));
+    }
+    Agreement agreement(BaseKey(1, kListedFirm), BaseKey(1, kOwnFirm), TypeClassModel());
+    agreement.BaseKey = BaseKey(2, 1);
+    bodies.emplace_back(MsgNumberAgreement, WireBody(agreement));
+    int32_t keyId = 0;
+    for (const KeyCase& k : kKeyCases)
+    {
+        AllocationKey key(TypeQuickId(k.quickId), k.firm, TypeClassModel());
+        key.BaseKey = BaseKey(3, ++keyId);
+        key.GiveUpFirmBaseKey = k.giveUp;
+        key.ClientAccountNumber = ("ACC-" + std::string(k.quickId)).c_str();
+        key.OverrideAccountType = true;
+        key.AccountType.Set(3); // NonClient
+        bodies.emplace_back(MsgNumberAllocationKey, WireBody(key));
+    }
+    for (int32_t id = 1; id <= kKeyCount * kWayCount; ++id)
+    {
+        BroadcastTradeAllocation trade = Trade(id, 10 * id);
+        trade.GiveUpFirm = TypeFirmIdentification();
+        bodies.emplace_back(MsgNumberTradeAllocation, WireBody(trade));
+    }
+    std::vector<std::string> payloads;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        payloads.push_back(
+            VlxTestServer::Business(static_cast<uint32_t>(i + 1), bodies[i].first, bodies[i].second));
+    return payloads;
+}
+
+class KeyWaysTest : public MultipleCommandsTest
+{
+protected:
+    // The trade's row made the only selected one.
+    void SelectOnly(TTradeAllocationGridForm& window, int32_t id)
+    {
+        for (int row = 0; row < DataRows(window); ++row)
+        {
+            const bool selected = window.GetDataSource()->GetRecordEditState(static_cast<uint64_t>(row),
+                                                                             false) == RecordSelected;
+            const bool wanted =
+                Trades(window).GetRecord(static_cast<uint64_t>(row))->BaseKey == BaseKey(5, id);
+            if (selected == wanted)
+                continue;
+            window.BusinessObjectGrid->SetRow(row + 1);
+            window.ToggleSelectionAction->Update();
+            ASSERT_TRUE(window.ToggleSelectionAction->Execute());
+        }
+    }
+    // Chooses the quick id in the dialog's list the way given.
+    static void ChooseQuickId(TAllocationDialog& form, Way way, const std::string& quickId)
+    {
+        TListBox* list = form.QuickIdListBox;
+        if (way == Way::Arrows)
+        {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int i = 0; i < list->count() && list->Item(list->ItemIndex()) != quickId; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+        }
+        else if (way == Way::Typed)
+        {
+            list->setFocus();
+            QTest::keyClicks(list, QString::fromStdString(quickId));
+        }
+        else
+        {
+            const QList<QListWidgetItem*> items =
+                list->findItems(QString::fromStdString(quickId), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            ASSERT_EQ(items.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+        }
+        ASSERT_EQ(list->Item(list->ItemIndex()), quickId);
+    }
+    // Accepts the entry as the way does; after an advice to choose a give-up firm the user
+    // chooses "<none>" and accepts again.
+    void Accept(TAllocationDialog& form, Way way, const KeyCase& k)
+    {
+        const std::size_t rows = form.GridData.size();
+        const auto press = [&]
+        {
+            form.UpdateActions();
+            if (way == Way::Typed)
+                QTest::keyClick(form.QuickIdListBox, Qt::Key_Return);
+            else
+                QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+        };
+        press();
+        if (k.quickIdRefused)
+        {
+            ASSERT_EQ(form.GridData.size(), rows);
+            EXPECT_EQ(form.focusWidget(), form.GiveUpToComboBox);
+            form.GiveUpToComboBox->setCurrentIndex(form.GiveUpToComboBox->findText("<none>"));
+            press();
+        }
+        ASSERT_EQ(form.GridData.size(), rows + 1);
+    }
+};
+
+TEST_F(KeyWaysTest, AKeyGivesTheSameCommandOnEveryWayOrSaysWhatDiffers)
+{
+    VlxTestServer server;
+    const std::vector<std::string> download = KeyDay();
+    server.Accept()
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(static_cast<uint32_t>(download.size()), "0042", "2"))
+        .SendAll(download);
+    server.Start();
+    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+    MDate date(MDate::NoInit);
+    date = "20240305";
+    session->Login("U1", "secret", date, true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    auto window = std::make_unique<TTradeAllocationGridForm>(
+        nullptr, NewInterfaceView(ChildTradeAllocation).release(), *session, &mTitles, mColours, &mConfig,
+        ChildTradeAllocation);
+    ASSERT_TRUE(RunUntil([&] { return DataRows(*window) == kKeyCount * kWayCount; }));
+
+    // Every question is answered Yes, every other box OK.
+    prompt.answer = [](const MessageBoxRequest& box)
+    { return (box.flags & MB_YESNO) == MB_YESNO ? IDYES : IDOK; };
+    for (int32_t keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
+    {
+        const KeyCase& k = kKeyCases[keyIndex];
+        for (int32_t wayIndex = 0; wayIndex < kWayCount; ++wayIndex)
+        {
+            const Way way = kWays[wayIndex];
+            const int32_t id = TradeOf(keyIndex, wayIndex);
+            SCOPED_TRACE(std::string(k.quickId) + " / " + WayName(way));
+            const std::size_t boxes = prompt.Boxes().size();
+            std::string shown = "?";
+            if (way == Way::WithQuickId)
+            {
+                SelectOnly(*window, id);
+                ASSERT_FALSE(HasFatalFailure());
+                prompt.modal = [&](ModalDialog& dialog)
+                {
+                    auto& list = dynamic_cast<TListSingleSelectionForm&>(dialog);
+                    list.show();
+                    const QList<QListWidgetItem*> items =
+                        list.SourceListBox->findItems(k.quickId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                    EXPECT_EQ(items.size(), 1);
+                    if (items.size() != 1)
+                        return IDCANCEL;
+                    QTest::mouseClick(list.SourceListBox->viewport(), Qt::LeftButton, {},
+                                      list.SourceListBox->visualItemRect(items[0]).center());
+                    list.OKButton->click();
+                    return IDOK;
+                };
+                window->AcceptAllWithQuickIdAction->Update();
+                ASSERT_TRUE(window->AcceptAllWithQuickIdAction->Execute());
+            }
+            else
+            {
+                prompt.modal = [&](ModalDialog& dialog)
+                {
+                    auto& form = dynamic_cast<TAllocationDialog&>(dialog);
+                    form.show();
+                    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+                    ChooseQuickId(form, way, k.quickId);
+                    if (HasFatalFailure())
+                        return IDCANCEL;
+                    shown = form.GiveUpToComboBox->currentIndex() < 0 ? "" : form.GiveUpToComboBox->Text();
+                    Accept(form, way, k);
+                    if (HasFatalFailure())
+                        return IDCANCEL;
+                    if (way == Way::EditedAndSaved)
+                    {
+                        // The row back in the entry area, applied by Save & Exit's question.
+                        form.AllocationGrid->SetRow(static_cast<int>(form.GridData.size()));
+                        form.UpdateActions();
+                        EXPECT_TRUE(form.EditAllocationAction->Execute());
+                    }
+                    form.UpdateActions();
+                    EXPECT_TRUE(form.SaveAndExitAction->Execute());
+                    form.hide();
+                    return IDOK;
+                };
+                if (way == Way::WithAllocation)
+                {
+                    SelectOnly(*window, id);
+                    ASSERT_FALSE(HasFatalFailure());
+                    window->AcceptAllWithAllocationAction->Update();
+                    ASSERT_TRUE(window->AcceptAllWithAllocationAction->Execute());
+                }
+                else
+                {
+                    window->BusinessObjectGrid->SetRow(DataRowOf(*window, id) + 1);
+                    window->NewAllocationAction->Update();
+                    ASSERT_TRUE(window->NewAllocationAction->Execute());
+                }
+                EXPECT_EQ(shown, k.shown);
+            }
+            prompt.modal = nullptr;
+            session->UpdateClientData(); // the selection goes with the feed
+
+            // The boxes said: the dialogs' at Accept (twice when the row is applied again at
+            // Save & Exit, after its question), or the one of Accept All with QuickId.
+            std::vector<std::string> said;
+            for (std::size_t b = boxes; b < prompt.Boxes().size(); ++b)
+                if (prompt.Boxes()[b].caption != "Allocation - Data Validation")
+                    said.push_back(prompt.Boxes()[b].text);
+            std::vector<std::string> expected;
+            const char* box = way == Way::WithQuickId ? k.quickIdBox : k.dialogBox;
+            if (*box != '\0')
+                expected.push_back(box);
+            if (way == Way::EditedAndSaved && *box != '\0' && !k.quickIdRefused)
+                expected.push_back(box); // asked again when the edited row is applied
+            EXPECT_EQ(said, expected);
+        }
+    }
+
+    // What reached the server, by trade.
+    RunUntil([] { return false; }, 300);
+    std::map<int32_t, CommandNewAllocation> sent;
+    for (const std::string& frame : server.Received())
+        if (frame.compare(0, 2, "SS") == 0)
+        {
+            std::string body = frame.substr(11);
+            MMsgFormat reader(body.data(), static_cast<int32_t>(body.size()), false);
+            CommandNewAllocation command;
+            command.ObjectIterator(reader);
+            EXPECT_TRUE(sent.emplace(command.PreviousAllocationBaseKey.Identifier.Get(), command).second);
+        }
+    for (int32_t keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
+    {
+        const KeyCase& k = kKeyCases[keyIndex];
+        for (int32_t wayIndex = 0; wayIndex < kWayCount; ++wayIndex)
+        {
+            const Way way = kWays[wayIndex];
+            SCOPED_TRACE(std::string(k.quickId) + " / " + WayName(way));
+            const auto found = sent.find(TradeOf(keyIndex, wayIndex));
+            if (way == Way::WithQuickId && k.quickIdRefused)
+            {
+                EXPECT_EQ(found, sent.end());
+                continue;
+            }
+            ASSERT_NE(found, sent.end());
+            const CommandNewAllocation& command = found->second;
+            EXPECT_EQ(command.GiveUpFirmBaseKey, way == Way::WithQuickId ? k.quickIdGiveUp : k.dialogGiveUp);
+            EXPECT_EQ(command.AllocationKeyBaseKey, BaseKey(3, keyIndex + 1));
+            EXPECT_STREQ(command.QuickId.GetString(), k.quickId);
+            EXPECT_EQ(command.ClientAccountNumber.GetString(), "ACC-" + std::string(k.quickId));
+            EXPECT_EQ(command.AccountType.Get(), 3);
+            EXPECT_EQ(command.FirmBaseKey, BaseKey(1, kOwnFirm));
+            EXPECT_EQ(command.Volume.Get(), 10 * TradeOf(keyIndex, wayIndex));
+        }
+    }
     window.reset();
     session.reset();
     server.Finish();
