@@ -85,7 +85,8 @@ std::unique_ptr<MEventClientClearing> MakeConnection(int32_t id, MEventMediatorL
                                                      const std::vector<std::string>& hosts,
                                                      const std::vector<MIpService>& services)
 {
-    const MSocketAddressList addresses(hosts, services, nullptr);
+    // Host names are looked up by the connection when it connects, off the window thread.
+    const MSocketAddressList addresses(hosts, services, nullptr, false);
     auto connection =
         std::make_unique<MEventClientClearing>(id, &mediator, mediator.GetOwnSelector(), addresses, nullptr);
     connection->set_Actif(false);

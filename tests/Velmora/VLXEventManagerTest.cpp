@@ -13,11 +13,16 @@
 #include "Firm.h"
 #include "MEventClientClearing.h"
 #include "MException.h"
+#include "OwnNamespaces.h"
 
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <netdb.h>
 #include <new>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -838,6 +843,216 @@ TEST_F(VLXEventManagerTest, AHostThatDoesNotAnswerIsLeftAfterTheBound)
     EXPECT_TRUE(
         records.Contains("127.0.0.1/" + std::to_string(silent.Port()) + "/tcp: 0 - Connection Timeout"));
     ASSERT_TRUE(live.Finish()) << live.Error();
+}
+
+namespace
+{
+// In a child with namespaces of its own (OwnNamespaces.h): the system's resolver looks host names
+// up in a hosts file of the test alone, which the test rewrites, or which hangs as a name server
+// that does not answer (a pipe nobody writes to).
+class TestResolver
+{
+public:
+    TestResolver()
+    {
+        std::ofstream(mDir / "nsswitch.conf")
+            << "passwd: files\ngroup: files\nhosts: files\nservices: files\n";
+        SetHosts("127.0.0.1 localhost\n");
+        mReady =
+            BindOver(mDir / "nsswitch.conf", "/etc/nsswitch.conf") && BindOver(mDir / "hosts", "/etc/hosts");
+    }
+    ~TestResolver() { Answer(); }
+    bool Ready() const { return mReady; }
+    // The hosts file says this from now on.
+    void SetHosts(const std::string& text)
+    {
+        std::ofstream(mDir / "hosts", std::ios::trunc) << text;
+        if (mHanging)
+        {
+            Answer();
+            mReady = BindOver(mDir / "hosts", "/etc/hosts");
+        }
+    }
+    // Lookups from now on wait for ever: the hosts file is a pipe that nobody writes to.
+    void Hang()
+    {
+        ::mkfifo((mDir / "pipe").c_str(), 0600);
+        mHanging = true;
+        mReady = BindOver(mDir / "pipe", "/etc/hosts");
+    }
+    // The lookups waiting on the pipe end (with nothing found).
+    void Answer()
+    {
+        if (!mHanging)
+            return;
+        const int fd = ::open((mDir / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    SessionTempDir mDir;
+    bool mReady = false;
+    bool mHanging = false;
+};
+
+// Runs a test of this file in a child with a resolver of its own; skipped where the system gives
+// no user namespaces.
+void RunWithTestResolver(const std::string& test)
+{
+    if (!OwnNamespacesAvailable())
+        GTEST_SKIP() << "this system gives no user and mount namespaces: the resolver cannot be set";
+    std::string output;
+    EXPECT_EQ(RunTestInOwnNamespaces("VLXEventManagerTest.DISABLED_" + test, output), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Pumps as the main window's timer does for the given time; the longest pass.
+std::chrono::steady_clock::duration PumpFor(VLXEventManager& session, std::chrono::milliseconds time)
+{
+    std::chrono::steady_clock::duration longest{};
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const auto before = std::chrono::steady_clock::now();
+        session.Process();
+        longest = std::max(longest, std::chrono::steady_clock::now() - before);
+        ::usleep(1000);
+    }
+    return longest;
+}
+
+std::size_t CountRecords(const SessionRecords& records, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const auto& record : records.Records())
+        count += record.second.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// A host name that gives no address when the client starts (the name server not up yet, a name
+// added later) is looked up again at each round: the client connects and logs in once it gives
+// one. The records say once that it gives none, and once that it gives one again.
+TEST(VLXEventManagerHostLookup, ANameThatResolvesLaterIsConnectedTo)
+{
+    RunWithTestResolver("ANameThatResolvesLaterIsConnectedTo");
+}
+
+TEST_F(VLXEventManagerTest, DISABLED_ANameThatResolvesLaterIsConnectedTo)
+{
+    TestResolver resolver;
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    live.Accept(30000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(std::to_string(live.Port()), std::to_string(historical.Port()), "velmora-late-host");
+    MakeSession();
+    ASSERT_TRUE(session->AreEventsReady());
+    EXPECT_TRUE(session->GetStartupProblem().empty());
+    session->Connect(true);
+    const std::string address = "velmora-late-host/" + std::to_string(live.Port()) + "/tcp";
+    const std::string none = "Cannot connect to address: " + address + ": the host gives no address (";
+    ASSERT_TRUE(PumpUntil([&] { return records.Contains(none); }, 10000));
+    // Further rounds look it up again, and say nothing more.
+    PumpFor(*session, std::chrono::milliseconds(3 * 2000));
+    EXPECT_FALSE(session->IsConnected(true));
+    EXPECT_EQ(CountRecords(records, none), 1u);
+
+    resolver.SetHosts("127.0.0.1 localhost\n127.0.0.1 velmora-late-host\n");
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 10000));
+    EXPECT_EQ(CountRecords(records, "The host of " + address + " gives an address again (127.0.0.1)"), 1u);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
+    EXPECT_EQ(CountRecords(records, none), 1u);
+}
+
+// A name server that does not answer holds neither the window nor the hosts after its name: the
+// next host is tried once the bound is over, and no pass of the pump waits for the lookup.
+TEST(VLXEventManagerHostLookup, AResolverThatDoesNotAnswerHoldsNeitherTheWindowNorTheNextHost)
+{
+    RunWithTestResolver("AResolverThatDoesNotAnswerHoldsNeitherTheWindowNorTheNextHost");
+}
+
+TEST_F(VLXEventManagerTest, DISABLED_AResolverThatDoesNotAnswerHoldsNeitherTheWindowNorTheNextHost)
+{
+    TestResolver resolver;
+    resolver.Hang();
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    live.Accept(30000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni("7001, " + std::to_string(live.Port()), std::to_string(historical.Port()),
+             "velmora-silent-host, 127.0.0.1");
+    // Made while the resolver hangs: the start looks nothing up.
+    const auto made = std::chrono::steady_clock::now();
+    MakeSession();
+    EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(400));
+    ASSERT_TRUE(session->AreEventsReady());
+    const auto start = std::chrono::steady_clock::now();
+    session->Connect(true);
+    std::chrono::steady_clock::duration longestPass{};
+    while (!session->IsConnected(true) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        longestPass = std::max(longestPass, PumpFor(*session, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(session->IsConnected(true));
+    const auto took = std::chrono::steady_clock::now() - start;
+    const auto bound = std::chrono::milliseconds(MEventClientClearing::kLookUpBoundMs);
+    EXPECT_GE(took, bound);
+    EXPECT_LT(took, bound + std::chrono::seconds(3)) << std::chrono::duration<double>(took).count() << " s";
+    EXPECT_LT(longestPass, std::chrono::milliseconds(400));
+    EXPECT_TRUE(records.Contains("Cannot connect to address: velmora-silent-host/7001/tcp: the host gives no "
+                                 "address (no answer from the name server within 2 s)"));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+}
+
+// A name server that stops answering takes no address away: after a lost connection the address
+// the name gave before is connected to again once the bound is over.
+TEST(VLXEventManagerHostLookup, AResolverThatStopsAnsweringLeavesTheAddressItGave)
+{
+    RunWithTestResolver("AResolverThatStopsAnsweringLeavesTheAddressItGave");
+}
+
+TEST_F(VLXEventManagerTest, DISABLED_AResolverThatStopsAnsweringLeavesTheAddressItGave)
+{
+    TestResolver resolver;
+    resolver.SetHosts("127.0.0.1 velmora-host\n");
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    std::atomic<bool> hanging{false};
+    live.Accept(30000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .WaitUntil([&] { return hanging.load(); })
+        .CloseClient()
+        .Accept(30000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(std::to_string(live.Port()), std::to_string(historical.Port()), "velmora-host");
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 10000));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+
+    resolver.Hang();
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    hanging = true;
+    ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(true); }, 10000));
+    const auto lost = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longestPass{};
+    while (!(session->IsReady() && live.ScriptDone()) &&
+           std::chrono::steady_clock::now() - lost < std::chrono::seconds(20))
+        longestPass = std::max(longestPass, PumpFor(*session, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(session->IsReady());
+    const auto took = std::chrono::steady_clock::now() - lost;
+    EXPECT_LT(took, std::chrono::milliseconds(MEventClientClearing::kLookUpBoundMs) + std::chrono::seconds(4))
+        << std::chrono::duration<double>(took).count() << " s";
+    EXPECT_LT(longestPass, std::chrono::milliseconds(400));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Connections(), 2);
+    EXPECT_FALSE(records.Contains("gives no address"));
 }
 
 // An application ini without the historical lists: no connection is made, and what the user is
