@@ -382,7 +382,8 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
 {
     if (!mLoggedIn)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", kNotLoggedIn);
+        // One a pass at most; a flood of them is limited as every fault of the server is.
+        mServerRecords.Record("before login", kNotLoggedIn, ServerRecordLimiter::Now(), ERROR_LEVEL_INFO);
         mLogger.LogError(kNotLoggedIn);
         continueLoop = false;
         return;

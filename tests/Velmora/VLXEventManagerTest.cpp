@@ -1250,3 +1250,101 @@ TEST_F(VLXEventManagerTest, AFloodOfUnknownMessagesIsRecordedOnceASecondWithTheC
     EXPECT_LT(recordCount, static_cast<std::size_t>(kFlood) / 4);
     EXPECT_TRUE(counted);
 }
+
+namespace
+{
+// The count a limited record stands for: itself and the number it says were held back.
+uint64_t SaidCount(const std::string& record)
+{
+    const std::size_t open = record.rfind(" (");
+    if (open != std::string::npos && record.find(" more since)", open) != std::string::npos)
+        return 1 + std::stoull(record.substr(open + 2));
+    return 1;
+}
+} // namespace
+
+// After a first error, a flood of business messages before the login answer, and a flood of
+// answers to commands the client never sent, each more than the records the client keeps: each
+// is recorded at most once a second with the count of the rest, so that the first error stays in
+// the client's own list of records (none dropped) and the count of each flood is said whole.
+TEST_F(VLXEventManagerTest, FloodsOfUnexpectedMessagesKeepTheFirstError)
+{
+    constexpr int kFlood = 11000; // more than EventManager::kMaxKeptErrors
+    struct Case
+    {
+        std::string name;
+        std::string firstError;  // what the first error record says
+        std::string floodRecord; // what each record of the flood says
+    };
+    const Case cases[] = {
+        {"business messages before the login answer", "Response of 6 bytes dropped",
+         "VLR client has received a message before it has been logged in"},
+        {"answers to unknown commands", "Business message with unknown message number 77 dropped",
+         "no such command here"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VlxTestServer server;
+        std::vector<std::string> flood;
+        if (c.name == cases[0].name)
+        {
+            for (int i = 0; i < kFlood; ++i)
+                flood.push_back(VlxTestServer::Business(static_cast<uint32_t>(i + 1), 18, WireBody(Firm())));
+            server.Accept()
+                .Expect("RS")
+                .Send("XR0000")
+                .SendAll(flood)
+                .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+                .Send(VlxTestServer::ServerText(1, "end"));
+        }
+        else
+        {
+            for (int i = 0; i < kFlood; ++i)
+                flood.push_back(VlxTestServer::Response(static_cast<uint32_t>(5000 + i), "00001",
+                                                        "no such command here"));
+            server.Accept()
+                .Expect("RS")
+                .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+                .Send(VlxTestServer::Business(1, 77, WireBody(Firm())))
+                .SendAll(flood)
+                .Send(VlxTestServer::ServerText(2, "end"));
+        }
+        server.Start();
+        // The session's own list of records, as the communication-status window shows it.
+        MPublishErrorBase* previous = MError::pPublishError;
+        MError::pPublishError = nullptr;
+        WriteIni(std::to_string(server.Port()), std::to_string(historical.Port()));
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        const std::size_t boxes = prompt.Boxes().size();
+        session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+        const auto said = [&]
+        {
+            uint64_t total = 0;
+            for (const GUIErrorDetails& error : session->GetErrorMessages())
+                if (std::string(error.GetError()).find(c.floodRecord) != std::string::npos)
+                    total += SaidCount(error.GetError());
+            return total;
+        };
+        // As the main window's timer pumps, without a pause between the passes.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((prompt.Boxes().size() == boxes || said() < kFlood) && std::chrono::steady_clock::now() < end)
+            session->Process();
+        EXPECT_EQ(said(), static_cast<uint64_t>(kFlood));
+        ASSERT_TRUE(server.Finish()) << server.Error();
+        EXPECT_EQ(session->GetDroppedErrorCount(), 0u);
+        std::size_t floodRecords = 0;
+        bool firstKept = false;
+        for (const GUIErrorDetails& error : session->GetErrorMessages())
+        {
+            floodRecords += std::string(error.GetError()).find(c.floodRecord) != std::string::npos ? 1 : 0;
+            firstKept |= std::string(error.GetError()).find(c.firstError) != std::string::npos;
+        }
+        EXPECT_TRUE(firstKept);
+        EXPECT_LT(floodRecords, 100u);
+        session.reset();
+        MError::pPublishError = previous;
+    }
+}
