@@ -22,13 +22,22 @@ void ServerRecordLimiter::Publish(ERROR_LEVEL level, const std::string& text, ui
                static_cast<unsigned long long>(more));
 }
 
+int64_t ServerRecordLimiter::IntervalOf(const Kind& state)
+{
+    const int64_t grown = (state.lastNs - state.runStartNs) / 10;
+    return grown < kIntervalNs ? kIntervalNs : grown > kLongestIntervalNs ? kLongestIntervalNs : grown;
+}
+
 void ServerRecordLimiter::Record(const std::string& kind, const std::string& text, int64_t nowNs,
                                  ERROR_LEVEL level)
 {
     auto [it, first] = mKinds.try_emplace(kind);
     Kind& state = it->second;
+    if (first || nowNs - state.lastNs >= kQuietNs || nowNs < state.lastNs)
+        state.runStartNs = nowNs;
+    state.lastNs = nowNs;
     // A clock set back counts as a second gone by.
-    if (first || nowNs - state.shownNs >= kIntervalNs || nowNs < state.shownNs)
+    if (first || nowNs - state.shownNs >= IntervalOf(state) || nowNs < state.shownNs)
     {
         Publish(level, text, state.held);
         mHeld -= state.held;
@@ -49,7 +58,7 @@ void ServerRecordLimiter::Flush(int64_t nowNs)
         return;
     for (auto& [kind, state] : mKinds)
     {
-        if (state.held == 0 || (nowNs - state.shownNs < kIntervalNs && nowNs >= state.shownNs))
+        if (state.held == 0 || (nowNs - state.shownNs < IntervalOf(state) && nowNs >= state.shownNs))
             continue;
         Publish(state.lastHeldLevel, state.lastHeld, state.held - 1);
         mHeld -= state.held;

@@ -9,11 +9,17 @@
 // Records about what the server sent, at most one a second of each kind, so that a flood of one
 // fault neither buries the other records nor grows the client: the records of a kind held back
 // meanwhile are counted, and the next record of that kind says how many ("(N more since)").
+// A kind that keeps coming (no minute without it) is said ever more seldom: after its first ten
+// seconds at most once in a tenth of the time it has been coming, and at least once in ten
+// minutes, so that a flood that lasts all night leaves a few hundred records, not one a second.
 // Times are readings of a clock that never steps, in nanoseconds.
 class ServerRecordLimiter
 {
 public:
     static constexpr int64_t kIntervalNs = 1'000'000'000;
+    // A kind not seen for this long starts again at one record a second.
+    static constexpr int64_t kQuietNs = 60 * kIntervalNs;
+    static constexpr int64_t kLongestIntervalNs = 600 * kIntervalNs;
 
     // Publishes the text at the level now (as data, never as a format), or holds it back when a
     // record of the same kind went out less than a second ago.
@@ -35,7 +41,12 @@ private:
         uint64_t held = 0;
         std::string lastHeld;
         ERROR_LEVEL lastHeldLevel = ERROR_LEVEL_ERROR;
+        // Since when the kind keeps coming, and when it came last.
+        int64_t runStartNs = 0;
+        int64_t lastNs = 0;
     };
+    // The time a record of the kind waits for after the one said before it.
+    static int64_t IntervalOf(const Kind& state);
     static void Publish(ERROR_LEVEL level, const std::string& text, uint64_t more);
 
     std::map<std::string, Kind> mKinds;
