@@ -214,22 +214,27 @@ MEventClientClearing* VLXEventManager::GetCurrentAppEvent() const
 
 void VLXEventManager::RunGuarded(const char* entryPoint, void (VLXEventManager::*step)())
 {
-    // Called from the window toolkit's event loop, which must never see an exception.
+    // Called from the window toolkit's event loop, which must never see an exception. What the
+    // server sent may throw at every pass: the records are limited as the server's faults are.
+    const std::string kind = std::string("stopped ") + entryPoint;
     try
     {
         (this->*step)();
     }
     catch (const MException& error)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.mText.c_str());
+        mServerRecords.Record(kind, std::string(entryPoint) + " stopped: " + error.mText,
+                              ServerRecordLimiter::Now());
     }
     catch (const std::exception& error)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.what());
+        mServerRecords.Record(kind, std::string(entryPoint) + " stopped: " + error.what(),
+                              ServerRecordLimiter::Now());
     }
     catch (...)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: unknown exception", entryPoint);
+        mServerRecords.Record(kind, std::string(entryPoint) + " stopped: unknown exception",
+                              ServerRecordLimiter::Now());
     }
 }
 
@@ -426,8 +431,10 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     catch (const MException& error)
     {
         // A body that cannot be read is reported by its decoding; this is any other failure.
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Business message %u dropped: %s",
-               message.GetMsgNumber(), error.mText.c_str());
+        mServerRecords.Record("dispatch",
+                              "Business message " + std::to_string(message.GetMsgNumber()) +
+                                  " dropped: " + error.mText,
+                              ServerRecordLimiter::Now(), ERROR_LEVEL_INFO);
     }
 
     AdvanceDownload(message.Header());

@@ -1348,3 +1348,57 @@ TEST_F(VLXEventManagerTest, FloodsOfUnexpectedMessagesKeepTheFirstError)
         MError::pPublishError = previous;
     }
 }
+
+namespace
+{
+// A start-up progress window that fails at every update.
+class AlwaysFailingProgress : public StartupProgress
+{
+public:
+    void Update() override { throw std::bad_alloc(); }
+    void CloseAfterStartup() override {}
+};
+} // namespace
+
+// What is thrown below the pump at every pass, here for each message of a long download, is
+// recorded as the server's faults are: at most once a second with the count of the rest, so that
+// the first error stays in the client's list of records.
+TEST_F(VLXEventManagerTest, AFaultAtEveryPassKeepsTheFirstError)
+{
+    constexpr uint32_t kMessages = 11000;
+    std::vector<std::string> download;
+    for (uint32_t i = 1; i <= kMessages; ++i)
+        download.push_back(VlxTestServer::Business(i, 5, WireBody(KeyedVLXEventManager(Agreement()))));
+    live.Accept()
+        .Expect("RS")
+        .Send("XR0000")
+        .Send(VlxTestServer::LoginAccepted(kMessages, "123", "2"))
+        .SendAll(download);
+    live.Start();
+    MPublishErrorBase* previous = MError::pPublishError;
+    MError::pPublishError = nullptr;
+    MakeConnectedSession();
+    session->SetStartupProgressFactory([](int32_t) { return std::make_unique<AlwaysFailingProgress>(); });
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    const auto said = [&]
+    {
+        uint64_t total = 0;
+        for (const GUIErrorDetails& error : session->GetErrorMessages())
+            if (std::string(error.GetError()).find("Process stopped: std::bad_alloc") != std::string::npos)
+                total += SaidCount(error.GetError());
+        return total;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said() < kMessages && std::chrono::steady_clock::now() < end)
+        session->Process();
+    EXPECT_EQ(said(), kMessages);
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(session->GetDroppedErrorCount(), 0u);
+    bool firstKept = false;
+    for (const GUIErrorDetails& error : session->GetErrorMessages())
+        firstKept |= std::string(error.GetError()).find("Response of 6 bytes dropped") != std::string::npos;
+    EXPECT_TRUE(firstKept);
+    EXPECT_LT(session->GetErrorMessages().size(), 100u);
+    session.reset();
+    MError::pPublishError = previous;
+}
