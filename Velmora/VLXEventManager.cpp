@@ -134,10 +134,16 @@ bool VLXEventManager::InitEvents()
         mMediator->AddEventIn(mWinMsgEvent.get());
     }
     if (!mLiveConnection)
+    {
         mLiveConnection = MakeConnection(kLiveConnectionId, *mMediator, liveHosts, liveServices);
+        mLiveConnection->SetRecordSink(this);
+    }
     if (!mHistoricalConnection)
+    {
         mHistoricalConnection =
             MakeConnection(kHistoricalConnectionId, *mMediator, historicalHosts, historicalServices);
+        mHistoricalConnection->SetRecordSink(this);
+    }
     {
         // Seconds without a message after which a download counts as stalled.
         std::string path;
@@ -443,6 +449,11 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
 void VLXEventManager::ReportDroppedMessage(const std::string& kind, const std::string& text)
 {
     mServerRecords.Record(kind, text, ServerRecordLimiter::Now());
+}
+
+void VLXEventManager::Record(const std::string& kind, ERROR_LEVEL level, const std::string& text)
+{
+    mServerRecords.Record("connection " + kind, text, ServerRecordLimiter::Now(), level);
 }
 
 void VLXEventManager::ReportDecodeFailure(const char* typeName)

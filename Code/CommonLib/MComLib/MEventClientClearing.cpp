@@ -214,6 +214,12 @@ void MEventClientClearing::TakeAnswer(size_t index, const MHostLookup::Answer& a
     said = NameState::GivesNoAddress;
 }
 
+void MEventClientClearing::SetRecordSink(MSocketRecordSink* sink)
+{
+    if (mSocket)
+        mSocket->SetRecordSink(sink);
+}
+
 void MEventClientClearing::AbandonConnect()
 {
     mLookingUp = false;

@@ -49,6 +49,9 @@ public:
     bool IsConnecting() const { return mConnecting; }
     // Whether the host tried is a name whose lookup is awaited.
     bool IsLookingUp() const { return mLookingUp; }
+    // The records of each connection's life (connected, closed, failed) go to the sink, which
+    // limits them: a server that accepts and drops every connection would make two a round.
+    void SetRecordSink(MSocketRecordSink* sink);
 
     // Queues one message; it is sent framed once connected. Messages that went out are purged
     // from the queue once it has none left to send.
