@@ -346,8 +346,10 @@ void VLXEventManager::PumpEntries()
             case ServiceResponse:
                 if (mLoggedIn)
                     RegisterResponse(data, size);
-                else
+                else if (mLoading)
                     ProcessLoginResponse(data, size, continueLoop);
+                else
+                    DropUnawaitedResponse(data, size);
                 break;
             case ServiceMessage:
                 ProcessServerText(data, size);
@@ -655,6 +657,25 @@ void VLXEventManager::RefuseLogin(const std::string& text)
     mLoading = false;
     mResuming = false;
     PostMessage(mMainWindow, WM_LOGIN_FAILED, mLive ? 1 : 0, 0);
+}
+
+void VLXEventManager::DropUnawaitedResponse(const char* data, uint64_t size)
+{
+    ClearingXR response;
+    std::string fault;
+    if (!response.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short XR", fault);
+        return;
+    }
+    if (mLogger.IsActive())
+        mLogger.LogServerMsg(response, false, "ClearingXR");
+    // Only the answer to a login request is a login answer: a refusal repeated by the server
+    // opens no second box, and no answer accepts a login nobody asked for.
+    mServerRecords.Record("unawaited response",
+                          std::string("Response dropped, no login awaits an answer: ") +
+                              response.GetErrorMessage(),
+                          ServerRecordLimiter::Now(), ERROR_LEVEL_INFO);
 }
 
 void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool& continueLoop)

@@ -292,6 +292,8 @@ private:
     void ReportNullKey(const char* typeName, const char* fault);
     // A server message that is dropped: an error record, at most one a second of each kind.
     void ReportDroppedMessage(const std::string& kind, const std::string& text);
+    // A response that arrives while nobody is logged in and no login awaits its answer.
+    void DropUnawaitedResponse(const char* data, uint64_t size);
     // The records of the connections' life, limited as the server's faults are.
     void Record(const std::string& kind, ERROR_LEVEL level, const std::string& text) override;
     void ProcessServerText(const char* data, uint64_t size);

@@ -1402,3 +1402,41 @@ TEST_F(VLXEventManagerTest, AFaultAtEveryPassKeepsTheFirstError)
     session.reset();
     MError::pPublishError = previous;
 }
+
+// A refusal that the server repeats, and an acceptance after it, answer no login request: the
+// user sees one "Login Validation" box and stays logged out, and the answers that follow are
+// dropped with a record limited as every unexpected message is.
+TEST_F(VLXEventManagerTest, AnswersThatNoLoginAwaitsAreDropped)
+{
+    // All in one read: the connection that the refusal deactivates reads nothing more.
+    constexpr int kRepeats = 40;
+    std::vector<std::string> flood;
+    for (int i = 0; i < kRepeats; ++i)
+        flood.push_back(VlxTestServer::LoginRefused("00012", "bad password"));
+    flood.push_back(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Accept().Expect("RS").SendAll(flood);
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    const auto said = [&]
+    {
+        uint64_t total = 0;
+        for (const auto& record : records.Records())
+            if (record.second.find("Response dropped, no login awaits an answer: ") != std::string::npos)
+                total += SaidCount(record.second);
+        return total;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return said() == kRepeats; }, 10000)) << said();
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Login Validation");
+    EXPECT_FALSE(session->IsLoggedIn());
+    EXPECT_TRUE(session->CanMakeLogin());
+    EXPECT_EQ(session->GetLoginErrorMsg(), "bad password");
+    std::size_t refusals = 0;
+    for (const auto& record : records.Records())
+        refusals += record.second.find("bad password") != std::string::npos &&
+                    record.second.find("dropped") == std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+    EXPECT_LT(CountRecords(records, "no login awaits"), 10u);
+}
