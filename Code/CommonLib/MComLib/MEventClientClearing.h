@@ -17,6 +17,7 @@
 #include "MComVectorMessageMaster.h"
 #include "MEventActiveTcpSocketWithTime.h"
 #include "MHostLookup.h"
+#include "MSocketRecordSink.h"
 
 #include <vector>
 
