@@ -57,13 +57,25 @@ void ServerRecordLimiter::Flush(int64_t nowNs)
     if (mHeld == 0)
         return;
     for (auto& [kind, state] : mKinds)
-    {
-        if (state.held == 0 || (nowNs - state.shownNs < IntervalOf(state) && nowNs >= state.shownNs))
-            continue;
-        Publish(state.lastHeldLevel, state.lastHeld, state.held - 1);
-        mHeld -= state.held;
-        state.held = 0;
-        state.lastHeld.clear();
-        state.shownNs = nowNs;
-    }
+        if (state.held != 0 && (nowNs - state.shownNs >= IntervalOf(state) || nowNs < state.shownNs))
+            SayHeld(state, nowNs);
+}
+
+void ServerRecordLimiter::FlushAll()
+{
+    if (mHeld == 0)
+        return;
+    const int64_t now = Now();
+    for (auto& [kind, state] : mKinds)
+        if (state.held != 0)
+            SayHeld(state, now);
+}
+
+void ServerRecordLimiter::SayHeld(Kind& state, int64_t nowNs)
+{
+    Publish(state.lastHeldLevel, state.lastHeld, state.held - 1);
+    mHeld -= state.held;
+    state.held = 0;
+    state.lastHeld.clear();
+    state.shownNs = nowNs;
 }

@@ -28,6 +28,9 @@ public:
     // Publishes, for each kind with records held back whose second is over, the last one held
     // with the count of the others; a flood that stops still gets its count said.
     void Flush(int64_t nowNs);
+    // Publishes every kind's records held back, their second over or not: the session ends, and
+    // no count is left unsaid.
+    void FlushAll();
     // Records held back and not yet said.
     uint64_t HeldCount() const { return mHeld; }
 
@@ -48,6 +51,8 @@ private:
     // The time a record of the kind waits for after the one said before it.
     static int64_t IntervalOf(const Kind& state);
     static void Publish(ERROR_LEVEL level, const std::string& text, uint64_t more);
+    // Says the last record held of the kind with the count of the others.
+    void SayHeld(Kind& state, int64_t nowNs);
 
     std::map<std::string, Kind> mKinds;
     uint64_t mHeld = 0;

@@ -167,6 +167,8 @@ void VLXEventManager::RemoveAllEvents()
     mWinMsgEvent.reset();
     mLiveConnection.reset();
     mHistoricalConnection.reset();
+    // The counts of the records held back, their closing records' too, are said before the end.
+    mServerRecords.FlushAll();
     WriteBackUserIni();
     mIniLookup.reset();
 }
@@ -754,6 +756,8 @@ void VLXEventManager::Logout()
     // The password is kept only for the logins of a session.
     Wipe(mPassword);
     ClearAllData();
+    // The session's records held back are said with it, not at the next one's first pass.
+    mServerRecords.FlushAll();
     WriteBackUserIni();
     if (mIniLookup)
         mIniLookup->Logout();

@@ -103,3 +103,24 @@ TEST(ServerRecordLimiter, AFloodThatLastsIsSaidEverMoreSeldom)
     EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
               (std::vector<std::string>{"msg again 1", "msg again 3 (1 more since)"}));
 }
+
+// At the end of a session every kind's records held back are said with their count at once,
+// their second over or not, at the level they came with; nothing is said twice.
+TEST(ServerRecordLimiter, TheEndOfASessionSaysEveryRecordHeldBack)
+{
+    RecordCollector records;
+    ServerRecordLimiter limiter;
+    const int64_t t = ServerRecordLimiter::Now();
+    limiter.Record("a", "msg a1", t);
+    limiter.Record("a", "msg a2", t + 1);
+    limiter.Record("a", "msg a3", t + 2);
+    limiter.Record("b", "msg b1", t);
+    limiter.Record("b", "msg b2", t + 1);
+    limiter.Record("c", "msg c1", t); // none held
+    EXPECT_EQ(limiter.HeldCount(), 3u);
+    limiter.FlushAll();
+    EXPECT_EQ(limiter.HeldCount(), 0u);
+    limiter.FlushAll();
+    EXPECT_EQ(Texts(records),
+              (std::vector<std::string>{"msg a1", "msg b1", "msg c1", "msg a3 (1 more since)", "msg b2"}));
+}

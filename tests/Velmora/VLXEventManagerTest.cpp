@@ -1440,3 +1440,54 @@ TEST_F(VLXEventManagerTest, AnswersThatNoLoginAwaitsAreDropped)
     EXPECT_EQ(refusals, 1u);
     EXPECT_LT(CountRecords(records, "no login awaits"), 10u);
 }
+
+// The records held back when the session ends, by a logout or with the client, are said then with
+// the count of the rest: none waits for a pass that does not come.
+TEST_F(VLXEventManagerTest, TheEndOfASessionSaysTheRecordsHeldBack)
+{
+    constexpr uint64_t kAnswers = 200;
+    const std::string text = "no such command here";
+    for (const bool logout : {true, false})
+    {
+        SCOPED_TRACE(logout ? "logout" : "end of the client");
+        VlxTestServer server;
+        std::vector<std::string> answers;
+        for (uint64_t i = 0; i < kAnswers; ++i)
+            answers.push_back(VlxTestServer::Response(static_cast<uint32_t>(5000 + i), "00001", text));
+        server.Accept()
+            .Expect("RS")
+            .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+            .SendAll(answers)
+            .Send(VlxTestServer::ServerText(1, "end"));
+        server.Start();
+        WriteIni(std::to_string(server.Port()), std::to_string(historical.Port()));
+        const std::size_t first = records.Records().size();
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        const std::size_t boxes = prompt.Boxes().size();
+        session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+        const auto said = [&]
+        {
+            uint64_t total = 0;
+            for (std::size_t i = first; i < records.Records().size(); ++i)
+                if (records.Records()[i].second.find(text) != std::string::npos)
+                    total += SaidCount(records.Records()[i].second);
+            return total;
+        };
+        // Every answer is in once the server's text after them is shown, within their second.
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() > boxes; }));
+        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800))
+        {
+            EXPECT_LT(said(), kAnswers);
+        }
+        if (logout)
+            session->Logout();
+        else
+            session.reset();
+        EXPECT_EQ(said(), kAnswers);
+        ASSERT_TRUE(server.Finish()) << server.Error();
+        session.reset();
+    }
+}
