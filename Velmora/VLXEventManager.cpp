@@ -32,6 +32,7 @@ namespace
 {
 const char kNotLoggedIn[] = "VLR client has received a message before it has been logged in";
 const char kConnectionLost[] = "Connection lost, reconnecting";
+const char kLoginNotConnected[] = "Not connected to the server: the login is not sent";
 // While a download runs the pump goes back to the main loop at least this often.
 constexpr int64_t kPassBudgetNs = 50'000'000;
 
@@ -624,7 +625,12 @@ void VLXEventManager::Login()
     ClearingRS request;
     MEventClientClearing* active = ActiveConnection();
     if (active == nullptr || !active->IsConnected())
+    {
+        // The connection went down after the login dialog offered OK: said, and the dialog
+        // comes back, as for a refusal, rather than a login that never goes out.
+        RefuseLogin(kLoginNotConnected);
         return;
+    }
 
     const std::string userId = TrimRightBlanks(mUserId);
     if (!IniLookup::IsSafeUserId(userId))

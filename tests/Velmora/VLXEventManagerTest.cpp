@@ -276,6 +276,28 @@ TEST_F(VLXEventManagerTest, UnsafeUserIdIsRefusedWithoutARequest)
     EXPECT_TRUE(live.Received().empty());
 }
 
+// A connection that went down after the login dialog offered OK sends nothing and says so: the
+// refusal's box, and the dialog back, not a login that never goes out without a word.
+TEST_F(VLXEventManagerTest, ALoginWithoutAConnectionIsRefusedAndSaid)
+{
+    // Nothing listens on port 1: the connection is refused at every try.
+    WriteIni("1", std::to_string(historical.Port()));
+    MakeSession();
+    session->Connect(true);
+    session->Process();
+    ASSERT_FALSE(session->IsConnected(true));
+    const std::size_t boxes = prompt.Boxes().size();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 2; }));
+    EXPECT_EQ(MainMessages(), (Messages{{kLoginEnded, 0}, {kLoginFailed, 1}}));
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Login Validation");
+    EXPECT_EQ(prompt.Boxes().back().text, "Not connected to the server: the login is not sent");
+    EXPECT_EQ(session->GetLoginErrorMsg(), "Not connected to the server: the login is not sent");
+    EXPECT_FALSE(session->IsLoggedIn());
+    EXPECT_TRUE(session->CanMakeLogin());
+}
+
 TEST_F(VLXEventManagerTest, ServerTextIsShownAndBusinessBeforeLoginEndsTheCall)
 {
     const std::string notice = "Closing at 18:00 <b>%s</b>";
@@ -326,15 +348,14 @@ TEST_F(VLXEventManagerTest, HistoricalLoginUsesTheHistoricalConnectionAndDate)
 
 TEST_F(VLXEventManagerTest, LongUserIdAndPasswordAreCut)
 {
-    MakeSession(); // no connection: the values are stored, nothing is sent
+    MakeSession(); // no connection: the values are stored, nothing is sent, the refusal is said
     const std::string password(50, 'p');
     session->Login("abcdefghijkl", password, DateOfVLXEventManager("20240305"), true);
     EXPECT_EQ(session->GetUserId(), "abcdefghij");
     EXPECT_TRUE(session->ValidateUserPassword(password));
     EXPECT_TRUE(session->ValidateUserPassword(password.substr(0, 40)));
     EXPECT_FALSE(session->ValidateUserPassword(password.substr(0, 39)));
-    EXPECT_TRUE(mainWindow.Received().empty());
-    EXPECT_EQ(WindowRegistry::PendingPostedMessages(), 0u);
+    EXPECT_EQ(session->GetLoginErrorMsg(), "Not connected to the server: the login is not sent");
 }
 
 // The password is kept for the logins of one session only: a logout wipes it.
