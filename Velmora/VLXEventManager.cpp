@@ -32,6 +32,7 @@ namespace
 {
 const char kNotLoggedIn[] = "VLR client has received a message before it has been logged in";
 const char kConnectionLost[] = "Connection lost, reconnecting";
+const char kLoginNotConnected[] = "Not connected to the server: the login is not sent";
 // While a download runs the pump goes back to the main loop at least this often.
 constexpr int64_t kPassBudgetNs = 50'000'000;
 
@@ -85,7 +86,8 @@ std::unique_ptr<MEventClientClearing> MakeConnection(int32_t id, MEventMediatorL
                                                      const std::vector<std::string>& hosts,
                                                      const std::vector<MIpService>& services)
 {
-    const MSocketAddressList addresses(hosts, services, nullptr);
+    // Host names are looked up by the connection when it connects, off the window thread.
+    const MSocketAddressList addresses(hosts, services, nullptr, false);
     auto connection =
         std::make_unique<MEventClientClearing>(id, &mediator, mediator.GetOwnSelector(), addresses, nullptr);
     connection->set_Actif(false);
@@ -133,10 +135,16 @@ bool VLXEventManager::InitEvents()
         mMediator->AddEventIn(mWinMsgEvent.get());
     }
     if (!mLiveConnection)
+    {
         mLiveConnection = MakeConnection(kLiveConnectionId, *mMediator, liveHosts, liveServices);
+        mLiveConnection->SetRecordSink(this);
+    }
     if (!mHistoricalConnection)
+    {
         mHistoricalConnection =
             MakeConnection(kHistoricalConnectionId, *mMediator, historicalHosts, historicalServices);
+        mHistoricalConnection->SetRecordSink(this);
+    }
     {
         // Seconds without a message after which a download counts as stalled.
         std::string path;
@@ -160,6 +168,8 @@ void VLXEventManager::RemoveAllEvents()
     mWinMsgEvent.reset();
     mLiveConnection.reset();
     mHistoricalConnection.reset();
+    // The counts of the records held back, their closing records' too, are said before the end.
+    mServerRecords.FlushAll();
     WriteBackUserIni();
     mIniLookup.reset();
 }
@@ -213,22 +223,27 @@ MEventClientClearing* VLXEventManager::GetCurrentAppEvent() const
 
 void VLXEventManager::RunGuarded(const char* entryPoint, void (VLXEventManager::*step)())
 {
-    // Called from the window toolkit's event loop, which must never see an exception.
+    // Called from the window toolkit's event loop, which must never see an exception. What the
+    // server sent may throw at every pass: the records are limited as the server's faults are.
+    const std::string kind = std::string("stopped ") + entryPoint;
     try
     {
         (this->*step)();
     }
     catch (const MException& error)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.mText.c_str());
+        mServerRecords.Record(kind, std::string(entryPoint) + " stopped: " + error.mText,
+                              ServerRecordLimiter::Now());
     }
     catch (const std::exception& error)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: %s", entryPoint, error.what());
+        mServerRecords.Record(kind, std::string(entryPoint) + " stopped: " + error.what(),
+                              ServerRecordLimiter::Now());
     }
     catch (...)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s stopped: unknown exception", entryPoint);
+        mServerRecords.Record(kind, std::string(entryPoint) + " stopped: unknown exception",
+                              ServerRecordLimiter::Now());
     }
 }
 
@@ -334,8 +349,10 @@ void VLXEventManager::PumpEntries()
             case ServiceResponse:
                 if (mLoggedIn)
                     RegisterResponse(data, size);
-                else
+                else if (mLoading)
                     ProcessLoginResponse(data, size, continueLoop);
+                else
+                    DropUnawaitedResponse(data, size);
                 break;
             case ServiceMessage:
                 ProcessServerText(data, size);
@@ -381,7 +398,8 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
 {
     if (!mLoggedIn)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", kNotLoggedIn);
+        // One a pass at most; a flood of them is limited as every fault of the server is.
+        mServerRecords.Record("before login", kNotLoggedIn, ServerRecordLimiter::Now(), ERROR_LEVEL_INFO);
         mLogger.LogError(kNotLoggedIn);
         continueLoop = false;
         return;
@@ -424,8 +442,10 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
     catch (const MException& error)
     {
         // A body that cannot be read is reported by its decoding; this is any other failure.
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Business message %u dropped: %s",
-               message.GetMsgNumber(), error.mText.c_str());
+        mServerRecords.Record("dispatch",
+                              "Business message " + std::to_string(message.GetMsgNumber()) +
+                                  " dropped: " + error.mText,
+                              ServerRecordLimiter::Now(), ERROR_LEVEL_INFO);
     }
 
     AdvanceDownload(message.Header());
@@ -434,6 +454,11 @@ void VLXEventManager::ProcessBusinessMessage(const char* data, uint64_t size, bo
 void VLXEventManager::ReportDroppedMessage(const std::string& kind, const std::string& text)
 {
     mServerRecords.Record(kind, text, ServerRecordLimiter::Now());
+}
+
+void VLXEventManager::Record(const std::string& kind, ERROR_LEVEL level, const std::string& text)
+{
+    mServerRecords.Record("connection " + kind, text, ServerRecordLimiter::Now(), level);
 }
 
 void VLXEventManager::ReportDecodeFailure(const char* typeName)
@@ -600,7 +625,12 @@ void VLXEventManager::Login()
     ClearingRS request;
     MEventClientClearing* active = ActiveConnection();
     if (active == nullptr || !active->IsConnected())
+    {
+        // The connection went down after the login dialog offered OK: said, and the dialog
+        // comes back, as for a refusal, rather than a login that never goes out.
+        RefuseLogin(kLoginNotConnected);
         return;
+    }
 
     const std::string userId = TrimRightBlanks(mUserId);
     if (!IniLookup::IsSafeUserId(userId))
@@ -635,6 +665,25 @@ void VLXEventManager::RefuseLogin(const std::string& text)
     mLoading = false;
     mResuming = false;
     PostMessage(mMainWindow, WM_LOGIN_FAILED, mLive ? 1 : 0, 0);
+}
+
+void VLXEventManager::DropUnawaitedResponse(const char* data, uint64_t size)
+{
+    ClearingXR response;
+    std::string fault;
+    if (!response.Read(std::string_view(data, size), &fault))
+    {
+        ReportDroppedMessage("short XR", fault);
+        return;
+    }
+    if (mLogger.IsActive())
+        mLogger.LogServerMsg(response, false, "ClearingXR");
+    // Only the answer to a login request is a login answer: a refusal repeated by the server
+    // opens no second box, and no answer accepts a login nobody asked for.
+    mServerRecords.Record("unawaited response",
+                          std::string("Response dropped, no login awaits an answer: ") +
+                              response.GetErrorMessage(),
+                          ServerRecordLimiter::Now(), ERROR_LEVEL_INFO);
 }
 
 void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool& continueLoop)
@@ -713,6 +762,8 @@ void VLXEventManager::Logout()
     // The password is kept only for the logins of a session.
     Wipe(mPassword);
     ClearAllData();
+    // The session's records held back are said with it, not at the next one's first pass.
+    mServerRecords.FlushAll();
     WriteBackUserIni();
     if (mIniLookup)
         mIniLookup->Logout();

@@ -11,6 +11,7 @@
 #include "MException.h"
 #include "MIntX.h"
 #include "MMsgFormat.h"
+#include "MSocketRecordSink.h"
 #include "MTTimePoint.h"
 #include "ReportSettings.h"
 #include "Reports2B.h"
@@ -42,7 +43,7 @@ using TypeMsgNumber = MIntX<int32_t, 99999, 0, 0>;
 // window feed (WindowFeed), the command tracking (CommandTracker) and the user's report
 // settings (ReportSettings); the members below forward to them. Owned by the main window;
 // everything runs on the GUI thread. Windows and dialogs see it as a WindowSession.
-class VLXEventManager : public EventManager, public WindowSession
+class VLXEventManager : public EventManager, public WindowSession, private MSocketRecordSink
 {
 public:
     static constexpr int32_t kWinMsgEventId = 2;
@@ -291,6 +292,10 @@ private:
     void ReportNullKey(const char* typeName, const char* fault);
     // A server message that is dropped: an error record, at most one a second of each kind.
     void ReportDroppedMessage(const std::string& kind, const std::string& text);
+    // A response that arrives while nobody is logged in and no login awaits its answer.
+    void DropUnawaitedResponse(const char* data, uint64_t size);
+    // The records of the connections' life, limited as the server's faults are.
+    void Record(const std::string& kind, ERROR_LEVEL level, const std::string& text) override;
     void ProcessServerText(const char* data, uint64_t size);
     void DispatchBusinessMessage(uint32_t msgNumber, MMsgFormat& reader);
     // Counts a message of the initial download; the download ends at its target sequence number.
@@ -302,6 +307,8 @@ private:
 
     HWND mMainWindow;
     StartupProgressFactory mStartupFactory;
+    // Before the connections, whose records it limits to their end.
+    ServerRecordLimiter mServerRecords;
     std::unique_ptr<MEventProcessWinMsg> mWinMsgEvent;
     std::unique_ptr<MEventClientClearing> mLiveConnection;
     std::unique_ptr<MEventClientClearing> mHistoricalConnection;
@@ -344,5 +351,4 @@ private:
     HostListProblems mHostListProblems;
     std::string mHostListIniPath;
     bool mHostListIniFound = false;
-    ServerRecordLimiter mServerRecords;
 };

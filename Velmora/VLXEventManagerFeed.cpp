@@ -327,7 +327,10 @@ void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
         mFeed.QueueHistoryLine(static_cast<int32_t>(response.Header().GetSeqNumber()));
     if (outcome == CommandTracker::ResponseOutcome::Unregistered)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "%s", response.GetErrorMessage());
+        // The server's text as it came; a flood of such answers is limited as every fault of the
+        // server is, so that it pushes no earlier record out.
+        mServerRecords.Record("unknown command", response.GetErrorMessage(), ServerRecordLimiter::Now(),
+                              ERROR_LEVEL_INFO);
         mLogger.LogError(response.GetErrorMessage());
     }
 }

@@ -13,11 +13,16 @@
 #include "Firm.h"
 #include "MEventClientClearing.h"
 #include "MException.h"
+#include "OwnNamespaces.h"
 
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <netdb.h>
 #include <new>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -271,6 +276,28 @@ TEST_F(VLXEventManagerTest, UnsafeUserIdIsRefusedWithoutARequest)
     EXPECT_TRUE(live.Received().empty());
 }
 
+// A connection that went down after the login dialog offered OK sends nothing and says so: the
+// refusal's box, and the dialog back, not a login that never goes out without a word.
+TEST_F(VLXEventManagerTest, ALoginWithoutAConnectionIsRefusedAndSaid)
+{
+    // Nothing listens on port 1: the connection is refused at every try.
+    WriteIni("1", std::to_string(historical.Port()));
+    MakeSession();
+    session->Connect(true);
+    session->Process();
+    ASSERT_FALSE(session->IsConnected(true));
+    const std::size_t boxes = prompt.Boxes().size();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return mainWindow.Received().size() >= 2; }));
+    EXPECT_EQ(MainMessages(), (Messages{{kLoginEnded, 0}, {kLoginFailed, 1}}));
+    ASSERT_EQ(prompt.Boxes().size(), boxes + 1);
+    EXPECT_EQ(prompt.Boxes().back().caption, "Login Validation");
+    EXPECT_EQ(prompt.Boxes().back().text, "Not connected to the server: the login is not sent");
+    EXPECT_EQ(session->GetLoginErrorMsg(), "Not connected to the server: the login is not sent");
+    EXPECT_FALSE(session->IsLoggedIn());
+    EXPECT_TRUE(session->CanMakeLogin());
+}
+
 TEST_F(VLXEventManagerTest, ServerTextIsShownAndBusinessBeforeLoginEndsTheCall)
 {
     const std::string notice = "Closing at 18:00 <b>%s</b>";
@@ -321,15 +348,14 @@ TEST_F(VLXEventManagerTest, HistoricalLoginUsesTheHistoricalConnectionAndDate)
 
 TEST_F(VLXEventManagerTest, LongUserIdAndPasswordAreCut)
 {
-    MakeSession(); // no connection: the values are stored, nothing is sent
+    MakeSession(); // no connection: the values are stored, nothing is sent, the refusal is said
     const std::string password(50, 'p');
     session->Login("abcdefghijkl", password, DateOfVLXEventManager("20240305"), true);
     EXPECT_EQ(session->GetUserId(), "abcdefghij");
     EXPECT_TRUE(session->ValidateUserPassword(password));
     EXPECT_TRUE(session->ValidateUserPassword(password.substr(0, 40)));
     EXPECT_FALSE(session->ValidateUserPassword(password.substr(0, 39)));
-    EXPECT_TRUE(mainWindow.Received().empty());
-    EXPECT_EQ(WindowRegistry::PendingPostedMessages(), 0u);
+    EXPECT_EQ(session->GetLoginErrorMsg(), "Not connected to the server: the login is not sent");
 }
 
 // The password is kept for the logins of one session only: a logout wipes it.
@@ -840,6 +866,216 @@ TEST_F(VLXEventManagerTest, AHostThatDoesNotAnswerIsLeftAfterTheBound)
     ASSERT_TRUE(live.Finish()) << live.Error();
 }
 
+namespace
+{
+// In a child with namespaces of its own (OwnNamespaces.h): the system's resolver looks host names
+// up in a hosts file of the test alone, which the test rewrites, or which hangs as a name server
+// that does not answer (a pipe nobody writes to).
+class TestResolver
+{
+public:
+    TestResolver()
+    {
+        std::ofstream(mDir / "nsswitch.conf")
+            << "passwd: files\ngroup: files\nhosts: files\nservices: files\n";
+        SetHosts("127.0.0.1 localhost\n");
+        mReady =
+            BindOver(mDir / "nsswitch.conf", "/etc/nsswitch.conf") && BindOver(mDir / "hosts", "/etc/hosts");
+    }
+    ~TestResolver() { Answer(); }
+    bool Ready() const { return mReady; }
+    // The hosts file says this from now on.
+    void SetHosts(const std::string& text)
+    {
+        std::ofstream(mDir / "hosts", std::ios::trunc) << text;
+        if (mHanging)
+        {
+            Answer();
+            mReady = BindOver(mDir / "hosts", "/etc/hosts");
+        }
+    }
+    // Lookups from now on wait for ever: the hosts file is a pipe that nobody writes to.
+    void Hang()
+    {
+        ::mkfifo((mDir / "pipe").c_str(), 0600);
+        mHanging = true;
+        mReady = BindOver(mDir / "pipe", "/etc/hosts");
+    }
+    // The lookups waiting on the pipe end (with nothing found).
+    void Answer()
+    {
+        if (!mHanging)
+            return;
+        const int fd = ::open((mDir / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    SessionTempDir mDir;
+    bool mReady = false;
+    bool mHanging = false;
+};
+
+// Runs a test of this file in a child with a resolver of its own; skipped where the system gives
+// no user namespaces.
+void RunWithTestResolver(const std::string& test)
+{
+    if (!OwnNamespacesAvailable())
+        GTEST_SKIP() << "this system gives no user and mount namespaces: the resolver cannot be set";
+    std::string output;
+    EXPECT_EQ(RunTestInOwnNamespaces("VLXEventManagerTest.DISABLED_" + test, output), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Pumps as the main window's timer does for the given time; the longest pass.
+std::chrono::steady_clock::duration PumpFor(VLXEventManager& session, std::chrono::milliseconds time)
+{
+    std::chrono::steady_clock::duration longest{};
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const auto before = std::chrono::steady_clock::now();
+        session.Process();
+        longest = std::max(longest, std::chrono::steady_clock::now() - before);
+        ::usleep(1000);
+    }
+    return longest;
+}
+
+std::size_t CountRecords(const SessionRecords& records, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const auto& record : records.Records())
+        count += record.second.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// A host name that gives no address when the client starts (the name server not up yet, a name
+// added later) is looked up again at each round: the client connects and logs in once it gives
+// one. The records say once that it gives none, and once that it gives one again.
+TEST(VLXEventManagerHostLookup, ANameThatResolvesLaterIsConnectedTo)
+{
+    RunWithTestResolver("ANameThatResolvesLaterIsConnectedTo");
+}
+
+TEST_F(VLXEventManagerTest, DISABLED_ANameThatResolvesLaterIsConnectedTo)
+{
+    TestResolver resolver;
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    live.Accept(30000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(std::to_string(live.Port()), std::to_string(historical.Port()), "velmora-late-host");
+    MakeSession();
+    ASSERT_TRUE(session->AreEventsReady());
+    EXPECT_TRUE(session->GetStartupProblem().empty());
+    session->Connect(true);
+    const std::string address = "velmora-late-host/" + std::to_string(live.Port()) + "/tcp";
+    const std::string none = "Cannot connect to address: " + address + ": the host gives no address (";
+    ASSERT_TRUE(PumpUntil([&] { return records.Contains(none); }, 10000));
+    // Further rounds look it up again, and say nothing more.
+    PumpFor(*session, std::chrono::milliseconds(3 * 2000));
+    EXPECT_FALSE(session->IsConnected(true));
+    EXPECT_EQ(CountRecords(records, none), 1u);
+
+    resolver.SetHosts("127.0.0.1 localhost\n127.0.0.1 velmora-late-host\n");
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 10000));
+    EXPECT_EQ(CountRecords(records, "The host of " + address + " gives an address again (127.0.0.1)"), 1u);
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Received(), (std::vector<std::string>{kAliceLogin}));
+    EXPECT_EQ(CountRecords(records, none), 1u);
+}
+
+// A name server that does not answer holds neither the window nor the hosts after its name: the
+// next host is tried once the bound is over, and no pass of the pump waits for the lookup.
+TEST(VLXEventManagerHostLookup, AResolverThatDoesNotAnswerHoldsNeitherTheWindowNorTheNextHost)
+{
+    RunWithTestResolver("AResolverThatDoesNotAnswerHoldsNeitherTheWindowNorTheNextHost");
+}
+
+TEST_F(VLXEventManagerTest, DISABLED_AResolverThatDoesNotAnswerHoldsNeitherTheWindowNorTheNextHost)
+{
+    TestResolver resolver;
+    resolver.Hang();
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    live.Accept(30000).Expect("RS").Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni("7001, " + std::to_string(live.Port()), std::to_string(historical.Port()),
+             "velmora-silent-host, 127.0.0.1");
+    // Made while the resolver hangs: the start looks nothing up.
+    const auto made = std::chrono::steady_clock::now();
+    MakeSession();
+    EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(400));
+    ASSERT_TRUE(session->AreEventsReady());
+    const auto start = std::chrono::steady_clock::now();
+    session->Connect(true);
+    std::chrono::steady_clock::duration longestPass{};
+    while (!session->IsConnected(true) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        longestPass = std::max(longestPass, PumpFor(*session, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(session->IsConnected(true));
+    const auto took = std::chrono::steady_clock::now() - start;
+    const auto bound = std::chrono::milliseconds(MEventClientClearing::kLookUpBoundMs);
+    EXPECT_GE(took, bound);
+    EXPECT_LT(took, bound + std::chrono::seconds(3)) << std::chrono::duration<double>(took).count() << " s";
+    EXPECT_LT(longestPass, std::chrono::milliseconds(400));
+    EXPECT_TRUE(records.Contains("Cannot connect to address: velmora-silent-host/7001/tcp: the host gives no "
+                                 "address (no answer from the name server within 2 s)"));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+}
+
+// A name server that stops answering takes no address away: after a lost connection the address
+// the name gave before is connected to again once the bound is over.
+TEST(VLXEventManagerHostLookup, AResolverThatStopsAnsweringLeavesTheAddressItGave)
+{
+    RunWithTestResolver("AResolverThatStopsAnsweringLeavesTheAddressItGave");
+}
+
+TEST_F(VLXEventManagerTest, DISABLED_AResolverThatStopsAnsweringLeavesTheAddressItGave)
+{
+    TestResolver resolver;
+    resolver.SetHosts("127.0.0.1 velmora-host\n");
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    std::atomic<bool> hanging{false};
+    live.Accept(30000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+        .WaitUntil([&] { return hanging.load(); })
+        .CloseClient()
+        .Accept(30000)
+        .Expect("RS")
+        .Send(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Start();
+    WriteIni(std::to_string(live.Port()), std::to_string(historical.Port()), "velmora-host");
+    MakeSession();
+    session->Connect(true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }, 10000));
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+
+    resolver.Hang();
+    ASSERT_TRUE(resolver.Ready()) << std::strerror(errno);
+    hanging = true;
+    ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(true); }, 10000));
+    const auto lost = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longestPass{};
+    while (!(session->IsReady() && live.ScriptDone()) &&
+           std::chrono::steady_clock::now() - lost < std::chrono::seconds(20))
+        longestPass = std::max(longestPass, PumpFor(*session, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(session->IsReady());
+    const auto took = std::chrono::steady_clock::now() - lost;
+    EXPECT_LT(took, std::chrono::milliseconds(MEventClientClearing::kLookUpBoundMs) + std::chrono::seconds(4))
+        << std::chrono::duration<double>(took).count() << " s";
+    EXPECT_LT(longestPass, std::chrono::milliseconds(400));
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(live.Connections(), 2);
+    EXPECT_FALSE(records.Contains("gives no address"));
+}
+
 // An application ini without the historical lists: no connection is made, and what the user is
 // told at start names the file and every key that is missing.
 TEST_F(VLXEventManagerTest, MissingHistoricalListsAreNamedWithTheIni)
@@ -1034,4 +1270,245 @@ TEST_F(VLXEventManagerTest, AFloodOfUnknownMessagesIsRecordedOnceASecondWithTheC
     // The flood arrives at once: far fewer records than messages.
     EXPECT_LT(recordCount, static_cast<std::size_t>(kFlood) / 4);
     EXPECT_TRUE(counted);
+}
+
+namespace
+{
+// The count a limited record stands for: itself and the number it says were held back.
+uint64_t SaidCount(const std::string& record)
+{
+    const std::size_t open = record.rfind(" (");
+    if (open != std::string::npos && record.find(" more since)", open) != std::string::npos)
+        return 1 + std::stoull(record.substr(open + 2));
+    return 1;
+}
+} // namespace
+
+// After a first error, a flood of business messages before the login answer, and a flood of
+// answers to commands the client never sent, each more than the records the client keeps: each
+// is recorded at most once a second with the count of the rest, so that the first error stays in
+// the client's own list of records (none dropped) and the count of each flood is said whole.
+TEST_F(VLXEventManagerTest, FloodsOfUnexpectedMessagesKeepTheFirstError)
+{
+    constexpr int kFlood = 11000; // more than EventManager::kMaxKeptErrors
+    struct Case
+    {
+        std::string name;
+        std::string firstError;  // what the first error record says
+        std::string floodRecord; // what each record of the flood says
+    };
+    const Case cases[] = {
+        {"business messages before the login answer", "Response of 6 bytes dropped",
+         "VLR client has received a message before it has been logged in"},
+        {"answers to unknown commands", "Business message with unknown message number 77 dropped",
+         "no such command here"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VlxTestServer server;
+        std::vector<std::string> flood;
+        if (c.name == cases[0].name)
+        {
+            for (int i = 0; i < kFlood; ++i)
+                flood.push_back(VlxTestServer::Business(static_cast<uint32_t>(i + 1), 18, WireBody(Firm())));
+            server.Accept()
+                .Expect("RS")
+                .Send("XR0000")
+                .SendAll(flood)
+                .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+                .Send(VlxTestServer::ServerText(1, "end"));
+        }
+        else
+        {
+            for (int i = 0; i < kFlood; ++i)
+                flood.push_back(VlxTestServer::Response(static_cast<uint32_t>(5000 + i), "00001",
+                                                        "no such command here"));
+            server.Accept()
+                .Expect("RS")
+                .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+                .Send(VlxTestServer::Business(1, 77, WireBody(Firm())))
+                .SendAll(flood)
+                .Send(VlxTestServer::ServerText(2, "end"));
+        }
+        server.Start();
+        // The session's own list of records, as the communication-status window shows it.
+        MPublishErrorBase* previous = MError::pPublishError;
+        MError::pPublishError = nullptr;
+        WriteIni(std::to_string(server.Port()), std::to_string(historical.Port()));
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        const std::size_t boxes = prompt.Boxes().size();
+        session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+        const auto said = [&]
+        {
+            uint64_t total = 0;
+            for (const GUIErrorDetails& error : session->GetErrorMessages())
+                if (std::string(error.GetError()).find(c.floodRecord) != std::string::npos)
+                    total += SaidCount(error.GetError());
+            return total;
+        };
+        // As the main window's timer pumps, without a pause between the passes.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((prompt.Boxes().size() == boxes || said() < kFlood) && std::chrono::steady_clock::now() < end)
+            session->Process();
+        EXPECT_EQ(said(), static_cast<uint64_t>(kFlood));
+        ASSERT_TRUE(server.Finish()) << server.Error();
+        EXPECT_EQ(session->GetDroppedErrorCount(), 0u);
+        std::size_t floodRecords = 0;
+        bool firstKept = false;
+        for (const GUIErrorDetails& error : session->GetErrorMessages())
+        {
+            floodRecords += std::string(error.GetError()).find(c.floodRecord) != std::string::npos ? 1 : 0;
+            firstKept |= std::string(error.GetError()).find(c.firstError) != std::string::npos;
+        }
+        EXPECT_TRUE(firstKept);
+        EXPECT_LT(floodRecords, 100u);
+        session.reset();
+        MError::pPublishError = previous;
+    }
+}
+
+namespace
+{
+// A start-up progress window that fails at every update.
+class AlwaysFailingProgress : public StartupProgress
+{
+public:
+    void Update() override { throw std::bad_alloc(); }
+    void CloseAfterStartup() override {}
+};
+} // namespace
+
+// What is thrown below the pump at every pass, here for each message of a long download, is
+// recorded as the server's faults are: at most once a second with the count of the rest, so that
+// the first error stays in the client's list of records.
+TEST_F(VLXEventManagerTest, AFaultAtEveryPassKeepsTheFirstError)
+{
+    constexpr uint32_t kMessages = 11000;
+    std::vector<std::string> download;
+    for (uint32_t i = 1; i <= kMessages; ++i)
+        download.push_back(VlxTestServer::Business(i, 5, WireBody(KeyedVLXEventManager(Agreement()))));
+    live.Accept()
+        .Expect("RS")
+        .Send("XR0000")
+        .Send(VlxTestServer::LoginAccepted(kMessages, "123", "2"))
+        .SendAll(download);
+    live.Start();
+    MPublishErrorBase* previous = MError::pPublishError;
+    MError::pPublishError = nullptr;
+    MakeConnectedSession();
+    session->SetStartupProgressFactory([](int32_t) { return std::make_unique<AlwaysFailingProgress>(); });
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    const auto said = [&]
+    {
+        uint64_t total = 0;
+        for (const GUIErrorDetails& error : session->GetErrorMessages())
+            if (std::string(error.GetError()).find("Process stopped: std::bad_alloc") != std::string::npos)
+                total += SaidCount(error.GetError());
+        return total;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said() < kMessages && std::chrono::steady_clock::now() < end)
+        session->Process();
+    EXPECT_EQ(said(), kMessages);
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    EXPECT_EQ(session->GetDroppedErrorCount(), 0u);
+    bool firstKept = false;
+    for (const GUIErrorDetails& error : session->GetErrorMessages())
+        firstKept |= std::string(error.GetError()).find("Response of 6 bytes dropped") != std::string::npos;
+    EXPECT_TRUE(firstKept);
+    EXPECT_LT(session->GetErrorMessages().size(), 100u);
+    session.reset();
+    MError::pPublishError = previous;
+}
+
+// A refusal that the server repeats, and an acceptance after it, answer no login request: the
+// user sees one "Login Validation" box and stays logged out, and the answers that follow are
+// dropped with a record limited as every unexpected message is.
+TEST_F(VLXEventManagerTest, AnswersThatNoLoginAwaitsAreDropped)
+{
+    // All in one read: the connection that the refusal deactivates reads nothing more.
+    constexpr int kRepeats = 40;
+    std::vector<std::string> flood;
+    for (int i = 0; i < kRepeats; ++i)
+        flood.push_back(VlxTestServer::LoginRefused("00012", "bad password"));
+    flood.push_back(VlxTestServer::LoginAccepted(0, "123", "2"));
+    live.Accept().Expect("RS").SendAll(flood);
+    live.Start();
+    MakeConnectedSession();
+    session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+    const auto said = [&]
+    {
+        uint64_t total = 0;
+        for (const auto& record : records.Records())
+            if (record.second.find("Response dropped, no login awaits an answer: ") != std::string::npos)
+                total += SaidCount(record.second);
+        return total;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return said() == kRepeats; }, 10000)) << said();
+    ASSERT_TRUE(live.Finish()) << live.Error();
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "Login Validation");
+    EXPECT_FALSE(session->IsLoggedIn());
+    EXPECT_TRUE(session->CanMakeLogin());
+    EXPECT_EQ(session->GetLoginErrorMsg(), "bad password");
+    std::size_t refusals = 0;
+    for (const auto& record : records.Records())
+        refusals += record.second.find("bad password") != std::string::npos &&
+                    record.second.find("dropped") == std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+    EXPECT_LT(CountRecords(records, "no login awaits"), 10u);
+}
+
+// The records held back when the session ends, by a logout or with the client, are said then with
+// the count of the rest: none waits for a pass that does not come.
+TEST_F(VLXEventManagerTest, TheEndOfASessionSaysTheRecordsHeldBack)
+{
+    constexpr uint64_t kAnswers = 200;
+    const std::string text = "no such command here";
+    for (const bool logout : {true, false})
+    {
+        SCOPED_TRACE(logout ? "logout" : "end of the client");
+        VlxTestServer server;
+        std::vector<std::string> answers;
+        for (uint64_t i = 0; i < kAnswers; ++i)
+            answers.push_back(VlxTestServer::Response(static_cast<uint32_t>(5000 + i), "00001", text));
+        server.Accept()
+            .Expect("RS")
+            .Send(VlxTestServer::LoginAccepted(0, "123", "2"))
+            .SendAll(answers)
+            .Send(VlxTestServer::ServerText(1, "end"));
+        server.Start();
+        WriteIni(std::to_string(server.Port()), std::to_string(historical.Port()));
+        const std::size_t first = records.Records().size();
+        MakeSession();
+        session->Connect(true);
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
+        const std::size_t boxes = prompt.Boxes().size();
+        session->Login("alice", "secret", DateOfVLXEventManager("20240305"), true);
+        const auto said = [&]
+        {
+            uint64_t total = 0;
+            for (std::size_t i = first; i < records.Records().size(); ++i)
+                if (records.Records()[i].second.find(text) != std::string::npos)
+                    total += SaidCount(records.Records()[i].second);
+            return total;
+        };
+        // Every answer is in once the server's text after them is shown, within their second.
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpUntil([&] { return prompt.Boxes().size() > boxes; }));
+        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800))
+        {
+            EXPECT_LT(said(), kAnswers);
+        }
+        if (logout)
+            session->Logout();
+        else
+            session.reset();
+        EXPECT_EQ(said(), kAnswers);
+        ASSERT_TRUE(server.Finish()) << server.Error();
+        session.reset();
+    }
 }

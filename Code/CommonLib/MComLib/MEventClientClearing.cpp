@@ -5,6 +5,7 @@
 #include "MSocket.h"
 #include "MSocketBufferingIn.h"
 #include "MSocketBufferingOut.h"
+#include "MSourcePath.h"
 #include "MTimeDuration.h"
 
 #include <chrono>
@@ -45,7 +46,11 @@ MEventClientClearing::MEventClientClearing(int32_t id, MEventMediator* mediator,
     // A client sends for a whole session: what went out is let go, the queue keeps its first block.
     mSendQueue.RemoveSentMessages();
     if (mAddresses)
+    {
         mAddresses->SetInOrder(true);
+        mLookUps.resize(mAddresses->GetSize());
+        mNameStates.resize(mAddresses->GetSize(), NameState::NotSaid);
+    }
     if (mSocket)
         mSocket->SetConnectWait(0);
     if (!FirstAddressPolls(addresses))
@@ -79,6 +84,17 @@ void MEventClientClearing::TryToReconnect(bool)
         // The next host, if any in this round, is tried at the next poll.
         return;
     }
+    if (mLookingUp)
+    {
+        if (!LookUpDecided(mLookUpIndex, now))
+            return;
+        mLookingUp = false;
+        MSocketAddress* address = mAddresses->AddressAt(mLookUpIndex);
+        if (address->IsResolved())
+            Attempt(address, now);
+        // Else the next host, if any in this round, is tried at the next poll.
+        return;
+    }
     if (mAddresses->NextStartsRound())
     {
         const int64_t delay = mDelay ? mDelay->GetCount() : 0;
@@ -86,6 +102,7 @@ void MEventClientClearing::TryToReconnect(bool)
             return;
         mRoundStarted = true;
         mRoundStartNs = now;
+        StartLookUps(now);
     }
     SetLastCall(MGlobalTime::msEventTimeNow);
     if (mOut)
@@ -94,6 +111,22 @@ void MEventClientClearing::TryToReconnect(bool)
         mOut->Init();
     }
     MSocketAddress* address = mAddresses->GetNextAddress();
+    if (address->NeedsLookup())
+    {
+        mLookingUp = true;
+        mLookUpIndex = mAddresses->GetActiveIndex();
+        // A quick resolver has answered already; else the answer is awaited on later polls.
+        if (!LookUpDecided(mLookUpIndex, now))
+            return;
+        mLookingUp = false;
+        if (!address->IsResolved())
+            return;
+    }
+    Attempt(address, now);
+}
+
+void MEventClientClearing::Attempt(MSocketAddress* address, int64_t nowNs)
+{
     mSocket->SetReportErrors(address->GetReport());
     if (mIn->CreateActive(address, nullptr))
     {
@@ -105,14 +138,91 @@ void MEventClientClearing::TryToReconnect(bool)
     {
         mConnecting = true;
         mConnectingAddress = address;
-        mConnectStartNs = now;
+        mConnectStartNs = nowNs;
         return;
     }
     address->SetReport(false);
 }
 
+void MEventClientClearing::StartLookUps(int64_t nowNs)
+{
+    for (size_t i = 0; i < mLookUps.size(); ++i)
+    {
+        const MSocketAddress* address = mAddresses->AddressAt(i);
+        if (address != nullptr && address->NeedsLookup())
+            mLookUps[i].Start(address->GetHost(), address->GetTransport(), nowNs);
+    }
+}
+
+bool MEventClientClearing::LookUpDecided(size_t index, int64_t nowNs)
+{
+    MHostLookup& lookUp = mLookUps[index];
+    MHostLookup::Answer answer;
+    if (lookUp.Take(answer))
+    {
+        TakeAnswer(index, answer);
+        return true;
+    }
+    if (!lookUp.IsRunning())
+    {
+        // The list was taken up in the middle of a round: this host's lookup starts now.
+        const MSocketAddress* address = mAddresses->AddressAt(index);
+        lookUp.Start(address->GetHost(), address->GetTransport(), nowNs);
+        return false;
+    }
+    if (nowNs - lookUp.GetStartNs() < kLookUpBoundMs * 1'000'000)
+        return false;
+    // The lookup goes on by itself; a later round takes its answer or starts another.
+    answer.reason = "no answer from the name server within " + std::to_string(kLookUpBoundMs / 1000) + " s";
+    answer.transient = true;
+    TakeAnswer(index, answer);
+    return true;
+}
+
+void MEventClientClearing::TakeAnswer(size_t index, const MHostLookup::Answer& answer)
+{
+    MSocketAddress* address = mAddresses->AddressAt(index);
+    NameState& said = mNameStates[index];
+    if (answer.found)
+    {
+        address->TakeLookedUpAddress(answer.address);
+        if (said == NameState::GivesNoAddress)
+        {
+            char text[INET6_ADDRSTRLEN] = {};
+            const sockaddr* system = address->GetSystemAddress();
+            if (address->IsIpv6())
+                ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(system)->sin6_addr, text,
+                            sizeof text);
+            else
+                ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(system)->sin_addr, text,
+                            sizeof text);
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO,
+                   "The host of %s gives an address again (%s): it is tried",
+                   address->GetDescription().c_str(), text);
+        }
+        said = NameState::GivesAddress;
+        return;
+    }
+    // A name server that does not answer takes no address away: the one it gave before is tried.
+    if (answer.transient && address->IsResolved())
+        return;
+    address->SetLookUpFailure(answer.reason);
+    if (said != NameState::GivesNoAddress)
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
+               "Cannot connect to address: %s: %s; the name is looked up again at each round over the list",
+               address->GetDescription().c_str(), address->GetResolveProblem().c_str());
+    said = NameState::GivesNoAddress;
+}
+
+void MEventClientClearing::SetRecordSink(MSocketRecordSink* sink)
+{
+    if (mSocket)
+        mSocket->SetRecordSink(sink);
+}
+
 void MEventClientClearing::AbandonConnect()
 {
+    mLookingUp = false;
     if (!mConnecting)
         return;
     mConnecting = false;
@@ -149,6 +259,6 @@ const MSocketAddress* MEventClientClearing::GetTriedAddress(size_t& position) co
                 return mSocket->GetPeerAddress();
             }
     }
-    position = mConnecting ? mAddresses->GetActiveIndex() + 1 : mAddresses->GetNextPosition();
+    position = mConnecting || mLookingUp ? mAddresses->GetActiveIndex() + 1 : mAddresses->GetNextPosition();
     return mAddresses->GetAddress(position, nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,13 +157,32 @@ bool MSocket::CreateFor(const MSocketAddress& address)
                   address.GetTransport() == EnumTransport::udp ? SOCK_DGRAM : SOCK_STREAM);
 }
 
+void MSocket::Say(uint32_t line, const char* kind, ERROR_LEVEL level, const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    if (mRecordSink == nullptr)
+    {
+        MError(M_SOURCE, line, level, "%s", text);
+        return;
+    }
+    // One kind per record and peer: the peers of a socket are the few of its owner's list.
+    std::string named = kind;
+    if (mPeer)
+        named += " " + mPeer->GetDescription();
+    mRecordSink->Record(named, level, text);
+}
+
 void MSocket::Close()
 {
     mConnectPending = false;
     if (!mOpen)
         return;
     if (((!mPeer || mPeer->GetReport()) && mReportErrors) || MComTraceFull())
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Close connection from %s", GetDescription().c_str());
+        Say(__LINE__, "closed", ERROR_LEVEL_INFO, "Close connection from %s", GetDescription().c_str());
     ++mChangeCounter;
     ::shutdown(mHandle, SD_BOTH);
     closesocket(mHandle);
@@ -297,8 +317,8 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     if (!peer.IsResolved())
     {
         if (report)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %s",
-                   GetDescription().c_str(), peer.GetResolveProblem().c_str());
+            Say(__LINE__, "connect failed", ERROR_LEVEL_ERROR, "Cannot connect to %s: %s",
+                GetDescription().c_str(), peer.GetResolveProblem().c_str());
         Close();
         return false;
     }
@@ -306,7 +326,7 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
         return false;
     if (::connect(mHandle, peer.GetSystemAddress(), peer.GetSystemAddressLength()) == 0)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connected to %s", GetDescription().c_str());
+        Say(__LINE__, "connected", ERROR_LEVEL_INFO, "Connected to %s", GetDescription().c_str());
         ++mChangeCounter;
         return true;
     }
@@ -315,8 +335,8 @@ bool MSocket::ConnectTheSocket(MSocketAddress& peer)
     if (error != WSAEWOULDBLOCK)
     {
         if (report)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-                   GetDescription().c_str(), error, std::strerror(connectErrno));
+            Say(__LINE__, "connect failed", ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+                GetDescription().c_str(), error, std::strerror(connectErrno));
         Close();
         return false;
     }
@@ -356,8 +376,8 @@ int MSocket::FinishConnect(int waitMs, bool lastWait)
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot select with sockets %d - %s",
                    selectError, MEGetStrError(selectError));
         else if (report)
-            MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-                   GetDescription().c_str(), 0, "Connection Timeout");
+            Say(__LINE__, "connect failed", ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+                GetDescription().c_str(), 0, "Connection Timeout");
         return -1;
     }
     int pending = 0;
@@ -365,8 +385,8 @@ int MSocket::FinishConnect(int waitMs, bool lastWait)
     if (::getsockopt(mHandle, SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
     {
         const int readErrno = errno;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-               GetDescription().c_str(), WSAErrorFromErrno(readErrno), std::strerror(readErrno));
+        Say(__LINE__, "connect failed", ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+            GetDescription().c_str(), WSAErrorFromErrno(readErrno), std::strerror(readErrno));
         Close();
         return -1;
     }
@@ -374,7 +394,7 @@ int MSocket::FinishConnect(int waitMs, bool lastWait)
     {
         if (trace)
             MComTrace("ConnectionOK " + MComEventTimeText());
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Connected with delay to %s", GetDescription().c_str());
+        Say(__LINE__, "connected", ERROR_LEVEL_INFO, "Connected with delay to %s", GetDescription().c_str());
         ++mChangeCounter;
         return 1;
     }
@@ -382,8 +402,8 @@ int MSocket::FinishConnect(int waitMs, bool lastWait)
         MComTrace("ConnectionAbort " + MComEventTimeText());
     const int pendingError = WSAErrorFromErrno(pending);
     if (report)
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
-               GetDescription().c_str(), pendingError, std::strerror(pending));
+        Say(__LINE__, "connect failed", ERROR_LEVEL_ERROR, "Cannot connect to %s: %d - %s",
+            GetDescription().c_str(), pendingError, std::strerror(pending));
     Close();
     return -1;
 }
@@ -654,8 +674,8 @@ int MSocket::Recv(void* buffer, size_t length, MSocketAddress* from)
     if (error == WSAEWOULDBLOCK)
         return 0;
     if (mPeer && mPeer->GetReport())
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot receive with socket %s : %d - %s",
-               GetDescription().c_str(), error, MEGetStrError(error));
+        Say(__LINE__, "receive failed", ERROR_LEVEL_ERROR, "Cannot receive with socket %s : %d - %s",
+            GetDescription().c_str(), error, MEGetStrError(error));
     Close();
     return -1;
 }
@@ -675,8 +695,8 @@ int MSocket::Send(const void* buffer, size_t length, MSocketAddress* to)
         const int error = WSAGetLastError();
         if (error == WSAEWOULDBLOCK)
             return 0;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "Cannot send with socket %s : %d - %s",
-               GetDescription().c_str(), error, MEGetStrError(error));
+        Say(__LINE__, "send failed", ERROR_LEVEL_ERROR, "Cannot send with socket %s : %d - %s",
+            GetDescription().c_str(), error, MEGetStrError(error));
         Close();
         return -1;
     }

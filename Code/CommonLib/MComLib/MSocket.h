@@ -4,8 +4,10 @@
 // owner), accept, non-blocking receive and send with byte accounting, and its connection
 // statistics.
 
+#include "MError.h"
 #include "MSocketAddress.h"
 #include "MSocketOptions.h"
+#include "MSocketRecordSink.h"
 #include "MSocketSet.h"
 #include "MonitorControl.h"
 #include "MonitorMsg.h"
@@ -101,6 +103,8 @@ public:
     MSocketAddress* GetCurrentAddress() const { return mPeer ? mPeer : mLocal; }
     bool GetReportErrors() const { return mReportErrors; }
     void SetReportErrors(bool report) { mReportErrors = report; }
+    // The records of the connection's life go to the sink (none: published as they come).
+    void SetRecordSink(MSocketRecordSink* sink) { mRecordSink = sink; }
     bool OwnsPeer() const { return mOwnsPeer; }
     size_t GetReceiveBufferSize() const { return mReceiveBufferSize; }
     size_t GetSendBufferSize() const { return mSendBufferSize; }
@@ -120,6 +124,9 @@ public:
     static bool mLoopBackMulticast;
 
 private:
+    // A record of the connection's life: to the sink when there is one, else published.
+    void Say(uint32_t line, const char* kind, ERROR_LEVEL level, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
     bool ReportGate() const;
     bool LightGate() const;
     void ReportOptionFailure(const char* option);
@@ -139,6 +146,7 @@ private:
     MSocketAddress mMulticastInterface;
     int32_t mBacklog = 0;
     bool mReportErrors = true;
+    MSocketRecordSink* mRecordSink = nullptr;
     bool mOwnsPeer = false;
     int32_t mType = TypeNone;
     size_t mReceiveBufferSize = 0;

@@ -135,7 +135,8 @@ MSocketAddress::MSocketAddress(const std::string& host) : mHost(host), mService(
         ResolveHost();
 }
 
-MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host)
+MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host,
+                               bool lookUpNameNow)
     : mHost(host ? *host : mIpHostAnyHost), mService(service), mTransport(transport),
       mHostGiven(host != nullptr)
 {
@@ -170,9 +171,16 @@ MSocketAddress::MSocketAddress(const MIpService& service, unsigned char transpor
         port = static_cast<in_port_t>(found->s_port);
     }
     mAddress.v4.sin_port = port;
+    mPortGiven = true;
 
     if (host)
     {
+        mNameHost = !IsNumericHost(mHost);
+        if (mNameHost && !lookUpNameNow)
+        {
+            mResolveProblem = "the host has not been looked up yet";
+            return;
+        }
         if (!ResolveHost())
             return;
     }
@@ -208,13 +216,28 @@ void MSocketAddress::SetSystemAddress(const sockaddr_storage& address)
         mAddress.v6 = *reinterpret_cast<const sockaddr_in6*>(&address);
 }
 
-bool MSocketAddress::ResolveHost()
+bool MSocketAddress::IsNumericHost(const std::string& host)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = mTransport == EnumTransport::udp ? SOCK_DGRAM : SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST;
     addrinfo* result = nullptr;
-    const int code = ::getaddrinfo(mHost.c_str(), nullptr, &hints, &result);
+    const bool numeric = ::getaddrinfo(host.c_str(), nullptr, &hints, &result) == 0;
+    if (result)
+        ::freeaddrinfo(result);
+    return numeric;
+}
+
+bool MSocketAddress::LookUp(const std::string& host, unsigned char transport, sockaddr_storage& address,
+                            std::string& reason, bool& transient)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = transport == EnumTransport::udp ? SOCK_DGRAM : SOCK_STREAM;
+    addrinfo* result = nullptr;
+    errno = 0;
+    const int code = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
+    const int lookupErrno = errno;
     const addrinfo* chosen = nullptr;
     if (code == 0)
     {
@@ -229,32 +252,70 @@ bool MSocketAddress::ResolveHost()
     }
     if (chosen)
     {
-        const in_port_t port = mAddress.v4.sin_port;
-        std::memset(&mAddress, 0, sizeof(mAddress));
-        if (chosen->ai_family == AF_INET)
-        {
-            mAddress.v4 = *reinterpret_cast<const sockaddr_in*>(chosen->ai_addr);
-            mAddress.v4.sin_port = port;
-        }
-        else
-        {
-            mAddress.v6 = *reinterpret_cast<const sockaddr_in6*>(chosen->ai_addr);
-            mAddress.v6.sin6_port = port;
-        }
-        mResolved = true;
-        mResolveProblem.clear();
+        std::memset(&address, 0, sizeof(address));
+        std::memcpy(&address, chosen->ai_addr, chosen->ai_addrlen);
         ::freeaddrinfo(result);
+        reason.clear();
+        transient = false;
         return true;
     }
     if (result)
         ::freeaddrinfo(result);
-    const std::string reason = code == 0            ? "no IPv4 or IPv6 address"
-                               : code == EAI_SYSTEM ? std::strerror(errno)
-                                                    : ::gai_strerror(code);
+    if (code == 0)
+        reason = "no IPv4 or IPv6 address";
+    else if (code == EAI_SYSTEM)
+    {
+        char text[256] = {};
+        reason = ::strerror_r(lookupErrno, text, sizeof(text));
+    }
+    else
+        reason = ::gai_strerror(code);
+    // No answer from the name server (or none yet): a later lookup may give the address.
+    transient = code == EAI_AGAIN || code == EAI_SYSTEM || code == EAI_MEMORY;
+    return false;
+}
+
+bool MSocketAddress::ResolveHost()
+{
+    sockaddr_storage found{};
+    std::string reason;
+    bool transient = false;
+    if (LookUp(mHost, mTransport, found, reason, transient))
+    {
+        TakeLookedUpAddress(found);
+        return true;
+    }
+    mResolved = false;
     mResolveProblem = "the host gives no address (" + reason + ")";
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot get \"%s\" host entry: %s", mHost.c_str(),
            reason.c_str());
     return false;
+}
+
+void MSocketAddress::TakeLookedUpAddress(const sockaddr_storage& address)
+{
+    // The port is at the same place in both forms.
+    const in_port_t port = mAddress.v4.sin_port;
+    std::memset(&mAddress, 0, sizeof(mAddress));
+    if (address.ss_family == AF_INET6)
+    {
+        mAddress.v6 = *reinterpret_cast<const sockaddr_in6*>(&address);
+        mAddress.v6.sin6_port = port;
+    }
+    else
+    {
+        mAddress.v4 = *reinterpret_cast<const sockaddr_in*>(&address);
+        mAddress.v4.sin_port = port;
+    }
+    mResolved = true;
+    mResolveProblem.clear();
+    SetFlags();
+}
+
+void MSocketAddress::SetLookUpFailure(const std::string& reason)
+{
+    mResolved = false;
+    mResolveProblem = "the host gives no address (" + reason + ")";
 }
 
 void MSocketAddress::SetFlags()

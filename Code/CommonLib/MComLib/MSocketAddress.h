@@ -61,8 +61,11 @@ class MSocketAddress
 public:
     // A host with service "0" (port 0), transport tcp; an empty host gives 255.255.255.255.
     explicit MSocketAddress(const std::string& host);
-    // The main constructor; no host means any local address (0.0.0.0).
-    MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host);
+    // The main constructor; no host means any local address (0.0.0.0). A host name (not a
+    // numeric address) is looked up now, or, with lookUpNameNow false, left for the owner to look
+    // up when it connects (NeedsLookup, TakeLookedUpAddress), so that no resolver holds it here.
+    MSocketAddress(const MIpService& service, unsigned char transport, const std::string* host,
+                   bool lookUpNameNow = true);
     // An address received from the system; nothing is resolved.
     MSocketAddress(const sockaddr_in& address, unsigned char transport);
     MSocketAddress(const sockaddr_in6& address, unsigned char transport);
@@ -101,6 +104,23 @@ public:
     // Why there is no address to use: the service's or the host's fault, the resolver's reason
     // included; empty when there is one.
     const std::string& GetResolveProblem() const { return mResolveProblem; }
+    // Whether the host is a name whose address a lookup gives (not a numeric address), with a
+    // service that gives a port.
+    bool NeedsLookup() const { return mNameHost && mPortGiven; }
+    // Takes the address a lookup of the host gave (its port stays).
+    void TakeLookedUpAddress(const sockaddr_storage& address);
+    // The host gave no address: the address is no longer usable, for the reason given.
+    void SetLookUpFailure(const std::string& reason);
+
+    // Looks a host up as the constructor does: its first IPv4 address, else its first IPv6 one.
+    // False with the resolver's reason when it gives none; transient tells a failure that a later
+    // lookup may not have (the name server did not answer) from an answer that the name has no
+    // address. Safe on any thread; it may block as long as the resolver does.
+    static bool LookUp(const std::string& host, unsigned char transport, sockaddr_storage& address,
+                       std::string& reason, bool& transient);
+    // Whether the text is a numeric IPv4 or IPv6 address (no lookup needed to use it).
+    static bool IsNumericHost(const std::string& host);
+
     bool IsBroadcast() const { return mBroadcast; }
     bool IsMulticast() const { return mMulticast; }
     bool GetReport() const { return mReport; }
@@ -134,6 +154,8 @@ private:
         sockaddr_in6 v6;
     } mAddress;
     bool mResolved = false;
+    bool mNameHost = false;
+    bool mPortGiven = false;
     std::string mResolveProblem;
     std::string mHost;
     MIpService mService;

@@ -10,9 +10,9 @@ MSocketAddressList::MSocketAddressList(const MSocketAddress& address, Attempts a
 
 MSocketAddressList::MSocketAddressList(const std::vector<std::string>& hosts,
                                        const std::vector<MIpService>& services,
-                                       const std::vector<Attempts>* attempts)
+                                       const std::vector<Attempts>* attempts, bool lookUpNamesNow)
 {
-    AddMultiple(hosts, services, attempts, 0);
+    AddMultiple(hosts, services, attempts, 0, lookUpNamesNow);
 }
 
 MSocketAddressList::MSocketAddressList(const std::string& host, const MIpService& service)
@@ -39,14 +39,15 @@ void MSocketAddressList::Add(const MSocketAddress& address, Attempts attempts)
                   "] to list: " + address.GetDescription());
 }
 
-void MSocketAddressList::Add(const std::string& host, const MIpService& service, Attempts attempts)
+void MSocketAddressList::Add(const std::string& host, const MIpService& service, Attempts attempts,
+                             bool lookUpNameNow)
 {
-    Add(MSocketAddress(service, EnumTransport::tcp, &host), attempts);
+    Add(MSocketAddress(service, EnumTransport::tcp, &host, lookUpNameNow), attempts);
 }
 
 void MSocketAddressList::AddMultiple(const std::vector<std::string>& hosts,
                                      const std::vector<MIpService>& services,
-                                     const std::vector<Attempts>* attempts, size_t first)
+                                     const std::vector<Attempts>* attempts, size_t first, bool lookUpNamesNow)
 {
     size_t count = hosts.size();
     if (hosts.size() != services.size())
@@ -62,7 +63,7 @@ void MSocketAddressList::AddMultiple(const std::vector<std::string>& hosts,
         Attempts tries = 1;
         if (attempts && !attempts->empty())
             tries = i < attempts->size() ? (*attempts)[i] : attempts->back();
-        Add(hosts[i], services[i], tries);
+        Add(hosts[i], services[i], tries, lookUpNamesNow);
     }
 }
 

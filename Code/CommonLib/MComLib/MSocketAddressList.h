@@ -17,15 +17,18 @@ public:
 
     MSocketAddressList() = default;
     MSocketAddressList(const MSocketAddress& address, Attempts attempts);
+    // With lookUpNamesNow false, host names are left for the connection to look up when it
+    // connects (MSocketAddress::NeedsLookup).
     MSocketAddressList(const std::vector<std::string>& hosts, const std::vector<MIpService>& services,
-                       const std::vector<Attempts>* attempts);
+                       const std::vector<Attempts>* attempts, bool lookUpNamesNow = true);
     MSocketAddressList(const std::string& host, const MIpService& service);
     explicit MSocketAddressList(const std::vector<MIpHostService>& list);
 
     void Add(const MSocketAddress& address, Attempts attempts);
-    void Add(const std::string& host, const MIpService& service, Attempts attempts);
+    void Add(const std::string& host, const MIpService& service, Attempts attempts,
+             bool lookUpNameNow = true);
     void AddMultiple(const std::vector<std::string>& hosts, const std::vector<MIpService>& services,
-                     const std::vector<Attempts>* attempts, size_t first);
+                     const std::vector<Attempts>* attempts, size_t first, bool lookUpNamesNow = true);
 
     // The address for the next connection attempt (null for an empty list).
     MSocketAddress* GetNextAddress();
@@ -47,6 +50,11 @@ public:
     void ResetAddressList();
     // Position 0: the active address; 1 to size: that address; else null.
     const MSocketAddress* GetAddress(size_t position, Attempts* attempts) const;
+    // The address at index (from 0), to change it; null past the end.
+    MSocketAddress* AddressAt(size_t index)
+    {
+        return index < mAddresses.size() ? &mAddresses[index] : nullptr;
+    }
     std::string GetDescription(size_t position, const std::string& separator) const;
 
     size_t GetSize() const { return mAddresses.size(); }

@@ -307,3 +307,66 @@ TEST(MEventClientClearing, SentMessagesLeaveTheQueue)
     EXPECT_EQ(received, expected);
     EXPECT_EQ(queue.GetNbElement(), 0u);
 }
+
+namespace
+{
+// Keeps the records a socket hands over, by kind.
+class SinkCapture : public MSocketRecordSink
+{
+public:
+    void Record(const std::string& kind, ERROR_LEVEL level, const std::string& text) override
+    {
+        records.push_back({kind, level, text});
+    }
+    struct Said
+    {
+        std::string kind;
+        ERROR_LEVEL level;
+        std::string text;
+    };
+    std::vector<Said> records;
+};
+} // namespace
+
+// With a sink, the records of each connection's life (made, closed, refused) go to it, each with
+// a kind naming the record and the peer, and none is published past it: its owner limits them.
+TEST(MEventClientClearing, TheRecordsOfAConnectionsLifeGoToItsSink)
+{
+    RecordCapture reports;
+    SinkCapture sink;
+    ClearingLink fixture;
+    fixture.link->SetRecordSink(&sink);
+    fixture.Connect();
+    ASSERT_GE(fixture.peer, 0);
+    ::close(fixture.peer);
+    fixture.peer = -1;
+    EXPECT_EQ(Pull(fixture.mediator).data[0], 'D');
+    fixture.listener.Close(); // the next connect is refused
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end && std::none_of(sink.records.begin(), sink.records.end(),
+                                              [](const SinkCapture::Said& said)
+                                              { return said.kind.rfind("connect failed ", 0) == 0; }))
+    {
+        Tick();
+        fixture.link->PrepareInfo(false);
+    }
+    const std::string peer = "127.0.0.1/" + fixture.listener.GetService() + "/tcp";
+    std::vector<std::string> kinds;
+    for (const SinkCapture::Said& said : sink.records)
+        if (kinds.empty() || kinds.back() != said.kind)
+            kinds.push_back(said.kind);
+    // A refused connect closes its socket too.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"connected " + peer, "closed " + peer,
+                                               "connect failed " + peer, "closed " + peer}));
+    for (const SinkCapture::Said& said : sink.records)
+    {
+        const bool failed = said.kind.rfind("connect failed", 0) == 0;
+        EXPECT_EQ(said.level, failed ? ERROR_LEVEL_ERROR : ERROR_LEVEL_INFO) << said.text;
+        if (failed)
+            EXPECT_NE(said.text.find("Cannot connect to address: " + peer + ": 10061 - "), std::string::npos)
+                << said.text;
+    }
+    EXPECT_FALSE(reports.Contains("Connected"));
+    EXPECT_FALSE(reports.Contains("Close connection"));
+    EXPECT_FALSE(reports.Contains("Cannot connect"));
+}

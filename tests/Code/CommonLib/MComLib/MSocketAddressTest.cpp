@@ -1,7 +1,11 @@
 #include "MSocketAddress.h"
 
+#include "MHostLookup.h"
+
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 TEST(MSocketAddress, NumericServiceAndDottedHost)
 {
@@ -147,4 +151,46 @@ TEST(MIpHostService, ValidateAndAssign)
     EXPECT_EQ(value.GetText(), "srv1;5001");
     MIpHostService copy(value);
     EXPECT_EQ(copy.GetText(), "srv1;5001");
+}
+
+// A host name left for later is not looked up when the address is made (no resolver holds its
+// maker); a numeric address needs no lookup. The lookup, on a thread of its own, gives the
+// address, which keeps its port; a failure makes it unusable again with the reason.
+TEST(MSocketAddress, ANameLeftForLaterIsLookedUpOnAThreadOfItsOwn)
+{
+    const std::string name = "localhost";
+    MSocketAddress address(MIpService("5000"), EnumTransport::tcp, &name, false);
+    EXPECT_FALSE(address.IsResolved());
+    EXPECT_TRUE(address.NeedsLookup());
+    EXPECT_EQ(address.GetPort(), 5000);
+    EXPECT_EQ(address.GetResolveProblem(), "the host has not been looked up yet");
+    for (const std::string numeric : {"127.0.0.1", "::1"})
+    {
+        MSocketAddress literal(MIpService("5000"), EnumTransport::tcp, &numeric, false);
+        EXPECT_TRUE(literal.IsResolved()) << numeric;
+        EXPECT_FALSE(literal.NeedsLookup()) << numeric;
+    }
+    MSocketAddress noPort(MIpService("nosuchservice-velmora"), EnumTransport::tcp, &name, false);
+    EXPECT_FALSE(noPort.NeedsLookup()); // nothing to connect to whatever the host gives
+
+    MHostLookup lookup;
+    EXPECT_FALSE(lookup.IsRunning());
+    ASSERT_TRUE(lookup.Start(name, EnumTransport::tcp, 42));
+    EXPECT_EQ(lookup.GetStartNs(), 42);
+    MHostLookup::Answer answer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!lookup.Take(answer) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(answer.found) << answer.reason;
+    EXPECT_FALSE(lookup.IsRunning());
+    EXPECT_FALSE(lookup.Take(answer)); // given once
+    address.TakeLookedUpAddress(answer.address);
+    EXPECT_TRUE(address.IsResolved());
+    EXPECT_EQ(address.GetPort(), 5000);
+    EXPECT_TRUE(address.GetResolveProblem().empty());
+    EXPECT_TRUE(address.GetHostOrderAddress() == 0x7F000001u || address.IsIpv6());
+
+    address.SetLookUpFailure("Name or service not known");
+    EXPECT_FALSE(address.IsResolved());
+    EXPECT_EQ(address.GetResolveProblem(), "the host gives no address (Name or service not known)");
 }
