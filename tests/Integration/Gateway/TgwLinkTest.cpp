@@ -510,7 +510,8 @@ TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
     ASSERT_EQ(::listen(taken, 4), 0);
     const int console = FreePort();
     WorkDir dir(LinkXml('S', port, LinkFreeLowPort()));
-    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)}, {}, true);
+    // The full communication trace shows each attempt, which is otherwise said once.
+    Process gateway(dir, {"-t", "1,COM3", "-N", "-M", "-m", std::to_string(console)}, {}, true);
     ASSERT_TRUE(gateway.WaitFor("Slave mode, gateway time is", kCap)) << gateway.Output();
     Console operatorConsole(console);
     ASSERT_TRUE(operatorConsole.Connected());

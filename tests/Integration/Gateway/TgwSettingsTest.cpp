@@ -433,7 +433,7 @@ TEST(TgwSettings, PeerGivenByNameIsAllowedByItsAddress)
 }
 
 // A slave whose link address is not (yet) of its host starts, saying so; as master it names the
-// setting while it cannot listen there.
+// setting once while it cannot listen there, and serves as master without a standby.
 TEST(TgwSettings, SlaveWithAFloatingLinkAddress)
 {
     const int port = FreePort();
@@ -464,6 +464,12 @@ TEST(TgwSettings, SlaveWithAFloatingLinkAddress)
                                  std::to_string(port) + "/tcp"),
         std::string::npos)
         << slave.ErrorOutput();
+    // Tried again every 2 seconds, said once: over several attempts neither the reason nor the
+    // failed bind is written again.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    EXPECT_EQ(Count(slave.ErrorOutput(), "master link server cannot listen"), 1u) << slave.ErrorOutput();
+    EXPECT_EQ(Count(slave.Output(), "Cannot bind socket to 192.0.2.1/"), 1u) << slave.Output();
+    EXPECT_EQ(Count(slave.Output(), "Close connection from address: 192.0.2.1/"), 1u) << slave.Output();
     slave.Signal(SIGINT);
     EXPECT_EQ(slave.Wait(kCap), 0);
 }
