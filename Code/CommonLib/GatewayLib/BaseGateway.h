@@ -76,6 +76,9 @@ public:
 
     bool Initialise(int argc, char** argv);
     void ExtractArguments(int argc, char** argv);
+    // The "SWITCH:" period of the trace option read as a duration setting is, into the
+    // parameters; one that does not read ends the start naming the option.
+    static void ReadTraceSwitchPeriod(const std::string& traceText, MTrace::Parameters& parameters);
     // A console event: 0 to 2 ask for an orderly end. Only async-signal-safe stores.
     static bool SignalHandler(uint32_t event);
 

@@ -238,9 +238,11 @@ void BaseGateway::RetreiveBaseGatewaySettings()
         mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT").empty()
             ? "TIMEOUT_FOR_MASTERSLAVELINK"
             : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
-    link.mConnectionTimeOutText =
-        mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT");
     link.mConnectionTimeOut = mConnectionTimeOut;
+    if (!IsStandAlone())
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Master/slave link time-out %s (%s)",
+               MSettingTraits<MTimeDuration>::Text(mConnectionTimeOut.GetCount()).c_str(),
+               link.mConnectionTimeOutSetting.c_str());
     link.mMasterService = mMasterService;
     link.mMasterAddressText = mMasterAddressList.mText;
     link.mMasterAddressGiven = addressGiven;

@@ -46,24 +46,6 @@ int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &MonotonicNowNs;
 
 namespace
 {
-// "HH:MM:SS" with an optional fraction ".d" to ".ddddddddd"; minutes and seconds under 60.
-bool StrictDurationText(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return false;
-    const std::string value = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    if (value.size() < 8 || value[2] != ':' || value[5] != ':' || (value.size() > 8 && value[8] != '.') ||
-        value.size() == 9 || value.size() > 18)
-        return false;
-    for (size_t i = 0; i < value.size(); ++i)
-    {
-        if (i != 2 && i != 5 && i != 8 && (value[i] < '0' || value[i] > '9'))
-            return false;
-    }
-    return value[3] < '6' && value[6] < '6';
-}
-
 bool IsBlankText(const std::string& text)
 {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -333,12 +315,6 @@ void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
         if (const char* problem = GatewayAddressCheck::PeerProblem(peer))
             refuse("SLAVE_ALLOWED_HOSTS", peer, problem);
     }
-    // The duration as written: hours, minutes and seconds of two digits each ("700:00:00" would be
-    // read as 70 hours), a fraction of a second after a '.'.
-    if (!mConnectionTimeOutText.empty() && mConnectionTimeOutText != "DEFAULT" &&
-        !StrictDurationText(mConnectionTimeOutText))
-        refuse(mConnectionTimeOutSetting, mConnectionTimeOutText,
-               "not a duration HH:MM:SS or HH:MM:SS.mmm, each of two digits");
     if (mConnectionTimeOut.GetCount() < kMinTimeOutSeconds * 1000000000ll)
     {
         static const std::string problem = "shorter than " + std::to_string(kMinTimeOutSeconds) +

@@ -124,8 +124,6 @@ public:
     std::string mMasterServiceSetting = "MASTER_ADDR_SERVICE";
     std::string mClientAddressSetting = "MASTER_ADDR_SERVICE";
     std::string mConnectionTimeOutSetting = "TIMEOUT_FOR_MASTERSLAVELINK";
-    // The "Connection TimeOut" attribute as written, empty when not given.
-    std::string mConnectionTimeOutText;
 
     // A master sends a HeartBeat after this long without sending; a slave's connection time-out
     // must let at least three of them pass, or an idle master looks silent.
