@@ -69,6 +69,8 @@ public:
     static constexpr int64_t kMaxEventLogBufferBytes = 1073741824;
     // The longest "TimeOut For MasterSlaveLink": within a day.
     static constexpr int32_t kMaxLinkTimeOutSeconds = 86399;
+    // The longest "Kill Delay": the longest duration, 28 days.
+    static constexpr int32_t kMaxKillDelaySeconds = 28 * 24 * 3600;
 
     BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
                 unsigned long long messageCount);

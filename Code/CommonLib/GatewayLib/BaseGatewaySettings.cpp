@@ -261,6 +261,15 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "Slave Allowed Hosts", link.mSlaveAllowedHosts, "", true, true);
     GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);
     RequirePositive(*this, "KILL_DELAY", mKillDelay.mValue, true);
+    // It times a scheduler rule: past the longest duration (28 days) a kill request would never end
+    // the gateway.
+    if (mKillDelay.mValue > kMaxKillDelaySeconds)
+    {
+        const std::string error =
+            "Value outside of the range! (0 to " + std::to_string(kMaxKillDelaySeconds) + ")";
+        ReportBadSetting(118, *this, "KILL_DELAY", error.c_str(), std::to_string(mKillDelay.mValue));
+        std::exit(1);
+    }
 }
 
 void BaseGateway::ReadSisciSettings()

@@ -395,8 +395,11 @@ TEST(TgwSettings, LinkServerOnEveryAddress)
 {
     Feeder feeder;
     const int port = FreePort();
+    // Its socket buffers as written, blanks around the number aside.
     WorkDir dir(SettingMasterXml(port) + "<MASTER_LINK_HOST>0.0.0.0</MASTER_LINK_HOST>\n<FEED_SERVICE>" +
-                std::to_string(feeder.Port()) + "</FEED_SERVICE>\n");
+                std::to_string(feeder.Port()) +
+                "</FEED_SERVICE>\n<SrvMasterSlave_RECV_BUF> 64 </SrvMasterSlave_RECV_BUF>\n"
+                "<SrvMasterSlave_SEND_BUF>256</SrvMasterSlave_SEND_BUF>\n");
     Process master(dir, {"-t", "1", "-N", "-M"});
     ASSERT_TRUE(feeder.Accept()) << master.Output();
     feeder.Send("first");

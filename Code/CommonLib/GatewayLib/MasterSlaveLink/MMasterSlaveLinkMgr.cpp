@@ -310,6 +310,16 @@ void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
                                            "(64 KB) and is allocated whole";
         refuse("MASTER_ADDR_SERVICE/BUFFER_SIZE_KB", std::to_string(mBufferSizeKb.mValue), problem.c_str());
     }
+    if (mSwapFileName.IsEmpty() &&
+        (mMessageCount.mValue < kMinMessageCount || mMessageCount.mValue > kMaxMessageCount))
+    {
+        static const std::string problem =
+            "not a count from " + std::to_string(kMinMessageCount) + " to " +
+            std::to_string(kMaxMessageCount) +
+            ": the ring queue keeps at least the last 100 messages for a restarted slave, and grows with "
+            "every message until it holds this many (a swap-file queue keeps more)";
+        refuse("MASTER_ADDR_SERVICE/NB_MESSAGE", std::to_string(mMessageCount.mValue), problem.c_str());
+    }
     for (const std::string& peer : mSlaveAllowedHosts)
     {
         if (const char* problem = GatewayAddressCheck::PeerProblem(peer))

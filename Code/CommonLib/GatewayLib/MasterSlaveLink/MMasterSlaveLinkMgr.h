@@ -133,6 +133,11 @@ public:
     // (65535 bytes) and is allocated whole.
     static constexpr uint32_t kMinBufferSizeKb = 64;
     static constexpr uint32_t kMaxBufferSizeKb = 1048576;
+    // The range of "Nb Message", the messages the ring queue holds before it reuses its blocks: a
+    // restarted slave reads back up to 100 messages before its last one, and until the ring holds
+    // that many its memory grows with every message (16777216 index entries alone take 384 MiB).
+    static constexpr uint32_t kMinMessageCount = 100;
+    static constexpr uint32_t kMaxMessageCount = 16777216;
 
 private:
     // Refuses, with a critical record and exit code 1, a link setting the link cannot work with.
