@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 
 namespace
 {
@@ -365,6 +366,35 @@ void BaseGateway::InitialiseEventLogging()
     if (const char* problem = GatewayLogOptions::SizeProblem(list))
     {
         GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem,
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
+    }
+    // A memory log is allocated whole at start and written to its file only at the end: one larger
+    // than this machine's memory would be ended by the system while it records, its log lost.
+    if (mEventLogSettings.mRamLog && !mEventLogSettings.mNoLog)
+    {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+        const uint64_t machineMeg = pages > 0 && pageSize > 0
+                                        ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) >> 20
+                                        : 0;
+        if (machineMeg != 0 && mEventLogSettings.mSizeMeg > machineMeg)
+        {
+            const std::string problem = "an in-memory log of " + std::to_string(mEventLogSettings.mSizeMeg) +
+                                        " MB is more than this machine's memory (" +
+                                        std::to_string(machineMeg) + " MB)";
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem.c_str(),
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+    }
+    const std::string unknown = GatewayLogOptions::UnknownWord(list);
+    if (!unknown.empty())
+    {
+        const std::string problem = "its item [" + unknown +
+                                    "] is no option word (NUL, NOLOG, RAM, GZIP, SETASIS, NO_SETASIS, "
+                                    "SIZE_MEG:n, RAM_MEG:n, PIPE:command, BIN:text)";
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem.c_str(),
                                     GatewayAddressCheck::kCannotStart);
         std::exit(1);
     }

@@ -96,6 +96,14 @@ std::string SettingReadAll(int fd, int milliseconds, size_t enough)
     return data;
 }
 
+// The machine's memory in MB, as the gateway reads it.
+uint64_t SettingMachineMegabytes()
+{
+    return static_cast<uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+               static_cast<uint64_t>(::sysconf(_SC_PAGE_SIZE)) >>
+           20;
+}
+
 // The link frame of a message: its length (4 bytes, little-endian), the message, 0x03, blanks.
 std::string SettingFrame(const std::string& message)
 {
@@ -151,6 +159,22 @@ TEST(TgwSettings, RefusedAtStartNamingTheSetting)
          {"-N"},
          {},
          {"Setting LOG_FILE_PREFIX [TGW,RAM_MEG:4294967297]: a size in MB of the log is above 2147483647"}},
+        {"memory log larger than the machine",
+         "<LOG_FILE_PREFIX>TGW,RAM_MEG:" + std::to_string(SettingMachineMegabytes() + 1) +
+             "</LOG_FILE_PREFIX>\n",
+         {"-N"},
+         {},
+         {"Setting LOG_FILE_PREFIX [TGW,RAM_MEG:" + std::to_string(SettingMachineMegabytes() + 1) +
+          "]: an in-memory log of " + std::to_string(SettingMachineMegabytes() + 1) +
+          " MB is more than this machine's memory (" + std::to_string(SettingMachineMegabytes()) + " MB)" +
+          kSettingCannotStart}},
+        {"log option word written wrong",
+         "<LOG_FILE_PREFIX>TGW,GZIPP</LOG_FILE_PREFIX>\n",
+         {"-N"},
+         {},
+         {"Setting LOG_FILE_PREFIX [TGW,GZIPP]: its item [GZIPP] is no option word (NUL, NOLOG, RAM, GZIP, "
+          "SETASIS, NO_SETASIS, SIZE_MEG:n, RAM_MEG:n, PIPE:command, BIN:text)" +
+          kSettingCannotStart}},
         // The event loop's buffer fill.
         {"a billion buffer entries",
          "<EVENT_LOG_BUFFER_ENTRIES>1000000000</EVENT_LOG_BUFFER_ENTRIES>\n",
@@ -486,6 +510,45 @@ TEST(TgwSettings, SlaveWithAFloatingLinkAddress)
     EXPECT_EQ(Count(slave.Output(), "Close connection from address: 192.0.2.1/"), 1u) << slave.Output();
     slave.Signal(SIGINT);
     EXPECT_EQ(slave.Wait(kCap), 0);
+}
+
+// A log read back through a command is replayed whole or not at all: a command that fails ends
+// the start, never a gateway that goes on with the part it replayed.
+TEST(TgwSettings, LogReadThroughACommandIsReplayedWholeOrRefused)
+{
+    Feeder feeder;
+    WorkDir dir("<FEED_SERVICE>" + std::to_string(feeder.Port()) + "</FEED_SERVICE>\n");
+    const std::filesystem::path journal = dir.Path() / "TGW.journal";
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-e", "RECORD"});
+        ASSERT_TRUE(feeder.Accept()) << gateway.Output();
+        feeder.Send("first");
+        feeder.Send("second");
+        for (int attempt = 0; attempt < 1000 && ReadFile(journal) != "first\nsecond\n"; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(ReadFile(journal), "first\nsecond\n");
+        gateway.Signal(SIGINT);
+        ASSERT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+    }
+    {
+        Process gateway(
+            dir, {"-t", "1", "-N", "-e", "REPLAY", "-l", "TGW,PIPE:/nonexistent-tgw-folder/unpack %FILE%"},
+            {}, true);
+        EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output() << gateway.ErrorOutput();
+        EXPECT_NE(gateway.ErrorOutput().find(
+                      "Setting LOG_FILE_PREFIX [PIPE:/nonexistent-tgw-folder/unpack %FILE%]: "
+                      "the command failed reading the log file [TGW.logA], which is not "
+                      "replayed whole" +
+                      kSettingCannotStart),
+                  std::string::npos)
+            << gateway.ErrorOutput();
+    }
+    {
+        // The same log through a command that works, its option words with blanks around them.
+        Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY", "-l", "TGW, PIPE:cat %FILE% ,"});
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+        EXPECT_EQ(ReadFile(journal), "first\nsecond\n");
+    }
 }
 
 // The help prints a configuration file that the gateway starts with as it is.
