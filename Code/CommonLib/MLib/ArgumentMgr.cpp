@@ -2,6 +2,7 @@
 
 #include "MBaseArgument.h"
 #include "MCharacterClass.h"
+#include "MDateTimeUtil.h"
 #include "MError.h"
 #include "MStringUtil.h"
 
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 MXmlCfgParser ArgumentMgr::mXmlCfgFile;
 
@@ -319,6 +321,33 @@ std::string MSettingTraits<MTimeDuration>::Text(int64_t nanoseconds)
         result += digits;
     }
     return result;
+}
+
+const char* MSettingTraits<MDateTime>::Validate(const std::string& text)
+{
+    static constexpr const char* kInvalid =
+        "Invalid date! (YYYY/MM/DD or YYYYMMDD, then optionally a blank and H:MM:SS[.mmm] or "
+        "HHMMSS[mmm], each field in its range)";
+    if (text.empty())
+        return nullptr;
+    MDateTime probe(MDateTime::NoInit);
+    probe = text.c_str();
+    if (!probe.IsValid() || probe.GetValue() == 0)
+        return kInvalid;
+    if (text[0] == 'n' || text[0] == 'N')
+        return nullptr;
+    // The reader cuts a field to two digits, drops a fraction of one or two and passes over what
+    // follows a time: only the forms it reads whole are taken.
+    static const std::regex kForm(
+        "(\\d{4}/\\d{1,2}/\\d{1,2}|\\d{8})"
+        "( (\\d{1,2}:\\d{1,2}:\\d{1,2}(\\.(\\d{3}|\\d{6}))?|\\d{6}|\\d{9}|\\d{12}))?");
+    static const std::regex kJoined("\\d{8}(\\d{6}|\\d{9}|\\d{12})");
+    MExtendedTm read;
+    if ((!std::regex_match(text, kForm) && !std::regex_match(text, kJoined)) ||
+        !MDateTimeUtil::Convert(text.c_str(), DateTimeStringDateTime, read) ||
+        !probe.ReadsAsWritten(text.c_str()))
+        return kInvalid;
+    return nullptr;
 }
 
 std::vector<std::string> MSplitListText(const std::string& text)

@@ -104,14 +104,12 @@ template <> struct MSettingTraits<MDateTime>
     static bool IsSet(const MDateTime& v) { return v.GetValue() != 0; }
     static std::string OwnText(const MDateTime& v) { return v.GetText('/', ':'); }
     static void Assign(MDateTime& v, const std::string& text) { v = text.c_str(); }
-    static const char* Validate(const std::string& text)
-    {
-        if (text.empty())
-            return nullptr;
-        MDateTime probe(MDateTime::NoInit);
-        probe = text.c_str();
-        return probe.IsValid() && probe.GetValue() != 0 ? nullptr : "Invalid date!";
-    }
+    // A date and time as written or refused, never another: the date YYYY/MM/DD or YYYYMMDD,
+    // then optionally the time after a blank (or, after YYYYMMDD, at once), H:MM:SS with an optional
+    // fraction of 3 or 6 digits or the digits HHMMSS, HHMMSSmmm or HHMMSSmmmuuu; each field in its
+    // range (no 13th month or 30 February read as another day, no trailing text passed over). A
+    // text from now ("n...") is read as before.
+    static const char* Validate(const std::string& text);
 };
 
 // A duration setting is read as written or refused, never cut: "H:MM:SS" (hours of any number of

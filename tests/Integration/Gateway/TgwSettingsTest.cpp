@@ -257,6 +257,18 @@ TEST(TgwSettings, RefusedAtStartNamingTheSetting)
          {"Option -t [1,SWITCH:700:00:00]: its SWITCH: period: Value outside of the range! (at most "
           "672:00:00)" +
           kSettingCannotStart}},
+        // The suspend time: a date as written, never a later one.
+        {"suspend time in a 13th month",
+         "<SUSPEND_TIME>2026/13/45 00:00:00</SUSPEND_TIME>\n",
+         {"-N"},
+         {},
+         {"XML Tag <SUSPEND_TIME> : 'Invalid date! (YYYY/MM/DD or YYYYMMDD, then optionally a blank "
+          "and H:MM:SS[.mmm] or HHMMSS[mmm], each field in its range)' Value[2026/13/45 00:00:00]"}},
+        {"suspend time with text after it",
+         "<SUSPEND_TIME>20270101 junk</SUSPEND_TIME>\n",
+         {"-N"},
+         {},
+         {"XML Tag <SUSPEND_TIME> : 'Invalid date!"}},
         {"kill delay past 28 days",
          "<KILL_DELAY>2147483647</KILL_DELAY>\n",
          {"-N"},

@@ -226,3 +226,22 @@ TEST_F(GatewaySettingTest, DurationsReadAsWrittenOrRefused)
     EXPECT_EQ(Traits::Text(360000 * kSecond), "100:00:00");
     EXPECT_EQ(Traits::Text(30 * kSecond + 500000000), "00:00:30.5");
 }
+
+// A date and time setting (the suspend time) is read as written or refused: no 13th month or
+// 30 February read as a later day, no field cut to two digits, no text after it passed over.
+TEST_F(GatewaySettingTest, DateTimesReadAsWrittenOrRefused)
+{
+    using Traits = MSettingTraits<MDateTime>;
+    for (const char* text :
+         {"", "2027/01/15", "2027/1/5 8:00:00", "20270115", "2027/01/15 08:00:00", "2027/01/15 08:00:00.250",
+          "2027/01/15 08:00:00.250500", "20270115 080000", "20270115080000000", "2028/02/29 23:59:59"})
+        EXPECT_EQ(Traits::Validate(text), nullptr) << text;
+    for (const char* text : {"2026/13/45", "2027/02/30", "2027/01/15 24:00:00", "2027/01/15 08:60:00",
+                             "2027/01/15 08:005:00", "2027/01/15 08:00:00.5", "20270101 junk",
+                             "2027/01/15-08:00:00", "2027/01/15 08:00", "2027/01/15x", "tomorrow"})
+    {
+        const char* problem = Traits::Validate(text);
+        ASSERT_NE(problem, nullptr) << text;
+        EXPECT_EQ(std::string(problem).rfind("Invalid date!", 0), 0u) << text;
+    }
+}
