@@ -78,7 +78,7 @@ public:
 
     bool Initialise(int argc, char** argv);
     void ExtractArguments(int argc, char** argv);
-    // The "SWITCH:" period of the trace option read as a duration setting is, into the
+    // Reads the "SWITCH:" period of the trace option as a duration setting is read, into the
     // parameters; one that does not read ends the start naming the option.
     static void ReadTraceSwitchPeriod(const std::string& traceText, MTrace::Parameters& parameters);
     // A console event: 0 to 2 ask for an orderly end. Only async-signal-safe stores.

@@ -310,6 +310,8 @@ void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
                                            "(64 KB) and is allocated whole";
         refuse("MASTER_ADDR_SERVICE/BUFFER_SIZE_KB", std::to_string(mBufferSizeKb.mValue), problem.c_str());
     }
+    static_assert(kMinMessageCount == MMapSlaveLink::kCheckWindow,
+                  "the ring queue keeps at least what a restarted slave compares");
     if (mSwapFileName.IsEmpty() &&
         (mMessageCount.mValue < kMinMessageCount || mMessageCount.mValue > kMaxMessageCount))
     {
