@@ -1,5 +1,6 @@
 #include "BaseFileGateway.h"
 
+#include "BaseGateway.h"
 #include "MBaseArgument.h"
 #include "MError.h"
 
@@ -16,6 +17,7 @@ void BaseFileGateway::ExtractArguments(int argc, char** argv)
     ExtractArgumentsDerived(argc, argv);
     MBaseArgument::ParseAllArguments(argc, argv);
     const int32_t mask = MTrace::ParseTraceLevel(mTraceText.c_str(), mTraceParameters);
+    BaseGateway::ReadTraceSwitchPeriod(mTraceText.c_str(), mTraceParameters);
     if (mask != 0)
     {
         MTrace::mTraceLevel = mask & 7;

@@ -1,5 +1,6 @@
 #include "BaseGateway.h"
 
+#include "GatewayAddressCheck.h"
 #include "MArgument.h"
 #include "MBaseArgument.h"
 #include "MError.h"
@@ -10,11 +11,13 @@
 #include "MSchedulerXRule.h"
 #include "MSocket.h"
 #include "MSourcePath.h"
+#include "MStringUtil.h"
 #include "MTimeZoneInfo.h"
 #include "MTraceDescFormat.h"
 #include "SisciMgr.h"
 #include "WatcherLinkMgr.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -290,6 +293,7 @@ void BaseGateway::ExtractArguments(int argc, char** argv)
     MTrace::mTraceLevelBitTrace = 0;
     MBaseArgument::ParseAllArguments(argc, argv);
     const int32_t mask = MTrace::ParseTraceLevel(mTraceText.c_str(), mTraceParameters);
+    ReadTraceSwitchPeriod(mTraceText.c_str(), mTraceParameters);
     if (mask != 0)
     {
         MTrace::mTraceLevel = mask & static_cast<int32_t>(MTrace::mTraceBit[0]);
@@ -299,6 +303,29 @@ void BaseGateway::ExtractArguments(int argc, char** argv)
     }
     MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Command-line arguments:%s",
            MBaseArgument::mArguments.c_str());
+}
+
+void BaseGateway::ReadTraceSwitchPeriod(const std::string& traceText, MTrace::Parameters& parameters)
+{
+    std::vector<std::string> items;
+    Split(items, traceText, ',');
+    for (const std::string& item : items)
+    {
+        std::string word = item.substr(0, 7);
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word != "SWITCH:" || item.size() < 8)
+            continue;
+        int64_t nanoseconds = 0;
+        if (const char* problem = MSettingTraits<MTimeDuration>::Read(item.substr(7), nanoseconds))
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "-t", traceText,
+                                        ("its SWITCH: period: " + std::string(problem)).c_str(),
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+        parameters.mSwitchDelay.Set(nanoseconds, TimeUnitNanoSecond);
+    }
 }
 
 bool BaseGateway::LoadXmlConfig(const char* fileName)

@@ -69,6 +69,8 @@ public:
     static constexpr int64_t kMaxEventLogBufferBytes = 1073741824;
     // The longest "TimeOut For MasterSlaveLink": within a day.
     static constexpr int32_t kMaxLinkTimeOutSeconds = 86399;
+    // The longest "Kill Delay": the longest duration, 28 days.
+    static constexpr int32_t kMaxKillDelaySeconds = 28 * 24 * 3600;
 
     BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned long long bufferSizeKb,
                 unsigned long long messageCount);
@@ -76,6 +78,9 @@ public:
 
     bool Initialise(int argc, char** argv);
     void ExtractArguments(int argc, char** argv);
+    // Reads the "SWITCH:" period of the trace option as a duration setting is read, into the
+    // parameters; one that does not read ends the start naming the option.
+    static void ReadTraceSwitchPeriod(const std::string& traceText, MTrace::Parameters& parameters);
     // A console event: 0 to 2 ask for an orderly end. Only async-signal-safe stores.
     static bool SignalHandler(uint32_t event);
 

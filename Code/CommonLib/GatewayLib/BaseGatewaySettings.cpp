@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 
 namespace
 {
@@ -238,9 +239,11 @@ void BaseGateway::RetreiveBaseGatewaySettings()
         mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT").empty()
             ? "TIMEOUT_FOR_MASTERSLAVELINK"
             : "MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT";
-    link.mConnectionTimeOutText =
-        mXmlCfgFile.FindTagAttrStringValue("MASTER_ADDR_SERVICE", "CONNECTION_TIMEOUT");
     link.mConnectionTimeOut = mConnectionTimeOut;
+    if (!IsStandAlone())
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Master/slave link time-out %s (%s)",
+               MSettingTraits<MTimeDuration>::Text(mConnectionTimeOut.GetCount()).c_str(),
+               link.mConnectionTimeOutSetting.c_str());
     link.mMasterService = mMasterService;
     link.mMasterAddressText = mMasterAddressList.mText;
     link.mMasterAddressGiven = addressGiven;
@@ -259,6 +262,15 @@ void BaseGateway::RetreiveBaseGatewaySettings()
     GetSetting(*this, "Slave Allowed Hosts", link.mSlaveAllowedHosts, "", true, true);
     GetSetting(*this, "Kill Delay", mKillDelay, "0", true, true);
     RequirePositive(*this, "KILL_DELAY", mKillDelay.mValue, true);
+    // It times a scheduler rule: past the longest duration (28 days) a kill request would never end
+    // the gateway.
+    if (mKillDelay.mValue > kMaxKillDelaySeconds)
+    {
+        const std::string error =
+            "Value outside of the range! (0 to " + std::to_string(kMaxKillDelaySeconds) + ")";
+        ReportBadSetting(118, *this, "KILL_DELAY", error.c_str(), std::to_string(mKillDelay.mValue));
+        std::exit(1);
+    }
 }
 
 void BaseGateway::ReadSisciSettings()
@@ -354,6 +366,35 @@ void BaseGateway::InitialiseEventLogging()
     if (const char* problem = GatewayLogOptions::SizeProblem(list))
     {
         GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem,
+                                    GatewayAddressCheck::kCannotStart);
+        std::exit(1);
+    }
+    // A memory log is allocated whole at start and written to its file only at the end: one larger
+    // than this machine's memory would be ended by the system while it records, its log lost.
+    if (mEventLogSettings.mRamLog && !mEventLogSettings.mNoLog)
+    {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+        const uint64_t machineMeg = pages > 0 && pageSize > 0
+                                        ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) >> 20
+                                        : 0;
+        if (machineMeg != 0 && mEventLogSettings.mSizeMeg > machineMeg)
+        {
+            const std::string problem = "an in-memory log of " + std::to_string(mEventLogSettings.mSizeMeg) +
+                                        " MB is more than this machine's memory (" +
+                                        std::to_string(machineMeg) + " MB)";
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem.c_str(),
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+    }
+    const std::string unknown = GatewayLogOptions::UnknownWord(list);
+    if (!unknown.empty())
+    {
+        const std::string problem = "its item [" + unknown +
+                                    "] is no option word (NUL, NOLOG, RAM, GZIP, SETASIS, NO_SETASIS, "
+                                    "SIZE_MEG:n, RAM_MEG:n, PIPE:command, BIN:text)";
+        GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, setting, list, problem.c_str(),
                                     GatewayAddressCheck::kCannotStart);
         std::exit(1);
     }

@@ -73,6 +73,11 @@ const char* ListenServiceProblem(const MIpService& service)
     return "neither a port from 1 to 65535 nor a '#' local service";
 }
 
+const char* PortProblem(const MIpService& service)
+{
+    return service.IsNumeric() && AllDigits(service.str()) ? nullptr : kNotAPort;
+}
+
 const char* ConnectServiceProblem(const MIpService& service)
 {
     if (service.IsNumeric())
@@ -140,12 +145,18 @@ const char* ResolverProblem(int code)
 const char* PeerProblem(const std::string& host)
 {
     in_addr address{};
-    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 ? nullptr : "not an IPv4 address";
+    if (::inet_pton(AF_INET, host.c_str(), &address) != 1)
+        return "not an IPv4 address";
+    // No connection comes from these: a server allowing only them serves nobody.
+    if (address.s_addr == htonl(INADDR_ANY) || address.s_addr == htonl(INADDR_BROADCAST))
+        return "not the address of a peer: no connection comes from it";
+    return nullptr;
 }
 
 const char* PeerAddresses(const std::string& host, std::vector<std::string>& addresses)
 {
-    if (PeerProblem(host) == nullptr)
+    in_addr dotted{};
+    if (::inet_pton(AF_INET, host.c_str(), &dotted) == 1)
     {
         addresses.push_back(host);
         return nullptr;

@@ -15,6 +15,8 @@ namespace GatewayAddressCheck
 // A service to listen on: a port from 1 to 65535, or a '#'-marked local service name; a name of
 // the services database is none.
 const char* ListenServiceProblem(const MIpService& service);
+// A port by its number alone, from 1 to 65535.
+const char* PortProblem(const MIpService& service);
 // A service to connect to: a port from 1 to 65535, or a name the services database knows.
 const char* ConnectServiceProblem(const MIpService& service);
 // A host to connect to or listen on: a name or an address that resolves to an IPv4 address.
@@ -26,7 +28,8 @@ const char* ResolverProblem(int code);
 // server can bind; kNotOfThisHost when it resolves to another.
 const char* LocalHostProblem(const std::string& host);
 inline constexpr const char* kNotOfThisHost = "not an address of this host";
-// A peer a server accepts: an IPv4 address in dotted form.
+// A peer a server accepts: an IPv4 address in dotted form, other than 0.0.0.0 and
+// 255.255.255.255, from which no connection comes.
 const char* PeerProblem(const std::string& host);
 // Every IPv4 address of a host given by name or address, in dotted form, appended to addresses:
 // the peers a server accepts for it. Null, or why the host gives none.

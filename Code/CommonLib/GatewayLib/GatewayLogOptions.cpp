@@ -9,6 +9,28 @@
 
 namespace
 {
+constexpr const char* kBlanks = " \t\r\n";
+
+// An item without the blanks before it ("TGW, GZIP" names gzip files); a value after a prefix is
+// kept as written from there, the blank that ends "BIN:QORABinEventLog 1.0 " included.
+std::string ItemFrom(const std::string& item)
+{
+    const size_t first = item.find_first_not_of(kBlanks);
+    return first == std::string::npos ? std::string() : item.substr(first);
+}
+
+// The word an item is compared as: its first 20 characters in upper case, blanks after a whole
+// word ("GZIP ") aside.
+std::string WordOf(const std::string& item)
+{
+    std::string word = item.substr(0, 20);
+    for (char& c : word)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t last = word.find_last_not_of(kBlanks);
+    const std::string whole = last == std::string::npos ? std::string() : word.substr(0, last + 1);
+    return whole.find(':') == std::string::npos ? whole : word;
+}
+
 // Every word's effect on the settings; the size also lands in sizeMeg as the signed number read.
 void ApplyWordsTo(const std::string& list, EventLogSettings& settings, int32_t& sizeMeg)
 {
@@ -16,12 +38,10 @@ void ApplyWordsTo(const std::string& list, EventLogSettings& settings, int32_t& 
     Split(items, list, ',');
     for (size_t i = 1; i < items.size(); ++i)
     {
-        const std::string& item = items[i];
-        if (item.size() < 3)
+        const std::string item = ItemFrom(items[i]);
+        if (item.empty())
             continue;
-        std::string word = item.substr(0, 20);
-        for (char& c : word)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string word = WordOf(item);
         auto startsWith = [&word](const char* prefix) { return word.rfind(prefix, 0) == 0; };
         if (word == "NUL" || word == "NOLOG")
             settings.mNoLog = true;
@@ -57,9 +77,8 @@ const char* GatewayLogOptions::SizeProblem(const std::string& list)
     Split(items, list, ',');
     for (size_t i = 1; i < items.size(); ++i)
     {
-        std::string word = items[i].substr(0, 20);
-        for (char& c : word)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string item = ItemFrom(items[i]);
+        const std::string word = WordOf(item);
         size_t prefix = 0;
         if (word.rfind("SIZE_MEG:", 0) == 0)
             prefix = 9;
@@ -67,7 +86,8 @@ const char* GatewayLogOptions::SizeProblem(const std::string& list)
             prefix = 8;
         else
             continue;
-        const std::string number = items[i].substr(prefix);
+        std::string number = item.substr(prefix);
+        number.erase(number.find_last_not_of(kBlanks) + 1);
         // A leading '-' is the negative size refused on its own.
         if (!number.empty() && number[0] == '-')
             continue;
@@ -80,6 +100,27 @@ const char* GatewayLogOptions::SizeProblem(const std::string& list)
             return "a size in MB of the log is above 2147483647";
     }
     return nullptr;
+}
+
+std::string GatewayLogOptions::UnknownWord(const std::string& list)
+{
+    std::vector<std::string> items;
+    Split(items, list, ',');
+    for (size_t i = 1; i < items.size(); ++i)
+    {
+        const std::string item = ItemFrom(items[i]);
+        if (item.empty())
+            continue;
+        const std::string word = WordOf(item);
+        bool known = false;
+        for (const char* whole : {"NUL", "NOLOG", "RAM", "GZIP", "SETASIS", "NO_SETASIS"})
+            known = known || word == whole;
+        for (const char* prefix : {"SIZE_MEG:", "RAM_MEG:", "PIPE:", "BIN:"})
+            known = known || word.rfind(prefix, 0) == 0;
+        if (!known)
+            return item.substr(0, item.find_last_not_of(kBlanks) + 1);
+    }
+    return std::string();
 }
 
 std::string GatewayLogOptions::FileName(const std::string& list, const std::string& suffix)

@@ -19,8 +19,8 @@ struct GatewayLogOptions
     bool mInMemory = false;
 
     // The first item, the suffix and ".log" (first 260 characters) name the file; each further
-    // item is a word compared in upper case ("NUL", "NOLOG", "RAM", "GZIP", "SETASIS",
-    // "NO_SETASIS", "SIZE_MEG:", "RAM_MEG:", "PIPE:", "BIN:"), its value kept as written.
+    // item, without the blanks around it, is a word compared in upper case ("NUL", "NOLOG", "RAM", "GZIP",
+    // "SETASIS", "NO_SETASIS", "SIZE_MEG:", "RAM_MEG:", "PIPE:", "BIN:"), its value kept as written.
     void Apply(const std::string& list, const std::string& suffix);
 
     // The file name alone: first item, suffix, ".log", first 260 characters.
@@ -31,4 +31,8 @@ struct GatewayLogOptions
     // from 1 to 2147483647 as written (0 would switch files at every entry or leave the memory log
     // no room; a longer number would be read as another).
     static const char* SizeProblem(const std::string& list);
+    // The first item after the file name that is none of the option words (blanks around an item
+    // do not count, an empty item is nothing), or empty: a word written wrong ("GZIPP") would
+    // otherwise change nothing without a word.
+    static std::string UnknownWord(const std::string& list);
 };

@@ -14,6 +14,7 @@
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -67,14 +68,29 @@ MEventServer::~MEventServer()
 
 int64_t MEventServer::ReadBufferSetting(const std::string& name) const
 {
-    const int32_t kib = ArgumentMgr::GetEnvXml<int32_t>(name.c_str(), 0, true);
-    if (kib < 0 || kib > kMaxBufferKiB)
+    // A size in KiB as written: digits, blanks around them aside; none, empty or 0 leaves the
+    // system's size. Any other text ("abc", "-1", "64k", past the bound) would be read as another
+    // size without a word: the start ends, naming the setting.
+    const std::string text = ArgumentMgr::GetEnvXml<std::string>(name.c_str(), "0", true);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const std::string digits =
+        first == std::string::npos ? "0" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    int64_t kib = 0;
+    bool usable = digits.find_first_not_of("0123456789") == std::string::npos;
+    for (size_t i = 0; usable && i < digits.size(); ++i)
     {
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_ERROR, "%s: %d KiB is out of range (0 to %d), ignored",
-               name.c_str(), kib, int(kMaxBufferKiB));
-        return 0;
+        kib = kib * 10 + (digits[i] - '0');
+        usable = kib <= kMaxBufferKiB;
     }
-    return int64_t(kib) * 1024;
+    if (!usable)
+    {
+        MError(
+            M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL,
+            "Setting %s [%s]: not a size in KB from 0 (the system's size) to %lld; the gateway cannot start",
+            name.c_str(), text.c_str(), static_cast<long long>(kMaxBufferKiB));
+        std::exit(1);
+    }
+    return kib * 1024;
 }
 
 void MEventServer::SetTitle(const std::string& title)

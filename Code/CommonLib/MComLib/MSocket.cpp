@@ -211,8 +211,10 @@ bool MSocket::Bind(MSocketAddress* local)
     if (!mLocal || ::bind(mHandle, mLocal->GetSystemAddress(), mLocal->GetSystemAddressLength()) != 0)
     {
         const int error = mLocal ? WSAGetLastError() : WSAEINVAL;
-        MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
-               mLocal ? mLocal->GetDescription().c_str() : "", error, MEGetStrError(error));
+        // A socket whose owner retries and has said why once reports only under the full trace.
+        if (ReportGate())
+            MError(M_SOURCE, __LINE__, ERROR_LEVEL_CRITICAL, "Cannot bind socket to %s : %d - %s",
+                   mLocal ? mLocal->GetDescription().c_str() : "", error, MEGetStrError(error));
         Close();
         mBound = false;
         return false;

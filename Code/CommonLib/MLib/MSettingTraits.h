@@ -104,22 +104,31 @@ template <> struct MSettingTraits<MDateTime>
     static bool IsSet(const MDateTime& v) { return v.GetValue() != 0; }
     static std::string OwnText(const MDateTime& v) { return v.GetText('/', ':'); }
     static void Assign(MDateTime& v, const std::string& text) { v = text.c_str(); }
-    static const char* Validate(const std::string& text)
-    {
-        if (text.empty())
-            return nullptr;
-        MDateTime probe(MDateTime::NoInit);
-        probe = text.c_str();
-        return probe.IsValid() && probe.GetValue() != 0 ? nullptr : "Invalid date!";
-    }
+    // A date and time as written or refused, never another: the date YYYY/MM/DD or YYYYMMDD,
+    // then optionally the time after a blank (or, after YYYYMMDD, at once), H:MM:SS with an optional
+    // fraction of 3 or 6 digits or the digits HHMMSS, HHMMSSmmm or HHMMSSmmmuuu; each field in its
+    // range (no 13th month or 30 February read as another day, no trailing text passed over). A
+    // text from now ("n...") is read as before.
+    static const char* Validate(const std::string& text);
 };
 
+// A duration setting is read as written or refused, never cut: "H:MM:SS" (hours of any number of
+// digits, minutes and seconds of one or two digits under 60), optionally followed by '.' and a
+// fraction of a second of 1 to 9 digits, or the digits HHMMSS, HHMMSSmmm or HHMMSSmmmuuu; blanks
+// around it aside; at most 672:00:00 (28 days, the longest duration). An empty text is no value.
 template <> struct MSettingTraits<MTimeDuration>
 {
     static bool IsSet(const MTimeDuration& v) { return !v.IsNull(); }
-    static std::string OwnText(const MTimeDuration& v) { return v.GetString(':', true); }
-    static void Assign(MTimeDuration& v, const std::string& text) { v = text.c_str(); }
-    static const char* Validate(const std::string& text) { return MTimeDuration::Validate(text.c_str()); }
+    // Read back as written: a day or more is not folded away as in the duration's own text.
+    static std::string OwnText(const MTimeDuration& v) { return Text(v.GetCount()); }
+    // Any text that does not read gives the null duration.
+    static void Assign(MTimeDuration& v, const std::string& text);
+    static const char* Validate(const std::string& text);
+    // The nanoseconds the text gives, or why it gives none (the text is not empty).
+    static const char* Read(const std::string& text, int64_t& nanoseconds);
+    // A count of nanoseconds as whole hours, minutes, seconds and the fraction that is not 0
+    // ("700:00:00", "00:00:30.5"): the form the settings take, without the days folded away.
+    static std::string Text(int64_t nanoseconds);
 };
 
 template <> struct MSettingTraits<MBoolArg>

@@ -283,13 +283,13 @@ TEST(TgwLink, PacketTooLongForAFrameEndsTheSlave)
 // stream whole: it ends with status 1 and says why and what to do on standard error.
 TEST(TgwLink, EmptySlavePastTheMastersRingQueueSaysWhatToDo)
 {
-    // A ring of 64 KB blocks (the smallest), recycled once it holds 20 messages: 150 entries of
-    // 2 KB go round it.
-    LinkMasterRun run(" NB_MESSAGE=\"20\" BUFFER_SIZE_KB=\"64\"");
+    // A ring of 64 KB blocks (the smallest), recycled once it holds 100 messages (the fewest): 300
+    // entries of 2 KB go round it.
+    LinkMasterRun run(" NB_MESSAGE=\"100\" BUFFER_SIZE_KB=\"64\"");
     ASSERT_TRUE(run.feeder.Accept()) << run.gateway.Output();
-    for (int n = 1; n <= 150; ++n)
+    for (int n = 1; n <= 300; ++n)
         run.feeder.Send("N" + std::to_string(n) + std::string(2048, 'x'));
-    ASSERT_TRUE(WaitJournal(run.dir, 150)) << run.gateway.Output();
+    ASSERT_TRUE(WaitJournal(run.dir, 300)) << run.gateway.Output();
     WorkDir dir(LinkXml('S', LinkFreeLowPort(), run.port));
     Process slave(dir, {"-t", "1", "-N", "-M"}, {}, true);
     EXPECT_EQ(slave.Wait(kCap), 1) << slave.Output();
@@ -510,7 +510,8 @@ TEST(TgwLink, LinkServerListensOnlyAsMasterAndSaysWhenItCannot)
     ASSERT_EQ(::listen(taken, 4), 0);
     const int console = FreePort();
     WorkDir dir(LinkXml('S', port, LinkFreeLowPort()));
-    Process gateway(dir, {"-t", "1", "-N", "-M", "-m", std::to_string(console)}, {}, true);
+    // The full communication trace shows each attempt, which is otherwise said once.
+    Process gateway(dir, {"-t", "1,COM3", "-N", "-M", "-m", std::to_string(console)}, {}, true);
     ASSERT_TRUE(gateway.WaitFor("Slave mode, gateway time is", kCap)) << gateway.Output();
     Console operatorConsole(console);
     ASSERT_TRUE(operatorConsole.Connected());

@@ -96,6 +96,14 @@ std::string SettingReadAll(int fd, int milliseconds, size_t enough)
     return data;
 }
 
+// The machine's memory in MB, as the gateway reads it.
+uint64_t SettingMachineMegabytes()
+{
+    return static_cast<uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+               static_cast<uint64_t>(::sysconf(_SC_PAGE_SIZE)) >>
+           20;
+}
+
 // The link frame of a message: its length (4 bytes, little-endian), the message, 0x03, blanks.
 std::string SettingFrame(const std::string& message)
 {
@@ -151,6 +159,22 @@ TEST(TgwSettings, RefusedAtStartNamingTheSetting)
          {"-N"},
          {},
          {"Setting LOG_FILE_PREFIX [TGW,RAM_MEG:4294967297]: a size in MB of the log is above 2147483647"}},
+        {"memory log larger than the machine",
+         "<LOG_FILE_PREFIX>TGW,RAM_MEG:" + std::to_string(SettingMachineMegabytes() + 1) +
+             "</LOG_FILE_PREFIX>\n",
+         {"-N"},
+         {},
+         {"Setting LOG_FILE_PREFIX [TGW,RAM_MEG:" + std::to_string(SettingMachineMegabytes() + 1) +
+          "]: an in-memory log of " + std::to_string(SettingMachineMegabytes() + 1) +
+          " MB is more than this machine's memory (" + std::to_string(SettingMachineMegabytes()) + " MB)" +
+          kSettingCannotStart}},
+        {"log option word written wrong",
+         "<LOG_FILE_PREFIX>TGW,GZIPP</LOG_FILE_PREFIX>\n",
+         {"-N"},
+         {},
+         {"Setting LOG_FILE_PREFIX [TGW,GZIPP]: its item [GZIPP] is no option word (NUL, NOLOG, RAM, GZIP, "
+          "SETASIS, NO_SETASIS, SIZE_MEG:n, RAM_MEG:n, PIPE:command, BIN:text)" +
+          kSettingCannotStart}},
         // The event loop's buffer fill.
         {"a billion buffer entries",
          "<EVENT_LOG_BUFFER_ENTRIES>1000000000</EVENT_LOG_BUFFER_ENTRIES>\n",
@@ -200,15 +224,108 @@ TEST(TgwSettings, RefusedAtStartNamingTheSetting)
          {},
          {"XML Tag <TIMEOUT_FOR_MASTERSLAVELINK> : 'Value outside of the range! (6 to 86399)' "
           "Value[2147483647]"}},
+        // Durations: read as written or refused, never cut ("700:00:00" is no 70 hours).
         {"connection time-out of 99999 hours",
          "<INITTECHSTATE>S</INITTECHSTATE>\n" + SettingTimeOut() +
              "<MASTER_ADDR_SERVICE CONNECTION_TIMEOUT=\"99999:00:00\">127.0.0.1," + std::to_string(port) +
              "</MASTER_ADDR_SERVICE>\n",
          {"-N", "-M"},
          {},
-         {"Setting MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT [99999:00:00]: not a duration HH:MM:SS or "
-          "HH:MM:SS.mmm, each of two digits" +
+         {"XML Tag <MASTER_ADDR_SERVICE> Attribute <CONNECTION_TIMEOUT>: 'Value outside of the range! (at "
+          "most 672:00:00)' Value[99999:00:00]"}},
+        {"connection time-out of 700 hours",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\"700:00:00\""),
+         {"-N", "-M"},
+         {},
+         {"XML Tag <MASTER_ADDR_SERVICE> Attribute <CONNECTION_TIMEOUT>: 'Value outside of the range! (at "
+          "most 672:00:00)' Value[700:00:00]"}},
+        {"connection time-out of hours and minutes",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\"00:30\""),
+         {"-N", "-M"},
+         {},
+         {"XML Tag <MASTER_ADDR_SERVICE> Attribute <CONNECTION_TIMEOUT>: 'Invalid duration! (H:MM:SS with "
+          "minutes and seconds under 60, a fraction of a second after '.', or HHMMSS)' Value[00:30]"}},
+        {"connection time-out of 75 seconds",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\"00:00:75\""),
+         {"-N", "-M"},
+         {},
+         {"XML Tag <MASTER_ADDR_SERVICE> Attribute <CONNECTION_TIMEOUT>: 'Invalid duration!"}},
+        {"trace file switch period of 700 hours",
+         "",
+         {"-N", "-t", "1,SWITCH:700:00:00"},
+         {},
+         {"Option -t [1,SWITCH:700:00:00]: its SWITCH: period: Value outside of the range! (at most "
+          "672:00:00)" +
           kSettingCannotStart}},
+        // The suspend time: a date as written, never a later one.
+        {"suspend time in a 13th month",
+         "<SUSPEND_TIME>2026/13/45 00:00:00</SUSPEND_TIME>\n",
+         {"-N"},
+         {},
+         {"XML Tag <SUSPEND_TIME> : 'Invalid date! (YYYY/MM/DD or YYYYMMDD, then optionally a blank "
+          "and H:MM:SS[.mmm] or HHMMSS[mmm], each field in its range)' Value[2026/13/45 00:00:00]"}},
+        {"suspend time with text after it",
+         "<SUSPEND_TIME>20270101 junk</SUSPEND_TIME>\n",
+         {"-N"},
+         {},
+         {"XML Tag <SUSPEND_TIME> : 'Invalid date!"}},
+        {"kill delay past 28 days",
+         "<KILL_DELAY>2147483647</KILL_DELAY>\n",
+         {"-N"},
+         {},
+         {"XML Tag <KILL_DELAY> : 'Value outside of the range! (0 to 2419200)' Value[2147483647]"}},
+        // The ring queue's message count: it recycles once it holds that many.
+        {"ring queue of no message",
+         SettingMasterXml(port, " NB_MESSAGE=\"0\""),
+         {"-N", "-M"},
+         {},
+         {"Setting MASTER_ADDR_SERVICE/NB_MESSAGE [0]: not a count from 100 to 16777216" + std::string()}},
+        {"ring queue that never recycles",
+         SettingMasterXml(port, " NB_MESSAGE=\"4294967295\""),
+         {"-N", "-M"},
+         {},
+         {"Setting MASTER_ADDR_SERVICE/NB_MESSAGE [4294967295]: not a count from 100 to 16777216"}},
+        // The link server's socket buffers.
+        {"receive buffer that is no number",
+         link + "<SrvMasterSlave_RECV_BUF>abc</SrvMasterSlave_RECV_BUF>\n",
+         {"-N", "-M"},
+         {},
+         {"Setting SrvMasterSlave_RECV_BUF [abc]: not a size in KB from 0 (the system's size) to 2097151" +
+          kSettingCannotStart}},
+        {"negative send buffer from the environment",
+         link,
+         {"-N", "-M"},
+         {"SrvMasterSlave_SEND_BUF=-1"},
+         {"Setting SrvMasterSlave_SEND_BUF [-1]: not a size in KB"}},
+        {"send buffer of 2^31 KB",
+         link + "<SrvMasterSlave_SEND_BUF>2147483648</SrvMasterSlave_SEND_BUF>\n",
+         {"-N", "-M"},
+         {},
+         {"Setting SrvMasterSlave_SEND_BUF [2147483648]: not a size in KB"}},
+        // Peers: no connection comes from 0.0.0.0.
+        {"slaves allowed from 0.0.0.0",
+         link + "<SLAVE_ALLOWED_HOSTS>0.0.0.0</SLAVE_ALLOWED_HOSTS>\n",
+         {"-N", "-M"},
+         {},
+         {"Setting SLAVE_ALLOWED_HOSTS [0.0.0.0]: not the address of a peer: no connection comes from it" +
+          kSettingCannotStart}},
+        {"a slave's managers without their services",
+         "<INITTECHSTATE>S</INITTECHSTATE>\n" + SettingTimeOut() + "<MASTER_ADDR_SERVICE>127.0.0.1," +
+             std::to_string(port) +
+             "</MASTER_ADDR_SERVICE>\n<MANAGER_HOST_LIST>127.0.0.1,127.0.0.2</MANAGER_HOST_LIST>\n"
+             "<MANAGER_SERVICE_LIST>5000</MANAGER_SERVICE_LIST>\n",
+         {"-N", "-M"},
+         {},
+         {"Setting MANAGER_HOST_LIST/MANAGER_SERVICE_LIST [127.0.0.1,127.0.0.2/5000]: hosts: 2, services: 1: "
+          "each host needs the service in its place" +
+          kSettingCannotStart}},
+        {"virtual service that is no port",
+         "<WATCHER_ADDRESS>127.0.0.1</WATCHER_ADDRESS>\n<WATCHER_SERVICE>5001</WATCHER_SERVICE>\n"
+         "<VIRTUAL_ADDRESS_LIST>10.0.0.9</VIRTUAL_ADDRESS_LIST>\n<VIRTUAL_SERVICE_LIST>http</"
+         "VIRTUAL_SERVICE_LIST>\n",
+         {"-N"},
+         {},
+         {"Setting VIRTUAL_SERVICE_LIST [http]: not a port from 1 to 65535" + kSettingCannotStart}},
         {"swap files in a missing folder",
          SettingMasterXml(port, " SWAP_FILE_NAME=\"/nonexistent-tgw-folder/queue\""),
          {"-N", "-M"},
@@ -259,29 +376,40 @@ TEST(TgwSettings, RefusedAtStartNamingTheSetting)
          "<KILL_APPLICATION_DELAY>30</KILL_APPLICATION_DELAY>\n",
          {"-N"},
          {},
-         {"Setting KILL_APPLICATION_DELAY [30]: not a duration HH:MM:SS (for example 00:00:30) of at most "
-          "671:59:59" +
+         {"Setting KILL_APPLICATION_DELAY [30]: not a duration H:MM:SS of whole seconds (for example "
+          "00:00:30) "
+          "of at most 672:00:00" +
           kSettingCannotStart}},
         {"kill delay with a unit",
          "<KILL_APPLICATION_DELAY>30s</KILL_APPLICATION_DELAY>\n",
          {"-N"},
          {},
-         {"Setting KILL_APPLICATION_DELAY [30s]: not a duration HH:MM:SS"}},
+         {"Setting KILL_APPLICATION_DELAY [30s]: not a duration H:MM:SS"}},
         {"kill delay in days from the environment",
          "",
          {"-N"},
          {"KILL_APPLICATION_DELAY=1d"},
-         {"Setting KILL_APPLICATION_DELAY [1d]: not a duration HH:MM:SS"}},
+         {"Setting KILL_APPLICATION_DELAY [1d]: not a duration H:MM:SS"}},
         {"kill delay with a blank inside",
          "<KILL_APPLICATION_DELAY>00:00:5 0</KILL_APPLICATION_DELAY>\n",
          {"-N"},
          {},
-         {"Setting KILL_APPLICATION_DELAY [00:00:5 0]: not a duration HH:MM:SS"}},
-        {"kill delay past 28 days",
-         "<KILL_APPLICATION_DELAY>672:00:00</KILL_APPLICATION_DELAY>\n",
+         {"Setting KILL_APPLICATION_DELAY [00:00:5 0]: not a duration H:MM:SS"}},
+        {"kill-on-silence delay past 28 days",
+         "<KILL_APPLICATION_DELAY>672:00:01</KILL_APPLICATION_DELAY>\n",
          {"-N"},
          {},
-         {"Setting KILL_APPLICATION_DELAY [672:00:00]: not a duration HH:MM:SS"}},
+         {"Setting KILL_APPLICATION_DELAY [672:00:01]: not a duration H:MM:SS"}},
+        {"kill-on-silence delay of 700 hours",
+         "<KILL_APPLICATION_DELAY>700:00:00</KILL_APPLICATION_DELAY>\n",
+         {"-N"},
+         {},
+         {"Setting KILL_APPLICATION_DELAY [700:00:00]: not a duration H:MM:SS"}},
+        {"kill-on-silence delay with a fraction of a second",
+         "<KILL_APPLICATION_DELAY>00:00:30.5</KILL_APPLICATION_DELAY>\n",
+         {"-N"},
+         {},
+         {"Setting KILL_APPLICATION_DELAY [00:00:30.5]: not a duration H:MM:SS of whole seconds"}},
         // The loop's longest wait, between two runs of its timers.
         {"select wait of 30 seconds",
          "<SELECT_DELAY_US>30000000</SELECT_DELAY_US>\n",
@@ -344,6 +472,62 @@ TEST(TgwSettings, TheFormsTheReadmeGivesStart)
          {"-t", "1", "-N", "-M"},
          {},
          {}},
+        {"smallest ring queue count",
+         SettingMasterXml(port, " NB_MESSAGE=\"100\""),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {}},
+        {"largest ring queue count",
+         SettingMasterXml(port, " NB_MESSAGE=\"16777216\""),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {}},
+        // Each form of a duration, read as written.
+        {"time-out of one-digit parts",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\"0:0:30\""),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {"Master/slave link time-out 00:00:30 (MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT)"}},
+        {"time-out with a fraction of a second",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\" 00:00:30.5 \""),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {"Master/slave link time-out 00:00:30.5 (MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT)"}},
+        {"time-out of 100 hours",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\"100:00:00\""),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {"Master/slave link time-out 100:00:00 (MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT)"}},
+        {"time-out as digits",
+         SettingMasterXml(port, " CONNECTION_TIMEOUT=\"000030250\""),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {"Master/slave link time-out 00:00:30.25 (MASTER_ADDR_SERVICE/CONNECTION_TIMEOUT)"}},
+        {"time-out in seconds",
+         SettingMasterXml(port),
+         {"-t", "1", "-N", "-M"},
+         {},
+         {"Master/slave link time-out 00:00:06 (TIMEOUT_FOR_MASTERSLAVELINK)"}},
+        {"kill-on-silence delay of one-digit parts",
+         "<KILL_APPLICATION_DELAY>0:0:30</KILL_APPLICATION_DELAY>\n",
+         {"-t", "1", "-N"},
+         {},
+         {"Activation if Kill application service when not responding for 30 seconds"}},
+        {"kill-on-silence delay of 100 hours",
+         "<KILL_APPLICATION_DELAY>100:00:00</KILL_APPLICATION_DELAY>\n",
+         {"-t", "1", "-N"},
+         {},
+         {"Activation if Kill application service when not responding for 360000 seconds"}},
+        {"trace file switch period of 100 hours",
+         "",
+         {"-t", "1,SWITCH:100:00:00", "-N"},
+         {},
+         {"Command-line arguments: -t 1,SWITCH:100:00:00 -N"}},
+        {"memory log",
+         "<LOG_FILE_PREFIX>TGW,RAM_MEG:16</LOG_FILE_PREFIX>\n",
+         {"-t", "1", "-N"},
+         {},
+         {"Allocating ram log buffer [16 MB]"}},
     };
     for (const SettingCase& c : cases)
     {
@@ -384,8 +568,11 @@ TEST(TgwSettings, LinkServerOnEveryAddress)
 {
     Feeder feeder;
     const int port = FreePort();
+    // Its socket buffers as written, blanks around the number aside.
     WorkDir dir(SettingMasterXml(port) + "<MASTER_LINK_HOST>0.0.0.0</MASTER_LINK_HOST>\n<FEED_SERVICE>" +
-                std::to_string(feeder.Port()) + "</FEED_SERVICE>\n");
+                std::to_string(feeder.Port()) +
+                "</FEED_SERVICE>\n<SrvMasterSlave_RECV_BUF> 64 </SrvMasterSlave_RECV_BUF>\n"
+                "<SrvMasterSlave_SEND_BUF>256</SrvMasterSlave_SEND_BUF>\n");
     Process master(dir, {"-t", "1", "-N", "-M"});
     ASSERT_TRUE(feeder.Accept()) << master.Output();
     feeder.Send("first");
@@ -433,7 +620,7 @@ TEST(TgwSettings, PeerGivenByNameIsAllowedByItsAddress)
 }
 
 // A slave whose link address is not (yet) of its host starts, saying so; as master it names the
-// setting while it cannot listen there.
+// setting once while it cannot listen there, and serves as master without a standby.
 TEST(TgwSettings, SlaveWithAFloatingLinkAddress)
 {
     const int port = FreePort();
@@ -464,8 +651,53 @@ TEST(TgwSettings, SlaveWithAFloatingLinkAddress)
                                  std::to_string(port) + "/tcp"),
         std::string::npos)
         << slave.ErrorOutput();
+    // Tried again every 2 seconds, said once: over several attempts neither the reason nor the
+    // failed bind is written again.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    EXPECT_EQ(Count(slave.ErrorOutput(), "master link server cannot listen"), 1u) << slave.ErrorOutput();
+    EXPECT_EQ(Count(slave.Output(), "Cannot bind socket to 192.0.2.1/"), 1u) << slave.Output();
+    EXPECT_EQ(Count(slave.Output(), "Close connection from address: 192.0.2.1/"), 1u) << slave.Output();
     slave.Signal(SIGINT);
     EXPECT_EQ(slave.Wait(kCap), 0);
+}
+
+// A log read back through a command is replayed whole or not at all: a command that fails ends
+// the start, never a gateway that goes on with the part it replayed.
+TEST(TgwSettings, LogReadThroughACommandIsReplayedWholeOrRefused)
+{
+    Feeder feeder;
+    WorkDir dir("<FEED_SERVICE>" + std::to_string(feeder.Port()) + "</FEED_SERVICE>\n");
+    const std::filesystem::path journal = dir.Path() / "TGW.journal";
+    {
+        Process gateway(dir, {"-t", "1", "-N", "-e", "RECORD"});
+        ASSERT_TRUE(feeder.Accept()) << gateway.Output();
+        feeder.Send("first");
+        feeder.Send("second");
+        for (int attempt = 0; attempt < 1000 && ReadFile(journal) != "first\nsecond\n"; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(ReadFile(journal), "first\nsecond\n");
+        gateway.Signal(SIGINT);
+        ASSERT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+    }
+    {
+        Process gateway(
+            dir, {"-t", "1", "-N", "-e", "REPLAY", "-l", "TGW,PIPE:/nonexistent-tgw-folder/unpack %FILE%"},
+            {}, true);
+        EXPECT_EQ(gateway.Wait(kCap), 1) << gateway.Output() << gateway.ErrorOutput();
+        EXPECT_NE(gateway.ErrorOutput().find(
+                      "Setting LOG_FILE_PREFIX [PIPE:/nonexistent-tgw-folder/unpack %FILE%]: "
+                      "the command failed reading the log file [TGW.logA], which is not "
+                      "replayed whole" +
+                      kSettingCannotStart),
+                  std::string::npos)
+            << gateway.ErrorOutput();
+    }
+    {
+        // The same log through a command that works, its option words with blanks around them.
+        Process gateway(dir, {"-t", "1", "-N", "-e", "REPLAY", "-l", "TGW, PIPE:cat %FILE% ,"});
+        EXPECT_EQ(gateway.Wait(kCap), 0) << gateway.Output();
+        EXPECT_EQ(ReadFile(journal), "first\nsecond\n");
+    }
 }
 
 // The help prints a configuration file that the gateway starts with as it is.

@@ -23,33 +23,14 @@
 
 namespace
 {
-// The longest kill-on-silence delay: a duration holds at most 28 days.
-constexpr int64_t kMaxKillDelaySeconds = 28LL * 24 * 3600 - 1;
-
-// "HH:MM:SS" (hours of one or more digits, minutes and seconds of two digits under 60), blanks
-// around it aside: the seconds, or -1 for any other text ("30", "30s", "1d", "5 0").
+// A duration setting as written (MSettingTraits<MTimeDuration>), in whole seconds: the seconds,
+// or -1 for any other text ("30", "30s", "1d", "5 0", "700:00:00", a fraction of a second).
 int64_t KillDelaySeconds(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    int64_t nanoseconds = 0;
+    if (MSettingTraits<MTimeDuration>::Read(text, nanoseconds) != nullptr || nanoseconds % 1000000000 != 0)
         return -1;
-    const std::string value = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    const size_t colon = value.find(':');
-    if (colon == 0 || colon == std::string::npos || colon > 6 || value.size() != colon + 6 ||
-        value[colon + 3] != ':')
-        return -1;
-    const std::string hours = value.substr(0, colon);
-    const std::string minutes = value.substr(colon + 1, 2);
-    const std::string seconds = value.substr(colon + 4, 2);
-    for (const std::string* part : {&hours, &minutes, &seconds})
-    {
-        if (part->find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-    }
-    if (std::stoi(minutes) >= 60 || std::stoi(seconds) >= 60)
-        return -1;
-    const int64_t total = std::stoll(hours) * 3600 + std::stoi(minutes) * 60 + std::stoi(seconds);
-    return total <= kMaxKillDelaySeconds ? total : -1;
+    return nanoseconds / 1000000000;
 }
 } // namespace
 
@@ -115,9 +96,11 @@ MEventClientManager::MEventClientManager(int32_t id, BaseGateway& gateway,
         const int64_t seconds = KillDelaySeconds(delayText);
         if (seconds < 0)
         {
-            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "KILL_APPLICATION_DELAY", delayText,
-                                        "not a duration HH:MM:SS (for example 00:00:30) of at most 671:59:59",
-                                        GatewayAddressCheck::kCannotStart);
+            GatewayAddressCheck::Report(
+                ERROR_LEVEL_CRITICAL, "KILL_APPLICATION_DELAY", delayText,
+                "not a duration H:MM:SS of whole seconds (for example 00:00:30) of at "
+                "most 672:00:00",
+                GatewayAddressCheck::kCannotStart);
             std::exit(1);
         }
         MTimeDuration delay;

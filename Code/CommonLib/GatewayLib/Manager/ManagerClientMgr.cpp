@@ -98,14 +98,30 @@ bool ManagerClientMgr::InitManagerClientMgr(BaseGateway& gateway)
         if (const char* problem = GatewayAddressCheck::ConnectServiceProblem(service))
             return unusable("MANAGER_SERVICE_LIST", service.str(), problem);
     }
+    // Each host is paired with the service in its place: lists of different lengths would leave
+    // a host, a backup manager, never tried.
+    if (mManagerHosts.size() != mManagerServices.size() &&
+        !(mManagerHosts.empty() && mManagerServices.empty()))
+    {
+        auto join = [](const auto& list)
+        {
+            std::string text;
+            for (const auto& item : list)
+                text += (text.empty() ? "" : ",") + std::string(item.c_str());
+            return text;
+        };
+        const std::string problem = "hosts: " + std::to_string(mManagerHosts.size()) +
+                                    ", services: " + std::to_string(mManagerServices.size()) +
+                                    ": each host needs the service in its place";
+        return unusable("MANAGER_HOST_LIST/MANAGER_SERVICE_LIST",
+                        join(mManagerHosts) + "/" + join(mManagerServices), problem.c_str());
+    }
     if (slave && (mManagerHosts.empty() || mManagerServices.empty()))
         MError(
             M_SOURCE, __LINE__, ERROR_LEVEL_ERROR,
             "A slave without a manager connection cannot ask to become master when its master falls silent");
     MonitorMsgSender::GetMonitorVector().SetTracePushes(MTrace::mTraceLevel > 0 &&
                                                         (MTrace::mTraceLevelBitTrace & 0x180) == 0x180);
-    // A gateway that does not require a manager goes on with whatever the lists hold: the
-    // address list reports lists of different lengths and pairs what it can.
     std::vector<std::string> hosts(mManagerHosts.begin(), mManagerHosts.end());
     std::vector<MIpService> services(mManagerServices.begin(), mManagerServices.end());
     mManagerConnection = new MEventClientManager(MEventClientManager::kEventId, gateway,

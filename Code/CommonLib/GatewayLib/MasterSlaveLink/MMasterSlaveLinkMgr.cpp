@@ -37,24 +37,6 @@ int64_t (*MMasterSlaveLinkMgr::msNowNs)() = &MMonotonicClock::Now;
 
 namespace
 {
-// "HH:MM:SS" with an optional fraction ".d" to ".ddddddddd"; minutes and seconds under 60.
-bool StrictDurationText(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return false;
-    const std::string value = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    if (value.size() < 8 || value[2] != ':' || value[5] != ':' || (value.size() > 8 && value[8] != '.') ||
-        value.size() == 9 || value.size() > 18)
-        return false;
-    for (size_t i = 0; i < value.size(); ++i)
-    {
-        if (i != 2 && i != 5 && i != 8 && (value[i] < '0' || value[i] > '9'))
-            return false;
-    }
-    return value[3] < '6' && value[6] < '6';
-}
-
 bool IsBlankText(const std::string& text)
 {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -323,17 +305,23 @@ void MMasterSlaveLinkMgr::CheckLinkSettings(BaseGateway& gateway) const
                                            "(64 KB) and is allocated whole";
         refuse("MASTER_ADDR_SERVICE/BUFFER_SIZE_KB", std::to_string(mBufferSizeKb.mValue), problem.c_str());
     }
+    static_assert(kMinMessageCount == MMapSlaveLink::kCheckWindow,
+                  "the ring queue keeps at least what a restarted slave compares");
+    if (mSwapFileName.IsEmpty() &&
+        (mMessageCount.mValue < kMinMessageCount || mMessageCount.mValue > kMaxMessageCount))
+    {
+        static const std::string problem =
+            "not a count from " + std::to_string(kMinMessageCount) + " to " +
+            std::to_string(kMaxMessageCount) +
+            ": the ring queue keeps at least the last 100 messages for a restarted slave, and grows with "
+            "every message until it holds this many (a swap-file queue keeps more)";
+        refuse("MASTER_ADDR_SERVICE/NB_MESSAGE", std::to_string(mMessageCount.mValue), problem.c_str());
+    }
     for (const std::string& peer : mSlaveAllowedHosts)
     {
         if (const char* problem = GatewayAddressCheck::PeerProblem(peer))
             refuse("SLAVE_ALLOWED_HOSTS", peer, problem);
     }
-    // The duration as written: hours, minutes and seconds of two digits each ("700:00:00" would be
-    // read as 70 hours), a fraction of a second after a '.'.
-    if (!mConnectionTimeOutText.empty() && mConnectionTimeOutText != "DEFAULT" &&
-        !StrictDurationText(mConnectionTimeOutText))
-        refuse(mConnectionTimeOutSetting, mConnectionTimeOutText,
-               "not a duration HH:MM:SS or HH:MM:SS.mmm, each of two digits");
     if (mConnectionTimeOut.GetCount() < kMinTimeOutSeconds * 1000000000ll)
     {
         static const std::string problem = "shorter than " + std::to_string(kMinTimeOutSeconds) +

@@ -127,8 +127,6 @@ public:
     std::string mMasterServiceSetting = "MASTER_ADDR_SERVICE";
     std::string mClientAddressSetting = "MASTER_ADDR_SERVICE";
     std::string mConnectionTimeOutSetting = "TIMEOUT_FOR_MASTERSLAVELINK";
-    // The "Connection TimeOut" attribute as written, empty when not given.
-    std::string mConnectionTimeOutText;
 
     // A master sends a HeartBeat after this long without sending; a slave's connection time-out
     // must let at least three of them pass, or an idle master looks silent.
@@ -143,6 +141,11 @@ public:
     static constexpr int64_t kRunningPassNs = 1000000000ll;
     // How soon a slave that has not read its link lately decides again, once it has.
     static constexpr int64_t kReadFirstNs = 100000000ll;
+    // The range of "Nb Message", the messages the ring queue holds before it reuses its blocks: a
+    // restarted slave reads back up to 100 messages before its last one, and until the ring holds
+    // that many its memory grows with every message (16777216 index entries alone take 384 MiB).
+    static constexpr uint32_t kMinMessageCount = 100;
+    static constexpr uint32_t kMaxMessageCount = 16777216;
 
 private:
     // Refuses, with a critical record and exit code 1, a link setting the link cannot work with.

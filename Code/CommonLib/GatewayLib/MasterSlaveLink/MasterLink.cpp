@@ -6,6 +6,7 @@
 #include "MComVectorMessagePos.h"
 #include "MError.h"
 #include "MMasterSlaveLinkMgr.h"
+#include "MSocket.h"
 #include "MSocketBufferIn.h"
 #include "MSourcePath.h"
 #include "MasterSlaveLinkMessages.h"
@@ -113,6 +114,7 @@ bool MMasterLinkEventServer::Connect()
             MError(M_SOURCE, __LINE__, ERROR_LEVEL_INFO, "Master link server listens on %s",
                    GetConfiguredAddress().GetDescription().c_str());
         mListenFailed = false;
+        GetServiceSocket()->SetReportErrors(true);
         return true;
     }
     if (!mListenFailed)
@@ -135,6 +137,9 @@ bool MMasterLinkEventServer::Connect()
                    "Master link server cannot listen on %s: no slave can follow this master until it can",
                    GetConfiguredAddress().GetDescription().c_str());
     }
+    // Said once: the attempts every 2 seconds until it listens write nothing more (the full
+    // communication trace shows them), then one record when it listens.
+    GetServiceSocket()->SetReportErrors(false);
     mListenFailed = true;
     mLastFailedListenNs = now;
     return false;

@@ -199,9 +199,29 @@ bool WatcherLinkMgr::Initialize()
                "Virtual address and port arguments must have the same number of entries");
         std::exit(1);
     }
+    // The watcher is told each port as 8 digits: a text that is no port would reach it as another.
+    for (const MIpService& service : mVirtualServices)
+    {
+        if (const char* problem = GatewayAddressCheck::PortProblem(service))
+        {
+            GatewayAddressCheck::Report(ERROR_LEVEL_CRITICAL, "VIRTUAL_SERVICE_LIST", service.str(), problem,
+                                        GatewayAddressCheck::kCannotStart);
+            std::exit(1);
+        }
+    }
     // The watcher is optional: a watcher host or service that can never be reached leaves the
     // gateway without the link, and the record says which and why.
     constexpr const char* kOff = "no watcher link";
+    if (mWatcherHosts.size() != mWatcherServices.size())
+    {
+        const std::string problem = "hosts: " + std::to_string(mWatcherHosts.size()) +
+                                    ", services: " + std::to_string(mWatcherServices.size()) +
+                                    ": each host needs the service in its place";
+        GatewayAddressCheck::Report(ERROR_LEVEL_ERROR, "WATCHER_ADDRESS/WATCHER_SERVICE",
+                                    mWatcherHosts.mText + "/" + mWatcherServices.mText, problem.c_str(),
+                                    kOff);
+        return true;
+    }
     for (const std::string& host : mWatcherHosts)
     {
         if (const char* problem = GatewayAddressCheck::HostProblem(host))

@@ -78,6 +78,24 @@ void EventLogIOReplay::CloseFile()
     mFile.reset();
 }
 
+void EventLogIOReplay::FinishFile()
+{
+    if (!mFile)
+        return;
+    const std::string name = mFile->GetName();
+    const bool closed = mFile->Close(true);
+    mFile.reset();
+    if (!closed && !mPipe.empty())
+    {
+        MError(
+            kSource, __LINE__, ERROR_LEVEL_CRITICAL,
+            "Setting LOG_FILE_PREFIX [PIPE:%s]: the command failed reading the log file [%s], which is not "
+            "replayed whole; the gateway cannot start",
+            mPipe.c_str(), name.c_str());
+        std::exit(1);
+    }
+}
+
 bool EventLogIOReplay::ValidateFileHeader(const std::string& expected)
 {
     const uint64_t length = expected.size();

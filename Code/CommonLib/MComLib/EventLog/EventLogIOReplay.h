@@ -28,6 +28,9 @@ public:
     // file or after a read error.
     char* ReadLine(uint64_t& length);
     void CloseFile();
+    // Closes a file read to its end; a pipe command that failed ends the process: what it gave
+    // is not the log whole, and a gateway that replayed part of its log would go on without the rest.
+    void FinishFile();
     // Checks that the file begins with the expected text; a mismatch ends the process.
     bool ValidateFileHeader(const std::string& expected);
 

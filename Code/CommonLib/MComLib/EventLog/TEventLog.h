@@ -86,7 +86,7 @@ public:
                     mPayload.Decode(line + HeaderLayer::kSize, length - HeaderLayer::kSize, entry.mSize);
                 return true;
             }
-            mReplay.CloseFile();
+            mReplay.FinishFile();
             mReplayLineCount = 0;
             if (!mFileHandler.FindNextReplayFile())
                 return false;

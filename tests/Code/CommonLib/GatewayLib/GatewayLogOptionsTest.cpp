@@ -29,6 +29,7 @@ TEST(GatewayLogOptions, WordsOfTheList)
         {"TGW,RAM_MEG:abc", false, true, false, true, 0, "", ""},
         {"TGW,Pipe:Gzip -C > Out File", false, true, false, false, 256, "Gzip -C > Out File", ""},
         {"TGW,bin:QORABinEventLog 1.0 ", false, true, false, false, 256, "", "QORABinEventLog 1.0 "},
+        {"TGW, gzip , size_meg:100 , pipe:cat %FILE% ", false, true, true, false, 100, "cat %FILE% ", ""},
     };
     for (const Case& c : cases)
     {
@@ -43,4 +44,19 @@ TEST(GatewayLogOptions, WordsOfTheList)
         EXPECT_EQ(options.mPipe, c.pipe) << c.list;
         EXPECT_EQ(options.mBinaryHeader, c.binary) << c.list;
     }
+}
+
+// A word written wrong is named, not passed over; blanks around a word and empty items are none.
+TEST(GatewayLogOptions, UnknownWordIsNamed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"TGW", ""},
+        {"TGW,,No_SetAsIs,", ""},
+        {"TGW, gzip ,RAM_MEG:16 ,bin:QORABinEventLog 1.0 ", ""},
+        {"TGW,GZIPP", "GZIPP"},
+        {"TGW,nolog,xy,", "xy"},
+        {"TGW,gzip, size meg:100 ", "size meg:100"},
+    };
+    for (const auto& [list, word] : cases)
+        EXPECT_EQ(GatewayLogOptions::UnknownWord(list), word) << list;
 }

@@ -204,15 +204,29 @@ TEST(MEventServer, DisconnectControlAndIdsOutsideTheTable)
     EXPECT_EQ(fixture.server->GetMaxClient(), 2);
 }
 
-TEST(MEventServer, BufferSettingsInKiBAndOutOfRangeValues)
+TEST(MEventServer, BufferSettingsInKiBOrRefused)
 {
+    // The child runs this test alone: it ends through exit, which must not meet what earlier tests
+    // left to the process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A text that is no size in range would be read as another: the process ends, naming it.
+    for (const char* text : {"2097152", "abc", "-1", "64k"})
+    {
+        RestoreEnv send("SrvTest_SEND_BUF", text);
+        EXPECT_EXIT(
+            {
+                ServerFixture fixture(1, -1);
+                fixture.server->SetTitle("SrvTest");
+            },
+            ::testing::ExitedWithCode(1), "")
+            << text;
+    }
     ServerFixture fixture(1, -1);
-    RestoreEnv receive("SrvTest_RECV_BUF", "64");
-    RestoreEnv send("SrvTest_SEND_BUF", "2097152");
+    RestoreEnv receive("SrvTest_RECV_BUF", " 64 ");
+    RestoreEnv send("SrvTest_SEND_BUF", "0");
     fixture.server->SetTitle("SrvTest");
     EXPECT_EQ(fixture.server->GetReceiveBufferBytes(), 65536);
     EXPECT_EQ(fixture.server->GetSendBufferBytes(), 0);
-    EXPECT_TRUE(fixture.records.Contains("SrvTest_SEND_BUF: 2097152 KiB is out of range"));
 }
 
 // A sending server whose clients each read their own queue.

@@ -170,3 +170,78 @@ TEST_F(GatewaySettingTest, PasswordsNeverShown)
     EXPECT_EQ(MBaseArgument::mArguments, " -p**** -u bob");
     EXPECT_EQ(MBaseArgument::mParameter.find("Hidden"), std::string::npos);
 }
+
+// A duration setting is read as written or refused: no part is cut to two digits, no fraction
+// dropped, no form read as another.
+TEST_F(GatewaySettingTest, DurationsReadAsWrittenOrRefused)
+{
+    using Traits = MSettingTraits<MTimeDuration>;
+    constexpr int64_t kSecond = 1000000000;
+    const std::pair<const char*, int64_t> read[] = {
+        {"00:00:22", 22 * kSecond},
+        {"1:2:3", 3723 * kSecond},
+        {"100:00:00", 360000 * kSecond},
+        {"672:00:00", 2419200 * kSecond},
+        {" 00:00:30.5 ", 30 * kSecond + 500000000},
+        {"00:00:01.250", 1250000000},
+        {"00:00:00.000000001", 1},
+        {"003000", 1800 * kSecond},
+        {"000001500", 1500000000},
+        {"000001500250", 1500250000},
+    };
+    for (const auto& [text, count] : read)
+    {
+        int64_t nanoseconds = -1;
+        EXPECT_EQ(Traits::Read(text, nanoseconds), nullptr) << text;
+        EXPECT_EQ(nanoseconds, count) << text;
+        MTimeDuration value;
+        Traits::Assign(value, text);
+        EXPECT_EQ(value.GetCount(), count) << text;
+    }
+    for (const char* text : {"700:00:00", "672:00:00.1", "99999999999999999999:00:00"})
+    {
+        int64_t nanoseconds = 0;
+        EXPECT_STREQ(Traits::Read(text, nanoseconds), "Value outside of the range! (at most 672:00:00)")
+            << text;
+    }
+    for (const char* text :
+         {"30", "30s", "1d", "00:30", "5:", "00:00:5 0", "00:60:00", "00:00:75", "-00:00:05", "00:00:01.",
+          "00:00:01.1234567890", "0000300", "abcdef", "00:00:30:00", " "})
+    {
+        int64_t nanoseconds = 0;
+        const char* problem = Traits::Read(text, nanoseconds);
+        ASSERT_NE(problem, nullptr) << text;
+        EXPECT_EQ(std::string(problem).rfind("Invalid duration!", 0), 0u) << text;
+        MTimeDuration value;
+        Traits::Assign(value, text);
+        EXPECT_TRUE(value.IsNull()) << text;
+    }
+    EXPECT_EQ(Traits::Validate(""), nullptr);
+    // A value already set, of a day or more, counts as the command line's whole.
+    MTimeDuration preset;
+    preset.Set(100, TimeUnitHour);
+    EXPECT_TRUE(GetSetting(mReader, "Link Wait", preset, "00:00:10", true, true));
+    EXPECT_EQ(preset.GetCount(), 360000 * kSecond);
+    EXPECT_NE(mCatcher.mMessages.back().find(" Argument  [100:00:00]"), std::string::npos);
+    EXPECT_EQ(Traits::Text(360000 * kSecond), "100:00:00");
+    EXPECT_EQ(Traits::Text(30 * kSecond + 500000000), "00:00:30.5");
+}
+
+// A date and time setting (the suspend time) is read as written or refused: no 13th month or
+// 30 February read as a later day, no field cut to two digits, no text after it passed over.
+TEST_F(GatewaySettingTest, DateTimesReadAsWrittenOrRefused)
+{
+    using Traits = MSettingTraits<MDateTime>;
+    for (const char* text :
+         {"", "2027/01/15", "2027/1/5 8:00:00", "20270115", "2027/01/15 08:00:00", "2027/01/15 08:00:00.250",
+          "2027/01/15 08:00:00.250500", "20270115 080000", "20270115080000000", "2028/02/29 23:59:59"})
+        EXPECT_EQ(Traits::Validate(text), nullptr) << text;
+    for (const char* text : {"2026/13/45", "2027/02/30", "2027/01/15 24:00:00", "2027/01/15 08:60:00",
+                             "2027/01/15 08:005:00", "2027/01/15 08:00:00.5", "20270101 junk",
+                             "2027/01/15-08:00:00", "2027/01/15 08:00", "2027/01/15x", "tomorrow"})
+    {
+        const char* problem = Traits::Validate(text);
+        ASSERT_NE(problem, nullptr) << text;
+        EXPECT_EQ(std::string(problem).rfind("Invalid date!", 0), 0u) << text;
+    }
+}

@@ -68,9 +68,10 @@ TEST(MMapFromManager, ActsOnWholeAnswersOnly)
     EXPECT_FALSE(watcher->IsAcceptedAsMaster());
 }
 
-// Not requiring a manager, the gateway builds its connection from whatever the lists hold;
-// requiring one, it stops when either list is empty.
-TEST(ManagerClientMgr, ConnectionFromWhateverTheListsHold)
+// Not requiring a manager, the gateway builds its connection from lists that pair each host with
+// a service, and goes without one (saying why) when they do not; requiring one, it stops when
+// either list is empty.
+TEST(ManagerClientMgr, ConnectionFromListsThatPairUp)
 {
     struct Case
     {
@@ -80,12 +81,14 @@ TEST(ManagerClientMgr, ConnectionFromWhateverTheListsHold)
         size_t addresses; // SIZE_MAX: no connection
         const char* record;
     };
-    const char* mismatch = "SocketAddressList number of host [1] does not match number of service [0].";
+    const char* mismatch =
+        "Setting MANAGER_HOST_LIST/MANAGER_SERVICE_LIST [127.0.0.1/]: hosts: 1, services: 0: "
+        "each host needs the service in its place; no manager connection";
     const char* missing = "Unable to initialize Manager client.  Mandatory XML variable 'MANAGER HOST LIST' "
                           "and 'MANAGER SERVICE LIST' are not set.";
     const Case cases[] = {
         {false, {}, true, 0, nullptr},
-        {false, {"-v", "127.0.0.1"}, true, 0, mismatch},
+        {false, {"-v", "127.0.0.1"}, true, SIZE_MAX, mismatch},
         {false, {"-v", "127.0.0.1,127.0.0.2", "-w", "7001,7002"}, true, 2, nullptr},
         {true, {"-v", "127.0.0.1"}, false, SIZE_MAX, missing},
         {true, {"-v", "127.0.0.1", "-w", "7001"}, true, 1, nullptr},
