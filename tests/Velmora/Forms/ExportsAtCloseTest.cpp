@@ -1,22 +1,36 @@
 // A trade-allocation window of 355,000 rows closed, and the user logged out, while a CSV export and
 // an export to the clipboard of that window run: both exports finish with every row as at their
-// request, neither the close nor the logout stalls the windows, and the memory comes back.
+// request, neither the close nor the logout stalls the windows, and the memory comes back. The
+// program ended (File > Exit, SIGTERM) while a CSV export, an export to the clipboard and a print
+// run: the CSV file is whole, with the rows as at its request, and the others are said on standard
+// error (the sanitizer run sees that nothing is read after it is freed).
 
 #include "MainFormTestSupport.h"
 
+#include "ClearingCodes.h"
 #include "DemoDay.h"
+#include "EndSignals.h"
+#include "GridPrinting.h"
 #include "Printers.h"
 #include "SBroadcastTradeAllocation.h"
+#include "TPrintProgressForm.h"
+#include "TrdFirmId.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <map>
+#include <memory>
+#include <set>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -73,12 +87,16 @@ protected:
         MainFormFixture::SetUp();
         {
             const DemoDay day(kExportTrades);
+            target = day.TargetSequence();
             server.Accept().Expect("RS").Send(day.LoginAccepted("2")).SendAll(day.Payloads());
         }
+        ScriptAfterTheDownload();
         server.Start();
         csv = programDir / "csv";
         std::filesystem::create_directory(csv);
         Open("ExportToCSVDir=" + csv + "\n");
+        // As in the program: a print belongs to the main window.
+        TForm::SetApplicationMainForm(form.get());
         ASSERT_TRUE(LogInThroughDialog());
         ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
         trades = form->GridWindows().at(0);
@@ -89,7 +107,10 @@ protected:
     {
         server.Finish();
         MainFormFixture::TearDown();
+        TForm::SetApplicationMainForm(nullptr);
     }
+    // The server's steps after the day's download.
+    virtual void ScriptAfterTheDownload() {}
 
     // The time the plain loop takes over the cells of the first rows: in a slow build (a sanitizer)
     // the bounds on a stall grow with it.
@@ -125,6 +146,43 @@ protected:
             },
             600000);
         return file;
+    }
+    // The CSV files of the export folder now.
+    std::vector<std::string> CSVFiles() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(csv))
+            if (entry.path().extension() == ".csv")
+                files.push_back(entry.path().string());
+        return files;
+    }
+    // A CSV export of the trade window run to its end with nothing else going on, moved out of the
+    // export folder: the rows as they are now, as the export writes them.
+    std::string ReferenceCSV()
+    {
+        trades->ExportToCSVAction->Execute();
+        const std::string file = CSVFile();
+        TExportDataToCSV::WaitForAll();
+        const std::string reference = programDir / "reference.csv";
+        std::filesystem::rename(file, reference);
+        return reference;
+    }
+    static bool SameFiles(const std::string& one, const std::string& other)
+    {
+        std::ifstream a(one, std::ios::binary);
+        std::ifstream b(other, std::ios::binary);
+        if (!a || !b || std::filesystem::file_size(one) != std::filesystem::file_size(other))
+            return false;
+        std::vector<char> x(1 << 20);
+        std::vector<char> y(1 << 20);
+        while (a && b)
+        {
+            a.read(x.data(), static_cast<std::streamsize>(x.size()));
+            b.read(y.data(), static_cast<std::streamsize>(y.size()));
+            if (a.gcount() != b.gcount() || !std::equal(x.begin(), x.begin() + a.gcount(), y.begin()))
+                return false;
+        }
+        return true;
     }
     static std::size_t Lines(const std::string& file)
     {
@@ -230,7 +288,122 @@ protected:
 
     std::string csv;
     TVLXGridForm* trades = nullptr;
+    // The sequence number of the day's last message.
+    uint32_t target = 0;
 };
+
+// The trades of the day from `from` on that a copy of the day with a give-up firm not sent
+// (DemoDay::kUnstoredGiveUpFirm) shows otherwise: their give-up firm, each sent again so changed
+// as the next messages of the day, a change in place of the stored row. The last one's index.
+uint32_t ChangedTrades(uint32_t from, uint32_t sequence, std::vector<std::string>& messages)
+{
+    // Firm codes in their stored form, as the server writes them.
+    const bool saved = TrdFirmId::sMsgFormatOutputIn4DigitForm;
+    TrdFirmId::sMsgFormatOutputIn4DigitForm = true;
+    uint32_t last = from;
+    for (uint32_t i = from; i < kExportTrades; ++i)
+        if (i % 10 < 7)
+        {
+            messages.push_back(
+                VlxTestServer::Business(++sequence, MsgNumberTradeAllocation, DemoDay::TradeBody(i, true)));
+            last = i;
+        }
+    TrdFirmId::sMsgFormatOutputIn4DigitForm = saved;
+    return last;
+}
+
+// The end of the program while its exports run: the server changes the last rows of the day in place
+// once the test asks for it.
+class ExportsAtTheEnd : public ExportsAtClose
+{
+protected:
+    void ScriptAfterTheDownload() override
+    {
+        std::vector<std::string> changes;
+        ChangedTrades(kFirstChanged, target, changes);
+        server.WaitUntil([this] { return sendChanges.load(); }, 600000).SendAll(std::move(changes));
+    }
+    void TearDown() override
+    {
+        ExportsAtClose::TearDown();
+        // The end asked every loop to return: the application's own loop, run once, takes that back
+        // for the tests that follow.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    // A CSV export, an export to the clipboard and a print of the trade window asked for; the
+    // server's first change of a row not yet exported seen in the window while all three run; then
+    // end(): the CSV file is there once EndProgram returns, whole, with every row as at the
+    // request. The print ends with the program, leaving no file, and the export to the clipboard is
+    // dropped: each is said on standard error, and the clipboard keeps what it held.
+    void ExportAndEndTheProgram(const std::function<void(QPointer<TMainForm>&)>& end, const char* what)
+    {
+        const std::string reference = ReferenceCSV();
+        ClipboardSetText("before");
+        QTest::qWait(50);
+        const uint64_t changes = ClipboardChanges();
+        const std::string pdf = programDir / "print.pdf";
+        const std::string title = trades->GetWindowTitle();
+        const std::string caption = trades->Caption();
+        Printer().SetOutputFile(pdf);
+        responder.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+        trades->ExportToCSVAction->Execute();
+        trades->ExportAction->Execute();
+        trades->PrintAction->Execute();
+        ASSERT_NE(TPrintProgressForm::Running(), nullptr) << what;
+        sendChanges = true;
+        ASSERT_TRUE(WaitUntil(
+            [this] {
+                return Cell(trades, "GiveUpFirm", static_cast<int>(kFirstChanged)) ==
+                       DemoDay::kUnstoredGiveUpFirm;
+            },
+            60000))
+            << what;
+        // All three still read the rows.
+        ASSERT_TRUE(CSVFiles().empty()) << what;
+        ASSERT_TRUE(trades->IsExportingToClipboard()) << what;
+        ASSERT_NE(TPrintProgressForm::Running(), nullptr) << what;
+
+        QPointer<TMainForm> main = form.release();
+        trades = nullptr;
+        testing::internal::CaptureStderr();
+        end(main);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(main.isNull()) << what;
+        EXPECT_EQ(TPrintProgressForm::Running(), nullptr) << what;
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << what;
+        const std::vector<std::string> files = CSVFiles();
+        ASSERT_EQ(files.size(), 1u) << what;
+        EXPECT_TRUE(SameFiles(files[0], reference))
+            << what << ": " << files[0] << " differs from " << reference;
+        EXPECT_EQ(Lines(files[0]), kExportTrades + 1) << what;
+        // Said once each; the clipboard keeps its text, also while the events still pending run.
+        const std::string dropped =
+            "Velmora: The rows of " + title +
+            " were not put on the clipboard: the program ended before they were ready.\n";
+        EXPECT_EQ(Occurrences(said, dropped), 1u) << what << ": " << said;
+        EXPECT_EQ(Occurrences(said, "Velmora: The print of " + caption +
+                                        " did not finish: the program ended while it ran.\n"),
+                  1u)
+            << what << ": " << said;
+        QTest::qWait(200);
+        EXPECT_EQ(ClipboardChanges(), changes) << what;
+        EXPECT_EQ(ClipboardText(), "before") << what;
+    }
+    static std::size_t Occurrences(const std::string& text, const std::string& part)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    std::atomic<bool> sendChanges{false};
+    // The first row that the server changes.
+    static constexpr uint32_t kFirstChanged = kExportTrades - 2000;
+};
+
 } // namespace
 
 TEST_F(ExportsAtClose, AWindowClosedDuringItsExports)
@@ -244,3 +417,41 @@ TEST_F(ExportsAtClose, ALogoutDuringTheExports)
     ExportAndEnd([this] { form->LogoutAction->Execute(); }, "logout",
                  kExportTrades * sizeof(SBroadcastTradeAllocation) / 2);
 }
+
+TEST_F(ExportsAtTheEnd, FileExit)
+{
+    ExportAndEndTheProgram(
+        [](QPointer<TMainForm>& main)
+        {
+            // The main window closes, the program's loop returns, and the program ends.
+            main->ExitAction->Execute();
+            TMainForm::EndProgram(main, false);
+        },
+        "File > Exit");
+}
+
+TEST_F(ExportsAtTheEnd, TheSignalToEnd)
+{
+    // The process's own handling of the signals comes back after the test.
+    struct sigaction term = {};
+    struct sigaction hangUp = {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &term), 0);
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &hangUp), 0);
+    const std::shared_ptr<void> restore(nullptr,
+                                        [&](void*)
+                                        {
+                                            ::sigaction(SIGTERM, &term, nullptr);
+                                            ::sigaction(SIGHUP, &hangUp, nullptr);
+                                        });
+    ASSERT_TRUE(EndSignals::Install());
+    EndSignals endSignals([](int) { WindowLayer::EndWithoutQuestions(); });
+    ExportAndEndTheProgram(
+        [&endSignals](QPointer<TMainForm>& main)
+        {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+            ASSERT_TRUE(WaitUntil([&endSignals] { return endSignals.Received() == SIGTERM; }));
+            TMainForm::EndProgram(main, true);
+        },
+        "SIGTERM");
+}
+
