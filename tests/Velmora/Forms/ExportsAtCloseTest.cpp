@@ -1,9 +1,9 @@
 // A trade-allocation window of 355,000 rows closed, and the user logged out, while a CSV export and
 // an export to the clipboard of that window run: both exports finish with every row as at their
 // request, neither the close nor the logout stalls the windows, and the memory comes back. The
-// program ended (File > Exit, SIGTERM) while a CSV export, an export to the clipboard and a print
-// run: the CSV file is whole, with the rows as at its request, and the others are said on standard
-// error (the sanitizer run sees that nothing is read after it is freed).
+// program ended (File > Exit, SIGTERM) and the connection lost and made again while a CSV export,
+// an export to the clipboard and a print run: each that goes on ends with the rows as at its
+// request (the sanitizer run sees that nothing is read after it is freed).
 
 #include "MainFormTestSupport.h"
 
@@ -404,6 +404,50 @@ protected:
     static constexpr uint32_t kFirstChanged = kExportTrades - 2000;
 };
 
+// The printed record lines: per record number its texts in print order, from the canvas's record.
+std::map<int, std::vector<std::string>> PrintedLines()
+{
+    std::map<std::pair<int, int>, std::map<int, std::string>> byLine;
+    for (const TCanvas::TRecordedText& text : Printer().Canvas().RecordedTexts())
+        if (text.FontSize == 8)
+            byLine[{text.Page, text.Y}][text.X] = text.Text;
+    std::map<int, std::vector<std::string>> lines;
+    for (const auto& [at, texts] : byLine)
+    {
+        std::vector<std::string> line;
+        for (const auto& [x, text] : texts)
+            line.push_back(text);
+        lines[std::stoi(line.front())] = std::vector<std::string>(line.begin() + 1, line.end());
+    }
+    return lines;
+}
+
+// The connection lost while the exports run: the session logs in again, which empties it as a
+// logout does, and the server's next day differs from the first (its trades to allocate name a
+// give-up firm), so that a row read after the session let it go would not be the row requested.
+class ExportsAcrossAReconnection : public ExportsAtClose
+{
+protected:
+    void ScriptAfterTheDownload() override
+    {
+        const DemoDay next(kNextTrades, false, 1);
+        server.WaitUntil([this] { return cut.load(); }, 600000)
+            .CloseClient()
+            .Accept(15000)
+            .Expect("RS", 15000)
+            .Send(next.LoginAccepted("2"))
+            .SendAll(next.Payloads());
+    }
+    void TearDown() override
+    {
+        Printer().Canvas().SetRecording(false);
+        Printer().Canvas().ClearRecords();
+        ExportsAtClose::TearDown();
+    }
+
+    static constexpr uint32_t kNextTrades = kExportTrades / 4;
+    std::atomic<bool> cut{false};
+};
 } // namespace
 
 TEST_F(ExportsAtClose, AWindowClosedDuringItsExports)
@@ -455,3 +499,104 @@ TEST_F(ExportsAtTheEnd, TheSignalToEnd)
         "SIGTERM");
 }
 
+// A CSV export and an export to the clipboard of the trade window, and a print of a second trade
+// window (its first rows, a few columns), are asked for; the connection is cut at once. The print
+// collects no row until the session has logged in again (its collection held, as a slow one would
+// be), the exports read on as they go. Each ends with the rows as they were at its request, and
+// the windows show the next day.
+TEST_F(ExportsAcrossAReconnection, EachEndsWithTheRowsAsAtItsRequest)
+{
+    constexpr int kPrinted = 2000;
+    ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
+    TVLXGridForm* printed = form->GridWindows().at(1);
+    ASSERT_TRUE(WaitUntil([&] { return DataRows(printed) == static_cast<int>(kExportTrades); }, 600000));
+    {
+        // The trades up to kPrinted, in the columns that the next day changes or keeps.
+        InterfaceView& view = *printed->GetDataSource();
+        const int64_t identifier = view.get_ColumnIndex("BaseKey.Identifier");
+        ASSERT_GT(identifier, 0);
+        printed->BusinessObjectGrid->FocusCell(static_cast<int>(identifier), kPrinted);
+        ASSERT_TRUE(printed->SetLowerQuickFilterAction->Execute());
+        ASSERT_EQ(DataRows(printed), kPrinted);
+        const std::set<std::string> shown{"BaseKey.Identifier", "CreationDate",   "TradeSymbol",
+                                          "TradeVolume",        "ClearingStatus", "GiveUpFirm"};
+        std::map<std::string, bool> visible;
+        for (const std::string& title : view.GetTitleFormat().get_Titles())
+            visible[title] = shown.count(title) != 0;
+        printed->HideColumns(visible);
+        ASSERT_EQ(printed->BusinessObjectGrid->ColCount(), static_cast<int>(shown.size()) + 1);
+    }
+    // The rows as they are now: exported whole, and the print's table.
+    const std::string referenceCSV = ReferenceCSV();
+    uint64_t changes = ClipboardChanges();
+    ASSERT_TRUE(trades->ExportAction->Execute());
+    ASSERT_TRUE(WaitUntil([&] { return ClipboardChanges() != changes && !trades->IsExportingToClipboard(); },
+                          600000));
+    const std::string referenceClipboard = ClipboardText();
+    ASSERT_EQ(
+        static_cast<std::size_t>(std::count(referenceClipboard.begin(), referenceClipboard.end(), '\n')),
+        kExportTrades);
+    const PrintTable shown = printed->CollectPrintTable();
+    ASSERT_EQ(shown.Rows(), static_cast<std::size_t>(kPrinted + 1));
+
+    ClipboardSetText("before");
+    QTest::qWait(50);
+    changes = ClipboardChanges();
+    Printer().SetOutputFile(programDir / "print.pdf");
+    Printer().Canvas().ClearRecords();
+    Printer().Canvas().SetRecording(true);
+    responder.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    ASSERT_TRUE(trades->ExportToCSVAction->Execute());
+    ASSERT_TRUE(trades->ExportAction->Execute());
+    printed->BusinessObjectGrid->FocusCell(1, 1);
+    ASSERT_TRUE(printed->PrintAction->Execute());
+    TPrintProgressForm* print = TPrintProgressForm::Running();
+    ASSERT_NE(print, nullptr);
+    QTimer* collector = nullptr;
+    for (QTimer* timer : print->findChildren<QTimer*>())
+        if (timer->isActive() && timer->interval() == 0)
+            collector = timer;
+    ASSERT_NE(collector, nullptr);
+    collector->stop();
+    cut = true;
+
+    // The session empties its windows as it logs in again: all three still read their rows then.
+    bool csvRunning = false;
+    bool clipboardRunning = false;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            if (DataRows(trades) == static_cast<int>(kExportTrades))
+                return false;
+            csvRunning = CSVFiles().empty();
+            clipboardRunning = trades->IsExportingToClipboard();
+            return true;
+        },
+        60000));
+    EXPECT_TRUE(csvRunning);
+    EXPECT_TRUE(clipboardRunning);
+    EXPECT_EQ(TPrintProgressForm::Running(), print);
+    collector->start(0);
+
+    const std::string file = CSVFile();
+    ASSERT_TRUE(WaitUntil([&] { return ClipboardChanges() != changes && !trades->IsExportingToClipboard(); },
+                          600000));
+    ASSERT_TRUE(WaitUntil([] { return TPrintProgressForm::Running() == nullptr; }, 600000));
+    TExportDataToCSV::WaitForAll();
+    EXPECT_TRUE(SameFiles(file, referenceCSV)) << file << " differs from " << referenceCSV;
+    EXPECT_EQ(Lines(file), kExportTrades + 1);
+    EXPECT_TRUE(ClipboardText() == referenceClipboard);
+    const std::map<int, std::vector<std::string>> lines = PrintedLines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kPrinted));
+    for (const auto& [record, texts] : lines)
+    {
+        ASSERT_EQ(texts, shown.Row(static_cast<std::size_t>(record))) << record;
+    }
+    EXPECT_TRUE(responder.MessageBoxes().empty());
+
+    // The session is the next day's.
+    ASSERT_TRUE(WaitUntil([&] { return DataRows(trades) == static_cast<int>(kNextTrades); }, 600000));
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(Cell(trades, "GiveUpFirm", 0), DemoDay::kUnstoredGiveUpFirm);
+    EXPECT_NE(Cell(printed, "GiveUpFirm", 0), shown.Cell(1, 5));
+}
