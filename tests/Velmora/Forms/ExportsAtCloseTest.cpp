@@ -462,6 +462,85 @@ TEST_F(ExportsAtClose, ALogoutDuringTheExports)
                  kExportTrades * sizeof(SBroadcastTradeAllocation) / 2);
 }
 
+// Each export asked for in the trade window of 355,000 rows: the window thread stops at the request
+// for no longer than a slice of the work and the setting up of the export, and no longer until the
+// export has its rows (the print: until its rows are collected, then cancelled). The bound scales
+// with the plain loop over the cells of 2,000 rows, measured in the same run.
+TEST_F(ExportsAtClose, ARequestStallsTheWindowNoLongerThanASlice)
+{
+    const auto plain = PlainLoop(2000);
+    const auto bound =
+        std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), plain * 4);
+    ClipboardSetText("before");
+    QTest::qWait(50);
+    Printer().SetOutputFile(programDir / "print.pdf");
+    responder.AnswerModal([](ModalDialog&) { return static_cast<int>(mrOk); });
+    const auto collecting = []
+    {
+        TPrintProgressForm* print = TPrintProgressForm::Running();
+        if (print == nullptr)
+            return false;
+        for (QTimer* timer : print->findChildren<QTimer*>())
+            if (timer->isActive() && timer->interval() == 0)
+                return true;
+        return false;
+    };
+    struct Way
+    {
+        const char* name;
+        std::function<void()> request;
+        std::function<bool()> done;
+    };
+    uint64_t changes = 0;
+    const Way ways[] = {
+        {"Export to CSV File", [this] { trades->ExportToCSVAction->Execute(); },
+         [this] { return !CSVFiles().empty(); }},
+        {"Export to Clipboard", [this] { trades->ExportAction->Execute(); },
+         [&] { return ClipboardChanges() != changes && !trades->IsExportingToClipboard(); }},
+        {"Print", [this] { trades->PrintAction->Execute(); }, [&] { return !collecting(); }},
+    };
+    for (const Way& way : ways)
+    {
+        changes = ClipboardChanges();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&]
+                         {
+                             const qint64 now = clock.elapsed();
+                             longest = std::max(longest, now - last);
+                             last = now;
+                         });
+        ticker.start(5);
+        std::chrono::steady_clock::duration call{};
+        QTimer::singleShot(0, &ticker,
+                           [&]
+                           {
+                               const auto start = std::chrono::steady_clock::now();
+                               way.request();
+                               call = std::chrono::steady_clock::now() - start;
+                           });
+        ASSERT_TRUE(WaitUntil([&] { return call.count() != 0 && way.done(); }, 600000)) << way.name;
+        ticker.stop();
+        std::printf(
+            "%s: request %.0f ms, longest wait of the window until done %lld ms (bound %.0f ms, plain "
+            "loop over 2,000 rows %.0f ms)\n",
+            way.name, std::chrono::duration<double, std::milli>(call).count(),
+            static_cast<long long>(longest), std::chrono::duration<double, std::milli>(bound).count(),
+            std::chrono::duration<double, std::milli>(plain).count());
+        EXPECT_LT(call, bound) << way.name;
+        EXPECT_LT(std::chrono::milliseconds(longest), bound) << way.name;
+    }
+    TPrintProgressForm* print = TPrintProgressForm::Running();
+    ASSERT_NE(print, nullptr);
+    print->Cancel();
+    ASSERT_TRUE(WaitUntil([] { return TPrintProgressForm::Running() == nullptr; }, 600000));
+    TExportDataToCSV::WaitForAll();
+}
+
 TEST_F(ExportsAtTheEnd, FileExit)
 {
     ExportAndEndTheProgram(
