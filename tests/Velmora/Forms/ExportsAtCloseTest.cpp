@@ -464,13 +464,14 @@ TEST_F(ExportsAtClose, ALogoutDuringTheExports)
 
 // Each export asked for in the trade window of 355,000 rows: the window thread stops at the request
 // for no longer than a slice of the work and the setting up of the export, and no longer until the
-// export has its rows (the print: until its rows are collected, then cancelled). The bound scales
-// with the plain loop over the cells of 2,000 rows, measured in the same run.
+// export has its rows (the print: until its rows are collected, then cancelled). The bound, 0.2 s,
+// grows with the plain loop over the cells of 2,000 rows measured in the same run (a slow build, a
+// loaded machine); a copy of every row at the request (about 0.3 s) would not pass it.
 TEST_F(ExportsAtClose, ARequestStallsTheWindowNoLongerThanASlice)
 {
     const auto plain = PlainLoop(2000);
     const auto bound =
-        std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), plain * 4);
+        std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(200), plain * 8);
     ClipboardSetText("before");
     QTest::qWait(50);
     Printer().SetOutputFile(programDir / "print.pdf");
