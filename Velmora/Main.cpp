@@ -2,14 +2,12 @@
 #include "ApplicationLook.h"
 #include "AutomationSocket.h"
 #include "BaseIniFile.h"
-#include "CSVExport.h"
 #include "Dialogs.h"
 #include "EndSignals.h"
 #include "KeyRouter.h"
 #include "MEnumTable.h"
 #include "MError.h"
 #include "MGlobalTime.h"
-#include "TBaseGridForm.h"
 #include "TMainForm.h"
 #include "WindowLayer.h"
 
@@ -71,12 +69,9 @@ int main(int argc, char** argv)
     if (endSignals.Received() == 0)
         QApplication::exec();
     // Ended by a signal: closed as File > Exit closes it, the session's settings written back.
-    if (endSignals.Received() != 0 && mainForm)
-        mainForm->CloseWithoutQuestions();
-    delete mainForm.data();
-    // CSV exports still running finish their files before the process ends.
-    TBaseGridForm::FinishCSVExports();
-    TExportDataToCSV::WaitForAll();
+    // CSV exports still running finish their files before the process ends; an export to the
+    // clipboard still running is dropped, said on standard error.
+    TMainForm::EndProgram(mainForm, endSignals.Received() != 0);
     KeyRouter::Uninstall();
     WindowLayer::Uninstall();
     // 0 once everything the session changed is written; 1 when an ini file kept changes it could

@@ -345,6 +345,10 @@ public:
     // The exports whose lines are still being made make the rest at once and start their writers
     // (the event loop has ended).
     static void FinishCSVExports();
+    // The exports to the clipboard still being made are dropped (the event loop has ended, and what
+    // the program places on the clipboard goes with it), each said in the error log and on standard
+    // error; their rows and texts are freed at once.
+    static void DropClipboardExports();
     LRESULT WMCSVExport(WPARAM wParam, LPARAM lParam);
     void ExportToCSVActionExecute(TAction*);
     void ExportToCSVActionUpdate(TAction* action);
@@ -459,6 +463,7 @@ private:
     struct ClipboardExport;
     // Reads the next slice of an export to the clipboard; the clipboard takes the text at the end.
     static void ContinueClipboardExport(const std::shared_ptr<ClipboardExport>& job);
+    static std::vector<std::weak_ptr<ClipboardExport>>& ClipboardExports();
     // The window's export to the clipboard under way, which lives on its own.
     std::weak_ptr<ClipboardExport> mClipboardExport;
 

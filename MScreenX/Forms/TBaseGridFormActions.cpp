@@ -9,6 +9,7 @@
 #include "ExportText.h"
 #include "FilterEditing.h"
 #include "GridPrinting.h"
+#include "MError.h"
 #include "MdiHost.h"
 #include "Printers.h"
 #include "Prompt.h"
@@ -777,6 +778,36 @@ constexpr auto kClipboardSlice = std::chrono::milliseconds(20);
 uint64_t gClipboardRequests = 0;
 } // namespace
 
+// The exports to the clipboard under way, for the end of the program.
+std::vector<std::weak_ptr<TBaseGridForm::ClipboardExport>>& TBaseGridForm::ClipboardExports()
+{
+    static std::vector<std::weak_ptr<ClipboardExport>> jobs;
+    return jobs;
+}
+
+void TBaseGridForm::DropClipboardExports()
+{
+    for (const std::weak_ptr<ClipboardExport>& pending : ClipboardExports())
+    {
+        const std::shared_ptr<ClipboardExport> job = pending.lock();
+        if (!job || job->cancelled)
+            continue;
+        // Whoever ended the program learns it: no box is seen any more.
+        const std::string text = "The rows of " + job->title +
+                                 " were not put on the clipboard: the program ended before they were ready.";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Export to Clipboard: %s", text.c_str());
+        std::fprintf(stderr, "Velmora: %s\n", text.c_str());
+        // The rows and texts go now, not with the application's pending events.
+        job->cancelled = true;
+        job->text.reset();
+        job->blocks.clear();
+        job->bytes.clear();
+        job->wait.reset();
+    }
+    std::fflush(stderr);
+    ClipboardExports().clear();
+}
+
 void TBaseGridForm::ExportActionExecute(TAction*)
 {
     const int rows = BusinessObjectGrid->RowCount();
@@ -832,6 +863,8 @@ void TBaseGridForm::ExportActionExecute(TAction*)
     job->title = mWindowTitle;
     job->owner = Handle();
     mClipboardExport = job;
+    std::erase_if(ClipboardExports(), [](const std::weak_ptr<ClipboardExport>& j) { return j.expired(); });
+    ClipboardExports().push_back(job);
     ContinueClipboardExport(job);
 }
 

@@ -1,6 +1,7 @@
 #include "TPrintProgressForm.h"
 
 #include "LowPriorityThread.h"
+#include "MError.h"
 #include "Printers.h"
 #include "StdCtrls.h"
 
@@ -160,7 +161,16 @@ TPrintProgressForm::TPrintProgressForm(QWidget* owner, QWidget* centreOn, TPrint
 
 TPrintProgressForm::~TPrintProgressForm()
 {
-    // The client ends while the print runs: the job ends without a result.
+    // The client ends while the print runs: the job ends without a result, said on standard error
+    // and in the error log (no box is seen any more) unless the user had cancelled it.
+    if (!mFinished && !Cancelled())
+    {
+        const std::string text =
+            "The print of " + mJob.Caption + " did not finish: the program ended while it ran.";
+        MError(M_SOURCE, __LINE__, ERROR_LEVEL_WARNING, "Print: %s", text.c_str());
+        std::fprintf(stderr, "Velmora: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
     mProgress.Cancelled.store(true);
     mThread.reset();
     if (RunningForm() == this)

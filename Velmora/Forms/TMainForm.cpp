@@ -3,6 +3,7 @@
 #include "ApplicationLook.h"
 #include "BaseGridConfig.h"
 #include "BaseIniFile.h"
+#include "CSVExport.h"
 #include "ClientWindowMessages.h"
 #include "DataWindowLink.h"
 #include "IniLookup.h"
@@ -685,6 +686,16 @@ void TMainForm::CloseWithoutQuestions()
         return;
     mWithoutQuestions = true;
     Close();
+}
+
+void TMainForm::EndProgram(QPointer<TMainForm> mainForm, bool closeWithoutQuestions)
+{
+    if (closeWithoutQuestions && mainForm)
+        mainForm->CloseWithoutQuestions();
+    delete mainForm.data();
+    TBaseGridForm::DropClipboardExports();
+    TBaseGridForm::FinishCSVExports();
+    TExportDataToCSV::WaitForAll();
 }
 
 void TMainForm::FormClose(TCloseAction& action)

@@ -50,6 +50,13 @@ public:
     // unsaved (as the answer No would), the session logs out and its settings are written back.
     // Nothing when the window is closing already.
     void CloseWithoutQuestions();
+    // The program's end, once its event loop has returned: a main window still open (a signal
+    // ended the loop) is closed without questions, whatever is left of it is freed (a print still
+    // running with it, leaving no file), the exports to the clipboard still being made are dropped
+    // with a word on standard error and in the error log (their text could only go with the
+    // program), and then the CSV exports still making their lines finish their files, from the rows
+    // the session handed over to them.
+    static void EndProgram(QPointer<TMainForm> mainForm, bool closeWithoutQuestions);
 
     // The workspace manager's host.
     bool CreateMDIChild(int32_t kind, const std::string& fileName, const std::string& section,
