@@ -667,17 +667,24 @@ void VLXEventManager::RefuseLogin(const std::string& text)
     PostMessage(mMainWindow, WM_LOGIN_FAILED, mLive ? 1 : 0, 0);
 }
 
-void VLXEventManager::DropUnawaitedResponse(const char* data, uint64_t size)
+bool VLXEventManager::ReadResponse(const char* data, uint64_t size, ClearingXR& response)
 {
-    ClearingXR response;
     std::string fault;
     if (!response.Read(std::string_view(data, size), &fault))
     {
         ReportDroppedMessage("short XR", fault);
-        return;
+        return false;
     }
     if (mLogger.IsActive())
         mLogger.LogServerMsg(response, false, "ClearingXR");
+    return true;
+}
+
+void VLXEventManager::DropUnawaitedResponse(const char* data, uint64_t size)
+{
+    ClearingXR response;
+    if (!ReadResponse(data, size, response))
+        return;
     // Only the answer to a login request is a login answer: a refusal repeated by the server
     // opens no second box, and no answer accepts a login nobody asked for.
     mServerRecords.Record("unawaited response",
@@ -689,13 +696,8 @@ void VLXEventManager::DropUnawaitedResponse(const char* data, uint64_t size)
 void VLXEventManager::ProcessLoginResponse(const char* data, uint64_t size, bool& continueLoop)
 {
     ClearingXR response;
-    std::string fault;
-    if (!response.Read(std::string_view(data, size), &fault))
-    {
-        ReportDroppedMessage("short XR", fault);
+    if (!ReadResponse(data, size, response))
         return;
-    }
-    mLogger.LogServerMsg(response, false, "ClearingXR");
 
     if (!response.IsSuccess())
     {

@@ -294,6 +294,9 @@ private:
     void ReportDroppedMessage(const std::string& kind, const std::string& text);
     // A response that arrives while nobody is logged in and no login awaits its answer.
     void DropUnawaitedResponse(const char* data, uint64_t size);
+    // Reads a response for the three above, logged when the log is on; false (said as a dropped
+    // message) when it is shorter than its fixed fields.
+    bool ReadResponse(const char* data, uint64_t size, ClearingXR& response);
     // The records of the connections' life, limited as the server's faults are.
     void Record(const std::string& kind, ERROR_LEVEL level, const std::string& text) override;
     void ProcessServerText(const char* data, uint64_t size);

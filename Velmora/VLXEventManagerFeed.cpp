@@ -314,14 +314,8 @@ bool VLXEventManager::SendData(const ClearingSS& envelope)
 void VLXEventManager::RegisterResponse(const char* data, uint64_t size)
 {
     ClearingXR response;
-    std::string fault;
-    if (!response.Read(std::string_view(data, size), &fault))
-    {
-        ReportDroppedMessage("short XR", fault);
+    if (!ReadResponse(data, size, response))
         return;
-    }
-    if (mLogger.IsActive())
-        mLogger.LogServerMsg(response, false, "ClearingXR");
     const auto outcome = mTracker.RegisterResponse(response);
     if (outcome == CommandTracker::ResponseOutcome::Marked)
         mFeed.QueueHistoryLine(static_cast<int32_t>(response.Header().GetSeqNumber()));
