@@ -207,7 +207,9 @@ TEST_F(ClipboardHandOverTest, AnAbandonedPasteLetsItsTextGo)
             const int started = ClipboardHandOver::Started();
             Start(paste, {"UTF8_STRING", File("out"), "--exit-at-once"});
             ASSERT_TRUE(paste.waitForFinished(30000));
-            ASSERT_TRUE(QTest::qWaitFor([started] { return ClipboardHandOver::Started() > started; }, 10000));
+            ASSERT_EQ(paste.exitCode(), 0) << paste.readAllStandardError().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([started] { return ClipboardHandOver::Started() > started; }, 30000))
+                << "clipboard owned: " << QGuiApplication::clipboard()->ownsClipboard();
         }
         else
         {

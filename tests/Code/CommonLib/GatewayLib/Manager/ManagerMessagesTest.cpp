@@ -14,15 +14,22 @@
 
 TEST(ManagerMessages, LayoutOfTheRecords)
 {
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, Host), 41u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, TechnicalState), 91u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, BusinessState), 92u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, CompileDate), 112u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, WatchMonitorService), 132u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, GatewayVersion), 152u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, Application), 162u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, GatewayName), 202u);
-    EXPECT_EQ(offsetof(ManagerLogon, Info) + offsetof(ManagerInfo, Filler), 242u);
+    // Offsets taken from a record itself: offsetof is not defined for these types.
+    const ManagerLogon record{};
+    const auto at = [&record](const void* field)
+    {
+        return static_cast<std::size_t>(static_cast<const char*>(field) -
+                                        reinterpret_cast<const char*>(&record));
+    };
+    EXPECT_EQ(at(&record.Info.Host), 41u);
+    EXPECT_EQ(at(&record.Info.TechnicalState), 91u);
+    EXPECT_EQ(at(&record.Info.BusinessState), 92u);
+    EXPECT_EQ(at(&record.Info.CompileDate), 112u);
+    EXPECT_EQ(at(&record.Info.WatchMonitorService), 132u);
+    EXPECT_EQ(at(&record.Info.GatewayVersion), 152u);
+    EXPECT_EQ(at(&record.Info.Application), 162u);
+    EXPECT_EQ(at(&record.Info.GatewayName), 202u);
+    EXPECT_EQ(at(&record.Info.Filler), 242u);
 
     const ManagerLogon logon = NewManagerMessage<ManagerLogon>('L');
     const std::string bytes(reinterpret_cast<const char*>(&logon), sizeof logon);
