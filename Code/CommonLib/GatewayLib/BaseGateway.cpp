@@ -66,11 +66,23 @@ void OnSignal(int signal)
     }
 }
 
-void InstallSignalHandler(bool install)
+// The gateway's handler of the end signals, or what they do once it is gone: nothing when its end
+// was asked for (a second Ctrl+C does not cut the process short while it ends), the default
+// action otherwise.
+enum class EndSignals
+{
+    Handled,
+    Ignored,
+    Default
+};
+
+void InstallSignalHandler(EndSignals what)
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = install ? OnSignal : SIG_DFL;
+    action.sa_handler = what == EndSignals::Handled   ? OnSignal
+                        : what == EndSignals::Ignored ? SIG_IGN
+                                                      : SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
@@ -107,7 +119,6 @@ BaseGateway::BaseGateway(bool withoutMidnightProcess, bool standAlone, unsigned 
 
 BaseGateway::~BaseGateway()
 {
-    InstallSignalHandler(false);
     delete mWatcherLinkMgr;
     mWatcherLinkMgr = nullptr;
     EndManagerClientMgr();
@@ -130,6 +141,8 @@ BaseGateway::~BaseGateway()
     MError::msAllowUpdateTimestamp = mAllowUpdateTimestampBefore;
     MError::msStampRealTime = mStampRealTimeBefore;
     MError::msStandardErrorLevel = mStandardErrorLevelBefore;
+    // Only now, with the log closed: a signal meanwhile found no gateway and changed nothing.
+    InstallSignalHandler(mKillState.load() != 0 ? EndSignals::Ignored : EndSignals::Default);
 }
 
 bool BaseGateway::SignalHandler(uint32_t event)
@@ -164,7 +177,7 @@ bool BaseGateway::Initialise(int argc, char** argv)
     // reaches standard error even when the trace is off or written elsewhere.
     MError::msStampRealTime = true;
     MError::msStandardErrorLevel = ERROR_LEVEL_WARNING;
-    InstallSignalHandler(true);
+    InstallSignalHandler(EndSignals::Handled);
     if (argc > 0 && argv[0] != nullptr)
     {
         std::strncpy(mProgramPath, argv[0], 256);

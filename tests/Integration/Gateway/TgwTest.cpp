@@ -546,6 +546,22 @@ TEST(Tgw, SignalsAndKillDelay)
         EXPECT_EQ(Count(gateway.Output(), "Time Process Kill: "), 1u);
         EXPECT_EQ(Count(gateway.Output(), "Time Execute Kill "), 1u);
     }
+    {
+        // Ctrl+C held down: signals keep coming through the whole end, the gateway's destruction
+        // and the process's exit included, and none cuts it short.
+        WorkDir dir;
+        Process gateway(dir, {"-t", "1", "-N"});
+        ASSERT_TRUE(gateway.WaitFor("StandAlone mode, gateway time is")) << gateway.Output();
+        int sent = 0;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCap);
+             gateway.Wait(0) == -1 && std::chrono::steady_clock::now() < end; ++sent)
+        {
+            gateway.Signal(SIGINT);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_EQ(gateway.Wait(kCap), 0) << sent << " signals\n" << gateway.Output();
+        EXPECT_NE(gateway.Output().find("TGW Gateway is terminating ..."), std::string::npos);
+    }
 }
 
 TEST(Tgw, FeedMessagesReachTheJournalAndTheConsole)
