@@ -588,7 +588,7 @@ void BtaManager::SetTimeStamp(char* header, const MDateTime& time)
     const int64_t micro = (ns % 1000000000) / 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    char text[24];
+    char text[64]; // 17 digits for any time the clock gives; room for what the format allows
     std::snprintf(text, sizeof(text), "%04d%02d%02d%02d%02d%02d%03d", (local.tm_year + 1900) % 10000,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(micro / 1000));

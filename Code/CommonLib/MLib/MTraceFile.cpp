@@ -113,7 +113,7 @@ std::string MTrace::BuildOutputName(const std::string& name)
         suffix = MDateTimeUtil::GetFormatDateTime("YMDhms", msTraceLastSwitchTime.GetExtendedTm(), true);
     if (TraceMaxFileSize != 0)
     {
-        char number[8];
+        char number[16];
         if (TraceCurFileNo > 999)
             std::snprintf(number, sizeof number, ".999");
         else

@@ -1,5 +1,6 @@
 #include "TPrintProgressForm.h"
 #include "Dialogs.h"
+#include "PrintedLines.h"
 #include "Printers.h"
 #include "QtTestApplication.h"
 #include "RecordingWindow.h"
@@ -49,26 +50,6 @@ std::size_t HeapInUse()
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
-}
-
-// The printed record lines: per record number its texts in print order, from the canvas's record.
-std::map<int, std::vector<std::string>> PrintedLines()
-{
-    std::map<std::pair<int, int>, std::map<int, std::string>> byLine;
-    for (const TCanvas::TRecordedText& text : Printer().Canvas().RecordedTexts())
-        if (text.FontSize == 8)
-            byLine[{text.Page, text.Y}][text.X] = text.Text;
-    std::map<int, std::vector<std::string>> lines;
-    for (const auto& [at, texts] : byLine)
-    {
-        std::vector<std::string> line;
-        for (const auto& [x, text] : texts)
-            line.push_back(text);
-        const int record = std::stoi(line.front());
-        EXPECT_EQ(lines.count(record), 0u) << record;
-        lines[record] = std::vector<std::string>(line.begin() + 1, line.end());
-    }
-    return lines;
 }
 
 class PrintProgressTest : public ::testing::Test

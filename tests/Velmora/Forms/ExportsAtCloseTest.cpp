@@ -11,6 +11,7 @@
 #include "DemoDay.h"
 #include "EndSignals.h"
 #include "GridPrinting.h"
+#include "PrintedLines.h"
 #include "Printers.h"
 #include "SBroadcastTradeAllocation.h"
 #include "TPrintProgressForm.h"
@@ -403,24 +404,6 @@ protected:
     // The first row that the server changes.
     static constexpr uint32_t kFirstChanged = kExportTrades - 2000;
 };
-
-// The printed record lines: per record number its texts in print order, from the canvas's record.
-std::map<int, std::vector<std::string>> PrintedLines()
-{
-    std::map<std::pair<int, int>, std::map<int, std::string>> byLine;
-    for (const TCanvas::TRecordedText& text : Printer().Canvas().RecordedTexts())
-        if (text.FontSize == 8)
-            byLine[{text.Page, text.Y}][text.X] = text.Text;
-    std::map<int, std::vector<std::string>> lines;
-    for (const auto& [at, texts] : byLine)
-    {
-        std::vector<std::string> line;
-        for (const auto& [x, text] : texts)
-            line.push_back(text);
-        lines[std::stoi(line.front())] = std::vector<std::string>(line.begin() + 1, line.end());
-    }
-    return lines;
-}
 
 // The connection lost while the exports run: the session logs in again, which empties it as a
 // logout does, and the server's next day differs from the first (its trades to allocate name a

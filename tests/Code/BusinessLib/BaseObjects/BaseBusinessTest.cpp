@@ -29,6 +29,8 @@ public:
 };
 M_BUSINESS_RECORD_DEFINE(TaggedRecord, BaseBusiness2, TAGGED_FIELDS)
 #undef TAGGED_FIELDS
+// Its static walk is part of the record's declaration, walked by no test here.
+[[maybe_unused]] constexpr auto kTaggedStaticIterator = &TaggedRecord::StaticIterator;
 
 // Records the class and attribute events of an object walk, with tags.
 class EventRecorder : public MObjectFormat

@@ -100,8 +100,9 @@ TEST(FixedDecimal, ConversionFromText)
 TEST(FixedDecimal, OverlongTextsStayDefined)
 {
     ExpectConversions<7>(
-        {{"99999999999999999999", static_cast<int64_t>(UINT64_C(99999999999999999999) * 10000000)},
-         {"123456789012345678901", 0}, // more than 20 digits read as 0
+        {{"99999999999999999999",
+          static_cast<int64_t>(UINT64_C(7766279631452241919) * 10000000)}, // the text modulo 2^64
+         {"123456789012345678901", 0},                                     // more than 20 digits read as 0
          {"-9223372036854775808", static_cast<int64_t>(0 - UINT64_C(9223372036854775808) * 10000000)},
          {"99999999999999999.9999999", 0}});
     MFloat<4, 0> value;

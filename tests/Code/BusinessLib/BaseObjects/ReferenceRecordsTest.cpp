@@ -606,7 +606,9 @@ TYPED_TEST(ReferenceRecord, EqualityAndCopies)
     EXPECT_EQ(Traits<TypeParam>::Behind(copied), Traits<TypeParam>::Behind(copy));
     EXPECT_EQ(Traits<TypeParam>::Behind(assigned), Traits<TypeParam>::Behind(copy));
     if constexpr (kHasHeader<TypeParam>)
+    {
         EXPECT_EQ(copied.DataIndex, 5);
+    }
 
     // Fixed-width fill counts.
     TypeParam filled = sample;
@@ -623,7 +625,9 @@ TYPED_TEST(ReferenceRecord, WalkShape)
     EXPECT_EQ(all.mFrames, Traits<TypeParam>::kFrames);
     EXPECT_TRUE(all.mStack.empty());
     if constexpr (kHasTitles<TypeParam>)
+    {
         EXPECT_EQ(StaticPaths<TypeParam>(), ObjectPaths(r));
+    }
 
     // A declined key (or embedded record) gets no frame.
     if (const char* key = Traits<TypeParam>::kKey)

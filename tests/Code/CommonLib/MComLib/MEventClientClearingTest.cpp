@@ -363,8 +363,10 @@ TEST(MEventClientClearing, TheRecordsOfAConnectionsLifeGoToItsSink)
         const bool failed = said.kind.rfind("connect failed", 0) == 0;
         EXPECT_EQ(said.level, failed ? ERROR_LEVEL_ERROR : ERROR_LEVEL_INFO) << said.text;
         if (failed)
+        {
             EXPECT_NE(said.text.find("Cannot connect to address: " + peer + ": 10061 - "), std::string::npos)
                 << said.text;
+        }
     }
     EXPECT_FALSE(reports.Contains("Connected"));
     EXPECT_FALSE(reports.Contains("Close connection"));

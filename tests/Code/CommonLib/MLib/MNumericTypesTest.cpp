@@ -208,7 +208,7 @@ TEST(MFloat, TextAndAssignment)
     EXPECT_EQ(Assigned<Float7>("2").mValue, 20000000);
     // Outside text wraps in unsigned arithmetic, never undefined.
     EXPECT_EQ(Assigned<Float4>("99999999999999999999").mValue,
-              static_cast<int64_t>(99999999999999999999ull * 10000ull));
+              static_cast<int64_t>(UINT64_C(7766279631452241919) * 10000ull)); // the text modulo 2^64
 }
 
 TEST(MFloat, ColumnValidation)
