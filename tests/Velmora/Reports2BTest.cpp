@@ -75,6 +75,11 @@ protected:
     void LogInAgain(VlxTestServer& again)
     {
         session.reset();
+        LogInOn(again);
+    }
+    // A new session of the user on a server of its own, at 10:00 today.
+    void LogInOn(VlxTestServer& again)
+    {
         WriteIni(std::to_string(again.Port()), std::to_string(again.Port()));
         again.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
         again.Start();
@@ -1110,17 +1115,8 @@ TEST_F(ReportFiles, TwoSessionsOfOneUserReportEveryRecordOnce)
     std::unique_ptr<VLXEventManager> other;
     {
         std::unique_ptr<VLXEventManager> first = std::move(session);
-        WriteIni(std::to_string(otherServer.Port()), std::to_string(otherServer.Port()));
-        otherServer.Accept().Expect("RS").Send(VlxTestServer::LoginAccepted(0, "ABC123", "2"));
-        otherServer.Start();
-        MakeSession();
-        session->Connect(true);
-        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
-        session->Login("U1", "secret", MDate(), true);
-        ASSERT_TRUE(PumpUntil([&] { return session->IsLoggedIn(); }));
-        At(10, 0);
-        session->AdjustLastReportDate();
-        session->InitNextSchedule();
+        LogInOn(otherServer);
+        ASSERT_FALSE(HasFatalFailure());
         // Its folder changed in its own report settings.
         session->GetSchedule().ReportPath = otherReports.Path();
         other = std::move(session);

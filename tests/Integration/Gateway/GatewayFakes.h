@@ -23,6 +23,29 @@
 
 namespace gwfake
 {
+// The index of the first message from `from` on that satisfies the test, waiting for it while the
+// peer's thread receives (under its mutex) up to the time given; -1 when none came.
+template <typename Message, typename Test>
+int WaitForReceived(std::mutex& mutex, const std::vector<Message>& received, const Test& test,
+                    int milliseconds, size_t from)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (size_t i = from; i < received.size(); ++i)
+            {
+                if (test(received[i]))
+                    return static_cast<int>(i);
+            }
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // Binds to 127.0.0.1 on a free port below the ephemeral range: a client that keeps reconnecting
 // to a closed ephemeral port can end up connected to itself, a port below the range cannot.
 inline int BindBelowEphemeral(int fd)
@@ -71,21 +94,7 @@ public:
     int WaitFor(const std::function<bool(const std::string&)>& test, int milliseconds = 30000,
                 size_t from = 0)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> lock(mMutex);
-                for (size_t i = from; i < mReceived.size(); ++i)
-                {
-                    if (test(mReceived[i]))
-                        return static_cast<int>(i);
-                }
-            }
-            if (std::chrono::steady_clock::now() >= end)
-                return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        return WaitForReceived(mMutex, mReceived, test, milliseconds, from);
     }
     // Sends one message (framed) on the current connection.
     void Send(const std::string& message)
@@ -322,21 +331,7 @@ public:
     // Waits until a received message satisfies the test; its index, or -1.
     int WaitFor(const std::function<bool(const Message&)>& test, int milliseconds = 30000, size_t from = 0)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> lock(mMutex);
-                for (size_t i = from; i < mReceived.size(); ++i)
-                {
-                    if (test(mReceived[i]))
-                        return static_cast<int>(i);
-                }
-            }
-            if (std::chrono::steady_clock::now() >= end)
-                return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        return WaitForReceived(mMutex, mReceived, test, milliseconds, from);
     }
     size_t Count(const std::function<bool(const Message&)>& test)
     {
