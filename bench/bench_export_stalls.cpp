@@ -21,6 +21,7 @@
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
 #include "TradeAllocationRows.h"
+#include "ViewCellsIntoBuffer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -145,18 +146,7 @@ void BM_ExportStalls(benchmark::State& state)
     for (auto _ : state)
     {
         auto start = Clock::now();
-        buffer.clear();
-        for (uint64_t row = 0; row < rows; ++row)
-        {
-            for (uint64_t column = 1; column < columns; ++column)
-            {
-                uint64_t length = 0;
-                const char* text = view.get_Value(column, row, length);
-                buffer.append(text, length);
-                buffer += ';';
-            }
-            buffer += "\r\n";
-        }
+        ViewCellsIntoBuffer(view, 0, rows, columns, buffer);
         benchmark::DoNotOptimize(buffer.data());
         plain += Seconds(start);
 
@@ -220,18 +210,7 @@ void BM_CloseDuringExports(benchmark::State& state)
         const uint64_t rows = view.get_NbRow();
         const uint64_t columns = static_cast<uint64_t>(trades.window->BusinessObjectGrid->ColCount());
         const auto start = Clock::now();
-        buffer.clear();
-        for (uint64_t row = 0; row < rows; ++row)
-        {
-            for (uint64_t column = 1; column < columns; ++column)
-            {
-                uint64_t length = 0;
-                const char* text = view.get_Value(column, row, length);
-                buffer.append(text, length);
-                buffer += ';';
-            }
-            buffer += "\r\n";
-        }
+        ViewCellsIntoBuffer(view, 0, rows, columns, buffer);
         benchmark::DoNotOptimize(buffer.data());
         plain += Seconds(start);
 

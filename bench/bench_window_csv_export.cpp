@@ -8,6 +8,7 @@
 #include "OffscreenApp.h"
 #include "TBaseGridForm.h"
 #include "TInterfaceView.h"
+#include "ViewCellsIntoBuffer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,18 +87,7 @@ void BM_DataSourceCellsIntoBuffer(benchmark::State& state)
     std::string buffer;
     for (auto _ : state)
     {
-        buffer.clear();
-        for (uint64_t row = 1; row < rows; ++row)
-        {
-            for (uint64_t column = 1; column < columns; ++column)
-            {
-                uint64_t length = 0;
-                const char* text = view.get_Value(column, row, length);
-                buffer.append(text, length);
-                buffer += ';';
-            }
-            buffer += "\r\n";
-        }
+        ViewCellsIntoBuffer(view, 1, rows, columns, buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.counters["buffer_bytes"] = static_cast<double>(buffer.size());
