@@ -1,5 +1,6 @@
 #include "TPrintProgressForm.h"
 #include "Dialogs.h"
+#include "HeapInUse.h"
 #include "PrintedLines.h"
 #include "Printers.h"
 #include "QtTestApplication.h"
@@ -24,11 +25,6 @@
 #include <map>
 #include <set>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocator keeps its own count (malloc's statistics stay empty).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace
 {
 // Rows enough that their pages take a while to draw.
@@ -39,17 +35,6 @@ std::string Name(int id)
     char text[16];
     std::snprintf(text, sizeof text, "n%06d", id);
     return text;
-}
-
-// The bytes the heap hands out now: the texts of a print are collected there.
-std::size_t HeapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
 }
 
 class PrintProgressTest : public ::testing::Test

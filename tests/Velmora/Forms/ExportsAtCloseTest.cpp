@@ -11,6 +11,7 @@
 #include "DemoDay.h"
 #include "EndSignals.h"
 #include "GridPrinting.h"
+#include "HeapInUse.h"
 #include "PrintedLines.h"
 #include "Printers.h"
 #include "SBroadcastTradeAllocation.h"
@@ -34,11 +35,6 @@
 #include <set>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocator keeps its own count (malloc's statistics stay empty).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -49,17 +45,6 @@ constexpr bool kSanitized = true;
 constexpr uint32_t kExportTrades = 355000;
 constexpr bool kSanitized = false;
 #endif
-
-// The bytes the heap hands out now (a copy of the rows would be made there).
-std::size_t ExportHeapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 // The process's resident bytes now, and the most since the last ResetPeakResident. The sanitizers'
 // allocators keep what is freed for a while (a quarantine): there the memory is the heap's count.
@@ -206,7 +191,7 @@ protected:
         ClipboardSetText("before");
         QTest::qWait(50);
         malloc_trim(0);
-        const auto memory = [] { return kSanitized ? ExportHeapInUse() : Resident(); };
+        const auto memory = [] { return kSanitized ? HeapInUse() : Resident(); };
         const std::size_t residentBefore = memory();
         ResetPeakResident();
 
@@ -234,7 +219,7 @@ protected:
         std::chrono::steady_clock::duration endTook{};
         // The heap as the window goes, its data source with it. What runs from the event loop ends
         // with the ticker.
-        QObject::connect(trades, &QObject::destroyed, &ticker, [&] { heapAfterEnd = ExportHeapInUse(); });
+        QObject::connect(trades, &QObject::destroyed, &ticker, [&] { heapAfterEnd = HeapInUse(); });
         QTimer::singleShot(0, &ticker,
                            [&]
                            {
@@ -246,7 +231,7 @@ protected:
                            {
                                tick();
                                endAt = clock.elapsed();
-                               heapAtEnd = ExportHeapInUse();
+                               heapAtEnd = HeapInUse();
                                const auto start = std::chrono::steady_clock::now();
                                end();
                                endTook = std::chrono::steady_clock::now() - start;

@@ -154,7 +154,7 @@ protected:
 
     // Logs in to the server (whose script begins with the login and the day) and opens a
     // trade-allocation window showing the day.
-    std::unique_ptr<TTradeAllocationGridForm> LogInAndOpen(VlxTestServer& server)
+    std::unique_ptr<TTradeAllocationGridForm> LogInAndOpen(VlxTestServer& server, int rows = kTrades + 5)
     {
         WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
         MakeSession();
@@ -167,7 +167,7 @@ protected:
         auto window = std::make_unique<TTradeAllocationGridForm>(
             nullptr, NewInterfaceView(ChildTradeAllocation).release(), *session, &mTitles, mColours, &mConfig,
             ChildTradeAllocation);
-        EXPECT_TRUE(RunUntil([&] { return DataRows(*window) == kTrades + 5; }));
+        EXPECT_TRUE(RunUntil([&] { return DataRows(*window) == rows; }));
         return window;
     }
     // The history lines as a history window fed now holds them, by number.
@@ -848,18 +848,8 @@ TEST_F(KeyWaysTest, AKeyGivesTheSameCommandOnEveryWayOrSaysWhatDiffers)
         .Send(VlxTestServer::LoginAccepted(static_cast<uint32_t>(download.size()), "0042", "2"))
         .SendAll(download);
     server.Start();
-    WriteIni(std::to_string(server.Port()), std::to_string(server.Port()));
-    MakeSession();
-    session->Connect(true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(true); }));
-    MDate date(MDate::NoInit);
-    date = "20240305";
-    session->Login("U1", "secret", date, true);
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
-    auto window = std::make_unique<TTradeAllocationGridForm>(
-        nullptr, NewInterfaceView(ChildTradeAllocation).release(), *session, &mTitles, mColours, &mConfig,
-        ChildTradeAllocation);
-    ASSERT_TRUE(RunUntil([&] { return DataRows(*window) == kKeyCount * kWayCount; }));
+    auto window = LogInAndOpen(server, kKeyCount * kWayCount);
+    ASSERT_FALSE(HasFailure());
 
     // Every question is answered Yes, every other box OK.
     prompt.answer = [](const MessageBoxRequest& box)
