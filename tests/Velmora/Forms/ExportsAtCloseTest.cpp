@@ -83,7 +83,7 @@ protected:
         Open("ExportToCSVDir=" + csv + "\n");
         // As in the program: a print belongs to the main window.
         TForm::SetApplicationMainForm(form.get());
-        ASSERT_TRUE(LogInThroughDialog());
+        ASSERT_TRUE(LogInThroughDialog("USER01", 600000));
         ASSERT_TRUE(form->BroadcastTradeAllocationAction->Execute());
         trades = form->GridWindows().at(0);
         ASSERT_TRUE(

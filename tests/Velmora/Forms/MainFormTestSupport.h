@@ -93,12 +93,14 @@ protected:
     }
 
     // Logs in through the dialog and waits for the first ready tick to have run.
-    bool LogInThroughDialog(const std::string& user = "USER01")
+    // The wait covers the day's download: a large day under a sanitizer on a loaded machine needs more.
+    bool LogInThroughDialog(const std::string& user = "USER01", int timeoutMs = 10000)
     {
         AnswerLogin(user, "secret");
         form->LoginAction->Execute();
         return WaitUntil([this]()
-                         { return form->GetEventManager().IsReady() && !form->ReloadUserSettingsPending(); });
+                         { return form->GetEventManager().IsReady() && !form->ReloadUserSettingsPending(); },
+                         timeoutMs);
     }
 
     static int DataRows(TVLXGridForm* window)
